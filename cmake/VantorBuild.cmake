@@ -1,0 +1,59 @@
+# Project-wide build settings and the helpers every module uses.
+
+option(VANTOR_BUILD_BENCHMARKS "Build the benchmarks in bench/" ON)
+set(VANTOR_SANITIZE "" CACHE STRING "Sanitizers for a local build, e.g. address,undefined or thread")
+set(VANTOR_MAX_VERSIONS "2014;2015" CACHE STRING "3ds Max versions the plug-ins are built for")
+
+find_program(VANTOR_CCACHE ccache)
+if(VANTOR_CCACHE)
+    set(CMAKE_C_COMPILER_LAUNCHER ${VANTOR_CCACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${VANTOR_CCACHE})
+endif()
+
+add_compile_options(-Wall -Wextra)
+if(VANTOR_SANITIZE)
+    add_compile_options(-fsanitize=${VANTOR_SANITIZE} -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=${VANTOR_SANITIZE})
+endif()
+
+# Shared libraries find their neighbours in the build tree and after install.
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+# vantor_add_per_max_version(<name> <SHARED|MODULE|STATIC> SOURCES ... [LIBRARIES ...]
+#                            [SUFFIX <ext>] [OUT_VAR <var>])
+# Builds <name>-<year> once per entry of VANTOR_MAX_VERSIONS with VANTOR_MAX_VERSION=<year>
+# defined, so that version-dependent code keys on that one macro. OUT_VAR receives the
+# list of targets made.
+function(vantor_add_per_max_version name kind)
+    cmake_parse_arguments(ARG "" "SUFFIX;OUT_VAR" "SOURCES;LIBRARIES;INCLUDES" ${ARGN})
+    set(made)
+    foreach(year IN LISTS VANTOR_MAX_VERSIONS)
+        set(target ${name}-${year})
+        add_library(${target} ${kind} ${ARG_SOURCES})
+        target_compile_definitions(${target} PUBLIC VANTOR_MAX_VERSION=${year})
+        if(ARG_LIBRARIES)
+            target_link_libraries(${target} PUBLIC ${ARG_LIBRARIES})
+        endif()
+        if(ARG_INCLUDES)
+            target_include_directories(${target} PUBLIC ${ARG_INCLUDES})
+        endif()
+        if(ARG_SUFFIX)
+            set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ${ARG_SUFFIX})
+        endif()
+        list(APPEND made ${target})
+    endforeach()
+    if(ARG_OUT_VAR)
+        set(${ARG_OUT_VAR} ${made} PARENT_SCOPE)
+    endif()
+endfunction()
+
+# vantor_add_tests(<name> SOURCES ... LIBRARIES ...)
+# One test program per module folder; every GoogleTest case becomes its own CTest entry.
+function(vantor_add_tests name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
