@@ -1,4 +1,4 @@
-#include "tulmar/string/String.h"
+#include "tulmar/core/String.h"
 
 #include <benchmark/benchmark.h>
 

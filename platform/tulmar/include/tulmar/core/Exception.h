@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tulmar/string/String.h"
+#include "tulmar/core/String.h"
 
 #include <exception>
 #include <string>
