@@ -1,0 +1,12 @@
+#pragma once
+
+// The host SDK stand-in's umbrella header.
+
+#include "maxsdk/Exceptions.h"
+#include "maxsdk/Ids.h"
+#include "maxsdk/Matrix3.h"
+#include "maxsdk/Point.h"
+#include "maxsdk/Strings.h"
+#include "maxsdk/Tab.h"
+#include "maxsdk/Time.h"
+#include "maxsdk/Types.h"

@@ -1,0 +1,24 @@
+#pragma once
+
+// Character and integer types of the host SDK. Text is wide (wchar_t, 32-bit on Linux).
+
+#include <windows.h>
+
+#include <cstdint>
+
+using MCHAR = wchar_t;
+using TCHAR = wchar_t;
+using ULONG = unsigned long;
+using USHORT = unsigned short;
+using UBYTE = unsigned char;
+using INT_PTR = std::intptr_t;
+using UINT_PTR = std::uintptr_t;
+using ULONG_PTR = std::uintptr_t;
+using DWORD_PTR = std::uintptr_t;
+
+#ifndef _M
+#define _M(text) L##text
+#endif
+#ifndef _T
+#define _T(text) L##text
+#endif
