@@ -2,10 +2,12 @@
 
 // The host SDK stand-in's umbrella header.
 
+#include "maxsdk/Animatable.h"
 #include "maxsdk/Exceptions.h"
 #include "maxsdk/Ids.h"
 #include "maxsdk/Matrix3.h"
 #include "maxsdk/Point.h"
+#include "maxsdk/Reference.h"
 #include "maxsdk/Strings.h"
 #include "maxsdk/Tab.h"
 #include "maxsdk/Time.h"

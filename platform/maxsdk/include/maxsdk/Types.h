@@ -8,13 +8,8 @@
 
 using MCHAR = wchar_t;
 using TCHAR = wchar_t;
-using ULONG = unsigned long;
 using USHORT = unsigned short;
 using UBYTE = unsigned char;
-using INT_PTR = std::intptr_t;
-using UINT_PTR = std::uintptr_t;
-using ULONG_PTR = std::uintptr_t;
-using DWORD_PTR = std::uintptr_t;
 
 #ifndef _M
 #define _M(text) L##text

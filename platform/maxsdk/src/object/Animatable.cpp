@@ -1,0 +1,59 @@
+#include "maxsdk/Animatable.h"
+
+#include <atomic>
+#include <mutex>
+#include <unordered_map>
+
+namespace {
+
+struct HandleTable {
+    std::mutex lock;
+    std::unordered_map<AnimHandle, Animatable*> anims;
+    AnimHandle next = 1;
+};
+
+HandleTable& handles() {
+    static HandleTable table;
+    return table;
+}
+
+std::atomic<long> destroyed{0};
+
+} // namespace
+
+Animatable::Animatable() {
+    HandleTable& table = handles();
+    std::lock_guard guard(table.lock);
+    mHandle = table.next++;
+    table.anims.emplace(mHandle, this);
+}
+
+Animatable::~Animatable() {
+    HandleTable& table = handles();
+    {
+        std::lock_guard guard(table.lock);
+        table.anims.erase(mHandle);
+    }
+    ++destroyed;
+}
+
+AnimHandle Animatable::GetHandleByAnim(Animatable* anim) {
+    return anim ? anim->mHandle : 0;
+}
+
+Animatable* Animatable::GetAnimByHandle(const AnimHandle handle) {
+    HandleTable& table = handles();
+    std::lock_guard guard(table.lock);
+    const auto found = table.anims.find(handle);
+    return found == table.anims.end() ? nullptr : found->second;
+}
+
+long Animatable::DestroyedCount() {
+    return destroyed;
+}
+
+long Animatable::LiveCount() {
+    HandleTable& table = handles();
+    std::lock_guard guard(table.lock);
+    return long(table.anims.size());
+}

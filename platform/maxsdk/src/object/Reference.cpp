@@ -1,0 +1,192 @@
+#include "maxsdk/Reference.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+template <typename T> void eraseOne(std::vector<T>& items, const T& item) {
+    if (const auto found = std::find(items.begin(), items.end(), item); found != items.end()) {
+        items.erase(found);
+    }
+}
+
+/// Each maker once, in the order it first became a dependent.
+std::vector<ReferenceMaker*> uniqueInOrder(const std::vector<ReferenceMaker*>& makers) {
+    std::vector<ReferenceMaker*> out;
+    for (ReferenceMaker* maker : makers) {
+        if (std::find(out.begin(), out.end(), maker) == out.end()) {
+            out.push_back(maker);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+ReferenceMaker::~ReferenceMaker() {
+    const std::vector<ReferenceTarget*> targets = mTargets;
+    for (ReferenceTarget* target : targets) {
+        unlinkFrom(target);
+    }
+    for (ReferenceTarget* target : std::set<ReferenceTarget*>(targets.begin(), targets.end())) {
+        target->MaybeAutoDelete();
+    }
+}
+
+void ReferenceMaker::unlinkFrom(ReferenceTarget* target) {
+    eraseOne(mTargets, target);
+    eraseOne(target->mDependents, static_cast<ReferenceMaker*>(this));
+}
+
+RefResult ReferenceMaker::ReplaceReference(const int which, RefTargetHandle target, const BOOL deleteOld) {
+    if (which < 0 || which >= NumRefs()) {
+        return REF_FAIL;
+    }
+    RefTargetHandle old = GetReference(which);
+    if (old == target) {
+        return REF_SUCCEED;
+    }
+    if (target) {
+        target->mDependents.push_back(this);
+        mTargets.push_back(target);
+    }
+    SetReference(which, target);
+    if (old) {
+        unlinkFrom(old);
+        if (deleteOld) {
+            old->MaybeAutoDelete();
+        }
+    }
+    return REF_SUCCEED;
+}
+
+RefResult ReferenceMaker::DeleteReference(const int which) {
+    return ReplaceReference(which, nullptr, TRUE);
+}
+
+RefResult ReferenceMaker::DeleteAllRefsFromMe() {
+    for (int i = 0; i < NumRefs(); ++i) {
+        if (GetReference(i)) {
+            DeleteReference(i);
+        }
+    }
+    return REF_SUCCEED;
+}
+
+RefResult ReferenceMaker::DeleteAllRefs() {
+    return DeleteAllRefsFromMe();
+}
+
+RefTargetHandle RemapDir::CloneRef(RefTargetHandle target) {
+    if (!target) {
+        return nullptr;
+    }
+    if (RefTargetHandle done = FindMapping(target)) {
+        return done;
+    }
+    RefTargetHandle clone = target->Clone(*this);
+    if (clone) {
+        AddEntry(target, clone);
+    }
+    return clone;
+}
+
+RefTargetHandle RemapDir::FindMapping(RefTargetHandle from) const {
+    const auto found = mClones.find(from);
+    return found == mClones.end() ? nullptr : found->second;
+}
+
+ReferenceTarget::~ReferenceTarget() {
+    const std::vector<ReferenceMaker*> dependents = uniqueInOrder(mDependents);
+    for (ReferenceMaker* maker : dependents) {
+        PartID part = PART_ALL;
+        maker->NotifyRefChanged(FOREVER, this, part, REFMSG_TARGET_DELETED, TRUE);
+    }
+    for (ReferenceMaker* maker : dependents) {
+        for (int i = 0; i < maker->NumRefs(); ++i) {
+            if (maker->GetReference(i) == this) {
+                maker->SetReference(i, nullptr);
+            }
+        }
+    }
+    // Whatever links remain (references not held in a slot) are dropped from the makers' side.
+    for (ReferenceMaker* maker : mDependents) {
+        eraseOne(maker->mTargets, static_cast<ReferenceTarget*>(this));
+    }
+    mDependents.clear();
+}
+
+RefResult ReferenceTarget::DeleteAllRefs() {
+    for (ReferenceMaker* maker : uniqueInOrder(mDependents)) {
+        for (int i = 0; i < maker->NumRefs(); ++i) {
+            if (maker->GetReference(i) == this) {
+                maker->ReplaceReference(i, nullptr, FALSE);
+            }
+        }
+    }
+    return ReferenceMaker::DeleteAllRefs();
+}
+
+RefResult ReferenceTarget::NotifyDependents(const Interval& changeInt, const PartID partID, const RefMessage message,
+                                            const SClass_ID sclass, const BOOL propagate, RefTargetHandle target) {
+    for (ReferenceMaker* maker : uniqueInOrder(mDependents)) {
+        // A dependent released by an earlier one in this round is not told any more.
+        if (std::find(mDependents.begin(), mDependents.end(), maker) == mDependents.end()) {
+            continue;
+        }
+        if (sclass != NOTIFY_ALL && maker->SuperClassID() != sclass) {
+            continue;
+        }
+        PartID part = partID;
+        const RefResult answer = maker->NotifyRefChanged(changeInt, target ? target : this, part, message, propagate);
+        if (answer != REF_STOP && propagate && maker->IsRefTarget()) {
+            static_cast<ReferenceTarget*>(maker)->NotifyDependents(changeInt, part, message, sclass, propagate);
+        }
+    }
+    return REF_SUCCEED;
+}
+
+int ReferenceTarget::DoEnumDependents(DependentEnumProc* proc) {
+    std::set<ReferenceMaker*> seen;
+    std::vector<ReferenceMaker*> pending = uniqueInOrder(mDependents);
+    for (size_t i = 0; i < pending.size(); ++i) {
+        ReferenceMaker* maker = pending[i];
+        if (!seen.insert(maker).second) {
+            continue;
+        }
+        // 0: go on into the dependent's own dependents, 1: stop, 2: skip them.
+        const int answer = proc->proc(maker);
+        if (answer == 1) {
+            return 1;
+        }
+        if (answer == 0 && maker->IsRefTarget()) {
+            for (ReferenceMaker* next : uniqueInOrder(static_cast<ReferenceTarget*>(maker)->mDependents)) {
+                pending.push_back(next);
+            }
+        }
+    }
+    return 0;
+}
+
+bool ReferenceTarget::HasRealDependents() {
+    return std::any_of(mDependents.begin(), mDependents.end(),
+                       [this](ReferenceMaker* maker) { return maker->IsRealDependency(this) != FALSE; });
+}
+
+void ReferenceTarget::MaybeAutoDelete() {
+    if (!HasRealDependents()) {
+        DeleteThis();
+    }
+}
+
+void ReferenceTarget::BaseClone(ReferenceTarget* from, ReferenceTarget* to, RemapDir& remap) {
+    if (from && to) {
+        remap.AddEntry(from, to);
+    }
+}
+
+RefTargetHandle CloneRefHierarchy(RefTargetHandle target) {
+    RemapDir remap;
+    return remap.CloneRef(target);
+}

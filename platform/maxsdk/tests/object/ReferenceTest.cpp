@@ -1,0 +1,145 @@
+#include <max.h>
+#include <maxsdk/Reference.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+/// A target with `slots` references that records what it is told.
+class Node : public ReferenceTarget {
+public:
+    explicit Node(int slots = 2, std::vector<RefMessage>* log = nullptr)
+        : mRefs(size_t(slots), nullptr)
+        , mLog(log) {}
+    int NumRefs() override { return int(mRefs.size()); }
+    RefTargetHandle GetReference(int i) override { return mRefs[size_t(i)]; }
+    void SetReference(int i, RefTargetHandle target) override { mRefs[size_t(i)] = target; }
+    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID& part, RefMessage message, BOOL) override {
+        if (mLog) {
+            mLog->push_back(message);
+        }
+        lastPart = part;
+        return stop ? REF_STOP : REF_SUCCEED;
+    }
+    RefTargetHandle Clone(RemapDir& remap) override {
+        auto* copy = new Node(NumRefs(), mLog);
+        for (int i = 0; i < NumRefs(); ++i) {
+            copy->ReplaceReference(i, remap.CloneRef(GetReference(i)));
+        }
+        BaseClone(this, copy, remap);
+        return copy;
+    }
+    PartID lastPart = 0;
+    bool stop = false;
+
+private:
+    std::vector<RefTargetHandle> mRefs;
+    std::vector<RefMessage>* mLog;
+};
+
+TEST(References, NotifyReachesEveryDependentAndPropagates) {
+    std::vector<RefMessage> log;
+    const long live = Animatable::LiveCount();
+    auto* leaf = new Node(0);
+    auto* middle = new Node(1, &log);
+    auto* top = new Node(1, &log);
+    middle->ReplaceReference(0, leaf);
+    top->ReplaceReference(0, middle);
+    leaf->NotifyDependents(FOREVER, 0x10, REFMSG_CHANGE);
+    EXPECT_EQ(log, (std::vector<RefMessage>{REFMSG_CHANGE, REFMSG_CHANGE}));
+    EXPECT_EQ(top->lastPart, PartID(0x10));
+
+    log.clear();
+    middle->stop = true;
+    leaf->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    EXPECT_EQ(log.size(), 1u) << "REF_STOP ends the propagation";
+    top->DeleteThis();
+    EXPECT_EQ(Animatable::LiveCount(), live) << "each released target without dependents deleted itself";
+}
+
+TEST(References, ReplaceReleasesAndAutoDeletesTheFormerTarget) {
+    const long before = Animatable::DestroyedCount();
+    auto* holder = new Node(1);
+    auto* first = new Node(0);
+    const AnimHandle handle = Animatable::GetHandleByAnim(first);
+    holder->ReplaceReference(0, first);
+    EXPECT_EQ(Animatable::GetAnimByHandle(handle), first);
+    holder->ReplaceReference(0, new Node(0));
+    EXPECT_EQ(Animatable::GetAnimByHandle(handle), nullptr) << "the former target deleted itself";
+    EXPECT_EQ(Animatable::DestroyedCount(), before + 1);
+    holder->DeleteThis();
+    EXPECT_EQ(Animatable::DestroyedCount(), before + 3);
+}
+
+TEST(References, DeletedTargetClearsTheSlotsOfItsDependents) {
+    std::vector<RefMessage> log;
+    Node holder(2, &log);
+    auto* target = new Node(0);
+    holder.ReplaceReference(0, target);
+    holder.ReplaceReference(1, target);
+    EXPECT_EQ(target->NumDependents(), 2);
+    target->DeleteThis();
+    EXPECT_EQ(holder.GetReference(0), nullptr);
+    EXPECT_EQ(holder.GetReference(1), nullptr);
+    EXPECT_EQ(log, (std::vector<RefMessage>{REFMSG_TARGET_DELETED})) << "told once, whatever the slot count";
+}
+
+TEST(References, DeleteAllRefsCutsBothDirections) {
+    Node above(1);
+    auto* target = new Node(1);
+    auto* below = new Node(0);
+    const AnimHandle belowHandle = Animatable::GetHandleByAnim(below);
+    above.ReplaceReference(0, target, FALSE);
+    target->ReplaceReference(0, below);
+    target->DeleteAllRefs();
+    EXPECT_EQ(above.GetReference(0), nullptr);
+    EXPECT_EQ(target->GetReference(0), nullptr);
+    EXPECT_EQ(Animatable::GetAnimByHandle(belowHandle), nullptr);
+    EXPECT_EQ(target->NumDependents(), 0);
+    target->DeleteThis();
+}
+
+TEST(References, CloneHierarchyCopiesSharedTargetsOnce) {
+    auto* shared = new Node(0);
+    auto* root = new Node(2);
+    root->ReplaceReference(0, shared);
+    root->ReplaceReference(1, shared);
+    auto* copy = static_cast<Node*>(CloneRefHierarchy(root));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->GetReference(0), shared);
+    EXPECT_EQ(copy->GetReference(0), copy->GetReference(1));
+    EXPECT_EQ(shared->NumDependents(), 2) << "the original keeps its own links";
+    root->DeleteThis();
+    EXPECT_NE(Animatable::GetAnimByHandle(Animatable::GetHandleByAnim(copy->GetReference(0))), nullptr);
+    copy->DeleteThis();
+}
+
+TEST(References, EnumeratesDependentsTransitivelyUnlessSkipped) {
+    struct Collect : DependentEnumProc {
+        std::vector<ReferenceMaker*> seen;
+        ReferenceMaker* skip = nullptr;
+        int proc(ReferenceMaker* maker) override {
+            seen.push_back(maker);
+            return maker == skip ? 2 : 0;
+        }
+    };
+    auto* leaf = new Node(0);
+    auto* a = new Node(1);
+    auto* b = new Node(1);
+    auto* c = new Node(1);
+    a->ReplaceReference(0, leaf);
+    b->ReplaceReference(0, a);
+    c->ReplaceReference(0, b);
+    Collect all;
+    leaf->DoEnumDependents(&all);
+    EXPECT_EQ(all.seen, (std::vector<ReferenceMaker*>{a, b, c}));
+    Collect skipped;
+    skipped.skip = a;
+    leaf->DoEnumDependents(&skipped);
+    EXPECT_EQ(skipped.seen, (std::vector<ReferenceMaker*>{a}));
+    c->DeleteThis();
+}
+
+} // namespace
