@@ -57,3 +57,37 @@ function(vantor_add_tests name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
+
+# vantor_area(<library> <area> [DEPENDS <area> ...] [LIBRARIES <lib> ...])
+# A stand-in library made of areas: every .cpp under src/<area>/ of the current folder becomes the
+# object library <library>_<area>, and every .cpp under tests/<area>/ a test program
+# <TestPrefix><Area>Tests linking that area and the areas it DEPENDS on (list every area whose code
+# it calls, directly or not). Areas without sources are skipped. The object libraries made are
+# appended to <library>_AREA_TARGETS in the caller's scope, for the one shared library made of them.
+function(vantor_area library test_prefix area)
+    cmake_parse_arguments(ARG "" "" "DEPENDS;LIBRARIES" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS src/${area}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    set(target ${library}_${area})
+    add_library(${target} OBJECT ${sources})
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_link_libraries(${target} PUBLIC Threads::Threads ${ARG_LIBRARIES})
+    set(deps)
+    foreach(dep IN LISTS ARG_DEPENDS)
+        if(TARGET ${library}_${dep})
+            list(APPEND deps ${library}_${dep})
+        endif()
+    endforeach()
+    target_link_libraries(${target} PUBLIC ${deps})
+
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS tests/${area}/*.cpp)
+    if(tests)
+        string(SUBSTRING ${area} 0 1 first)
+        string(TOUPPER ${first} first)
+        string(SUBSTRING ${area} 1 -1 rest)
+        vantor_add_tests(${test_prefix}${first}${rest}Tests SOURCES ${tests} LIBRARIES ${target} ${deps})
+    endif()
+    set(${library}_AREA_TARGETS ${${library}_AREA_TARGETS} ${target} PARENT_SCOPE)
+endfunction()
