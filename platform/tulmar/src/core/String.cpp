@@ -11,8 +11,12 @@ namespace {
 
 constexpr char32_t REPLACEMENT = 0xFFFD;
 
-bool isHighSurrogate(const char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLowSurrogate(const char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool isHighSurrogate(const char32_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool isLowSurrogate(const char32_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 void appendCodePoint(std::u16string& out, char32_t cp) {
     if (cp > 0x10FFFF) {
@@ -142,8 +146,7 @@ bool isSpace(const char16_t u) {
     return u == u' ' || (u >= 9 && u <= 13) || u == 0xA0 || u == 0x2028 || u == 0x2029 || u == 0x3000;
 }
 
-template <typename T>
-Optional<T> parseNumber(const String& text) {
+template <typename T> Optional<T> parseNumber(const String& text) {
     const std::string ascii = text.trim().toAscii();
     if (ascii.empty()) {
         return NONE;
@@ -157,6 +160,9 @@ Optional<T> parseNumber(const String& text) {
     }
     if (*begin == '+') {
         ++begin;
+        if (begin == end || *begin == '-' || *begin == '+') {
+            return NONE; // from_chars would take the sign after '+' ("+-5")
+        }
     }
     T value{};
     const auto [ptr, ec] = std::from_chars(begin, end, value);
@@ -223,8 +229,8 @@ Expected<std::string> String::toUtf8() const {
             return false;
         });
     if (!ok) {
-        return Unexpected(String(u"The text cannot be encoded as UTF-8: lone surrogate at position ") +
-                          fromUInt(lone) + u".");
+        return Unexpected(String(u"The text cannot be encoded as UTF-8: lone surrogate at position ") + fromUInt(lone) +
+                          u".");
     }
     return out;
 }
@@ -423,9 +429,11 @@ String String::fromDouble(const f64 value) {
 }
 
 String String::fromDouble(const f64 value, const i32 decimals) {
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, decimals);
-    return fromAscii(std::string_view(buffer, size_t(result.ptr - buffer)));
+    // Room for the 309 integer digits of the largest double, sign, point and the decimals.
+    std::string buffer(size_t(320 + std::max(decimals, 0)), '\0');
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
+    return fromAscii(std::string_view(buffer.data(), size_t(result.ptr - buffer.data())));
 }
 
 Optional<i64> String::toInt() const {

@@ -55,3 +55,29 @@ TEST(Stack, DestroysEveryElementOnce) {
     }
     EXPECT_EQ(counter.use_count(), 1);
 }
+
+TEST(Stack, ResizeFromOwnElementSurvivesReallocation) {
+    Stack<std::string> stack{"long enough to live on the heap"};
+    stack.resize(5, stack[0]);
+    for (const std::string& item : stack) {
+        EXPECT_EQ(item, "long enough to live on the heap");
+    }
+    stack.resize(1);
+    EXPECT_EQ(stack.size(), 1);
+    EXPECT_EQ(stack.capacity(), 5);
+}
+
+TEST(Stack, CopiesAndMovesAreIndependent) {
+    Stack<std::string> a{"x", "y"};
+    Stack<std::string> b = a;
+    b.push("z");
+    EXPECT_EQ(a.size(), 2);
+    Stack<std::string> c = std::move(b);
+    EXPECT_TRUE(b.empty());
+    EXPECT_EQ(c, (Stack<std::string>{"x", "y", "z"}));
+    a = c;
+    a = a;
+    EXPECT_EQ(a, c);
+    c.clear();
+    EXPECT_EQ(a.size(), 3);
+}

@@ -52,7 +52,7 @@ namespace Detail {
 } // namespace Tulmar
 
 #define TULMAR_STOP() ::Tulmar::Detail::throwStopException(__FILE__, __LINE__)
-#define TULMAR_ASSERT(condition)                                                                                    \
+#define TULMAR_ASSERT(condition)                                                                                       \
     do {                                                                                                               \
         if (!(condition)) {                                                                                            \
             TULMAR_STOP();                                                                                             \

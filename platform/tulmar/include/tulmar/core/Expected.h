@@ -8,16 +8,14 @@ namespace Tulmar {
 class String;
 
 /// Marks the error alternative of an Expected: `return Unexpected(String("..."));`
-template <typename E>
-struct Unexpected {
+template <typename E> struct Unexpected {
     explicit Unexpected(E error)
         : error(std::move(error)) {}
     E error;
 };
 
 /// A result that carries either a value or an error (by default a user-facing sentence).
-template <typename T, typename E = String>
-class Expected {
+template <typename T, typename E = String> class Expected {
 public:
     Expected(T value)
         : mState(std::in_place_index<0>, std::move(value)) {}
@@ -38,18 +36,14 @@ public:
 
     const E& error() const { return std::get<1>(mState); }
 
-    template <typename U>
-    T valueOr(U&& fallback) const& {
-        return hasValue() ? value() : T(std::forward<U>(fallback));
-    }
+    template <typename U> T valueOr(U&& fallback) const& { return hasValue() ? value() : T(std::forward<U>(fallback)); }
 
 private:
     std::variant<T, E> mState;
 };
 
 /// The void form: success, or an error.
-template <typename E>
-class Expected<void, E> {
+template <typename E> class Expected<void, E> {
 public:
     Expected() = default;
     template <typename F>

@@ -4,8 +4,7 @@
 
 namespace Tulmar {
 
-template <typename T>
-using Optional = std::optional<T>;
+template <typename T> using Optional = std::optional<T>;
 
 inline constexpr std::nullopt_t NONE = std::nullopt;
 

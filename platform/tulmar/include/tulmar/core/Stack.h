@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tulmar/core/Memory.h"
 #include "tulmar/core/Types.h"
 
 #include <algorithm>
@@ -14,8 +15,8 @@ namespace Tulmar {
 
 /// Growable array: a pointer, a 32-bit count and a 32-bit capacity. When full it grows to
 /// max(count + 1, 1.5 * capacity), so capacities from empty run 1, 2, 3, 4, 6, 9, ...
-template <typename T>
-class Stack {
+/// The elements are at least 16-byte aligned.
+template <typename T> class Stack {
 public:
     using value_type = T;
     using iterator = T*;
@@ -77,8 +78,7 @@ public:
     const_iterator begin() const { return mData; }
     const_iterator end() const { return mData + mCount; }
 
-    template <typename... Args>
-    T& emplace(Args&&... args) {
+    template <typename... Args> T& emplace(Args&&... args) {
         if (mCount == mCapacity) {
             // Build first: args may refer to an element that the reallocation moves.
             T item(std::forward<Args>(args)...);
@@ -103,7 +103,12 @@ public:
     }
 
     void resize(const i32 count, const T& value = T()) {
-        reserve(count);
+        if (count > mCapacity) {
+            const T copy(value); // `value` may be an element that the reallocation moves
+            reallocate(count);
+            resize(count, copy);
+            return;
+        }
         while (mCount < count) {
             new (mData + mCount++) T(value);
         }
@@ -148,18 +153,22 @@ public:
     }
 
 private:
+    // Element storage comes from the library's allocator (and so counts in its statistics),
+    // aligned for vectorised access to pixel and vertex arrays.
+    static constexpr size_t ALIGNMENT = std::max<size_t>(16, alignof(T));
+
     void reallocate(const i32 capacity) {
-        T* data = static_cast<T*>(::operator new(sizeof(T) * size_t(capacity), std::align_val_t(alignof(T))));
+        T* data = static_cast<T*>(tulmarMalloc(sizeof(T) * size_t(capacity), ALIGNMENT));
         std::uninitialized_move_n(mData, mCount, data);
         std::destroy_n(mData, mCount);
-        ::operator delete(mData, std::align_val_t(alignof(T)));
+        tulmarFree(mData);
         mData = data;
         mCapacity = capacity;
     }
 
     void destroyAll() {
         std::destroy_n(mData, mCount);
-        ::operator delete(mData, std::align_val_t(alignof(T)));
+        tulmarFree(mData);
         mData = nullptr;
         mCount = mCapacity = 0;
     }

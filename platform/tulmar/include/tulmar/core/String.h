@@ -105,7 +105,6 @@ std::ostream& operator<<(std::ostream& stream, const String& text);
 
 } // namespace Tulmar
 
-template <>
-struct std::hash<Tulmar::String> {
+template <> struct std::hash<Tulmar::String> {
     size_t operator()(const Tulmar::String& text) const noexcept { return std::hash<std::u16string>()(text.units()); }
 };
