@@ -1,0 +1,136 @@
+#include "tulmar/io/FileStreams.h"
+
+#include "tulmar/core/Exception.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace Tulmar::Io {
+
+namespace {
+
+[[noreturn]] void throwFileError(const char16_t* what, const Path& path, const int code) {
+    throw Exception(String(what) + u" \"" + path.nativeStr() + u"\": " + String::fromUtf8(std::strerror(code)) + u".");
+}
+
+} // namespace
+
+FileInputStream::FileInputStream(const Path& path)
+    : mPath(path) {
+    mFile = std::fopen(path.nativeUtf8().c_str(), "rbe");
+    if (!mFile) {
+        throwFileError(u"Cannot open", path, errno);
+    }
+    struct stat info {};
+    if (::fstat(fileno(mFile), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(mFile);
+        throwFileError(u"Cannot read", path, EISDIR);
+    }
+    if (fseeko(mFile, 0, SEEK_END) != 0 || (mSize = ftello(mFile)) < 0 || fseeko(mFile, 0, SEEK_SET) != 0) {
+        const int code = errno;
+        std::fclose(mFile);
+        throwFileError(u"Cannot read", path, code);
+    }
+}
+
+FileInputStream::~FileInputStream() {
+    std::fclose(mFile);
+}
+
+i64 FileInputStream::read(void* buffer, const i64 byteCount) {
+    if (byteCount <= 0) {
+        return 0;
+    }
+    const size_t got = std::fread(buffer, 1, size_t(byteCount), mFile);
+    if (got < size_t(byteCount) && std::ferror(mFile)) {
+        throwFileError(u"Cannot read", mPath, errno);
+    }
+    return i64(got);
+}
+
+void FileInputStream::readExact(void* buffer, const i64 byteCount) {
+    const i64 got = read(buffer, byteCount);
+    if (got < byteCount) {
+        throw Exception(String(u"Unexpected end of file \"") + mPath.nativeStr() + u"\": " +
+                        String::fromInt(byteCount) + u" bytes wanted at position " + String::fromInt(position() - got) +
+                        u", " + String::fromInt(got) + u" left.");
+    }
+}
+
+i64 FileInputStream::position() const {
+    return ftello(mFile);
+}
+
+void FileInputStream::seek(const i64 position) {
+    if (position < 0 || fseeko(mFile, position, SEEK_SET) != 0) {
+        throwFileError(u"Cannot seek in", mPath, position < 0 ? EINVAL : errno);
+    }
+}
+
+bool FileInputStream::atEnd() const {
+    return position() >= mSize;
+}
+
+FileOutputStream::FileOutputStream(const Path& path, const i32 flags)
+    : mPath(path) {
+    const char* mode = flags == APPEND ? "abe" : flags == CREATE_TRUNCATE ? "wbe" : nullptr;
+    if (!mode) {
+        throwFileError(u"Unsupported open mode for", path, EINVAL);
+    }
+    mFile = std::fopen(path.nativeUtf8().c_str(), mode);
+    if (!mFile) {
+        throwFileError(u"Cannot open", path, errno);
+    }
+}
+
+FileOutputStream::~FileOutputStream() {
+    if (mFile) {
+        std::fclose(mFile);
+    }
+}
+
+void FileOutputStream::fail(const char16_t* what) const {
+    throwFileError(what, mPath, mFile ? errno : EBADF);
+}
+
+void FileOutputStream::write(const void* buffer, const i64 byteCount) {
+    if (!mFile) {
+        fail(u"Cannot write");
+    }
+    if (byteCount > 0 && std::fwrite(buffer, 1, size_t(byteCount), mFile) != size_t(byteCount)) {
+        fail(u"Cannot write");
+    }
+}
+
+i64 FileOutputStream::position() const {
+    return mFile ? ftello(mFile) : -1;
+}
+
+void FileOutputStream::seek(const i64 position) {
+    if (!mFile || position < 0 || fseeko(mFile, position, SEEK_SET) != 0) {
+        fail(u"Cannot seek in");
+    }
+}
+
+void FileOutputStream::flush() {
+    if (!mFile || std::fflush(mFile) != 0) {
+        fail(u"Cannot write");
+    }
+}
+
+void FileOutputStream::close() {
+    if (!mFile) {
+        return;
+    }
+    std::FILE* file = mFile;
+    mFile = nullptr;
+    const bool flushed = std::fflush(file) == 0;
+    const int code = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!flushed || !closed) {
+        throwFileError(u"Cannot write", mPath, flushed ? errno : code);
+    }
+}
+
+} // namespace Tulmar::Io

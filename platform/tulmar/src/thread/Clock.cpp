@@ -1,0 +1,47 @@
+#include "tulmar/thread/Clock.h"
+
+#include <algorithm>
+
+namespace Tulmar {
+
+namespace {
+
+class SystemClock final : public Clock {
+public:
+    Duration now() const override {
+        return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now().time_since_epoch());
+    }
+    Duration realWaitSlice(const Duration remaining) const override { return remaining; }
+};
+
+const Clock& systemClock() {
+    static const SystemClock clock;
+    return clock;
+}
+
+// Null while the system clock is in use.
+std::atomic<const Clock*> gInstalledClock{nullptr};
+
+} // namespace
+
+const Clock& currentClock() {
+    const Clock* installed = gInstalledClock.load(std::memory_order_acquire);
+    return installed ? *installed : systemClock();
+}
+
+i64 clockMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(currentClock().now()).count();
+}
+
+ManualClock::ManualClock()
+    : mPrevious(gInstalledClock.exchange(this, std::memory_order_acq_rel)) {}
+
+ManualClock::~ManualClock() {
+    gInstalledClock.store(mPrevious, std::memory_order_release);
+}
+
+Clock::Duration ManualClock::realWaitSlice(const Duration remaining) const {
+    return std::min<Duration>(remaining, std::chrono::milliseconds(1));
+}
+
+} // namespace Tulmar

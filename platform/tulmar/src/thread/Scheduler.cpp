@@ -1,0 +1,228 @@
+#include "tulmar/thread/Scheduler.h"
+
+#include "tulmar/core/Exception.h"
+#include "tulmar/thread/Clock.h"
+#include "tulmar/thread/ThisThread.h"
+
+#include <algorithm>
+
+namespace Tulmar {
+
+namespace {
+// Set for a worker thread's whole life.
+thread_local Scheduler* tWorkerOf = nullptr;
+thread_local i32 tWorkerIndex = -1;
+// Set while the thread runs a task.
+thread_local Scheduler* tRunningScheduler = nullptr;
+thread_local const SharedPtr<Task>* tRunningTask = nullptr;
+} // namespace
+
+Scheduler::Scheduler(const i32 workerCount) {
+    const i32 count = std::max(workerCount, 1);
+    mWorkers.reserve(size_t(count));
+    for (i32 index = 0; index < count; ++index) {
+        mWorkers.emplace_back([this, index] { workerLoop(index); });
+    }
+}
+
+Scheduler::~Scheduler() {
+    {
+        std::lock_guard lock(mMutex);
+        mStopping = true;
+        mManual = false;
+    }
+    mWork.notify_all();
+    for (std::thread& worker : mWorkers) {
+        worker.join();
+    }
+}
+
+Scheduler& Scheduler::highPriorityInstance() {
+    static Scheduler instance;
+    return instance;
+}
+
+Scheduler* Scheduler::getWorkerThreadScheduler() {
+    return tRunningScheduler ? tRunningScheduler : tWorkerOf;
+}
+
+i32 Scheduler::defaultWorkerCount() {
+    return std::max(i32(std::thread::hardware_concurrency()), 1);
+}
+
+Optional<i32> Scheduler::getWorkerThreadIndex() const {
+    if (tWorkerOf == this) {
+        return tWorkerIndex;
+    }
+    return NONE;
+}
+
+void Scheduler::submit(const SharedPtr<Task>& task, const i32 priority) {
+    TULMAR_ASSERT(task);
+    Scheduler* unsubmitted = nullptr;
+    TULMAR_ASSERT(task->mScheduler.compare_exchange_strong(unsubmitted, this));
+    if (tRunningTask) {
+        (*tRunningTask)->mPending.fetch_add(1, std::memory_order_relaxed);
+        task->mParent = *tRunningTask;
+    }
+    bool wakeAll;
+    {
+        std::lock_guard lock(mMutex);
+        mQueue.push(Entry{priority, mSequence++, task});
+        // In manual mode the workers would only go back to sleep: only waiters may take it.
+        wakeAll = mManual || mHelpers > 0;
+    }
+    if (wakeAll) {
+        mWork.notify_all();
+    } else {
+        mWork.notify_one();
+    }
+}
+
+SharedPtr<Task> Scheduler::submit(Function<void()> work, const i32 priority) {
+    SharedPtr<Task> task = makeShared<FunctionTask>(std::move(work));
+    submit(task, priority);
+    return task;
+}
+
+void Scheduler::setManualMode(const bool manual) {
+    {
+        std::lock_guard lock(mMutex);
+        mManual = manual;
+    }
+    mWork.notify_all();
+}
+
+bool Scheduler::isManualMode() const {
+    std::lock_guard lock(mMutex);
+    return mManual;
+}
+
+i32 Scheduler::runPendingTasks(const i32 maxCount) {
+    i32 ran = 0;
+    while (maxCount < 0 || ran < maxCount) {
+        SharedPtr<Task> task;
+        {
+            std::lock_guard lock(mMutex);
+            if (mQueue.empty()) {
+                break;
+            }
+            task = popLocked();
+        }
+        execute(std::move(task));
+        ++ran;
+    }
+    return ran;
+}
+
+i32 Scheduler::pendingTaskCount() const {
+    std::lock_guard lock(mMutex);
+    return i32(mQueue.size());
+}
+
+void Scheduler::workerLoop(const i32 index) {
+    tWorkerOf = this;
+    tWorkerIndex = index;
+    setThreadName(String(u"TulmarWorker ") + String::fromInt(index));
+    for (;;) {
+        SharedPtr<Task> task;
+        {
+            std::unique_lock lock(mMutex);
+            mWork.wait(lock, [this] { return mStopping || (!mManual && !mQueue.empty()); });
+            if (mQueue.empty() || mManual) {
+                if (mStopping) {
+                    return;
+                }
+                continue;
+            }
+            task = popLocked();
+        }
+        execute(std::move(task));
+    }
+}
+
+void Scheduler::execute(SharedPtr<Task> task) {
+    Scheduler* const outerScheduler = tRunningScheduler;
+    const SharedPtr<Task>* const outerTask = tRunningTask;
+    tRunningScheduler = this;
+    while (task) {
+        task->mWorkerIndex = tWorkerOf == this ? tWorkerIndex : -1;
+        tRunningTask = &task;
+        SharedPtr<Task> next;
+        try {
+            next = task->run();
+        } catch (...) {
+            task->recordError(std::current_exception());
+        }
+        tRunningTask = outerTask;
+        if (next) {
+            Scheduler* unsubmitted = nullptr;
+            if (next->mScheduler.compare_exchange_strong(unsubmitted, this)) {
+                // The continuation is part of the task that handed it back.
+                task->mPending.fetch_add(1, std::memory_order_relaxed);
+                next->mParent = task;
+            } else {
+                // A task that is queued or ran already cannot also be a continuation.
+                try {
+                    TULMAR_STOP();
+                } catch (...) {
+                    task->recordError(std::current_exception());
+                }
+                next = nullptr;
+            }
+        }
+        task->releaseOne();
+        task = std::move(next);
+    }
+    tRunningScheduler = outerScheduler;
+}
+
+SharedPtr<Task> Scheduler::popLocked() {
+    SharedPtr<Task> task = mQueue.top().task;
+    mQueue.pop();
+    return task;
+}
+
+bool Scheduler::shouldHelpWaiters() const {
+    return tWorkerOf == this || isManualMode();
+}
+
+bool Scheduler::helpUntilFinished(const Task& task, const Optional<i64> timeoutMs) {
+    const Clock& clock = currentClock();
+    const Clock::Duration deadline = clock.now() + std::chrono::milliseconds(timeoutMs.value_or(0));
+    std::unique_lock lock(mMutex);
+    ++mHelpers;
+    bool finished;
+    while (!(finished = task.isFinished())) {
+        if (!mQueue.empty()) {
+            SharedPtr<Task> next = popLocked();
+            lock.unlock();
+            execute(std::move(next));
+            lock.lock();
+            continue;
+        }
+        if (!timeoutMs) {
+            mWork.wait(lock);
+            continue;
+        }
+        const Clock::Duration remaining = deadline - clock.now();
+        if (remaining <= Clock::Duration::zero()) {
+            break;
+        }
+        mWork.wait_for(lock, clock.realWaitSlice(remaining));
+    }
+    --mHelpers;
+    return finished;
+}
+
+void Scheduler::notifyHelpers() {
+    {
+        std::lock_guard lock(mMutex);
+        if (mHelpers == 0) {
+            return;
+        }
+    }
+    mWork.notify_all();
+}
+
+} // namespace Tulmar
