@@ -12,9 +12,11 @@ struct HandleTable {
     AnimHandle next = 1;
 };
 
+// Never destroyed: animatables held by other statics (undo records, plug-in singletons) may be freed
+// after this translation unit's statics are gone.
 HandleTable& handles() {
-    static HandleTable table;
-    return table;
+    static HandleTable* table = new HandleTable;
+    return *table;
 }
 
 std::atomic<long> destroyed{0};
