@@ -40,6 +40,15 @@ std::string wideToUtf8(const std::wstring_view wide) {
     return out;
 }
 
+std::optional<std::string> wideToUtf8Exact(const std::wstring_view wide) {
+    for (const wchar_t w : wide) {
+        if (!isScalar(char32_t(w))) {
+            return std::nullopt;
+        }
+    }
+    return wideToUtf8(wide);
+}
+
 std::wstring utf8ToWide(const std::string_view utf8) {
     std::wstring out;
     out.reserve(utf8.size());

@@ -4,6 +4,7 @@
 
 #include "winapi/Base.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,9 @@ namespace Tulmar::WinApi::Detail {
 
 /// Code points that are not Unicode scalar values become U+FFFD.
 std::string wideToUtf8(std::wstring_view wide);
+/// None when the text holds a code point that is not a Unicode scalar value, for uses (file names) where a
+/// replacement would name something else.
+std::optional<std::string> wideToUtf8Exact(std::wstring_view wide);
 /// Invalid UTF-8 sequences become U+FFFD.
 std::wstring utf8ToWide(std::string_view utf8);
 

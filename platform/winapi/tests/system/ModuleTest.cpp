@@ -160,6 +160,22 @@ TEST(ModuleTest, AddedFoldersAreSearchedForBareNames) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(ModuleTest, TheUniversalRuntimeProbeIsAnsweredByAFakeModule) {
+    // The setup program checks for the universal C runtime by loading one of its libraries.
+    const wchar_t* probe = L"api-ms-win-crt-conio-l1-1-0.dll";
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(LoadLibraryW(probe), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_MOD_NOT_FOUND));
+
+    const HMODULE runtime = WinApiStandIn_RegisterModule(probe, nullptr);
+    ASSERT_NE(runtime, nullptr);
+    const HMODULE loaded = LoadLibraryW(probe);
+    EXPECT_EQ(loaded, runtime);
+    EXPECT_TRUE(FreeLibrary(loaded));
+    ASSERT_TRUE(WinApiStandIn_RemoveFakeModule(runtime));
+    EXPECT_EQ(LoadLibraryW(probe), nullptr);
+}
+
 TEST(ModuleTest, TheProgramIsTheNullModule) {
     static const char anchor = 0;
     HMODULE fromAddress = nullptr;

@@ -1,0 +1,21 @@
+#pragma once
+
+// File attributes over stat(2), with the error codes Windows gives for missing and unreadable paths.
+
+#include "winapi/Base.h"
+
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+#define FILE_ATTRIBUTE_READONLY 0x00000001
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+#define FILE_ATTRIBUTE_NORMAL 0x00000080
+
+extern "C" {
+/// FILE_ATTRIBUTE_DIRECTORY for a folder; for anything else FILE_ATTRIBUTE_READONLY when nobody may write it, else
+/// FILE_ATTRIBUTE_NORMAL. Symbolic links are followed. On failure INVALID_FILE_ATTRIBUTES and the last error:
+/// ERROR_FILE_NOT_FOUND (the folder exists, the entry does not), ERROR_PATH_NOT_FOUND (a folder on the way is
+/// missing or is a file, or the path is empty), ERROR_BAD_NETPATH (a "\\server\share" path: there is no network
+/// here), ERROR_INVALID_NAME (a name too long, or text that no file name can hold), ERROR_ACCESS_DENIED (a folder on
+/// the way may not be searched), ERROR_CANT_RESOLVE_FILENAME (a loop of symbolic links), ERROR_GEN_FAILURE
+/// otherwise.
+DWORD GetFileAttributesW(LPCWSTR lpFileName);
+}
