@@ -1,6 +1,6 @@
 #pragma once
 
-// Windows, messages, standard controls, menus and colours: an in-memory window model.
+// Windows, messages, standard controls, dialogs, menus, tooltips, drawing and colours: an in-memory window model.
 //
 // Every window is a record in one process-wide table; an HWND is the record's id, never reused, so a stale
 // handle is told apart from a live one. Windows belong to the user-interface thread; only PostMessageW may be
@@ -193,6 +193,7 @@ struct NMHDR {
 #define WM_QUIT 0x0012
 #define WM_SHOWWINDOW 0x0018
 #define WM_SETCURSOR 0x0020
+#define WM_ERASEBKGND 0x0014
 #define WM_NOTIFY 0x004E
 #define WM_NCDESTROY 0x0082
 #define WM_KEYDOWN 0x0100
@@ -209,10 +210,67 @@ struct NMHDR {
 #define WM_RBUTTONDOWN 0x0204
 #define WM_RBUTTONUP 0x0205
 #define WM_DROPFILES 0x0233
+#define WM_MOUSELEAVE 0x02A3
+#define WM_PRINTCLIENT 0x0318
 #define WM_USER 0x0400
 #define WM_APP 0x8000
 
 #define VK_DELETE 0x2E
+
+// WM_SIZE kinds.
+#define SIZE_RESTORED 0
+#define SIZE_MINIMIZED 1
+#define SIZE_MAXIMIZED 2
+
+// Mouse messages: the key flags in wParam, the hit-test code in the low word of WM_SETCURSOR's lParam.
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+#define MK_MBUTTON 0x0010
+#define HTCLIENT 1
+
+// Notification codes shared by the common controls (WM_NOTIFY) and the edit control (WM_COMMAND).
+#define NM_FIRST 0U
+#define NM_CLICK (NM_FIRST - 1)
+#define NM_DBLCLK (NM_FIRST - 3)
+#define NM_RETURN (NM_FIRST - 4)
+#define NM_RCLICK (NM_FIRST - 5)
+
+// SetWindowPos.
+#define HWND_TOP ((HWND)0)
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_NOACTIVATE 0x0010
+#define SWP_SHOWWINDOW 0x0040
+#define SWP_HIDEWINDOW 0x0080
+
+// ShowScrollBar.
+#define SB_HORZ 0
+#define SB_VERT 1
+#define SB_BOTH 3
+
+// TrackMouseEvent.
+#define TME_HOVER 0x00000001
+#define TME_LEAVE 0x00000002
+#define TME_CANCEL 0x80000000
+#define HOVER_DEFAULT 0xFFFFFFFF
+
+struct TRACKMOUSEEVENT {
+    DWORD cbSize;
+    DWORD dwFlags;
+    HWND hwndTrack;
+    DWORD dwHoverTime;
+};
+
+// Process priority classes (SetPriorityClass).
+#define NORMAL_PRIORITY_CLASS 0x00000020
+#define IDLE_PRIORITY_CLASS 0x00000040
+#define HIGH_PRIORITY_CLASS 0x00000080
+#define REALTIME_PRIORITY_CLASS 0x00000100
+#define BELOW_NORMAL_PRIORITY_CLASS 0x00004000
+#define ABOVE_NORMAL_PRIORITY_CLASS 0x00008000
 
 extern "C" {
 
@@ -271,6 +329,35 @@ BOOL GetClientRect(HWND window, RECT* rect);
 HWND SetFocus(HWND window);
 HWND GetFocus();
 
+/// Moves and sizes the window (SWP_NOMOVE, SWP_NOSIZE keep either; the z-order is not modelled). A size change
+/// sends WM_SIZE with the new client size; SWP_SHOWWINDOW and SWP_HIDEWINDOW show or hide it.
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+/// Shows or hides a window's scroll bars: the WS_VSCROLL / WS_HSCROLL style bits.
+BOOL ShowScrollBar(HWND window, int bar, BOOL show);
+/// Records the window as the foreground window (that of a child is its top-level window).
+BOOL SetForegroundWindow(HWND window);
+HWND GetForegroundWindow();
+/// Centres the window over `parent` (over the screen, 1920 x 1080, when it has none), keeping its size.
+BOOL CenterWindow(HWND window, HWND parent);
+
+/// Marks the client area (or the rectangle, which is added to what is marked already) to be painted; the pump
+/// then delivers WM_PAINT once nothing else is queued. BeginPaint clears the mark.
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+/// Sends WM_PAINT at once when the window is marked to be painted.
+BOOL UpdateWindow(HWND window);
+
+/// Inert: there is no pointer here. The request is checked and recorded, and TME_CANCEL forgets it.
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
+/// Which window holds the mouse capture; nothing else follows from it. Returns the previous holder.
+HWND SetCapture(HWND window);
+BOOL ReleaseCapture();
+HWND GetCapture();
+
+/// Recorded only: the process's scheduling priority is left alone. `process` is not checked.
+BOOL SetPriorityClass(HANDLE process, DWORD priorityClass);
+/// The class last set, NORMAL_PRIORITY_CLASS before any.
+DWORD GetPriorityClass(HANDLE process);
+
 int MulDiv(int number, int numerator, int denominator);
 DWORD GetSysColor(int index);
 }
@@ -311,4 +398,8 @@ DWORD GetSysColor(int index);
 #define COLOR_3DHIGHLIGHT COLOR_BTNHIGHLIGHT
 
 #include "winapi/UiControls.h"
+#include "winapi/UiDialogs.h"
+#include "winapi/UiDrop.h"
+#include "winapi/UiGdi.h"
 #include "winapi/UiMenus.h"
+#include "winapi/UiTooltips.h"

@@ -1,12 +1,53 @@
 #pragma once
 
-// Standard controls: list box, combo box, list view, trackbar and the in-place edit. Included by "winapi/Ui.h".
+// Standard controls: buttons, static text, edit, list box, combo box, list view and trackbar. Included by
+// "winapi/Ui.h".
 
+#define WC_BUTTONW L"BUTTON"
+#define WC_STATICW L"STATIC"
 #define WC_LISTBOXW L"LISTBOX"
 #define WC_COMBOBOXW L"COMBOBOX"
 #define WC_EDITW L"EDIT"
 #define WC_LISTVIEWW L"SysListView32"
 #define TRACKBAR_CLASSW L"msctls_trackbar32"
+
+// Buttons: push buttons, check boxes, radio buttons and group boxes, told apart by the low four style bits.
+#define BS_PUSHBUTTON 0x0000L
+#define BS_DEFPUSHBUTTON 0x0001L
+#define BS_CHECKBOX 0x0002L
+#define BS_AUTOCHECKBOX 0x0003L
+#define BS_RADIOBUTTON 0x0004L
+#define BS_3STATE 0x0005L
+#define BS_AUTO3STATE 0x0006L
+#define BS_GROUPBOX 0x0007L
+#define BS_AUTORADIOBUTTON 0x0009L
+#define BS_TYPEMASK 0x000FL
+#define BST_UNCHECKED 0x0000
+#define BST_CHECKED 0x0001
+#define BST_INDETERMINATE 0x0002
+#define BM_GETCHECK 0x00F0
+#define BM_SETCHECK 0x00F1
+#define BM_CLICK 0x00F5
+#define BN_CLICKED 0
+
+// Static text.
+#define SS_LEFT 0x0000L
+#define SS_CENTER 0x0001L
+#define SS_RIGHT 0x0002L
+#define SS_NOTIFY 0x0100L
+
+// Edit.
+#define ES_LEFT 0x0000L
+#define ES_MULTILINE 0x0004L
+#define ES_AUTOVSCROLL 0x0040L
+#define ES_AUTOHSCROLL 0x0080L
+#define ES_READONLY 0x0800L
+#define ES_WANTRETURN 0x1000L
+#define EM_GETLINECOUNT 0x00BA
+#define EM_SETREADONLY 0x00CF
+#define EN_SETFOCUS 0x0100
+#define EN_KILLFOCUS 0x0200
+#define EN_CHANGE 0x0300
 
 // List box.
 #define LBS_NOTIFY 0x0001L

@@ -72,17 +72,28 @@ BOOL PeekMessageW(MSG* msg, const HWND window, const UINT filterMin, const UINT 
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    Queue& q = queue();
-    std::lock_guard guard(q.lock);
-    const auto found = std::find_if(q.pending.begin(), q.pending.end(),
-                                    [&](const MSG& queued) { return matches(queued, window, filterMin, filterMax); });
-    if (found == q.pending.end()) {
+    {
+        Queue& q = queue();
+        std::lock_guard guard(q.lock);
+        const auto found = std::find_if(q.pending.begin(), q.pending.end(), [&](const MSG& queued) {
+            return matches(queued, window, filterMin, filterMax);
+        });
+        if (found != q.pending.end()) {
+            *msg = *found;
+            if (removeFlags & PM_REMOVE) {
+                q.pending.erase(found);
+            }
+            return TRUE;
+        }
+    }
+    // As on Windows, WM_PAINT is never queued: it is made up when nothing else is waiting, and stays due (PM_REMOVE
+    // or not) until the window's BeginPaint.
+    const bool paintWanted = (filterMin == 0 && filterMax == 0) || (WM_PAINT >= filterMin && WM_PAINT <= filterMax);
+    const HWND toPaint = paintWanted && window != HWND(-1) ? windowToPaint(window) : nullptr;
+    if (!toPaint) {
         return FALSE;
     }
-    *msg = *found;
-    if (removeFlags & PM_REMOVE) {
-        q.pending.erase(found);
-    }
+    *msg = MSG{toPaint, WM_PAINT, 0, 0, 0, POINT{0, 0}};
     return TRUE;
 }
 

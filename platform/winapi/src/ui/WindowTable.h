@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace WinApiUi {
@@ -16,7 +17,11 @@ struct ControlData {
     virtual ~ControlData() = default;
 };
 
-inline constexpr int STATE_KINDS = int(WinApiStandIn_State::FOCUS) + 1;
+/// The screen the stand-in pretends to have.
+inline constexpr LONG SCREEN_WIDTH = 1920;
+inline constexpr LONG SCREEN_HEIGHT = 1080;
+
+inline constexpr int STATE_KINDS = int(WinApiStandIn_State::UPDATE) + 1;
 
 struct Window {
     HWND handle = nullptr;
@@ -32,6 +37,10 @@ struct Window {
     HINSTANCE instance = nullptr;
     RECT rect{}; // in the parent's client coordinates (screen coordinates for top-level windows)
     bool destroying = false;
+    void* background = nullptr; // the class's background brush
+    bool paintPending = false;  // InvalidateRect was called and no BeginPaint since
+    bool erasePending = false;
+    RECT updateRect{};
     std::unique_ptr<ControlData> control;
     int touches[STATE_KINDS] = {};
 };
@@ -66,6 +75,23 @@ LRESULT CALLBACK listBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 LRESULT CALLBACK comboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK trackbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK tooltipProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+/// The children of `parent` in creation order (none for a bad handle).
+std::vector<HWND> childrenOf(HWND parent);
+/// A window (any, or `filter` and its descendants) marked to be painted, oldest first; null when none.
+HWND windowToPaint(HWND filter);
+/// The client size of a window, (0, 0) for a bad handle.
+SIZE clientSize(HWND window);
+/// The colour a window's background is erased with: its class brush, else the dialog face colour.
+COLORREF backgroundColour(HWND window);
+
+/// The dialog-record fields (DWLP_*) of a dialog window; false when the window is no dialog.
+bool getDialogLong(HWND window, int index, LONG_PTR& value);
+bool setDialogLong(HWND window, int index, LONG_PTR value);
 
 /// Drops the queued messages of a destroyed window.
 void dropQueuedMessages(HWND window);
@@ -73,5 +99,17 @@ void dropQueuedMessages(HWND window);
 void resetMessages();
 /// Destroys every menu and forgets the script and the record of shown menus.
 void resetMenus();
+/// Forgets the dialog script.
+void resetDialogs();
+/// Frees every drop.
+void resetDrops();
+/// Frees every drawing object and context and forgets the drawing record and the window surfaces.
+void resetGdi();
+/// Frees a destroyed window's surface.
+void releaseSurface(HWND window);
+/// Forgets the foreground window, the capture, the mouse tracking and the priority record.
+void resetWindowState();
+/// Forgets what is recorded about a destroyed window outside its record.
+void forgetWindowState(HWND window);
 
 } // namespace WinApiUi

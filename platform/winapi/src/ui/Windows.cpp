@@ -14,6 +14,7 @@ struct WindowClass {
     HINSTANCE instance = nullptr;
     ATOM atom = 0;
     bool system = false;
+    void* background = nullptr;
 };
 
 std::wstring foldCase(std::wstring_view text) {
@@ -37,7 +38,8 @@ struct Tables {
     Tables() {
         const std::pair<const wchar_t*, WNDPROC> standard[] = {
             {WC_LISTBOXW, listBoxProc},      {WC_COMBOBOXW, comboBoxProc}, {WC_LISTVIEWW, listViewProc},
-            {TRACKBAR_CLASSW, trackbarProc}, {WC_EDITW, DefWindowProcW},
+            {TRACKBAR_CLASSW, trackbarProc}, {WC_EDITW, editProc},         {WC_BUTTONW, buttonProc},
+            {WC_STATICW, DefWindowProcW},    {WC_DIALOGW, dialogProc},     {TOOLTIPS_CLASSW, tooltipProc},
         };
         for (const auto& [name, proc] : standard) {
             classes[foldCase(name)] = WindowClass{name, proc, nullptr, nextAtom++, true};
@@ -58,15 +60,19 @@ std::shared_ptr<Window> findQuietly(const HWND handle) {
 }
 
 void removeRecord(const Window& window) {
-    Tables& t = tables();
-    std::lock_guard guard(t.lock);
-    if (const std::shared_ptr<Window> parent = findQuietly(window.parent)) {
-        std::erase(parent->children, window.handle);
+    {
+        Tables& t = tables();
+        std::lock_guard guard(t.lock);
+        if (const std::shared_ptr<Window> parent = findQuietly(window.parent)) {
+            std::erase(parent->children, window.handle);
+        }
+        if (t.focus == window.handle) {
+            t.focus = nullptr;
+        }
+        t.windows.erase(UINT_PTR(window.handle));
     }
-    if (t.focus == window.handle) {
-        t.focus = nullptr;
-    }
-    t.windows.erase(UINT_PTR(window.handle));
+    releaseSurface(window.handle);
+    forgetWindowState(window.handle);
 }
 
 std::vector<HWND> ownedWindows(const HWND owner) {
@@ -160,6 +166,27 @@ void sendScrollToParent(const HWND control, const UINT message, const WPARAM wPa
     }
 }
 
+std::vector<HWND> childrenOf(const HWND parent) {
+    const std::shared_ptr<Window> window = findQuietly(parent);
+    return window ? window->children : std::vector<HWND>();
+}
+
+HWND windowToPaint(const HWND filter) {
+    Tables& t = tables();
+    std::lock_guard guard(t.lock);
+    for (const auto& [id, window] : t.windows) {
+        if (window->paintPending && (!filter || window->handle == filter)) {
+            return window->handle;
+        }
+    }
+    return nullptr;
+}
+
+SIZE clientSize(const HWND handle) {
+    const std::shared_ptr<Window> window = findQuietly(handle);
+    return window ? SIZE{window->rect.right - window->rect.left, window->rect.bottom - window->rect.top} : SIZE{0, 0};
+}
+
 int copyText(const std::wstring_view text, const LPWSTR buffer, const int size) {
     if (!buffer || size <= 0) {
         return 0;
@@ -193,6 +220,10 @@ void WinApiStandIn_reset() {
     }
     resetMessages();
     resetMenus();
+    resetDialogs();
+    resetDrops();
+    resetGdi();
+    resetWindowState();
 }
 
 extern "C" {
@@ -210,7 +241,9 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass) {
         return 0;
     }
     const ATOM atom = t.nextAtom++;
-    t.classes[key] = WindowClass{windowClass->lpszClassName, windowClass->lpfnWndProc, windowClass->hInstance, atom};
+    t.classes[key] =
+        WindowClass{windowClass->lpszClassName, windowClass->lpfnWndProc, windowClass->hInstance, atom, false,
+                    windowClass->hbrBackground};
     return atom;
 }
 
@@ -263,6 +296,7 @@ HWND CreateWindowExW(const DWORD exStyle, const LPCWSTR className, const LPCWSTR
         window->exStyle = exStyle;
         window->id = (style & WS_CHILD) ? int(UINT_PTR(menu)) : 0;
         window->instance = instance;
+        window->background = found->second.background;
         // CW_USEDEFAULT places a window at the origin with a size of 800 x 600.
         const bool defaultPlace = x == CW_USEDEFAULT;
         const bool defaultSize = width == CW_USEDEFAULT;
@@ -324,6 +358,12 @@ LRESULT DefWindowProcW(const HWND handle, const UINT message, const WPARAM wPara
     case WM_CLOSE:
         DestroyWindow(handle);
         return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        BeginPaint(handle, &paint);
+        EndPaint(handle, &paint);
+        return 0;
+    }
     default:
         return 0;
     }
@@ -485,6 +525,9 @@ LONG_PTR GetWindowLongPtrW(const HWND handle, const int index) {
     case GWLP_USERDATA:
         return window->userData;
     default:
+        if (LONG_PTR value = 0; index >= 0 && getDialogLong(handle, index, value)) {
+            return value;
+        }
         SetLastError(ERROR_INVALID_INDEX);
         return 0;
     }
@@ -524,6 +567,9 @@ LONG_PTR SetWindowLongPtrW(const HWND handle, const int index, const LONG_PTR va
         window->userData = value;
         break;
     default:
+        if (index >= 0 && setDialogLong(handle, index, value)) {
+            break;
+        }
         return 0; // GetWindowLongPtrW set ERROR_INVALID_INDEX
     }
     return previous;
