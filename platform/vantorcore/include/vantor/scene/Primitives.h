@@ -1,0 +1,75 @@
+#pragma once
+
+#include "tulmar/core/Stack.h"
+#include "tulmar/math/AffineTm.h"
+#include "tulmar/math/Vector3.h"
+
+#include <map>
+
+namespace Tulmar::Vantor {
+
+struct SpherePrimitive {
+    Pos center;
+    f32 radius = 1.f;
+    i32 materialId = 0;
+    friend bool operator==(const SpherePrimitive& a, const SpherePrimitive& b) = default;
+};
+
+/// Strands as chains of points with a thickness each; `pointCounts` splits `points` into strands.
+struct StrandPrimitive {
+    Stack<Pos> points;
+    Stack<f32> thickness;
+    Stack<i32> pointCounts;
+    /// One value per point for each channel.
+    Stack<Stack<f32>> channels;
+    friend bool operator==(const StrandPrimitive& a, const StrandPrimitive& b) = default;
+};
+
+/// Copies of shapes, in groups: each element names its shape, has one transform per time step and a value.
+struct ElementPrimitive {
+    struct Element {
+        i32 shape = 0;
+        Stack<AffineTm> transforms;
+        f32 value = 0.f;
+        friend bool operator==(const Element& a, const Element& b) = default;
+    };
+    Stack<Stack<Element>> groups;
+    friend bool operator==(const ElementPrimitive& a, const ElementPrimitive& b) = default;
+};
+
+/// Hair: a fixed number of strands, each a list of points, with per-strand texture coordinates per channel.
+class HairGeometry {
+public:
+    HairGeometry(i32 kind, i32 strandCount, bool flag);
+
+    i32 kind() const { return mKind; }
+    i32 strandCount() const { return mStrands.size(); }
+    bool flag() const { return mFlag; }
+
+    /// Stops on an index outside [0, strandCount).
+    Stack<Pos>& strandPoints(i32 strand);
+    const Stack<Pos>& strandPoints(i32 strand) const;
+    /// The coordinates of every strand in the channel, made (zeroed) on first use.
+    Stack<Pos>& getUvwBuffer(i32 channel);
+    const Stack<Pos>* uvwBuffer(i32 channel) const;
+
+private:
+    i32 mKind;
+    bool mFlag;
+    Stack<Stack<Pos>> mStrands;
+    std::map<i32, Stack<Pos>> mUvws;
+};
+
+/// Particles: positions (and velocities when the set moves), one shape type and size for all.
+struct ParticleSet {
+    bool motion = false;
+    i32 type = 0;
+    f32 size = 1.f;
+    Stack<Pos> positions;
+    Stack<Dir> velocities;
+
+    ParticleSet(bool motion, i32 count, i32 type, f32 size);
+    i32 count() const { return positions.size(); }
+};
+
+} // namespace Tulmar::Vantor

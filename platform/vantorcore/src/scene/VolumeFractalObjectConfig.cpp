@@ -1,0 +1,49 @@
+#include "vantor/scene/VolumeFractalObjectConfig.h"
+
+#include "tulmar/data/GroupRegistration.h"
+
+#include <cmath>
+
+namespace Tulmar::Vantor {
+
+Optional<VolumeFractalObjectConfig::Hit> VolumeFractalObjectConfig::intersect(const f32, const ShadingRay& ray) const {
+    const f32 directionLength = length(ray.direction);
+    if (!(directionLength > 0.f) || !std::isfinite(directionLength)) {
+        return NONE;
+    }
+    const Dir d = ray.direction / directionLength;
+    const Dir o = offset(Pos(), ray.origin);
+    // |o + t d| = 1 with |d| = 1: t^2 + 2 (o.d) t + (o.o - 1) = 0.
+    const f32 b = dot(o, d);
+    const f32 c = dot(o, o) - 1.f;
+    const f32 discriminant = b * b - c;
+    if (discriminant < 0.f) {
+        return NONE;
+    }
+    const f32 root = std::sqrt(discriminant);
+    const f32 t = (-b - root >= 0.f) ? -b - root : -b + root;
+    if (t < 0.f) {
+        return NONE;
+    }
+    const Pos position = ray.origin + d * t;
+    return Hit{position, normalize(offset(Pos(), position))};
+}
+
+namespace {
+
+const bool REGISTERED = [] {
+    DataObjects::TypeDatabase::instance().addDelayedRegistrationCallback(
+        typeid(VolumeFractalObjectConfig),
+        [] {
+            using Type = VolumeFractalObjectConfig::Type;
+            DataObjects::autoRegisterExtendedEnum<Type>(
+                {{u"Mandelbulb", Type::MANDELBULB}, {u"Mandelbox", Type::MANDELBOX}, {u"Texmap", Type::TEXMAP}});
+            return DataObjects::registerNativeGroup<VolumeFractalObjectConfig>();
+        },
+        DataObjects::RegistrationKind::GROUP_TYPE);
+    return true;
+}();
+
+} // namespace
+
+} // namespace Tulmar::Vantor
