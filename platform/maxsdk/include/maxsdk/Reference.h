@@ -36,6 +36,7 @@ public:
 
     /// Makes slot `which` refer to `target`: registers as its dependent, stores it, and releases the
     /// former target, which deletes itself when `deleteOld` and nothing else really depends on it.
+    /// A reference that would close a loop is refused (REF_FAIL).
     RefResult ReplaceReference(int which, RefTargetHandle target, BOOL deleteOld = TRUE);
     RefResult DeleteReference(int which);
     /// Releases every reference this object holds.
@@ -111,3 +112,9 @@ private:
 
 /// Deep copy of a target and everything it refers to.
 RefTargetHandle CloneRefHierarchy(RefTargetHandle target);
+
+namespace MaxStandIn {
+/// True when `target` is `maker` or refers to it, directly or through other targets: making
+/// `maker` refer to `target` would then close a loop, along which change messages never end.
+bool wouldLoop(ReferenceMaker* maker, ReferenceTarget* target);
+} // namespace MaxStandIn

@@ -26,11 +26,17 @@ std::vector<ReferenceMaker*> uniqueInOrder(const std::vector<ReferenceMaker*>& m
 
 ReferenceMaker::~ReferenceMaker() {
     const std::vector<ReferenceTarget*> targets = mTargets;
+    // Deleting one former target can delete others of the list, so each is looked up by its handle
+    // before it is asked to go.
+    std::set<AnimHandle> handles;
     for (ReferenceTarget* target : targets) {
         unlinkFrom(target);
+        handles.insert(GetHandleByAnim(target));
     }
-    for (ReferenceTarget* target : std::set<ReferenceTarget*>(targets.begin(), targets.end())) {
-        target->MaybeAutoDelete();
+    for (const AnimHandle handle : handles) {
+        if (auto* target = dynamic_cast<ReferenceTarget*>(GetAnimByHandle(handle))) {
+            target->MaybeAutoDelete();
+        }
     }
 }
 
@@ -46,6 +52,9 @@ RefResult ReferenceMaker::ReplaceReference(const int which, RefTargetHandle targ
     RefTargetHandle old = GetReference(which);
     if (old == target) {
         return REF_SUCCEED;
+    }
+    if (MaxStandIn::wouldLoop(this, target)) {
+        return REF_FAIL;
     }
     if (target) {
         target->mDependents.push_back(this);
@@ -184,6 +193,30 @@ void ReferenceTarget::BaseClone(ReferenceTarget* from, ReferenceTarget* to, Rema
     if (from && to) {
         remap.AddEntry(from, to);
     }
+}
+
+bool MaxStandIn::wouldLoop(ReferenceMaker* maker, ReferenceTarget* target) {
+    std::vector<ReferenceMaker*> pending;
+    std::set<ReferenceMaker*> seen;
+    if (target) {
+        pending.push_back(target);
+    }
+    while (!pending.empty()) {
+        ReferenceMaker* next = pending.back();
+        pending.pop_back();
+        if (next == maker) {
+            return true;
+        }
+        if (!seen.insert(next).second) {
+            continue;
+        }
+        for (int i = 0; i < next->NumRefs(); ++i) {
+            if (ReferenceTarget* ref = next->GetReference(i)) {
+                pending.push_back(ref);
+            }
+        }
+    }
+    return false;
 }
 
 RefTargetHandle CloneRefHierarchy(RefTargetHandle target) {

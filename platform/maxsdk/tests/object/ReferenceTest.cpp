@@ -143,3 +143,32 @@ TEST(References, EnumeratesDependentsTransitivelyUnlessSkipped) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(References, LoopsAreRefused) {
+    auto* a = new Node(1);
+    auto* b = new Node(1);
+    EXPECT_EQ(a->ReplaceReference(0, a), REF_FAIL) << "a target may not refer to itself";
+    ASSERT_EQ(a->ReplaceReference(0, b), REF_SUCCEED);
+    EXPECT_EQ(b->ReplaceReference(0, a), REF_FAIL);
+    EXPECT_EQ(b->GetReference(0), nullptr);
+    EXPECT_EQ(a->NumDependents(), 0);
+    a->DeleteThis(); // releases b as well
+}
+
+TEST(References, DestroyingAMakerSurvivesCascadingDeletesOfItsTargets) {
+    // top refers to first and leaf; first refers to leaf. Releasing first releases leaf's last
+    // real dependent only after top's own link to leaf is gone.
+    const long live = Animatable::LiveCount();
+    auto* leaf = new Node(0);
+    auto* first = new Node(1);
+    auto* top = new Node(2);
+    first->ReplaceReference(0, leaf);
+    top->ReplaceReference(0, leaf);
+    top->ReplaceReference(1, first);
+    top->DeleteThis();
+    EXPECT_EQ(Animatable::LiveCount(), live);
+}
+
+} // namespace

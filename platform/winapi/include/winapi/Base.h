@@ -43,6 +43,12 @@ using PWSTR = wchar_t*;
 
 #define MAX_PATH 260
 
+// Reasons passed to a library's DllMain.
+#define DLL_PROCESS_DETACH 0
+#define DLL_PROCESS_ATTACH 1
+#define DLL_THREAD_ATTACH 2
+#define DLL_THREAD_DETACH 3
+
 // Handles are opaque ids into the stand-in's tables; the distinct pointer types keep them apart.
 struct HINSTANCE__;
 struct HWND__;
