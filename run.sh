@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# The main job. Builds everything, then reports what was built. The headless 3ds Max host
-# and the demo render are not built yet, so nothing is run beyond that.
+# The main job. Builds everything, then starts the headless 3ds Max host over the built plug-ins
+# folder: it loads every plug-in file there as 3ds Max does, lists their classes and shuts down.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
+plugins=build/plugins
 echo
-echo "Built libraries:"
-find build/lib -maxdepth 1 -name '*.so' -printf '  %f\n' | sort
-echo "Built programs:"
-find build/bin -maxdepth 1 -type f -perm -u+x -printf '  %f\n' | sort
-echo
-echo "No plug-in host exists yet: run ./test.sh to exercise what is built."
+if ! find "$plugins" -maxdepth 1 -type f | grep -q .; then
+    echo "No plug-in files are built yet; the host runs over the empty folder."
+fi
+exec build/bin/maxhost --plugins "$plugins" --list

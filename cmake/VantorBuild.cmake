@@ -91,3 +91,7 @@ function(vantor_area library test_prefix area)
     endif()
     set(${library}_AREA_TARGETS ${${library}_AREA_TARGETS} ${target} PARENT_SCOPE)
 endfunction()
+
+# Plug-in files (loader stubs and plug-in libraries) are placed here, where the headless host loads them.
+set(VANTOR_PLUGIN_DIR ${CMAKE_BINARY_DIR}/plugins)
+file(MAKE_DIRECTORY ${VANTOR_PLUGIN_DIR})
