@@ -3,11 +3,17 @@
 #include "maxsdk/Ids.h"
 #include "maxsdk/Strings.h"
 
+#include <map>
+
+class AssetEnumCallback;
 class BaseInterface;
 class IParamBlock2;
 
 using AnimHandle = ULONG_PTR;
 using BlockID = short;
+
+// EnumAuxFiles flag: skip animatables whose A_WORK1 flag is set, and set it on those enumerated.
+inline constexpr DWORD FILE_ENUM_CHECK_AWORK1 = 0x800;
 
 // Animatable flags.
 inline constexpr DWORD A_WORK1 = 0x10000000;
@@ -51,6 +57,15 @@ public:
 
     virtual void FreeCaches() {}
 
+    /// Reports the external files this animatable uses. Reference makers pass the call on to the
+    /// targets they refer to.
+    virtual void EnumAuxFiles(AssetEnumCallback& callback, DWORD flags);
+
+    /// Named properties a plug-in or the host attaches to an animatable (not owned, not saved).
+    void SetAProperty(DWORD id, void* property) { mAProperties[id] = property; }
+    void* GetAProperty(DWORD id) const;
+    void ClearAProperty(DWORD id) { mAProperties.erase(id); }
+
     void SetAFlag(const DWORD mask) { mAFlags |= mask; }
     void ClearAFlag(const DWORD mask) { mAFlags &= ~mask; }
     bool TestAFlag(const DWORD mask) const { return (mAFlags & mask) != 0; }
@@ -63,7 +78,12 @@ public:
     /// How many animatables are alive.
     static long LiveCount();
 
+protected:
+    /// Whether EnumAuxFiles should go on with this animatable under `flags` (the A_WORK1 rule).
+    bool enumAuxFilesOnce(DWORD flags);
+
 private:
     DWORD mAFlags = 0;
     AnimHandle mHandle;
+    std::map<DWORD, void*> mAProperties;
 };

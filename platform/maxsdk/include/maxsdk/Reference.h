@@ -52,6 +52,13 @@ public:
     virtual BOOL IsRealDependency(ReferenceTarget*) { return TRUE; }
     virtual BOOL IsRefTarget() { return FALSE; }
 
+    /// Passes the call on to every target this object refers to.
+    void EnumAuxFiles(AssetEnumCallback& callback, DWORD flags) override;
+
+    /// Runs `proc` over this object and, depth first, everything it refers to; each object is visited
+    /// once per enumeration (see RefEnumProc::BeginEnumeration).
+    void EnumRefHierarchy(class RefEnumProc& proc);
+
     virtual IOResult Save(ISave*) { return IO_OK; }
     virtual IOResult Load(ILoad*) { return IO_OK; }
     virtual int RenderBegin(TimeValue, ULONG = 0) { return 0; }
@@ -61,6 +68,31 @@ private:
     friend class ReferenceTarget;
     void unlinkFrom(ReferenceTarget* target);
     std::vector<ReferenceTarget*> mTargets;
+};
+
+inline constexpr int REF_ENUM_CONTINUE = 0;
+inline constexpr int REF_ENUM_HALT = 1;
+inline constexpr int REF_ENUM_SKIP = 2;
+
+/// Visits a reference hierarchy. Between BeginEnumeration and EndEnumeration each object is visited
+/// once, however many hierarchies are enumerated; without an open enumeration each EnumRefHierarchy
+/// call opens and closes its own.
+class RefEnumProc {
+public:
+    virtual ~RefEnumProc() = default;
+    /// REF_ENUM_CONTINUE goes on into the object's references, REF_ENUM_SKIP passes over them,
+    /// REF_ENUM_HALT ends the enumeration.
+    virtual int proc(ReferenceMaker* maker) = 0;
+    /// True when the object was met before in this enumeration; marks it otherwise.
+    virtual bool checkIfVisited(ReferenceMaker* maker);
+    void BeginEnumeration(bool preventDuplicates = true);
+    void EndEnumeration();
+    bool isEnumerating() const { return mOpen; }
+
+private:
+    bool mOpen = false;
+    bool mPreventDuplicates = true;
+    std::vector<AnimHandle> mVisited;
 };
 
 /// Called for each dependent; answering non-zero stops the enumeration.
@@ -112,6 +144,57 @@ private:
 
 /// Deep copy of a target and everything it refers to.
 RefTargetHandle CloneRefHierarchy(RefTargetHandle target);
+
+/// Holds one strong reference, for code that must keep a target alive without being an object of
+/// the scene itself. Its owner creates and destroys it; DeleteThis does nothing.
+class SingleRefMaker : public ReferenceMaker {
+public:
+    ~SingleRefMaker() override;
+    void SetRef(RefTargetHandle target) { ReplaceReference(0, target); }
+    RefTargetHandle GetRef() const { return mTarget; }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int i) override { return i == 0 ? mTarget : nullptr; }
+    void SetReference(int i, RefTargetHandle target) override {
+        if (i == 0) {
+            mTarget = target;
+        }
+    }
+    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) override {
+        return REF_SUCCEED;
+    }
+    void DeleteThis() override {}
+
+private:
+    RefTargetHandle mTarget = nullptr;
+};
+
+namespace MaxSDK {
+
+/// Watches one target without keeping it alive. The reference is cleared when the target goes away;
+/// every message is passed on to this object's own dependents. Its owner creates and destroys it.
+class SingleWeakRefMaker : public ReferenceTarget {
+public:
+    ~SingleWeakRefMaker() override;
+    /// Watches `target` instead; the former target is released without being deleted.
+    void SetRef(RefTargetHandle target) { ReplaceReference(0, target, FALSE); }
+    RefTargetHandle GetRef() const { return mTarget; }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int i) override { return i == 0 ? mTarget : nullptr; }
+    void SetReference(int i, RefTargetHandle target) override {
+        if (i == 0) {
+            mTarget = target;
+        }
+    }
+    BOOL IsRealDependency(ReferenceTarget*) override { return FALSE; }
+    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage message, BOOL) override;
+    void GetClassName(MSTR& name) override { name = MSTR(L"MaxSDK.SingleWeakRefMaker"); }
+    void DeleteThis() override {}
+
+private:
+    RefTargetHandle mTarget = nullptr;
+};
+
+} // namespace MaxSDK
 
 namespace MaxStandIn {
 /// True when `target` is `maker` or refers to it, directly or through other targets: making

@@ -59,3 +59,22 @@ long Animatable::LiveCount() {
     std::lock_guard guard(table.lock);
     return long(table.anims.size());
 }
+
+void Animatable::EnumAuxFiles(AssetEnumCallback&, const DWORD flags) {
+    enumAuxFilesOnce(flags);
+}
+
+bool Animatable::enumAuxFilesOnce(const DWORD flags) {
+    if (flags & FILE_ENUM_CHECK_AWORK1) {
+        if (TestAFlag(A_WORK1)) {
+            return false;
+        }
+        SetAFlag(A_WORK1);
+    }
+    return true;
+}
+
+void* Animatable::GetAProperty(const DWORD id) const {
+    const auto found = mAProperties.find(id);
+    return found == mAProperties.end() ? nullptr : found->second;
+}

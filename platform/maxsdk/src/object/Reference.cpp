@@ -87,6 +87,87 @@ RefResult ReferenceMaker::DeleteAllRefs() {
     return DeleteAllRefsFromMe();
 }
 
+void ReferenceMaker::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flags) {
+    if (!enumAuxFilesOnce(flags)) {
+        return;
+    }
+    for (int i = 0; i < NumRefs(); ++i) {
+        if (ReferenceTarget* target = GetReference(i)) {
+            target->EnumAuxFiles(callback, flags);
+        }
+    }
+}
+
+void ReferenceMaker::EnumRefHierarchy(RefEnumProc& proc) {
+    const bool ownEnumeration = !proc.isEnumerating();
+    if (ownEnumeration) {
+        proc.BeginEnumeration();
+    }
+    std::vector<ReferenceMaker*> pending{this};
+    while (!pending.empty()) {
+        ReferenceMaker* maker = pending.back();
+        pending.pop_back();
+        if (proc.checkIfVisited(maker)) {
+            continue;
+        }
+        const int answer = proc.proc(maker);
+        if (answer == REF_ENUM_HALT) {
+            break;
+        }
+        if (answer == REF_ENUM_SKIP) {
+            continue;
+        }
+        // Pushed in reverse so that references are visited in slot order.
+        for (int i = maker->NumRefs() - 1; i >= 0; --i) {
+            if (ReferenceTarget* target = maker->GetReference(i)) {
+                pending.push_back(target);
+            }
+        }
+    }
+    if (ownEnumeration) {
+        proc.EndEnumeration();
+    }
+}
+
+bool RefEnumProc::checkIfVisited(ReferenceMaker* maker) {
+    if (!mPreventDuplicates) {
+        return false;
+    }
+    const AnimHandle handle = Animatable::GetHandleByAnim(maker);
+    if (std::find(mVisited.begin(), mVisited.end(), handle) != mVisited.end()) {
+        return true;
+    }
+    mVisited.push_back(handle);
+    return false;
+}
+
+void RefEnumProc::BeginEnumeration(const bool preventDuplicates) {
+    mOpen = true;
+    mPreventDuplicates = preventDuplicates;
+    mVisited.clear();
+}
+
+void RefEnumProc::EndEnumeration() {
+    mOpen = false;
+    mVisited.clear();
+}
+
+SingleRefMaker::~SingleRefMaker() {
+    DeleteAllRefsFromMe();
+}
+
+MaxSDK::SingleWeakRefMaker::~SingleWeakRefMaker() {
+    ReplaceReference(0, nullptr, FALSE);
+}
+
+RefResult MaxSDK::SingleWeakRefMaker::NotifyRefChanged(const Interval&, RefTargetHandle, PartID&,
+                                                       const RefMessage message, BOOL) {
+    if (message == REFMSG_TARGET_DELETED) {
+        mTarget = nullptr;
+    }
+    return REF_SUCCEED;
+}
+
 RefTargetHandle RemapDir::CloneRef(RefTargetHandle target) {
     if (!target) {
         return nullptr;

@@ -172,3 +172,99 @@ TEST(References, DestroyingAMakerSurvivesCascadingDeletesOfItsTargets) {
 }
 
 } // namespace
+
+namespace {
+
+/// Records the order in which an enumeration meets objects, by their tag.
+struct Collector : RefEnumProc {
+    std::vector<ReferenceMaker*> seen;
+    ReferenceMaker* skip = nullptr;
+    ReferenceMaker* halt = nullptr;
+    int proc(ReferenceMaker* maker) override {
+        seen.push_back(maker);
+        return maker == halt ? REF_ENUM_HALT : maker == skip ? REF_ENUM_SKIP : REF_ENUM_CONTINUE;
+    }
+};
+
+class RefHierarchy : public testing::Test {
+protected:
+    // root -> (a, b); a -> shared; b -> shared
+    RefHierarchy() {
+        a->ReplaceReference(0, shared);
+        b->ReplaceReference(0, shared);
+        root->ReplaceReference(0, a);
+        root->ReplaceReference(1, b);
+    }
+    ~RefHierarchy() override { root->DeleteThis(); }
+    Node* shared = new Node(0);
+    Node* a = new Node(1);
+    Node* b = new Node(1);
+    Node* root = new Node(2);
+};
+
+TEST_F(RefHierarchy, VisitsDepthFirstInSlotOrderAndEachObjectOnce) {
+    Collector all;
+    root->EnumRefHierarchy(all);
+    EXPECT_EQ(all.seen, (std::vector<ReferenceMaker*>{root, a, shared, b}));
+}
+
+TEST_F(RefHierarchy, SkipAndHaltStopTheWalk) {
+    Collector skipping;
+    skipping.skip = a;
+    root->EnumRefHierarchy(skipping);
+    EXPECT_EQ(skipping.seen, (std::vector<ReferenceMaker*>{root, a, b, shared}));
+    Collector halting;
+    halting.halt = a;
+    root->EnumRefHierarchy(halting);
+    EXPECT_EQ(halting.seen, (std::vector<ReferenceMaker*>{root, a}));
+}
+
+TEST_F(RefHierarchy, AnOpenEnumerationVisitsSharedObjectsOnceAcrossHierarchies) {
+    Collector run;
+    run.BeginEnumeration();
+    a->EnumRefHierarchy(run);
+    b->EnumRefHierarchy(run);
+    run.EndEnumeration();
+    EXPECT_EQ(run.seen, (std::vector<ReferenceMaker*>{a, shared, b}));
+    Collector separate;
+    a->EnumRefHierarchy(separate);
+    b->EnumRefHierarchy(separate);
+    EXPECT_EQ(separate.seen.size(), 4u) << "each call without an open enumeration starts afresh";
+}
+
+TEST(SingleRefMakers, StrongKeepsAliveAndWeakOnlyWatches) {
+    auto* target = new Node(0);
+    const AnimHandle handle = Animatable::GetHandleByAnim(target);
+    {
+        MaxSDK::SingleWeakRefMaker watcher;
+        watcher.SetRef(target);
+        {
+            SingleRefMaker holder;
+            holder.SetRef(target);
+            MSTR name;
+            watcher.GetClassName(name);
+            EXPECT_EQ(name, MSTR(L"MaxSDK.SingleWeakRefMaker"));
+        }
+        EXPECT_EQ(Animatable::GetAnimByHandle(handle), nullptr) << "the weak watcher does not keep it alive";
+        EXPECT_EQ(watcher.GetRef(), nullptr) << "and learns that it went away";
+    }
+    auto* watched = new Node(0);
+    {
+        MaxSDK::SingleWeakRefMaker watcher;
+        watcher.SetRef(watched);
+    }
+    EXPECT_NE(Animatable::GetAnimByHandle(Animatable::GetHandleByAnim(watched)), nullptr)
+        << "releasing a weak reference deletes nothing";
+    watched->DeleteThis();
+}
+
+TEST(AProperties, AreStoredPerAnimatableUntilCleared) {
+    Node node(0);
+    int value = 7;
+    node.SetAProperty(80, &value);
+    EXPECT_EQ(node.GetAProperty(80), &value);
+    node.ClearAProperty(80);
+    EXPECT_EQ(node.GetAProperty(80), nullptr);
+}
+
+} // namespace
