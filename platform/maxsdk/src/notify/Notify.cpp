@@ -1,5 +1,7 @@
 #include "maxsdk/Notify.h"
 
+#include "maxsdk/MainThread.h"
+
 #include <algorithm>
 #include <mutex>
 #include <vector>
@@ -47,6 +49,7 @@ int UnRegisterNotification(const NOTIFYPROC fn, void* param, const int code) {
 }
 
 int BroadcastNotification(const int code, void* callParam) {
+    MaxStandIn::requireMainThread("BroadcastNotification");
     std::vector<Registration> targets;
     {
         std::lock_guard guard(registryLock());

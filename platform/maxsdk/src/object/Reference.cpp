@@ -1,5 +1,7 @@
 #include "maxsdk/Reference.h"
 
+#include "maxsdk/MainThread.h"
+
 #include <algorithm>
 #include <set>
 
@@ -46,6 +48,7 @@ void ReferenceMaker::unlinkFrom(ReferenceTarget* target) {
 }
 
 RefResult ReferenceMaker::ReplaceReference(const int which, RefTargetHandle target, const BOOL deleteOld) {
+    MaxStandIn::requireMainThread("ReplaceReference");
     if (which < 0 || which >= NumRefs()) {
         return REF_FAIL;
     }
@@ -220,6 +223,7 @@ RefResult ReferenceTarget::DeleteAllRefs() {
 
 RefResult ReferenceTarget::NotifyDependents(const Interval& changeInt, const PartID partID, const RefMessage message,
                                             const SClass_ID sclass, const BOOL propagate, RefTargetHandle target) {
+    MaxStandIn::requireMainThread("NotifyDependents");
     for (ReferenceMaker* maker : uniqueInOrder(mDependents)) {
         // A dependent released by an earlier one in this round is not told any more.
         if (std::find(mDependents.begin(), mDependents.end(), maker) == mDependents.end()) {

@@ -1,14 +1,18 @@
 #include "maxsdk/Hold.h"
 
+#include "maxsdk/MainThread.h"
+
 #include <algorithm>
 
 Hold theHold;
 
 void Hold::Begin() {
+    MaxStandIn::requireMainThread("theHold.Begin");
     ++mLevel;
 }
 
 void Hold::Put(RestoreObj* record) {
+    MaxStandIn::requireMainThread("theHold.Put");
     std::unique_ptr<RestoreObj> owned(record);
     if (owned && Holding()) {
         mOpen.push_back(std::move(owned));

@@ -95,6 +95,10 @@ bool isMainThread() {
     return Detail::mainThreadQueue().mainThread.load() == std::this_thread::get_id();
 }
 
+bool isMainThreadBound() {
+    return Detail::mainThreadQueue().mainThread.load() != std::thread::id();
+}
+
 MainThreadBinding::MainThreadBinding() {
     Detail::MainThreadQueue& queue = Detail::mainThreadQueue();
     std::lock_guard lock(queue.mutex);

@@ -28,6 +28,8 @@ bool executeInMainThread(Function<void()> job, u32 flags = MAIN_THREAD_DEFAULT);
 
 /// The calling thread is the bound main thread.
 bool isMainThread();
+/// Whether some thread is bound as the main thread at the moment.
+bool isMainThreadBound();
 
 /// Makes the calling thread the main thread for the object's lifetime. Ending the binding drops
 /// the jobs still queued (their waiters see false); timers stay scheduled for the next binding.

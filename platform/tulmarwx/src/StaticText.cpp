@@ -1,0 +1,35 @@
+#include "tulmarwx/StaticText.h"
+
+#include "tulmarwx/Convert.h"
+
+#include <wx/dcclient.h>
+
+#include <algorithm>
+
+namespace Tulmar::Wx {
+
+StaticText::StaticText(wxWindow* parent, const wxWindowID id, const String& text)
+    : wxStaticText(parent, id, toWxString(text)) {}
+
+String StaticText::text() const {
+    return fromWxString(GetLabel());
+}
+
+StaticLine::StaticLine(wxWindow* parent, const wxWindowID id)
+    : wxPanel(parent, id, wxDefaultPosition, wxSize(-1, 2), wxBORDER_NONE) {
+    SetMinSize(wxSize(-1, 2));
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxPaintDC dc(this);
+        const wxSize size = GetClientSize();
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(GetForegroundColour()));
+        dc.DrawRectangle(0, 0, i32(size.x * mScale), size.y);
+    });
+}
+
+void StaticLine::setLengthScale(const f32 scale) {
+    mScale = scale > 0.f ? std::min(scale, 1.f) : 0.f;
+    Refresh();
+}
+
+} // namespace Tulmar::Wx
