@@ -2,6 +2,7 @@
 
 #include "maxsdk/Types.h"
 
+#include <cstdarg>
 #include <string>
 
 /// The SDK's wide string.
@@ -22,7 +23,7 @@ public:
     void Resize(const int n) { mText.resize(size_t(n < 0 ? 0 : n)); }
     wchar_t& operator[](const int i) { return mText[size_t(i)]; }
     wchar_t operator[](const int i) const { return mText[size_t(i)]; }
-    /// printf-style formatting into the string.
+    /// printf-style formatting into the string, with the Windows meaning of %s and %c (wide text).
     void printf(const wchar_t* format, ...);
     WStr Substr(const int start, const int count) const { return WStr(mText.substr(size_t(start), size_t(count))); }
     int first(const wchar_t c) const {
@@ -47,3 +48,9 @@ private:
 
 using MSTR = WStr;
 using TSTR = WStr;
+
+namespace MaxStandIn {
+/// Formats as the Windows wide printf family does (%s and %c are wide, %hs/%S narrow); empty when
+/// the text would exceed a million characters.
+std::wstring formatWide(const wchar_t* format, va_list args);
+} // namespace MaxStandIn

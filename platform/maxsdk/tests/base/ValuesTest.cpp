@@ -95,3 +95,13 @@ TEST(WStr, PrintfGrowsPastItsFirstBuffer) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WStr, PrintfReadsPercentSAsWideTextAsOnWindows) {
+    WStr s;
+    s.printf(L"%s|%c|%hs|%S|%5.2f|%%", L"wide", L'w', "narrow", "also narrow", 3.14159);
+    EXPECT_EQ(s, WStr(L"wide|w|narrow|also narrow| 3.14|%"));
+}
+
+} // namespace
