@@ -79,7 +79,12 @@ SharedPtr<IRenderingCore> Core::createInstance(SharedPtr<ISettings> settings, Sh
     if (!isStarted()) {
         throw Exception(u"The render core is not started: rendering-core instances can be made only after startup.");
     }
-    return makeShared<RenderingCore>(std::move(settings), std::move(logger), std::move(name));
+    return makeShared<RenderingCore>(std::move(settings), std::move(logger), std::move(name), getDrSlave());
+}
+
+IDrSlave& Core::getDrSlave() {
+    static IDrSlave slave;
+    return slave;
 }
 
 bool Core::checkIfFileCompressionIsEnabled() {

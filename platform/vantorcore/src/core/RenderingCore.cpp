@@ -1,17 +1,439 @@
 #include "RenderingCore.h"
 
 #include "tulmar/core/Exception.h"
+#include "tulmar/thread/Clock.h"
+#include "tulmar/thread/Scheduler.h"
+#include "vantor/render/MessageIds.h"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
 
 namespace Tulmar::Vantor {
 
-RenderingCore::RenderingCore(SharedPtr<ISettings> settings, SharedPtr<ILogger> logger, String name)
+namespace {
+
+constexpr i32 PROP_RENDER_STAMP_SIZE = 200;
+constexpr i32 PROP_RENDER_STAMP = 180;
+constexpr i32 PROP_TONE_MAPPING = 331;
+constexpr i32 PROP_EXPOSURE_VALUE = 340;
+constexpr i32 PROP_INTERACTIVE_ACTIVE = 812;
+constexpr i32 PROP_RENDER_KIND = 816;
+/// 816 for a material-editor preview.
+constexpr i32 RENDER_KIND_MATERIAL_PREVIEW = -1;
+
+f64 elapsedMs(const Clock::Duration since) {
+    return std::chrono::duration<f64, std::milli>(currentClock().now() - since).count();
+}
+
+} // namespace
+
+RenderingCore::RenderingCore(SharedPtr<ISettings> settings, SharedPtr<ILogger> logger, String name, IDrSlave& slave)
     : mSettings(std::move(settings))
     , mLogger(std::move(logger))
-    , mName(std::move(name)) {}
+    , mName(std::move(name))
+    , mSlave(slave) {
+    mPlan.step = renderTestPattern;
+}
 
-void RenderingCore::notBuilt(const char16_t* operation) {
-    throw Exception(String(u"IRenderingCore::") + operation +
-                    u" is not available: this render core does not render yet.");
+RenderingCore::~RenderingCore() = default;
+
+Scheduler* RenderingCore::getScheduler() {
+    std::lock_guard guard(mMutex);
+    if (!mScheduler) {
+        mScheduler = std::make_unique<Scheduler>(mSettings->getNumWorkerThreads());
+    }
+    return mScheduler.get();
+}
+
+void RenderingCore::beginInteractive() {
+    mSettings->setProperty(PROP_INTERACTIVE_ACTIVE, Property(true));
+}
+
+void RenderingCore::endInteractive() {
+    mSettings->setProperty(PROP_INTERACTIVE_ACTIVE, Property(false));
+}
+
+void RenderingCore::setStartFresh(const bool startFresh) {
+    std::lock_guard guard(mMutex);
+    mStartFresh = startFresh;
+}
+
+void RenderingCore::prepareRender() {
+    mStatistics.reset();
+    std::lock_guard guard(mMutex);
+    mEndState = RenderEndState::COMPLETE;
+    mAborted = false;
+}
+
+void RenderingCore::prepareProductionRender() {
+    mSettings->setProperty(PROP_INTERACTIVE_ACTIVE, Property(false));
+}
+
+void RenderingCore::setRenderPlan(RenderPlan plan) {
+    TULMAR_ASSERT(plan.passCount >= 1 && plan.passDurationMs >= 0 && plan.step);
+    std::lock_guard guard(mMutex);
+    mPlan = std::move(plan);
+}
+
+bool RenderingCore::beginRenderState(RenderPlan& plan) {
+    std::lock_guard guard(mMutex);
+    TULMAR_ASSERT(!mRendering);
+    if (mStopPending) {
+        // A stop that came before the render (a failed resume, a cancelled slave) ends it at once.
+        mStopPending = false;
+        mAborted = true;
+        mEndState = RenderEndState::ABORTED;
+        mRenderState = RenderState::ABORTED;
+        return false;
+    }
+    mRendering = true;
+    mStopRequested = mFinishRequested = mPassStopRequested = false;
+    mAborted = false;
+    mEndState = RenderEndState::COMPLETE;
+    mRenderState = RenderState::RENDERING;
+    plan = mPlan;
+    // Whoever sees the render running sees its scene counts and progress too.
+    mFrameBuffer.beginRender(mStartFresh);
+    countScene();
+    updateProgress(0, plan.passCount, plan.passDurationMs);
+    return true;
+}
+
+void RenderingCore::render() {
+    RenderPlan plan;
+    if (!beginRenderState(plan)) {
+        mIdle.notify_all();
+        return;
+    }
+    i32 passesDone = 0;
+    i32 endState = RenderEndState::ABORTED;
+    try {
+        endState = runPasses(plan, passesDone);
+    } catch (...) {
+        // A throwing logger or callback must not leave the instance rendering for ever.
+        endRender(RenderEndState::ABORTED, passesDone);
+        throw;
+    }
+    endRender(endState, passesDone);
+}
+
+i32 RenderingCore::runPasses(const RenderPlan& plan, i32& passesDone) {
+    const Clock::Duration start = currentClock().now();
+    // Statistics start over in prepareRender, so that those of a resumed image carry on here.
+    const f64 renderTimeBefore = mStatistics.getPhaseTime(i32(RenderPhase::RENDERING));
+    reapplyPostProcessing();
+    if (mLogger) {
+        mLogger->logText({LogLineType::STATUS, u"Rendering image..."});
+        mLogger->notify(NotifyEvent::SCENE_STATISTICS);
+    }
+    i32 endState = RenderEndState::COMPLETE;
+    for (i32 pass = 0; pass < plan.passCount; ++pass) {
+        Wake wake;
+        {
+            std::unique_lock lock(mMutex);
+            // Pass k is due (k + 1) durations after the start, however late the loop comes back to wait.
+            wake = waitForPass(lock, start + std::chrono::milliseconds(plan.passDurationMs * (pass + 1)));
+        }
+        if (wake == Wake::STOP) {
+            endState = RenderEndState::ABORTED;
+            break;
+        }
+        const RenderPassContext context{mFrameBuffer, *mSettings, mScene, pass, plan.passCount};
+        if (!runStep(plan.step, context)) {
+            endState = RenderEndState::ABORTED;
+            break;
+        }
+        ++passesDone;
+        mStatistics.addToCounter(StatisticsCounter::SAMPLES, u64(mFrameBuffer.getOutputRegion().area()));
+        mStatistics.setPhaseTime(i32(RenderPhase::RENDERING), renderTimeBefore + elapsedMs(start));
+        updateProgress(passesDone, plan.passCount, plan.passDurationMs);
+        // The pass counter goes last: whoever sees it grow sees the pass's pixels and progress too.
+        mStatistics.addToCounter(StatisticsCounter::PASSES, 1);
+        mFrameBuffer.notifyChanged();
+        if (wake == Wake::FINISH) {
+            if (passesDone < plan.passCount) {
+                endState = RenderEndState::FINISHED_EARLY;
+            }
+            break;
+        }
+    }
+    mStatistics.setPhaseTime(i32(RenderPhase::RENDERING), renderTimeBefore + elapsedMs(start));
+    return endState;
+}
+
+RenderingCore::Wake RenderingCore::waitForPass(std::unique_lock<std::mutex>& lock, const Clock::Duration due) {
+    const Clock::Duration remaining = due - currentClock().now();
+    const i64 remainingMs = std::max<i64>(0, (remaining.count() + 999999) / 1000000);
+    Tulmar::Detail::waitFor(mWake, lock, remainingMs,
+                            [&] { return mStopRequested || mFinishRequested || mPassStopRequested; });
+    if (mStopRequested) {
+        return Wake::STOP;
+    }
+    if (mFinishRequested) {
+        return Wake::FINISH;
+    }
+    mPassStopRequested = false;
+    return Wake::PASS_DUE;
+}
+
+void RenderingCore::countScene() {
+    u64 faces = 0;
+    u64 instances = 0;
+    const Stack<SharedPtr<IGeometryGroup>> groups = mScene.geometryGroups();
+    for (const SharedPtr<IGeometryGroup>& group : groups) {
+        u64 groupFaces = 0;
+        for (i32 m = 0; m < group->meshCount(); ++m) {
+            groupFaces += u64(group->mesh(m).faceCount());
+        }
+        faces += groupFaces * u64(group->instances().size());
+        instances += u64(group->instances().size());
+    }
+    mStatistics.setCounter(StatisticsCounter::FACES, faces);
+    mStatistics.setCounter(StatisticsCounter::INSTANCES, instances);
+    mStatistics.setCounter(StatisticsCounter::OBJECTS, u64(groups.size()));
+    mStatistics.setCounter(StatisticsCounter::LIGHTS, u64(mScene.lightShaderCount()));
+    mStatistics.setCounter(StatisticsCounter::SUNS, u64(mScene.suns().size()));
+    mStatistics.setCounter(StatisticsCounter::PIXELS, u64(mFrameBuffer.getOutputRegion().area()));
+}
+
+bool RenderingCore::runStep(const RenderStep& step, const RenderPassContext& context) {
+    try {
+        step(context);
+        return true;
+    } catch (const std::exception& e) {
+        logError(MessageId::INTERNAL_ERROR, String(u"The render failed: ") + String::fromUtf8(e.what()));
+    } catch (...) {
+        logError(MessageId::INTERNAL_ERROR, u"The render failed.");
+    }
+    return false;
+}
+
+void RenderingCore::updateProgress(const i32 passesDone, const i32 passCount, const i64 passDurationMs) {
+    const f32 fraction = f32(passesDone) / f32(passCount);
+    RenderProgress progress;
+    progress.first = fraction;
+    progress.remainingMs = i64(passCount - passesDone) * passDurationMs;
+    progress.valid = true;
+    mStatistics.setRenderProgress(progress);
+    mStatistics.setProgressRecord(ProgressRecord{6, true, f64(fraction)});
+}
+
+void RenderingCore::endRender(const i32 endState, const i32 passesDone) {
+    {
+        std::lock_guard guard(mMutex);
+        mRendering = false;
+        mEndState = endState;
+        mAborted = endState == RenderEndState::ABORTED;
+        mRenderState = mAborted ? RenderState::ABORTED : RenderState::FINISHED;
+        mStopRequested = mFinishRequested = mPassStopRequested = false;
+    }
+    mIdle.notify_all();
+    if (mLogger) {
+        mLogger->logText({LogLineType::STATUS, String(endState == RenderEndState::ABORTED ? u"Render stopped after "
+                                                                                          : u"Render finished after ") +
+                                                   String::fromInt(passesDone) + u" passes."});
+    }
+}
+
+void RenderingCore::logError(const i32 id, const String& text) const {
+    if (!mLogger) {
+        return;
+    }
+    LogMessage message;
+    message.text = text;
+    message.isError = 1;
+    message.id = id;
+    mLogger->logMessage(message);
+}
+
+void RenderingCore::exportScene(const Io::Path& path, const ISceneExportConfig& config) {
+    if (config.isCompressed()) {
+        logError(MessageId::INTERNAL_ERROR, String(u"Cannot export the scene to ") + path.genericStr().quoted() +
+                                                u": this core writes scene files uncompressed only.");
+        return;
+    }
+    std::ofstream file(path.toStd(), std::ios::trunc);
+    file << "# Vantor scene\n";
+    for (const SharedPtr<IGeometryGroup>& group : mScene.geometryGroups()) {
+        file << "group " << group->seed() << " meshes " << group->meshCount() << '\n';
+        for (const SharedPtr<IInstance>& instance : group->instances()) {
+            const Optional<String> name = config.getNodeName(config.getSourceNode(instance->attributes()));
+            file << "instance " << (name ? name->asUtf8() : std::string("-")) << '\n';
+        }
+    }
+    file << "lights " << mScene.lightShaderCount() << '\n';
+    file.close();
+    if (!file) {
+        logError(MessageId::INTERNAL_ERROR,
+                 String(u"Cannot export the scene: ") + path.genericStr().quoted() + u" cannot be written.");
+        std::lock_guard guard(mMutex);
+        mEndState = RenderEndState::ABORTED;
+    }
+}
+
+i32 RenderingCore::getEndState() const {
+    std::lock_guard guard(mMutex);
+    return mEndState;
+}
+
+void RenderingCore::stop() {
+    {
+        std::lock_guard guard(mMutex);
+        if (mRendering) {
+            mStopRequested = true;
+        } else {
+            mStopPending = true;
+        }
+    }
+    mWake.notify_all();
+}
+
+void RenderingCore::finishGracefully() {
+    {
+        std::lock_guard guard(mMutex);
+        if (!mRendering) {
+            return;
+        }
+        mFinishRequested = true;
+    }
+    mWake.notify_all();
+}
+
+void RenderingCore::stopCurrentPass() {
+    {
+        std::lock_guard guard(mMutex);
+        if (!mRendering) {
+            return;
+        }
+        mPassStopRequested = true;
+    }
+    mWake.notify_all();
+}
+
+bool RenderingCore::isRendering() const {
+    std::lock_guard guard(mMutex);
+    return mRendering;
+}
+
+bool RenderingCore::isAborted() const {
+    std::lock_guard guard(mMutex);
+    return mAborted || mStopRequested;
+}
+
+void RenderingCore::stopRender() {
+    std::unique_lock lock(mMutex);
+    if (!mRendering) {
+        return;
+    }
+    mStopRequested = true;
+    mWake.notify_all();
+    mIdle.wait(lock, [&] { return !mRendering; });
+}
+
+i32 RenderingCore::getRenderState() const {
+    std::lock_guard guard(mMutex);
+    return mRenderState;
+}
+
+MemoryUsage RenderingCore::getMemoryUsage() const {
+    const Pixel size = mFrameBuffer.getSize();
+    MemoryUsage usage;
+    usage.renderElements = u64(mFrameBuffer.getChannelCount() + 1) * u64(size.x) * u64(size.y) * sizeof(Rgb);
+    return usage;
+}
+
+void RenderingCore::onSettingsReset() {
+    reapplyPostProcessing();
+}
+
+void RenderingCore::resetFrameBufferDisplay(const i32 mode) {
+    mFrameBuffer.setDisplayedChannel(FrameBufferChannel::BEAUTY);
+    record(String(u"resetFrameBufferDisplay ") + String::fromInt(mode));
+}
+
+void RenderingCore::reapplyPostProcessing() {
+    const bool toneMapping = mSettings->getProperty(PROP_TONE_MAPPING).asBool();
+    const f32 exposure = mSettings->getProperty(PROP_EXPOSURE_VALUE).asFloat();
+    mFrameBuffer.setExposureMultiplier(toneMapping ? std::exp2(exposure) : 1.f);
+    mFrameBuffer.setRenderStamp(mSettings->getProperty(PROP_RENDER_STAMP).asBool()
+                                    ? Optional<i32>(mSettings->getProperty(PROP_RENDER_STAMP_SIZE).asInt())
+                                    : NONE);
+    mFrameBuffer.notifyChanged();
+}
+
+void RenderingCore::onResumeSettingsChanged() {
+    record(u"resumeSettingsChanged");
+}
+
+void RenderingCore::switchDrInterface(const i32 mode) {
+    record(String(u"switchDrInterface ") + String::fromInt(mode));
+}
+
+void RenderingCore::resetFurtherServices() {
+    record(u"resetFurtherServices");
+}
+
+void RenderingCore::record(const String& notification) {
+    std::lock_guard guard(mMutex);
+    mNotifications.push(notification);
+}
+
+Stack<String> RenderingCore::getRecordedNotifications() const {
+    std::lock_guard guard(mMutex);
+    return mNotifications;
+}
+
+void RenderingCore::setupMaterialPreview(const MaterialPreviewParams& params,
+                                         const Stack<SharedPtr<IMaterialHandle>>& materials) {
+    mSettings->setProperty(PROP_RENDER_KIND, Property(RENDER_KIND_MATERIAL_PREVIEW));
+    std::lock_guard guard(mMutex);
+    mPreview = params;
+    mPreviewMaterials = materials;
+}
+
+Optional<MaterialPreviewParams> RenderingCore::getMaterialPreview() const {
+    std::lock_guard guard(mMutex);
+    return mPreview;
+}
+
+Stack<SharedPtr<IMaterialHandle>> RenderingCore::getMaterialPreviewMaterials() const {
+    std::lock_guard guard(mMutex);
+    return mPreviewMaterials;
+}
+
+void RenderingCore::showProgress(const String& title, const f32 fraction) {
+    RenderProgress progress = mStatistics.getRenderProgress();
+    progress.first = std::clamp(fraction, 0.f, 1.f);
+    progress.valid = true;
+    mStatistics.setRenderProgress(progress);
+    std::lock_guard guard(mMutex);
+    mProgressTitle = title;
+}
+
+String RenderingCore::getProgressTitle() const {
+    std::lock_guard guard(mMutex);
+    return mProgressTitle;
+}
+
+SharedPtr<CameraData> RenderingCore::getCameraData() const {
+    std::lock_guard guard(mMutex);
+    return mCamera;
+}
+
+void RenderingCore::setCameraData(SharedPtr<CameraData> camera) {
+    std::lock_guard guard(mMutex);
+    mCamera = std::move(camera);
+}
+
+void RenderingCore::setRenderSaver(const WeakPtr<IRenderSaver>& saver) {
+    std::lock_guard guard(mMutex);
+    mRenderSaver = saver;
+}
+
+SharedPtr<IRenderSaver> RenderingCore::getRenderSaver() const {
+    std::lock_guard guard(mMutex);
+    return mRenderSaver.lock();
 }
 
 bool IRenderingCore::supportsVr(const i32 projection) {

@@ -1,5 +1,6 @@
 #include "vantor/core/Core.h"
 
+#include "TestContext.h"
 #include "tulmar/core/Exception.h"
 #include "vantor/props/SimpleSettings.h"
 
@@ -7,21 +8,9 @@
 
 using namespace Tulmar;
 using namespace Tulmar::Vantor;
+using Tulmar::Vantor::Testing::TestContext;
 
 namespace {
-
-/// An application that shows no windows.
-class TestContext final : public ApplicationContext {
-public:
-    using ApplicationContext::ApplicationContext;
-
-    i32 windowHook(HWND, i32) override { return 1; }
-    void disableAccelerators() override {}
-    void enableAccelerators() override {}
-    HWND getParentWindow() const override { return nullptr; }
-    i32 getGlobalSpinnerPrecision() const override { return 3; }
-    Optional<f32> getGlobalSpinnerClickSpeed() const override { return NONE; }
-};
 
 PropertyDescriptor boolDescriptor(const i32 id, const char16_t* key) {
     PropertyDescriptor descriptor;
@@ -123,20 +112,22 @@ TEST_F(CoreTest, instancesHoldTheirSettingsLoggerAndName) {
     EXPECT_EQ(main->getSettings(), mainSettings);
     EXPECT_NE(preview->getSettings(), mainSettings);
     EXPECT_EQ(main->getLogger(), nullptr);
-    EXPECT_EQ(main->getScene(), nullptr);
+    EXPECT_NE(main->getScene(), preview->getScene());
     EXPECT_EQ(main->getMemoryUsage(), MemoryUsage());
     // The instance survives the core's shutdown for as long as its owner keeps it.
     Core::shutdown();
     EXPECT_EQ(main->getName(), String(u"Main1"));
 }
 
-TEST_F(CoreTest, renderingIsNotAvailableAndSaysSo) {
+TEST_F(CoreTest, everyInstanceSharesTheProcesssSlave) {
     Core::startup(hostContext({}));
-    const SharedPtr<IRenderingCore> core = Core::createInstance(makeShared<SimpleSettings>(), nullptr, u"Main1");
-    EXPECT_EQ(exceptionText([&] { core->render(); }),
-              String(u"IRenderingCore::render is not available: this render core does not render yet."));
-    EXPECT_THROW(core->stop(), Exception);
-    EXPECT_THROW(core->getEndState(), Exception);
+    const SharedPtr<IRenderingCore> main = Core::createInstance(makeShared<SimpleSettings>(), nullptr, u"Main1");
+    const SharedPtr<IRenderingCore> preview =
+        Core::createInstance(makeShared<SimpleSettings>(), nullptr, u"MtlEditor1");
+    EXPECT_EQ(main->getSlave(), &Core::getDrSlave());
+    EXPECT_EQ(preview->getSlave(), &Core::getDrSlave());
+    EXPECT_NE(main->getMaster(), preview->getMaster());
+    EXPECT_NE(main->getFrameBuffer(), preview->getFrameBuffer());
 }
 
 TEST_F(CoreTest, renderSaverIsHeldWeakly) {

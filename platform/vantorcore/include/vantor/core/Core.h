@@ -28,6 +28,9 @@ public:
     static SharedPtr<IRenderingCore> createInstance(SharedPtr<ISettings> settings, SharedPtr<ILogger> logger,
                                                     String name);
 
+    /// The process's distributed-rendering slave, the one every instance's `getSlave` answers.
+    static IDrSlave& getDrSlave();
+
     /// Whether scene files are written compressed. There is no such switch here: the answer is what the last
     /// `setFileCompressionEnabled` gave (false at first), so tests choose it.
     static bool checkIfFileCompressionIsEnabled();

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "tulmar/core/Expected.h"
+#include "tulmar/core/SharedPtr.h"
+#include "tulmar/io/Path.h"
+#include "tulmar/math/Bucket.h"
+#include "tulmar/math/OpaqueHandle.h"
+#include "tulmar/math/Rgb.h"
+#include "tulmar/thread/Locks.h"
+#include "vantor/scene/RenderElementData.h"
+
+#include <map>
+
+namespace Tulmar::Vantor {
+
+class IStatistics;
+
+/// Bits of the flags of `IFrameBuffer::getPixels`; the same bits serve as the options of `copyImage`.
+namespace FetchFlag {
+/// Rows are converted on the high-priority scheduler's workers; the pixels are the same either way.
+constexpr u32 MULTITHREADED = 0x1;
+/// Display colour mapping: red, green and blue scaled by the exposure, then clamped to 0..1.
+constexpr u32 COLOR_MAPPING = 0x2;
+/// The render stamp band, when one is set, is drawn over the bottom rows.
+constexpr u32 RENDER_STAMP = 0x4;
+/// The region's rows count from the image's bottom edge (the host's bitmaps run bottom-up); the rows still come
+/// top row first.
+constexpr u32 REGION_FROM_BOTTOM = 0x8;
+/// The fourth lane carries the stored alpha; without this bit it reads 1.
+constexpr u32 WITH_ALPHA = 0x10;
+/// Components that are not finite or are negative read 0.
+constexpr u32 SANITIZE = 0x20;
+/// Ask for the denoised and the lens-effect layers. This frame buffer keeps neither, so both read the plain image.
+constexpr u32 DENOISED = 0x40;
+constexpr u32 LENS_EFFECTS = 0x100;
+constexpr u32 ALL =
+    MULTITHREADED | COLOR_MAPPING | RENDER_STAMP | REGION_FROM_BOTTOM | WITH_ALPHA | SANITIZE | DENOISED | LENS_EFFECTS;
+} // namespace FetchFlag
+
+/// Channel numbers besides the render elements' own (0 and up).
+namespace FrameBufferChannel {
+constexpr i32 BEAUTY = -1;
+/// Whichever channel the frame-buffer window shows.
+constexpr i32 DISPLAYED = -2;
+} // namespace FrameBufferChannel
+
+/// Bits of the per-element flag that `IFrameBuffer::getElementFlag` answers.
+namespace ElementFlag {
+constexpr i32 ANTIALIASED = 0x1;
+constexpr i32 DENOISED = 0x2;
+constexpr i32 BLOOM = 0x4;
+constexpr i32 GLARE = 0x8;
+} // namespace ElementFlag
+
+/// Fetched pixels: `height` rows of `width` pixels, each row `stride` pixels apart (rows start on 64-byte
+/// boundaries; the padding reads 0). Each pixel is four floats: red, green, blue, alpha.
+struct PixelRows {
+    i32 width = 0;
+    i32 height = 0;
+    i32 stride = 0;
+    Stack<Rgb> pixels;
+
+    const Rgb& at(const i32 x, const i32 y) const { return pixels[y * stride + x]; }
+    const Rgb* row(const i32 y) const { return pixels.data() + y * stride; }
+    /// The rows as plain floats, four per pixel.
+    const f32* floats() const { return reinterpret_cast<const f32*>(pixels.data()); }
+};
+
+/// What the renderer knows about the object seen at a pixel.
+struct PickHit {
+    OpaqueHandle geometry;
+    Stack<f32> values;
+
+    friend bool operator==(const PickHit& a, const PickHit& b) {
+        return a.geometry.pointer() == b.geometry.pointer() && a.geometry.typeHash() == b.geometry.typeHash() &&
+               a.values == b.values;
+    }
+};
+
+/// Told when the frame buffer's pixels or size change. Called on the render thread.
+class IFrameBufferCallbacks : public Polymorphic {
+public:
+    virtual void onFrameBufferChanged() = 0;
+};
+
+struct ExrLoadResult {
+    /// The file held fewer render elements than the frame buffer has.
+    bool missingElements = false;
+};
+
+/// The image of a rendering-core instance: the beauty and one channel per render element, all of one size, with
+/// the region the render fills. Safe to read from any thread while the render thread writes.
+class IFrameBuffer : public Noncopyable {
+public:
+    IFrameBuffer() = default;
+
+    // Render elements: each added element gets the next channel number, from 0.
+    void clearElements();
+    i32 addElement(const RenderElementData& element);
+    /// ElementFlag bits of element `index`; 0 for an index that names no element.
+    i32 getElementFlag(i32 index) const;
+    /// The number of render-element channels (the beauty is not counted).
+    i32 getChannelCount() const;
+    /// The element's name; empty for an index that names no element.
+    String getChannelName(i32 index) const;
+
+    // Geometry.
+    Pixel getSize() const;
+    /// The whole image, (0, 0) to the size.
+    Bucket getImageRect() const;
+    /// A new size empties every channel; the same size keeps the pixels. `region` (clipped to the image) is what
+    /// the render fills; without one it fills the whole image.
+    void resize(const Pixel& size, const Optional<Bucket>& region = NONE);
+    Bucket getOutputRegion() const;
+    /// Chooses what a render that starts fresh keeps of the current image: the pixels inside `rect` when
+    /// `preserve` is true, nothing when it is false.
+    void setPreservedRegion(const Bucket& rect, bool preserve);
+    /// Called as a render starts: a fresh start clears every pixel that is not preserved.
+    void beginRender(bool startFresh);
+    void setDisplayedChannel(i32 channel);
+    i32 getDisplayedChannel() const;
+
+    // Pixels.
+    /// Writes one pixel of `channel` (BEAUTY or an element); the position must lie in the image.
+    void setPixel(i32 channel, const Pixel& position, const Rgb& value);
+    Rgb getStoredPixel(i32 channel, const Pixel& position) const;
+    /// The pixels of `channel` (BEAUTY, DISPLAYED or an element) inside `region`, converted as `flags`
+    /// (FetchFlag bits) say. Fails on an unknown channel or flag, or a region that leaves the image.
+    Expected<PixelRows> getPixels(i32 channel, const Bucket& region, u32 flags) const;
+    /// The whole image of `channel` with `options` (FetchFlag bits).
+    Expected<PixelRows> copyImage(i32 channel, u32 options) const;
+    /// Some render element has no pixels yet while the beauty has (a resumed image lacks them).
+    bool lacksRenderElements() const;
+
+    // Display.
+    /// The factor that COLOR_MAPPING applies (2 to the exposure value).
+    void setExposureMultiplier(f32 multiplier);
+    /// The height in pixels of the render stamp band, or none.
+    void setRenderStamp(Optional<i32> heightPx);
+
+    // Pick.
+    void setPickHit(const Pixel& position, PickHit hit);
+    /// The hit recorded at `position`; none outside the image or where nothing was recorded.
+    Optional<PickHit> pick(const Pixel& position) const;
+
+    // Layered EXR files, written and read by the image editor core's EXR writer and reader.
+    Expected<void> saveLayeredExr(const Io::Path& path) const;
+    /// Loads the channels and hands the file's statistics to `statistics`.
+    Expected<ExrLoadResult> loadLayeredExr(const Io::Path& path, IStatistics& statistics);
+
+    void setCallbacks(SharedPtr<IFrameBufferCallbacks> callbacks);
+    /// Tells the callbacks that the image changed; an exception they throw is swallowed, since the render thread
+    /// must go on.
+    void notifyChanged() const;
+
+private:
+    struct Channel {
+        Stack<Rgb> pixels;
+        bool hasContent = false;
+    };
+
+    Expected<i32> resolveChannel(i32 channel) const;
+    Channel& channelAt(i32 channel);
+    const Channel& channelAt(i32 channel) const;
+    i64 pixelIndex(const Pixel& position) const;
+    Rgb convert(Rgb value, i32 y, u32 flags) const;
+
+    mutable SimpleLock mLock;
+    Pixel mSize;
+    Bucket mOutputRegion;
+    Bucket mPreservedRect;
+    bool mPreserve = false;
+    i32 mDisplayedChannel = FrameBufferChannel::BEAUTY;
+    f32 mExposureMultiplier = 1.f;
+    Optional<i32> mStampHeight;
+    Channel mBeauty;
+    Stack<Channel> mElementChannels;
+    Stack<RenderElementData> mElements;
+    std::map<std::pair<i32, i32>, PickHit> mPickHits;
+    SharedPtr<IFrameBufferCallbacks> mCallbacks;
+};
+
+} // namespace Tulmar::Vantor
