@@ -5,6 +5,8 @@
 
 #include <vector>
 
+class ClassDesc;
+
 enum GetSetMethod { CTRL_RELATIVE = 0, CTRL_ABSOLUTE = 1 };
 
 /// Supplies a value that changes over time. GetValue narrows `valid` to the interval over which the
@@ -21,17 +23,21 @@ public:
 enum class KeyedValue { Float, Point3, Point4 };
 
 /// Linear keys of one, three or four floats (float, Point3/Color, AColor). Before the first key the
-/// value is that key's, after the last the last key's. Key changes notify dependents and can be undone.
+/// value is that key's, after the last the last key's; without keys the controller holds a constant.
+/// Key changes notify dependents and can be undone.
 class KeyedControl : public Control {
 public:
-    explicit KeyedControl(KeyedValue kind);
+    explicit KeyedControl(KeyedValue kind, const Point4& constant = Point4());
 
     Class_ID ClassID() override;
     void GetClassName(MSTR& name) override { name = MSTR(L"KeyedControl"); }
     KeyedValue Kind() const { return mKind; }
 
     void GetValue(TimeValue t, void* value, Interval& valid, GetSetMethod method = CTRL_ABSOLUTE) override;
-    /// Sets (or replaces) the key at t; a relative set adds to the value at t.
+    /// In animate mode sets (or replaces) the key at t; the first key set away from time 0 also keys
+    /// the former constant at 0. Otherwise no key is added: the constant changes, or every key moves
+    /// by the same amount so that the value at t becomes the new one. A relative set adds to the
+    /// value at t.
     void SetValue(TimeValue t, void* value, int commit = 1, GetSetMethod method = CTRL_ABSOLUTE) override;
     int NumKeys() override { return int(mKeys.size()); }
     TimeValue GetKeyTime(int i) override;
@@ -45,8 +51,9 @@ public:
         Point4 value;
     };
     const std::vector<Key>& Keys() const { return mKeys; }
-    /// Replaces every key; used by undo.
-    void setKeys(std::vector<Key> keys);
+    Point4 Constant() const { return mConstant; }
+    /// Replaces the constant and every key, and tells the dependents; used by undo.
+    void restore(const Point4& constant, std::vector<Key> keys);
 
 private:
     Point4 read(const void* value) const;
@@ -54,5 +61,9 @@ private:
     Point4 valueAt(TimeValue t, Interval& valid) const;
 
     KeyedValue mKind;
+    Point4 mConstant;
     std::vector<Key> mKeys;
 };
+
+/// The descriptor that makes keyed controllers when a scene is loaded (the kind is read back by Load).
+ClassDesc* GetKeyedControlDescriptor();

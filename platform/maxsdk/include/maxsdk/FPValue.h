@@ -11,16 +11,6 @@
 
 class INode;
 
-// Function-publishing type codes beyond the parameter-block types.
-inline constexpr int TYPE_BY_VAL = 0x2000;
-inline constexpr ParamType2 TYPE_VOID = ParamType2(25);
-inline constexpr ParamType2 TYPE_INTERVAL = ParamType2(26);
-inline constexpr ParamType2 TYPE_VALUE = ParamType2(44);
-inline constexpr ParamType2 TYPE_INT64 = ParamType2(48);
-inline constexpr ParamType2 TYPE_DOUBLE = ParamType2(49);
-inline constexpr ParamType2 TYPE_POINT3_BV = ParamType2(TYPE_POINT3 | TYPE_BY_VAL);
-inline constexpr ParamType2 TYPE_INODE_TAB_BV = ParamType2(TYPE_INODE_TAB | TYPE_BY_VAL);
-
 /// A typed value passed to or returned from a published function. Only the member that matches
 /// `type` is meaningful: `i` for TYPE_INT and TYPE_BOOL, `f` for TYPE_FLOAT, `dbl`, `i64`, `s` for
 /// TYPE_STRING and TYPE_FILENAME, `n` for TYPE_INODE, `p` for TYPE_POINT3_BV, `intvl` for

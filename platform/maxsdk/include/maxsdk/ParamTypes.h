@@ -54,6 +54,17 @@ enum ParamType2 : int {
     TYPE_INODE_TAB = TYPE_INODE + TYPE_TAB,
     TYPE_REFTARG_TAB = TYPE_REFTARG + TYPE_TAB,
     TYPE_FRGBA_TAB = TYPE_FRGBA + TYPE_TAB,
+
+    // Types that only function-published values carry.
+    TYPE_VOID = 25,
+    TYPE_INTERVAL = 26,
+    TYPE_VALUE = 44,
+    TYPE_INT64 = 48,
+    TYPE_DOUBLE = 49,
+    /// Added to a type: the value is passed by value.
+    TYPE_BY_VAL = 0x2000,
+    TYPE_POINT3_BV = TYPE_POINT3 | TYPE_BY_VAL,
+    TYPE_INODE_TAB_BV = TYPE_INODE_TAB | TYPE_BY_VAL,
 };
 
 /// The element type of a parameter type (the type itself when it is no table).

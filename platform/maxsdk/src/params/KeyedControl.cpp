@@ -1,5 +1,6 @@
 #include "maxsdk/Controller.h"
 
+#include "maxsdk/ClassDesc.h"
 #include "maxsdk/Hold.h"
 #include "maxsdk/Persist.h"
 
@@ -8,16 +9,31 @@
 namespace {
 
 constexpr USHORT KIND_CHUNK = 0x0100;
+constexpr USHORT CONSTANT_CHUNK = 0x0105;
 constexpr USHORT KEY_CHUNK = 0x0110;
+
+const Class_ID KEYED_CONTROL_CLASS_ID(0x5f3a0001, 0x2b6e0001);
 
 Point4 lerp(const Point4& a, const Point4& b, const float u) {
     return Point4(a.x + (b.x - a.x) * u, a.y + (b.y - a.y) * u, a.z + (b.z - a.z) * u, a.w + (b.w - a.w) * u);
 }
 
-/// Undo of a change to the keys; does nothing once the controller is gone.
+Point4 operator+(const Point4& a, const Point4& b) {
+    return Point4(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w);
+}
+
+Point4 operator-(const Point4& a, const Point4& b) {
+    return Point4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w);
+}
+
+/// Undo of a change to the constant or the keys; does nothing once the controller is gone.
 class KeysRestore : public RestoreObj {
 public:
-    KeysRestore(KeyedControl* control, std::vector<KeyedControl::Key> before, std::vector<KeyedControl::Key> after)
+    struct State {
+        Point4 constant;
+        std::vector<KeyedControl::Key> keys;
+    };
+    KeysRestore(KeyedControl* control, State before, State after)
         : mHandle(Animatable::GetHandleByAnim(control))
         , mBefore(std::move(before))
         , mAfter(std::move(after)) {}
@@ -26,23 +42,35 @@ public:
     MSTR Description() override { return MSTR(L"Keys"); }
 
 private:
-    void apply(const std::vector<KeyedControl::Key>& keys) {
+    void apply(const State& state) {
         if (auto* control = dynamic_cast<KeyedControl*>(Animatable::GetAnimByHandle(mHandle))) {
-            control->setKeys(keys);
+            control->restore(state.constant, state.keys);
         }
     }
     AnimHandle mHandle;
-    std::vector<KeyedControl::Key> mBefore;
-    std::vector<KeyedControl::Key> mAfter;
+    State mBefore;
+    State mAfter;
+};
+
+class KeyedControlClassDesc : public ClassDesc {
+public:
+    int IsPublic() override { return 0; }
+    void* Create(BOOL) override { return static_cast<Animatable*>(new KeyedControl(KeyedValue::Float)); }
+    const MCHAR* ClassName() override { return L"KeyedControl"; }
+    SClass_ID SuperClassID() override { return KeyedControl(KeyedValue::Float).SuperClassID(); }
+    Class_ID ClassID() override { return KEYED_CONTROL_CLASS_ID; }
+    const MCHAR* Category() override { return L""; }
+    const MCHAR* InternalName() override { return L"KeyedControl"; }
 };
 
 } // namespace
 
-KeyedControl::KeyedControl(const KeyedValue kind)
-    : mKind(kind) {}
+KeyedControl::KeyedControl(const KeyedValue kind, const Point4& constant)
+    : mKind(kind)
+    , mConstant(constant) {}
 
 Class_ID KeyedControl::ClassID() {
-    return Class_ID(0x5f3a0001, 0x2b6e0001);
+    return KEYED_CONTROL_CLASS_ID;
 }
 
 Point4 KeyedControl::read(const void* value) const {
@@ -73,7 +101,7 @@ void KeyedControl::write(const Point4& from, void* value) const {
 
 Point4 KeyedControl::valueAt(const TimeValue t, Interval& valid) const {
     if (mKeys.empty()) {
-        return Point4();
+        return mConstant;
     }
     if (mKeys.size() == 1) {
         return mKeys.front().value;
@@ -97,44 +125,54 @@ Point4 KeyedControl::valueAt(const TimeValue t, Interval& valid) const {
 void KeyedControl::GetValue(const TimeValue t, void* value, Interval& valid, const GetSetMethod method) {
     Point4 result = valueAt(t, valid);
     if (method == CTRL_RELATIVE) {
-        const Point4 base = read(value);
-        result = Point4(base.x + result.x, base.y + result.y, base.z + result.z, base.w + result.w);
+        result = read(value) + result;
     }
     write(result, value);
 }
 
 void KeyedControl::SetValue(const TimeValue t, void* value, int, const GetSetMethod method) {
-    Point4 next = read(value);
-    if (method == CTRL_RELATIVE) {
-        Interval ignored = FOREVER;
-        const Point4 at = valueAt(t, ignored);
-        next = Point4(at.x + next.x, at.y + next.y, at.z + next.z, at.w + next.w);
-    }
+    Interval ignored = FOREVER;
+    const Point4 current = valueAt(t, ignored);
+    const Point4 next = method == CTRL_RELATIVE ? current + read(value) : read(value);
+    Point4 constant = mConstant;
     std::vector<Key> keys = mKeys;
-    const auto at = std::lower_bound(keys.begin(), keys.end(), t,
-                                     [](const Key& key, const TimeValue time) { return key.time < time; });
-    if (at != keys.end() && at->time == t) {
-        at->value = next;
+    if (Animating()) {
+        if (keys.empty() && t != 0) {
+            keys.push_back(Key{0, mConstant});
+        }
+        const auto at = std::lower_bound(keys.begin(), keys.end(), t,
+                                         [](const Key& key, const TimeValue time) { return key.time < time; });
+        if (at != keys.end() && at->time == t) {
+            at->value = next;
+        } else {
+            keys.insert(at, Key{t, next});
+        }
+    } else if (keys.empty()) {
+        constant = next;
     } else {
-        keys.insert(at, Key{t, next});
+        const Point4 shift = next - current;
+        for (Key& key : keys) {
+            key.value = key.value + shift;
+        }
     }
     if (theHold.Holding()) {
-        theHold.Put(new KeysRestore(this, mKeys, keys));
+        theHold.Put(new KeysRestore(this, {mConstant, mKeys}, {constant, keys}));
     }
-    setKeys(std::move(keys));
+    restore(constant, std::move(keys));
 }
 
 TimeValue KeyedControl::GetKeyTime(const int i) {
     return i >= 0 && i < NumKeys() ? mKeys[size_t(i)].time : TIME_NegInfinity;
 }
 
-void KeyedControl::setKeys(std::vector<Key> keys) {
+void KeyedControl::restore(const Point4& constant, std::vector<Key> keys) {
+    mConstant = constant;
     mKeys = std::move(keys);
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
 }
 
 RefTargetHandle KeyedControl::Clone(RemapDir& remap) {
-    auto* copy = new KeyedControl(mKind);
+    auto* copy = new KeyedControl(mKind, mConstant);
     copy->mKeys = mKeys;
     BaseClone(this, copy, remap);
     return copy;
@@ -145,6 +183,9 @@ IOResult KeyedControl::Save(ISave* isave) {
     isave->BeginChunk(KIND_CHUNK);
     const int kind = int(mKind);
     isave->Write(&kind, sizeof(kind), &written);
+    isave->EndChunk();
+    isave->BeginChunk(CONSTANT_CHUNK);
+    isave->Write(&mConstant, sizeof(mConstant), &written);
     isave->EndChunk();
     for (const Key& key : mKeys) {
         isave->BeginChunk(KEY_CHUNK);
@@ -157,6 +198,7 @@ IOResult KeyedControl::Save(ISave* isave) {
 
 IOResult KeyedControl::Load(ILoad* iload) {
     std::vector<Key> keys;
+    Point4 constant = mConstant;
     IOResult result;
     while ((result = iload->OpenChunk()) == IO_OK) {
         ULONG read = 0;
@@ -166,6 +208,8 @@ IOResult KeyedControl::Load(ILoad* iload) {
             if (result == IO_OK && kind >= int(KeyedValue::Float) && kind <= int(KeyedValue::Point4)) {
                 mKind = KeyedValue(kind);
             }
+        } else if (iload->CurChunkID() == CONSTANT_CHUNK) {
+            result = iload->Read(&constant, sizeof(constant), &read);
         } else if (iload->CurChunkID() == KEY_CHUNK) {
             Key key{};
             result = iload->Read(&key.time, sizeof(key.time), &read);
@@ -183,6 +227,12 @@ IOResult KeyedControl::Load(ILoad* iload) {
         return IO_ERROR;
     }
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+    mConstant = constant;
     mKeys = std::move(keys);
     return IO_OK;
+}
+
+ClassDesc* GetKeyedControlDescriptor() {
+    static KeyedControlClassDesc desc;
+    return &desc;
 }

@@ -53,11 +53,12 @@ TEST_F(ParamAnimationTest, SettingWithAnimateOnKeysTheValueOverTime) {
     EXPECT_EQ(blockValid, Interval(2400, 2400));
 }
 
-TEST_F(ParamAnimationTest, AnAnimatedValueTakesLaterSetsAsKeysEvenWithAnimateOff) {
+TEST_F(ParamAnimationTest, WithAnimateOffAnAnimatedValueMovesAllItsKeys) {
     animateFloat();
     ASSERT_TRUE(pb->SetValue(pFloat, 9600, 3.f));
-    EXPECT_EQ(pb->GetController(pFloat)->NumKeys(), 3);
-    EXPECT_FLOAT_EQ(pb->GetFloat(pFloat, 7200), 2.f);
+    EXPECT_EQ(pb->GetController(pFloat)->NumKeys(), 2) << "no key without animate mode";
+    EXPECT_FLOAT_EQ(pb->GetFloat(pFloat, 9600), 3.f);
+    EXPECT_FLOAT_EQ(pb->GetFloat(pFloat, 0), 2.5f) << "the whole curve moves by the change";
     EXPECT_EQ(owner->messages.back().param, pFloat) << "the key change reaches the owner through the block";
 }
 
@@ -141,8 +142,10 @@ TEST(KeyedControlTest, KeysSurviveSaveAndLoad) {
     KeyedControl saved(KeyedValue::Point3);
     Point3 a(0.f, 0.f, 0.f);
     Point3 b(2.f, 4.f, 6.f);
+    AnimateOn();
     saved.SetValue(9600, &b);
     saved.SetValue(0, &a);
+    AnimateOff();
     MaxStandIn::ChunkWriter writer;
     ASSERT_EQ(saved.Save(&writer), IO_OK);
 

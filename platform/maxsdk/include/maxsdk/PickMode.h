@@ -1,0 +1,105 @@
+#pragma once
+
+// Pick modes and command modes. A pick mode takes the viewports' mouse until it ends: each click
+// asks the callback to hit-test under the mouse and then to pick; the host side (tests, the headless
+// host) drives it through MaxStandIn::clickInView with the nodes that lie under the mouse.
+
+#include "maxsdk/ViewExp.h"
+
+class IObjParam;
+class INode;
+class Animatable;
+
+/// Decides which nodes a pick may take.
+class PickNodeCallback {
+public:
+    virtual ~PickNodeCallback() = default;
+    virtual BOOL Filter(INode* node) = 0;
+};
+
+class PickModeCallback {
+public:
+    virtual ~PickModeCallback() = default;
+    /// TRUE when something pickable is under `m`; log the hits in `vpt`.
+    virtual BOOL HitTest(IObjParam* ip, HWND hWnd, ViewExp* vpt, IPoint2 m, int flags) = 0;
+    /// Takes the hit; TRUE ends the pick mode.
+    virtual BOOL Pick(IObjParam* ip, ViewExp* vpt) = 0;
+    virtual BOOL PickAnimatable(Animatable*) { return TRUE; }
+    /// TRUE ends the pick mode.
+    virtual BOOL RightClick(IObjParam*, ViewExp*) { return FALSE; }
+    virtual void EnterMode(IObjParam*) {}
+    virtual void ExitMode(IObjParam*) {}
+    virtual PickNodeCallback* GetFilter() { return nullptr; }
+    virtual BOOL AllowMultiSelect() { return FALSE; }
+};
+
+// Command mode classes and ids.
+inline constexpr int SELECT_COMMAND = 0xE;
+inline constexpr int MOVE_COMMAND = 0xF;
+inline constexpr int PICK_COMMAND = 0x11;
+inline constexpr int CID_OBJMOVE = 1;
+inline constexpr int CID_OBJROTATE = 2;
+inline constexpr int CID_OBJSCALE = 3;
+inline constexpr int CID_OBJSELECT = 4;
+/// The id of the command mode a pick mode runs in.
+inline constexpr int CID_STDPICK = 0x10B;
+
+class CommandMode {
+public:
+    virtual ~CommandMode() = default;
+    virtual int Class() = 0;
+    virtual int ID() = 0;
+    virtual void EnterMode() {}
+    virtual void ExitMode() {}
+};
+
+// Mouse messages and creation answers.
+inline constexpr int MOUSE_ABORT = 0;
+inline constexpr int MOUSE_IDLE = 0;
+inline constexpr int MOUSE_POINT = 1;
+inline constexpr int MOUSE_MOVE = 2;
+inline constexpr int MOUSE_DBLCLICK = 3;
+inline constexpr int MOUSE_INIT = 4;
+inline constexpr int MOUSE_UNINIT = 5;
+inline constexpr int MOUSE_FREEMOVE = 6;
+inline constexpr int CREATE_CONTINUE = 1;
+inline constexpr int CREATE_STOP = 0;
+inline constexpr int CREATE_ABORT = -1;
+
+/// Creates an object by mouse: each message with the point number and the window point.
+class CreateMouseCallBack {
+public:
+    virtual ~CreateMouseCallBack() = default;
+    virtual int proc(ViewExp* vpt, int msg, int point, int flags, IPoint2 m, Matrix3& mat) = 0;
+};
+
+namespace MaxStandIn {
+
+/// Makes `mode` the pick mode (ending the current one first: ExitMode, then EnterMode of the new
+/// one); `ip` is what the callbacks get. The current command mode becomes the pick command mode.
+void setPickMode(PickModeCallback* mode, IObjParam* ip = nullptr);
+/// Ends the pick mode (ExitMode); the standard command mode returns.
+void clearPickMode();
+/// Null when no pick mode runs.
+PickModeCallback* currentPickMode();
+/// The command mode that runs: the pick mode's while one runs, else the one set last.
+CommandMode* currentCommandMode();
+/// Makes `mode` (not owned) the command mode, ending a pick mode.
+void setCommandMode(CommandMode* mode);
+/// The standard command mode with `id` (CID_OBJMOVE...).
+void setStdCommandMode(int id);
+
+/// The node under the window point, as the viewport would find it: the first of the nodes the host
+/// placed under `pt` (placeNodesUnder) that `filter` (when given) accepts; null when none.
+INode* pickNode(HWND hwnd, IPoint2 pt, PickNodeCallback* filter = nullptr);
+/// The nodes under a window point for the next picks, closest first.
+void placeNodesUnder(const std::vector<INode*>& nodes);
+
+/// A click in the active view at `pt`: the pick mode's HitTest and, on a hit, Pick (which may end
+/// the mode). With `right`, RightClick instead. FALSE when no pick mode runs or nothing was hit.
+BOOL clickInView(IPoint2 pt, bool right = false);
+/// Runs `callback` with the messages a user's mouse would give it, one (message, point) at a time,
+/// until it stops or aborts; answers the last result (CREATE_CONTINUE when the sequence ran out).
+int driveCreation(CreateMouseCallBack* callback, const std::vector<std::pair<int, IPoint2>>& steps, Matrix3& mat);
+
+} // namespace MaxStandIn

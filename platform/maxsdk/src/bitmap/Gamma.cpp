@@ -1,0 +1,3 @@
+#include "maxsdk/Gamma.h"
+
+GammaMgr gammaMgr;

@@ -1,0 +1,189 @@
+#include "maxsdk/MtlEditor.h"
+
+#include "maxsdk/DllDir.h"
+#include "maxsdk/Scene.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+int MtlBaseList::FindMtlByName(const MSTR& name) {
+    for (int i = 0; i < Count(); ++i) {
+        if ((*this)[i] && (*this)[i]->GetName() == name) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int MtlBaseList::FindMtl(MtlBase* m) {
+    for (int i = 0; i < Count(); ++i) {
+        if ((*this)[i] == m) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+MtlBaseLib::~MtlBaseLib() {
+    DeleteAllRefsFromMe();
+}
+
+int MtlBaseLib::Add(MtlBase* m) {
+    if (!m) {
+        return -1;
+    }
+    const int found = FindMtl(m);
+    if (found >= 0) {
+        return found;
+    }
+    MtlBase* none = nullptr;
+    const int at = mList.Append(1, &none);
+    ReplaceReference(at, m);
+    return at;
+}
+
+void MtlBaseLib::Remove(MtlBase* m) {
+    const int at = FindMtl(m);
+    if (at < 0) {
+        return;
+    }
+    DeleteReference(at);
+    mList.Delete(at, 1);
+}
+
+void MtlBaseLib::DeleteAll() {
+    DeleteAllRefsFromMe();
+    mList.ZeroCount();
+}
+
+RefTargetHandle MtlBaseLib::GetReference(const int i) {
+    return i >= 0 && i < mList.Count() ? mList[i] : nullptr;
+}
+
+void MtlBaseLib::SetReference(const int i, RefTargetHandle target) {
+    if (i >= 0 && i < mList.Count()) {
+        mList[i] = dynamic_cast<MtlBase*>(target);
+    }
+}
+
+namespace MaxStandIn {
+
+namespace {
+
+class AutoMParamDlg : public IAutoMParamDlg {
+public:
+    AutoMParamDlg(ReferenceTarget* thing, const Class_ID id)
+        : mThing(thing)
+        , mClassId(id) {}
+    ~AutoMParamDlg() override {
+        for (ParamDlg* dlg : mDlgs) {
+            dlg->DeleteThis();
+        }
+    }
+    Class_ID ClassID() override { return mClassId; }
+    /// The added dialogs edit the same object.
+    void SetThing(ReferenceTarget* m) override {
+        mThing = m;
+        for (ParamDlg* dlg : mDlgs) {
+            dlg->SetThing(m);
+        }
+    }
+    ReferenceTarget* GetThing() override { return mThing; }
+    void SetTime(const TimeValue t) override {
+        for (ParamDlg* dlg : mDlgs) {
+            dlg->SetTime(t);
+        }
+    }
+    void ReloadDialog() override {
+        for (ParamDlg* dlg : mDlgs) {
+            dlg->ReloadDialog();
+        }
+    }
+    void DeleteThis() override { delete this; }
+    void AddDlg(ParamDlg* dlg) override {
+        if (dlg) {
+            mDlgs.push_back(dlg);
+        }
+    }
+    ParamDlg* GetDlg(const int i) override { return i >= 0 && i < NumDlgs() ? mDlgs[size_t(i)] : nullptr; }
+    int NumDlgs() override { return int(mDlgs.size()); }
+
+private:
+    ReferenceTarget* mThing;
+    Class_ID mClassId;
+    std::vector<ParamDlg*> mDlgs;
+};
+
+/// The file system's form of a wide path; empty when the path cannot be converted.
+std::filesystem::path nativePath(const MCHAR* path) {
+    try {
+        return std::filesystem::path(std::wstring(path ? path : L""));
+    } catch (const std::exception&) {
+        return std::filesystem::path();
+    }
+}
+
+} // namespace
+
+IAutoMParamDlg* CreateAutoMParamDlg(ReferenceTarget* thing, const Class_ID classId) {
+    return new AutoMParamDlg(thing, classId);
+}
+
+std::wstring saveMaterialLib(const MCHAR* path, MtlBaseLib& lib) {
+    Scene scene;
+    for (int i = 0; i < lib.Count(); ++i) {
+        scene.add(lib[i]);
+    }
+    const SceneSaveResult saved = scene.save();
+    if (!saved.error.empty()) {
+        return saved.error;
+    }
+    std::ofstream file(nativePath(path), std::ios::binary);
+    file.write(reinterpret_cast<const char*>(saved.bytes.data()), std::streamsize(saved.bytes.size()));
+    return file ? std::wstring() : L"The material library could not be written.";
+}
+
+std::wstring loadMaterialLib(const MCHAR* path, MtlBaseLib& lib, ClassDirectory& classes) {
+    std::ifstream file(nativePath(path), std::ios::binary);
+    if (!file) {
+        return L"The material library file could not be opened.";
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Scene scene;
+    const std::wstring error = scene.load(std::move(bytes), classes);
+    if (!error.empty()) {
+        return error;
+    }
+    for (ReferenceTarget* root : scene.roots()) {
+        if (auto* m = dynamic_cast<MtlBase*>(root)) {
+            lib.Add(m);
+        }
+    }
+    return std::wstring();
+}
+
+MtlBase* MtlBrowser::browse(const DWORD flags, BOOL& newMat, BOOL& cancel) {
+    mFlags.push_back(flags);
+    if (mAnswers.empty() || !mAnswers.front().object) {
+        if (!mAnswers.empty()) {
+            mAnswers.pop_front();
+        }
+        newMat = FALSE;
+        cancel = TRUE;
+        return nullptr;
+    }
+    const Answer answer = mAnswers.front();
+    mAnswers.pop_front();
+    newMat = answer.isNew;
+    cancel = FALSE;
+    return answer.object;
+}
+
+MtlBrowser& mtlBrowser() {
+    static MtlBrowser browser;
+    return browser;
+}
+
+} // namespace MaxStandIn

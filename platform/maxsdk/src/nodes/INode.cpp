@@ -1,0 +1,514 @@
+#include "maxsdk/INode.h"
+
+#include "maxsdk/ControlTransform.h"
+#include "maxsdk/INodeBake.h"
+#include "maxsdk/Mtl.h"
+
+#include "BuiltInClass.h"
+#include "NodeChunks.h"
+#include "SceneState.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr USHORT NAME_CHUNK = 0x4400;
+constexpr USHORT FLAGS_CHUNK = 0x4410;
+constexpr USHORT OFFSET_CHUNK = 0x4420;
+constexpr USHORT PROPS_CHUNK = 0x4430;
+constexpr USHORT COUNTS_CHUNK = 0x4440;
+constexpr USHORT XREF_CHUNK = 0x4450;
+
+/// The node's switches and numbers as saved.
+struct NodeRecord {
+    std::int32_t isRoot, groupHead, groupMember, groupOpen, isTarget;
+    std::uint32_t wireColor, gbufId;
+    std::int32_t renderable, castShadows, rcvShadows, primary, secondary;
+    float visibility;
+    std::int32_t hidden, frozen;
+};
+
+struct OffsetRecord {
+    Point3 pos;
+    Quat rot;
+    Point3 scale;
+    Quat scaleAxes;
+};
+
+struct CountsRecord {
+    std::int32_t children, xrefs;
+};
+
+ULONG nextHandle() {
+    static ULONG next = 0;
+    return ++next;
+}
+
+IOResult writeText(ISave* isave, const USHORT id, const MSTR& text) {
+    isave->BeginChunk(id);
+    const IOResult result = isave->WriteWString(text.data());
+    isave->EndChunk();
+    return result;
+}
+
+} // namespace
+
+INode::INode()
+    : mHandle(nextHandle()) {}
+
+INode::~INode() {
+    // Children that live on (held elsewhere) no longer have this parent.
+    for (INode* child : mChildren) {
+        if (child && child->mParent == this) {
+            child->mParent = nullptr;
+        }
+    }
+    // Released one by one: a released target may take others of ours with it (a camera's look-at
+    // controller its target node), and those then leave their slots empty instead of dangling.
+    DeleteAllRefsFromMe();
+}
+
+void INode::SetName(const MCHAR* name) {
+    mName = MSTR(name);
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+}
+
+INode* INode::GetChildNode(const int i) {
+    int seen = 0;
+    for (INode* child : mChildren) {
+        if (child && seen++ == i) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+int INode::NumberOfChildren() {
+    return int(std::count_if(mChildren.begin(), mChildren.end(), [](INode* child) { return child; }));
+}
+
+void INode::detachFromParent() {
+    INode* parent = mParent;
+    mParent = nullptr;
+    if (!parent) {
+        return;
+    }
+    const auto at = std::find(parent->mChildren.begin(), parent->mChildren.end(), this);
+    if (at == parent->mChildren.end()) {
+        return;
+    }
+    const auto index = at - parent->mChildren.begin();
+    // Released without deleting: whoever detaches the node decides what becomes of it.
+    parent->ReplaceReference(3 + int(index), nullptr, FALSE);
+    parent->mChildren.erase(parent->mChildren.begin() + index);
+}
+
+void INode::AttachChild(INode* child, const int keepTM) {
+    if (!child || child == this || child->mParent == this) {
+        return;
+    }
+    // A node cannot become a child of its own descendant.
+    for (INode* up = this; up; up = up->mParent) {
+        if (up == child) {
+            return;
+        }
+    }
+    const TimeValue t = MaxStandIn::sceneTime();
+    Matrix3 world = child->GetNodeTM(t);
+    // Held here first, so that releasing it from its former parent never deletes it. Holding it
+    // makes this its parent, so the former one is taken before.
+    INode* former = child->mParent;
+    mChildren.push_back(nullptr);
+    ReplaceReference(3 + int(mChildren.size()) - 1, child);
+    child->mParent = former;
+    child->detachFromParent();
+    child->mParent = this;
+    if (keepTM) {
+        child->SetNodeTM(t, world);
+    }
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+}
+
+void INode::Detach(const TimeValue t, const int keepTM) {
+    INode* parent = mParent;
+    if (!parent || parent->IsRootNode()) {
+        return;
+    }
+    INode* root = parent;
+    while (root->mParent) {
+        root = root->mParent;
+    }
+    if (root->IsRootNode()) {
+        Matrix3 world = GetNodeTM(t);
+        root->AttachChild(this, FALSE);
+        if (keepTM) {
+            SetNodeTM(t, world);
+        }
+    }
+}
+
+void INode::SetObjectRef(Object* object) {
+    ReplaceReference(1, object);
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+}
+
+const ObjectState& INode::EvalWorldState(const TimeValue t, const BOOL evalHidden) {
+    if ((!evalHidden && IsNodeHidden()) || !mObject) {
+        mState = ObjectState();
+        return mState;
+    }
+    ObjectState os = mObject->Eval(t);
+    Interval valid = FOREVER;
+    Matrix3 tm = GetObjTMAfterWSM(t, &valid);
+    os.SetTM(&tm, valid);
+    mState = os;
+    return mState;
+}
+
+Matrix3 INode::GetParentTM(const TimeValue t) {
+    return mParent ? mParent->GetNodeTM(t) : Matrix3();
+}
+
+Matrix3 INode::GetNodeTM(const TimeValue t, Interval* valid) {
+    Interval local = FOREVER;
+    Matrix3 tm = mParent ? mParent->GetNodeTM(t, &local) : Matrix3();
+    if (mTMControl) {
+        mTMControl->GetValue(t, &tm, local, CTRL_RELATIVE);
+    }
+    if (valid) {
+        *valid &= local;
+    }
+    return tm;
+}
+
+void INode::SetNodeTM(const TimeValue t, Matrix3& tm) {
+    if (!mTMControl) {
+        SetTMController(NewDefaultMatrix3Controller());
+    }
+    Matrix3 local = tm * GetParentTM(t).Inverse();
+    mTMControl->SetValue(t, &local, 1, CTRL_ABSOLUTE);
+    InvalidateTreeTM();
+}
+
+Matrix3 INode::GetObjectTM(const TimeValue t, Interval* valid) {
+    Matrix3 offset;
+    mOffsetRot.MakeMatrix(offset);
+    offset = ScaleMatrix(mOffsetScale.s) * offset * TransMatrix(mOffsetPos);
+    return offset * GetNodeTM(t, valid);
+}
+
+BOOL INode::SetTMController(Control* control) {
+    if (!dynamic_cast<TMControl*>(control)) {
+        return FALSE;
+    }
+    ReplaceReference(0, control);
+    InvalidateTreeTM();
+    return TRUE;
+}
+
+void INode::InvalidateTreeTM() {
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+}
+
+void INode::InvalidateWS() {
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+}
+
+INode* INode::GetTarget() {
+    auto* control = dynamic_cast<TMControl*>(mTMControl);
+    return control ? control->GetTarget() : nullptr;
+}
+
+void INode::SetMtl(Mtl* mtl) {
+    ReplaceReference(2, mtl);
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+}
+
+float INode::GetVisibility(TimeValue, Interval*) {
+    return mVisibility;
+}
+
+int INode::IsNodeHidden(const BOOL forRenderer) {
+    if (mHidden) {
+        return TRUE;
+    }
+    if (forRenderer && mGroupMember && !mGroupOpen) {
+        // Members of a closed group go with their head.
+        for (INode* up = mParent; up; up = up->mParent) {
+            if (up->mGroupHead) {
+                return up->IsNodeHidden(forRenderer);
+            }
+        }
+    }
+    return FALSE;
+}
+
+INode* INode::GetXRefTree(const int i) {
+    return i >= 0 && i < GetXRefFileCount() ? mXRefs[size_t(i)].tree : nullptr;
+}
+
+MSTR INode::GetXRefFileName(const int i) {
+    return i >= 0 && i < GetXRefFileCount() ? mXRefs[size_t(i)].file : MSTR();
+}
+
+void INode::AddNewXRefFile(const MSTR& file, INode* tree) {
+    mXRefs.push_back(XRefEntry{file, nullptr, 0});
+    INode* held = tree ? tree : new INode();
+    held->setDependent(true);
+    ReplaceReference(3 + int(mChildren.size() + mXRefs.size()) - 1, held);
+}
+
+void INode::SetXRefFileName(const int i, const MSTR& file, const BOOL reload) {
+    if (i < 0 || i >= GetXRefFileCount()) {
+        return;
+    }
+    mXRefs[size_t(i)].file = file;
+    if (reload) {
+        ReloadXRef(i);
+    }
+}
+
+BOOL INode::ReloadXRef(const int i) {
+    if (i < 0 || i >= GetXRefFileCount()) {
+        return FALSE;
+    }
+    ++mXRefs[size_t(i)].reloads;
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    return TRUE;
+}
+
+void INode::DeleteXRefFile(const int i) {
+    if (i < 0 || i >= GetXRefFileCount()) {
+        return;
+    }
+    DeleteReference(3 + int(mChildren.size()) + i);
+    mXRefs.erase(mXRefs.begin() + i);
+}
+
+int INode::xrefReloadCount(const int i) const {
+    return i >= 0 && i < int(mXRefs.size()) ? mXRefs[size_t(i)].reloads : 0;
+}
+
+RefTargetHandle INode::GetReference(const int i) {
+    switch (i) {
+    case 0:
+        return mTMControl;
+    case 1:
+        return mObject;
+    case 2:
+        return mMtl;
+    default:
+        break;
+    }
+    const size_t k = size_t(i - 3);
+    if (i < 3) {
+        return nullptr;
+    }
+    if (k < mChildren.size()) {
+        return mChildren[k];
+    }
+    return k - mChildren.size() < mXRefs.size() ? mXRefs[k - mChildren.size()].tree : nullptr;
+}
+
+void INode::SetReference(const int i, RefTargetHandle target) {
+    switch (i) {
+    case 0:
+        mTMControl = dynamic_cast<Control*>(target);
+        return;
+    case 1:
+        mObject = dynamic_cast<Object*>(target);
+        return;
+    case 2:
+        // Only materials are held here; anything else a damaged file names is left out.
+        mMtl = target && target->SuperClassID() == MATERIAL_CLASS_ID ? static_cast<Mtl*>(target) : nullptr;
+        return;
+    default:
+        break;
+    }
+    if (i < 3) {
+        return;
+    }
+    const size_t k = size_t(i - 3);
+    auto* node = dynamic_cast<INode*>(target);
+    if (k < mChildren.size()) {
+        if (mChildren[k] && mChildren[k]->mParent == this && mChildren[k] != node) {
+            mChildren[k]->mParent = nullptr;
+        }
+        mChildren[k] = node;
+        if (node) {
+            node->mParent = this;
+        }
+    } else if (k - mChildren.size() < mXRefs.size()) {
+        mXRefs[k - mChildren.size()].tree = node;
+    }
+}
+
+RefResult INode::NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, const RefMessage message, BOOL) {
+    if (message == REFMSG_TARGET_DELETED) {
+        mState = ObjectState();
+    }
+    return REF_SUCCEED;
+}
+
+Animatable* INode::SubAnim(const int i) {
+    return i == 0 ? static_cast<Animatable*>(mTMControl) : i == 1 ? static_cast<Animatable*>(mObject) : nullptr;
+}
+
+MSTR INode::SubAnimName(const int i) {
+    return MSTR(i == 0 ? L"Transform" : i == 1 ? L"Object" : L"");
+}
+
+IOResult INode::Save(ISave* isave) {
+    using namespace MaxStandIn::Detail;
+    IOResult result = writeText(isave, NAME_CHUNK, mName);
+    const NodeRecord record{
+        mIsRoot,     mGroupHead,  mGroupMember, mGroupOpen,  mIsTarget,          mWireColor,
+        mGBufID,     mRenderable, mCastShadows, mRcvShadows, mPrimaryVisibility, mSecondaryVisibility,
+        mVisibility, mHidden,     mFrozen};
+    if (result == IO_OK) {
+        result = writeChunk(isave, FLAGS_CHUNK, record);
+    }
+    if (result == IO_OK) {
+        result = writeChunk(isave, OFFSET_CHUNK, OffsetRecord{mOffsetPos, mOffsetRot, mOffsetScale.s, mOffsetScale.q});
+    }
+    if (result == IO_OK) {
+        result = writeText(isave, PROPS_CHUNK, mUserProps);
+    }
+    if (result == IO_OK) {
+        result =
+            writeChunk(isave, COUNTS_CHUNK, CountsRecord{std::int32_t(mChildren.size()), std::int32_t(mXRefs.size())});
+    }
+    for (const XRefEntry& entry : mXRefs) {
+        if (result == IO_OK) {
+            result = writeText(isave, XREF_CHUNK, entry.file);
+        }
+    }
+    return result;
+}
+
+IOResult INode::Load(ILoad* iload) {
+    using namespace MaxStandIn::Detail;
+    IOResult result = IO_OK;
+    CountsRecord counts{0, 0};
+    std::vector<MSTR> xrefFiles;
+    while (result == IO_OK && iload->OpenChunk() == IO_OK) {
+        std::wstring text;
+        switch (iload->CurChunkID()) {
+        case NAME_CHUNK:
+            result = iload->ReadWStringChunk(text);
+            mName = MSTR(text);
+            break;
+        case FLAGS_CHUNK: {
+            NodeRecord r{};
+            result = readValue(iload, r);
+            mIsRoot = r.isRoot != 0;
+            mGroupHead = r.groupHead;
+            mGroupMember = r.groupMember;
+            mGroupOpen = r.groupOpen;
+            mIsTarget = r.isTarget;
+            mWireColor = r.wireColor;
+            mGBufID = r.gbufId;
+            mRenderable = r.renderable;
+            mCastShadows = r.castShadows;
+            mRcvShadows = r.rcvShadows;
+            mPrimaryVisibility = r.primary;
+            mSecondaryVisibility = r.secondary;
+            mVisibility = r.visibility;
+            mHidden = r.hidden;
+            mFrozen = r.frozen;
+            break;
+        }
+        case OFFSET_CHUNK: {
+            OffsetRecord r{};
+            result = readValue(iload, r);
+            mOffsetPos = r.pos;
+            mOffsetRot = r.rot;
+            mOffsetScale = ScaleValue(r.scale, r.scaleAxes);
+            break;
+        }
+        case PROPS_CHUNK:
+            result = iload->ReadWStringChunk(text);
+            mUserProps = MSTR(text);
+            break;
+        case COUNTS_CHUNK:
+            result = readValue(iload, counts);
+            break;
+        case XREF_CHUNK:
+            result = iload->ReadWStringChunk(text);
+            xrefFiles.push_back(MSTR(text));
+            break;
+        default:
+            break;
+        }
+        iload->CloseChunk();
+    }
+    if (result != IO_OK || counts.children < 0 || counts.xrefs < 0 || size_t(counts.xrefs) != xrefFiles.size()) {
+        return IO_ERROR;
+    }
+    // The slots are filled when the scene restores the references.
+    mChildren.assign(size_t(counts.children), nullptr);
+    mXRefs.clear();
+    for (const MSTR& file : xrefFiles) {
+        mXRefs.push_back(XRefEntry{file, nullptr, 0});
+    }
+    return IO_OK;
+}
+
+BaseInterface* INode::GetInterface(const Interface_ID id) {
+    if (id == NODE_BAKE_PROPERTIES_INTERFACE) {
+        if (!mBake) {
+            mBake = std::make_unique<INodeBakeProperties>();
+        }
+        return mBake.get();
+    }
+    return ReferenceTarget::GetInterface(id);
+}
+
+INode* INode::cloneNode(const bool shareObject) {
+    auto* copy = new INode();
+    copy->mName = mName;
+    copy->mOffsetPos = mOffsetPos;
+    copy->mOffsetRot = mOffsetRot;
+    copy->mOffsetScale = mOffsetScale;
+    copy->mGroupHead = mGroupHead;
+    copy->mGroupMember = mGroupMember;
+    copy->mGroupOpen = mGroupOpen;
+    copy->mIsTarget = mIsTarget;
+    copy->mWireColor = mWireColor;
+    copy->mGBufID = mGBufID;
+    copy->mUserProps = mUserProps;
+    copy->mRenderable = mRenderable;
+    copy->mCastShadows = mCastShadows;
+    copy->mRcvShadows = mRcvShadows;
+    copy->mPrimaryVisibility = mPrimaryVisibility;
+    copy->mSecondaryVisibility = mSecondaryVisibility;
+    copy->mVisibility = mVisibility;
+    copy->mHidden = mHidden;
+    copy->mFrozen = mFrozen;
+    RemapDir remap;
+    if (mTMControl) {
+        copy->ReplaceReference(0, remap.CloneRef(mTMControl));
+    }
+    if (mObject) {
+        copy->ReplaceReference(1, shareObject ? mObject : remap.CloneRef(mObject));
+    }
+    copy->ReplaceReference(2, mMtl);
+    return copy;
+}
+
+const ObjectState& INodeTransformed::EvalWorldState(const TimeValue t, const BOOL evalHidden) {
+    ObjectState os = node->EvalWorldState(t, evalHidden);
+    if (Matrix3* own = os.GetTM()) {
+        Matrix3 placed = *own * tm;
+        os.SetTM(&placed, os.tmValid());
+    }
+    mState = os;
+    return mState;
+}
+
+ClassDesc* GetNodeDescriptor() {
+    static MaxStandIn::Detail::BuiltInClass desc(L"Node", BASENODE_SUPER_CLASS_ID, BASENODE_CLASS_ID, L"",
+                                                 []() -> Animatable* { return new INode(); });
+    return &desc;
+}

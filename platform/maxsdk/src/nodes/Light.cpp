@@ -1,0 +1,182 @@
+#include "maxsdk/Light.h"
+
+#include "maxsdk/LightObjDesc.h"
+#include "maxsdk/Texmap.h"
+
+#include "BuiltInClass.h"
+#include "NodeChunks.h"
+
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr USHORT STATE_CHUNK = 0x4600;
+
+struct LightRecord {
+    std::int32_t type;
+    LightState state;
+    float tdist;
+    std::int32_t attenDisplay, useGlobal, projector, decay;
+};
+
+template <int Type> Animatable* makeLight() {
+    return new StdLight(Type);
+}
+
+struct LightClass {
+    int type;
+    Class_ID id;
+    const MCHAR* name;
+    MaxStandIn::Detail::BuiltInClass::Maker make;
+};
+
+const LightClass kLightClasses[] = {
+    {OMNI_LIGHT, OMNI_LIGHT_CLASS_ID, L"Omni", makeLight<OMNI_LIGHT>},
+    {TSPOT_LIGHT, SPOT_LIGHT_CLASS_ID, L"Target Spot", makeLight<TSPOT_LIGHT>},
+    {DIR_LIGHT, DIR_LIGHT_CLASS_ID, L"Free Direct", makeLight<DIR_LIGHT>},
+    {FSPOT_LIGHT, FSPOT_LIGHT_CLASS_ID, L"Free Spot", makeLight<FSPOT_LIGHT>},
+    {TDIR_LIGHT, TDIR_LIGHT_CLASS_ID, L"Target Direct", makeLight<TDIR_LIGHT>},
+};
+constexpr int kLightClassCount = int(std::size(kLightClasses));
+
+/// The entry of `type`; omni for an unknown type.
+int lightClassIndex(const int type) {
+    for (int i = 0; i < kLightClassCount; ++i) {
+        if (kLightClasses[i].type == type) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+const LightClass& lightClass(const int type) {
+    return kLightClasses[lightClassIndex(type)];
+}
+
+} // namespace
+
+Interval& LightObject::scratchInterval() {
+    thread_local Interval scratch;
+    scratch = FOREVER;
+    return scratch;
+}
+
+StdLight::StdLight(const int type)
+    : mType(type) {}
+
+StdLight::~StdLight() {
+    // One by one, so that targets deleted along the way leave empty slots (see INode).
+    DeleteAllRefsFromMe();
+}
+
+Class_ID StdLight::ClassID() {
+    return lightClass(mType).id;
+}
+
+void StdLight::GetClassName(MSTR& name) {
+    name = MSTR(lightClass(mType).name);
+}
+
+RefResult StdLight::EvalLightState(TimeValue, Interval&, LightState* ls) {
+    if (!ls) {
+        return REF_FAIL;
+    }
+    *ls = mState;
+    ls->type = IsSpot() ? SPOT_LGT : IsDir() ? DIRECT_LGT : OMNI_LGT;
+    return REF_SUCCEED;
+}
+
+void StdLight::SetAtten(TimeValue, const int which, const float f) {
+    float* values[] = {&mState.nearAttenStart, &mState.nearAttenEnd, &mState.attenStart, &mState.attenEnd};
+    if (which >= 0 && which < 4) {
+        *values[which] = f;
+    }
+}
+
+float StdLight::GetAtten(TimeValue, const int which, Interval&) {
+    const float values[] = {mState.nearAttenStart, mState.nearAttenEnd, mState.attenStart, mState.attenEnd};
+    return which >= 0 && which < 4 ? values[which] : 0.f;
+}
+
+ObjLightDesc* StdLight::CreateLightDesc(INode* node, BOOL) {
+    return new ObjLightDesc(node);
+}
+
+void StdLight::SetProjMap(Texmap* map) {
+    ReplaceReference(0, map);
+}
+
+void StdLight::SetShadowGenerator(ShadowType* generator) {
+    ReplaceReference(1, generator);
+}
+
+RefTargetHandle StdLight::GetReference(const int i) {
+    return i == 0 ? static_cast<ReferenceTarget*>(mProjMap) : i == 1 ? mShadowGen : nullptr;
+}
+
+void StdLight::SetReference(const int i, RefTargetHandle target) {
+    if (i == 0) {
+        // Only maps are held here; anything else a damaged file names is left out.
+        mProjMap = target && target->SuperClassID() == TEXMAP_CLASS_ID ? static_cast<Texmap*>(target) : nullptr;
+    } else if (i == 1) {
+        mShadowGen = dynamic_cast<ShadowType*>(target);
+    }
+}
+
+RefTargetHandle StdLight::Clone(RemapDir& remap) {
+    auto* copy = new StdLight(mType);
+    copy->mState = mState;
+    copy->mTDist = mTDist;
+    copy->mAttenDisplay = mAttenDisplay;
+    copy->mUseGlobal = mUseGlobal;
+    copy->mProjector = mProjector;
+    copy->mDecay = mDecay;
+    if (mProjMap) {
+        copy->ReplaceReference(0, remap.CloneRef(mProjMap));
+    }
+    if (mShadowGen) {
+        copy->ReplaceReference(1, remap.CloneRef(mShadowGen));
+    }
+    BaseClone(this, copy, remap);
+    return copy;
+}
+
+IOResult StdLight::Save(ISave* isave) {
+    return MaxStandIn::Detail::writeChunk(
+        isave, STATE_CHUNK, LightRecord{mType, mState, mTDist, mAttenDisplay, mUseGlobal, mProjector, mDecay});
+}
+
+IOResult StdLight::Load(ILoad* iload) {
+    IOResult result = IO_OK;
+    while (result == IO_OK && iload->OpenChunk() == IO_OK) {
+        if (iload->CurChunkID() == STATE_CHUNK) {
+            LightRecord r{};
+            result = MaxStandIn::Detail::readValue(iload, r);
+            if (result == IO_OK) {
+                mType = r.type;
+                mState = r.state;
+                mTDist = r.tdist;
+                mAttenDisplay = r.attenDisplay;
+                mUseGlobal = r.useGlobal;
+                mProjector = r.projector;
+                mDecay = r.decay;
+            }
+        }
+        iload->CloseChunk();
+    }
+    return result;
+}
+
+ClassDesc* GetStdLightDescriptor(const int type) {
+    using MaxStandIn::Detail::BuiltInClass;
+    static const std::vector<std::unique_ptr<BuiltInClass>> descs = [] {
+        std::vector<std::unique_ptr<BuiltInClass>> made;
+        for (const LightClass& c : kLightClasses) {
+            made.push_back(std::make_unique<BuiltInClass>(c.name, LIGHT_CLASS_ID, c.id, L"Standard", c.make));
+        }
+        return made;
+    }();
+    return descs[size_t(lightClassIndex(type))].get();
+}

@@ -1,0 +1,37 @@
+#include "maxsdk/Camera.h"
+#include "maxsdk/ControlTransform.h"
+#include "maxsdk/DllDir.h"
+#include "maxsdk/INode.h"
+#include "maxsdk/Light.h"
+#include "maxsdk/Modifier.h"
+#include "maxsdk/ObjectShape.h"
+#include "maxsdk/ObjectTri.h"
+
+namespace MaxStandIn {
+
+void registerSceneClasses(ClassDirectory& classes) {
+    ClassDesc* const builtIn[] = {
+        GetNodeDescriptor(),
+        GetTriObjDescriptor(),
+        GetPolyObjDescriptor(),
+        GetSplineShapeDescriptor(),
+        GetDerivedObjDescriptor(),
+        GetPRSControlDescriptor(),
+        GetLookAtControlDescriptor(),
+        GetKeyedControlDescriptor(),
+        GetFreeCameraDescriptor(),
+        GetTargetCameraDescriptor(),
+        GetStdLightDescriptor(OMNI_LIGHT),
+        GetStdLightDescriptor(TSPOT_LIGHT),
+        GetStdLightDescriptor(DIR_LIGHT),
+        GetStdLightDescriptor(FSPOT_LIGHT),
+        GetStdLightDescriptor(TDIR_LIGHT),
+    };
+    for (ClassDesc* cd : builtIn) {
+        if (!classes.FindClass(cd->SuperClassID(), cd->ClassID())) {
+            classes.addClass(cd);
+        }
+    }
+}
+
+} // namespace MaxStandIn
