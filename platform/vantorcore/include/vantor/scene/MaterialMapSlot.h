@@ -8,10 +8,14 @@
 namespace Tulmar {
 
 class IMap;
+class MaterialMapSlotEvaluator;
 
 /// One shading input of a material: a constant, optionally replaced (by `mapAmount`) by a map, scaled by `factor`
 /// and `multiplier`.
 struct MaterialMapSlot {
+    /// Resolves a slot into what shading needs; defined by the shading library.
+    using Evaluator = MaterialMapSlotEvaluator;
+
     Rgb factor{1.f, 1.f, 1.f, 1.f};
     Rgb color;
     SharedPtr<IMap> map;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "tintlib/Randomizer.h"
+#include "tulmar/data/GroupObject.h"
+#include "tulmar/math/ColorOrMap.h"
+#include "vantor/scene/IMap.h"
+
+namespace Tulmar {
+
+/// Randomises the UVW placement of its input per instance, primitive or material. The shading point cannot be given
+/// other coordinates, so this map keeps the settings for the renderer and evaluates its input unchanged.
+class UvwRandomizerMap : public IMap {
+public:
+    /// A value drawn from [from, to] in steps of `step` (any value when the step is 0).
+    struct RandomizedParam {
+        f32 from = 0.f;
+        f32 to = 0.f;
+        f32 step = 0.f;
+        friend bool operator==(const RandomizedParam& a, const RandomizedParam& b) = default;
+    };
+
+    struct UvwRandomizerData : DataObjects::Group<UvwRandomizerData> {
+        DataObjects::PropertyLocator<ColorOrMap> input{*this, u"input"};
+        DataObjects::PropertyLocator<Randomizer::Mode> mode{*this, u"mode",
+                                                            DataObjects::DefaultValue(Randomizer::Mode::HASH_INSTANCE)};
+        DataObjects::PropertyLocator<i32> seed{*this, u"seed"};
+        DataObjects::PropertyLocator<RandomizedParam> offsetU{*this, u"offset_u"};
+        DataObjects::PropertyLocator<RandomizedParam> offsetV{*this, u"offset_v"};
+        DataObjects::PropertyLocator<RandomizedParam> rotationW{*this, u"rotation_w"};
+        DataObjects::PropertyLocator<RandomizedParam> scaleU{*this, u"scale_u",
+                                                             DataObjects::DefaultValue(RandomizedParam{1.f, 1.f, 0.f})};
+        DataObjects::PropertyLocator<RandomizedParam> scaleV{*this, u"scale_v",
+                                                             DataObjects::DefaultValue(RandomizedParam{1.f, 1.f, 0.f})};
+        DataObjects::PropertyLocator<bool> scaleLock{*this, u"scale_lock"};
+        DataObjects::PropertyLocator<f32> tilingCount{*this, u"tiling_count", DataObjects::DefaultValue(1.f),
+                                                      DataObjects::ClampToRange(1.f, 10000.f)};
+    };
+
+    UvwRandomizerData& data() { return mData; }
+    const UvwRandomizerData& data() const { return mData; }
+    DataObjects::GroupObject* dataGroup() override { return &mData; }
+
+    RgbAlpha evalColorImpl(const IShadeContext& context, MapCache* cache) const override;
+    MonoAlpha evalMonoImpl(const IShadeContext& context, MapCache* cache) const override;
+    Dir evalBumpImpl(const IShadeContext& context, MapCache* cache) const override;
+    void prepareForRendering() const override;
+
+private:
+    UvwRandomizerData mData;
+    mutable PreparedColorOrMap mInput;
+};
+
+} // namespace Tulmar

@@ -1,0 +1,195 @@
+#include "tintlib/AoMap.h"
+#include "tintlib/BumpConverterMap.h"
+#include "tintlib/ConstantColorMap.h"
+#include "tintlib/DebugMap.h"
+#include "tintlib/SkyMap.h"
+#include "tintlib/TextMap.h"
+#include "vantor/scene/AttributeKey.h"
+#include "vantor/scene/SettableShadeContext.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace Tulmar {
+namespace {
+
+/// A map answering fixed values, to tell a map's input apart from its constant.
+class FixedMap final : public IMap {
+public:
+    RgbAlpha evalColorImpl(const IShadeContext&, MapCache*) const override { return {Rgb(0.1f, 0.2f, 0.3f), 0.5f}; }
+    MonoAlpha evalMonoImpl(const IShadeContext&, MapCache*) const override { return {0.7f, 0.5f}; }
+    Dir evalBumpImpl(const IShadeContext&, MapCache*) const override { return {1.f, 2.f, 3.f}; }
+    void prepareForRendering() const override { ++preparations; }
+    mutable i32 preparations = 0;
+};
+
+TEST(ConstantColorMapTest, AnswersNanUntilPreparedThenItsColour) {
+    const SharedPtr<ConstantColorMap> map = makeShared<ConstantColorMap>();
+    map->data().set(map->data().color, Rgb(0.3f, 0.6f, 0.9f));
+    map->data().set(map->data().alpha, 0.5f);
+    const Vantor::SettableShadeContext context;
+    EXPECT_TRUE(std::isnan(map->evalColorImpl(context, nullptr).color.r));
+    EXPECT_TRUE(std::isnan(map->evalMonoImpl(context, nullptr).value));
+    // Asking for the constant prepares the map.
+    const Optional<PreparedColorOrMap> constant = map->getConstantValue();
+    ASSERT_TRUE(constant);
+    EXPECT_EQ(constant->color, (RgbAlpha{Rgb(0.3f, 0.6f, 0.9f, 0.5f), 0.5f}));
+    EXPECT_NEAR(constant->mono, 0.6f, 1e-6f);
+    EXPECT_EQ(constant->monoAlpha, 0.5f);
+    EXPECT_EQ(map->evalColorImpl(context, nullptr), constant->color);
+    EXPECT_EQ(map->evalBumpImpl(context, nullptr), Dir());
+}
+
+TEST(BumpConverterMapTest, PassesItsInputThrough) {
+    const SharedPtr<FixedMap> input = makeShared<FixedMap>();
+    const Vantor::SettableShadeContext context;
+    struct Case {
+        const char* name;
+        Optional<ColorOrMap> map;
+        RgbAlpha color;
+        MonoAlpha mono;
+        Dir bump;
+    };
+    const Case cases[] = {
+        {"no input", NONE, {Rgb(), 0.f}, {0.f, 0.f}, Dir()},
+        {"colour only", ColorOrMap(Rgb(0.6f, 0.3f, 0.f)), {Rgb(0.6f, 0.3f, 0.f, 1.f), 1.f}, {0.3f, 1.f}, Dir()},
+        {"disabled map",
+         ColorOrMap(Rgb(0.6f, 0.3f, 0.f), input, false),
+         {Rgb(0.6f, 0.3f, 0.f, 1.f), 1.f},
+         {0.3f, 1.f},
+         Dir()},
+        {"map",
+         ColorOrMap(Rgb(0.6f, 0.3f, 0.f), input),
+         {Rgb(0.1f, 0.2f, 0.3f), 0.5f},
+         {0.7f, 0.5f},
+         Dir(2.f, 4.f, 6.f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SharedPtr<BumpConverterMap> map = makeShared<BumpConverterMap>();
+        map->data().set(map->data().map, c.map);
+        map->data().set(map->data().multiplier, 2.f);
+        map->ensurePrepared();
+        EXPECT_EQ(map->evalColorImpl(context, nullptr), c.color);
+        EXPECT_NEAR(map->evalMonoImpl(context, nullptr).value, c.mono.value, 1e-6f);
+        EXPECT_EQ(map->evalMonoImpl(context, nullptr).alpha, c.mono.alpha);
+        EXPECT_EQ(map->evalBumpImpl(context, nullptr), c.bump);
+    }
+    // The input map was prepared once, by the converter that used it.
+    EXPECT_EQ(input->preparations, 1);
+}
+
+TEST(AoMapTest, WithoutRaysAnswersTheUnoccludedInput) {
+    const SharedPtr<AoMap> map = makeShared<AoMap>();
+    AoMap::AoMapData& data = map->data();
+    EXPECT_EQ(data.get(data.colorOccluded).color, Rgb(1.f, 1.f, 1.f));
+    data.set(data.maxSamplesCount, 2);
+    EXPECT_EQ(data.get(data.maxSamplesCount), 4);
+    data.set(data.distanceMultiplier, 0.f);
+    EXPECT_EQ(data.get(data.distanceMultiplier), 0.0001f);
+    data.set(data.colorUnoccluded, ColorOrMap(Rgb(0.2f, 0.4f, 0.6f)));
+    map->ensurePrepared();
+    const Vantor::SettableShadeContext context;
+    EXPECT_EQ(map->evalColorImpl(context, nullptr), (RgbAlpha{Rgb(0.2f, 0.4f, 0.6f, 1.f), 1.f}));
+    EXPECT_NEAR(map->evalMonoImpl(context, nullptr).value, 0.4f, 1e-6f);
+
+    const SharedPtr<AoMap> mapped = makeShared<AoMap>();
+    mapped->data().set(mapped->data().colorUnoccluded, ColorOrMap(Rgb(), makeShared<FixedMap>()));
+    mapped->ensurePrepared();
+    EXPECT_EQ(mapped->evalColorImpl(context, nullptr), (RgbAlpha{Rgb(0.1f, 0.2f, 0.3f), 0.5f}));
+}
+
+TEST(SkyMapTest, SkyBrightensTowardsTheSunAndTheGroundStaysBelow) {
+    const SharedPtr<SkyMap> sky = makeShared<SkyMap>();
+    SkyMap::SkyMapData& data = sky->data();
+    data.set(data.sunDirTo, Dir(1.f, 0.f, 1.f));
+    data.set(data.horizonBlur, 0.f);
+    const Rgb zenith = sky->eval(Dir(0, 0, 1));
+    const Rgb horizonAway = sky->eval(Dir(-1, 0, 0.001f));
+    const Rgb horizonSunSide = sky->eval(Dir(1, 0, 0.001f));
+    const Rgb towardsSun = sky->eval(Dir(1, 0, 1));
+    EXPECT_GT(zenith.b, horizonAway.b);
+    EXPECT_GT(horizonSunSide.mono(), horizonAway.mono());
+    EXPECT_GT(towardsSun.mono(), sky->eval(Dir(-1, 0, 1)).mono());
+    EXPECT_EQ(sky->eval(Dir(0, 0, -1)), Rgb(0.25f, 0.25f, 0.25f));
+    data.set(data.skyAffectGround, false);
+    EXPECT_EQ(sky->eval(Dir(0, 0, -1)), Rgb());
+    // The multiplier scales the whole sky; the answer depends on the direction only, not on its length.
+    const Rgb before = sky->eval(Dir(0.3f, 0.2f, 0.5f));
+    data.set(data.multiplier, 2.f);
+    const Rgb after = sky->eval(Dir(0.6f, 0.4f, 1.f));
+    EXPECT_NEAR(after.r, 2.f * before.r, 1e-5f);
+    EXPECT_NEAR(after.b, 2.f * before.b, 1e-5f);
+}
+
+TEST(SkyMapTest, HorizonBlurBlendsSkyAndGround) {
+    const SharedPtr<SkyMap> sky = makeShared<SkyMap>();
+    sky->data().set(sky->data().sunDirTo, Dir(0.f, 0.f, -1.f));
+    sky->data().set(sky->data().nimbfakeSunSideGlow, 0.f);
+    sky->data().set(sky->data().horizonBlur, 0.5f);
+    const Rgb horizon = sky->eval(Dir(1, 0, 0));
+    const Rgb skyColor = sky->data().get(sky->data().nimbfakeHorizon);
+    EXPECT_NEAR(horizon.g, 0.5f * (0.25f + skyColor.g), 1e-4f);
+}
+
+TEST(SkyMapTest, SunFluxAndLuminanceFollowTheMultiplier) {
+    const SharedPtr<SkyMap> sky = makeShared<SkyMap>();
+    sky->data().set(sky->data().sunTotalFlux, Rgb(1.f, 2.f, 3.f));
+    sky->data().set(sky->data().multiplier, 0.5f);
+    EXPECT_EQ(sky->getTotalSunFlux(), Rgb(0.5f, 1.f, 1.5f));
+    EXPECT_NEAR(sky->getAverageSunLuminance(), 1.f / SkyMap::SUN_SOLID_ANGLE, 1.f);
+    Vantor::SettableShadeContext context;
+    context.rayValue.direction = Dir(0, 0, 1);
+    sky->ensurePrepared();
+    EXPECT_EQ(sky->evalColorImpl(context, nullptr).color.r, sky->eval(Dir(0, 0, 1)).r);
+}
+
+TEST(DebugMapTest, ShowsTheWireColourAndTheUvw) {
+    Vantor::AttributeSet attributes;
+    const StaticArray<f32, 4> wire = {0.5f, 0.25f, 1.f, 1.f};
+    attributes.set(Vantor::hashAttributeKey(Vantor::AttributeKeys::WIRE_COLOR),
+                   Vantor::AttributeValue::of(Vantor::AttributeType::COLOR, wire));
+    Vantor::SettableShadeContext context;
+    context.channels[2].uvw = Pos(0.1f, 0.2f, 0.3f);
+    const auto colorOf = [&context](const DebugMap::Mode mode) {
+        const SharedPtr<DebugMap> map = makeSharedDebugMap();
+        map->data().set(map->data().mode, mode);
+        map->data().set(map->data().uvwChannel, 2);
+        map->ensurePrepared();
+        return map->evalColorImpl(context, nullptr);
+    };
+    // Without the attribute the wire colour is black.
+    EXPECT_EQ(colorOf(DebugMap::Mode::WIRE_COLOR), (RgbAlpha{Rgb(0.f, 0.f, 0.f, 1.f), 1.f}));
+    context.attributes = &attributes;
+    EXPECT_EQ(colorOf(DebugMap::Mode::WIRE_COLOR), (RgbAlpha{Rgb(0.5f, 0.25f, 1.f, 1.f), 1.f}));
+    EXPECT_EQ(colorOf(DebugMap::Mode::UVW), (RgbAlpha{Rgb(0.1f, 0.2f, 0.3f, 1.f), 1.f}));
+    EXPECT_EQ(colorOf(DebugMap::Mode::WORLD_POSITION), (RgbAlpha{Rgb(0.f, 0.f, 0.f, 1.f), 1.f}));
+    const auto& names = debugMapModeNames();
+    ASSERT_EQ(names.size(), 19);
+    EXPECT_EQ(names[17].first, u"wireColor");
+    EXPECT_EQ(names[18].second, DebugMap::Mode::UVW);
+}
+
+TEST(TextMapTest, FillsAnImageOfTheRequestedSizeWithTheBackground) {
+    const SharedPtr<TextMap> map = makeShared<TextMap>();
+    TextMap::TextMapData& data = map->data();
+    EXPECT_EQ(data.get(data.text), u"TextMap");
+    EXPECT_EQ(data.get(data.fontSize), 12);
+    data.set(data.text, String(u"Preview disabled in interactive"));
+    data.set(data.backgroundColor, Rgb(0.1f, 0.2f, 0.3f, 1.f));
+    const BitmapImpl<Rgb> image = map->fill(5, 3);
+    EXPECT_EQ(image.width(), 5);
+    EXPECT_EQ(image.height(), 3);
+    for (const Rgb& pixel : image.pixels()) {
+        ASSERT_EQ(pixel, Rgb(0.1f, 0.2f, 0.3f));
+    }
+    EXPECT_TRUE(map->fill(0, 3).isEmpty());
+    EXPECT_TRUE(map->fill(4, -1).isEmpty());
+    map->ensurePrepared();
+    const Vantor::SettableShadeContext context;
+    EXPECT_EQ(map->evalColorImpl(context, nullptr), (RgbAlpha{Rgb(0.1f, 0.2f, 0.3f, 1.f), 1.f}));
+}
+
+} // namespace
+} // namespace Tulmar
