@@ -1,21 +1,75 @@
 #include "CommandLine.h"
 
+#include <cstdlib>
+#include <utility>
+
+#include <maxsdk/Interface.h>
+
 namespace MaxHost {
+
+namespace {
+
+/// A finite number and nothing after it.
+bool readFloat(const std::string& text, float& value) {
+    char* end = nullptr;
+    const float number = std::strtof(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(number == number) || number > 1e30f || number < -1e30f) {
+        return false;
+    }
+    value = number;
+    return true;
+}
+
+/// "NAME" or "NAME:SCALE" with a unit name of the host and a positive scale.
+bool readUnits(const std::string& text, Settings& settings) {
+    static const std::pair<const char*, int> names[] = {
+        {"inches", UNITS_INCHES},
+        {"feet", UNITS_FEET},
+        {"miles", UNITS_MILES},
+        {"millimeters", UNITS_MILLIMETERS},
+        {"centimeters", UNITS_CENTIMETERS},
+        {"meters", UNITS_METERS},
+        {"kilometers", UNITS_KILOMETERS},
+    };
+    const size_t colon = text.find(':');
+    const std::string name = text.substr(0, colon);
+    float scale = 1.f;
+    if (colon != std::string::npos && (!readFloat(text.substr(colon + 1), scale) || scale <= 0.f)) {
+        return false;
+    }
+    for (const auto& [unitName, type] : names) {
+        if (name == unitName) {
+            settings.unitType = type;
+            settings.unitScale = scale;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     ParsedCommandLine parsed;
     Options& options = parsed.options;
+    Settings& settings = options.settings;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--list") {
-            options.list = true;
+        if (arg == "--list" || arg == "--quiet" || arg == "--net-server") {
+            (arg == "--list" ? options.list : arg == "--quiet" ? settings.quiet : settings.netServer) = true;
             continue;
         }
-        std::optional<std::string>* single = arg == "--scene"      ? &options.scene
-                                             : arg == "--render"   ? &options.render
-                                             : arg == "--commands" ? &options.commands
-                                                                   : nullptr;
-        if (!single && arg != "--plugins") {
+        std::optional<std::string>* single = arg == "--scene"         ? &options.scene
+                                             : arg == "--save"        ? &options.save
+                                             : arg == "--render"      ? &options.render
+                                             : arg == "--commands"    ? &options.commands
+                                             : arg == "--dr-slave"    ? &settings.drSlave
+                                             : arg == "--image-dir"   ? &settings.imageDir
+                                             : arg == "--plugcfg-dir" ? &settings.plugCfgDir
+                                             : arg == "--temp-dir"    ? &settings.tempDir
+                                                                      : nullptr;
+        const bool numeric = arg == "--gamma" || arg == "--units";
+        if (!single && !numeric && arg != "--plugins") {
             parsed.error = "unknown argument \"" + arg + "\"";
             return parsed;
         }
@@ -24,7 +78,20 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             return parsed;
         }
         const std::string& value = args[++i];
-        if (!single) {
+        if (arg == "--gamma") {
+            float gamma = 0.f;
+            if (!readFloat(value, gamma) || gamma < 0.01f || gamma > 10.f) {
+                parsed.error = "--gamma needs a number from 0.01 to 10";
+                return parsed;
+            }
+            settings.gamma = gamma;
+        } else if (arg == "--units") {
+            if (!readUnits(value, settings)) {
+                parsed.error = "--units needs a unit name (inches, feet, miles, millimeters, centimeters, meters, "
+                               "kilometers), optionally with \":SCALE\"";
+                return parsed;
+            }
+        } else if (!single) {
             options.pluginFolders.push_back(value);
         } else if (single->has_value()) {
             parsed.error = arg + " is given twice";
@@ -35,8 +102,11 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
     if (!options.list && !options.scene) {
         parsed.error = "nothing to do: give --list or --scene";
-    } else if ((options.render || options.commands) && !options.scene) {
-        parsed.error = std::string(options.render ? "--render" : "--commands") + " needs --scene";
+    } else if ((options.render || options.commands || options.save) && !options.scene) {
+        parsed.error = std::string(options.render     ? "--render"
+                                   : options.commands ? "--commands"
+                                                      : "--save") +
+                       " needs --scene";
     }
     return parsed;
 }

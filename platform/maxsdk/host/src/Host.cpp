@@ -1,14 +1,21 @@
 #include "Host.h"
 
 #include "CommandLine.h"
+#include "Commands.h"
+#include "HostSettings.h"
 #include "PluginFiles.h"
+#include "Render.h"
 #include "SceneDescription.h"
+#include "Session.h"
 
+#include <maxsdk/INode.h>
 #include <maxsdk/Interface.h>
-#include <maxsdk/Notify.h>
+#include <maxsdk/RenderElements.h>
+#include <maxsdk/Renderer.h>
 #include <maxsdk/SceneText.h>
 
-#include <cctype>
+#include <tulmar/thread/MainThread.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -59,24 +66,66 @@ bool readFile(const std::string& path, std::string& content) {
     return !in.bad();
 }
 
-/// Builds the scene from a JSON description (".json") or a saved stand-in scene (any other name).
+/// The nodes under `node`, itself not counted.
+int countNodes(INode* node) {
+    int count = 0;
+    for (int i = 0; i < node->NumberOfChildren(); ++i) {
+        count += 1 + countNodes(node->GetChildNode(i));
+    }
+    return count;
+}
+
+/// Builds the scene from a JSON description (".json") or a saved stand-in scene (any other name); a
+/// root node read from a file becomes the scene's root.
 std::string buildScene(const std::string& path, ClassDirectory& classes, MaxStandIn::Scene& scene) {
     std::string content;
     if (!readFile(path, content)) {
         return "cannot read the scene \"" + path + "\"";
     }
-    std::string extension = std::filesystem::path(path).extension().string();
-    for (char& c : extension) {
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+    std::string error;
+    if (lowered(std::filesystem::path(path).extension().string()) == ".json") {
+        error = buildSceneFromJson(content, classes, scene);
+    } else {
+        error = toUtf8(scene.load(std::vector<std::uint8_t>(content.begin(), content.end()), classes));
+        const std::vector<ReferenceTarget*> roots = scene.roots();
+        auto* root = roots.empty() ? nullptr : dynamic_cast<INode*>(roots.front());
+        if (error.empty() && root && root->IsRootNode()) {
+            MaxStandIn::adoptRootNode(root);
+        }
     }
-    const std::string error =
-        extension == ".json" ? buildSceneFromJson(content, classes, scene)
-                             : toUtf8(scene.load(std::vector<std::uint8_t>(content.begin(), content.end()), classes));
     return error.empty() ? error : "the scene \"" + path + "\" cannot be built: " + error;
 }
 
-/// Loads, lists and builds; the first failure is returned. Shutting down is the caller's.
-std::string runSession(const Options& options, DllDir& dlls, MaxStandIn::Scene& scene, std::ostream& out) {
+/// Writes the scene's root node and its free objects to a scene file.
+std::string saveScene(const std::string& path, MaxStandIn::Scene& scene) {
+    MaxStandIn::Scene saved;
+    saved.add(GetCOREInterface()->GetRootNode());
+    for (ReferenceTarget* object : scene.roots()) {
+        saved.add(object);
+    }
+    const MaxStandIn::SceneSaveResult result = saved.save();
+    if (!result.error.empty()) {
+        return "cannot save the scene to \"" + path + "\": " + toUtf8(result.error);
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(result.bytes.data()), std::streamsize(result.bytes.size()));
+    file.close();
+    return file ? "" : "cannot write the scene file \"" + path + "\"";
+}
+
+/// The objects the scene holds apart from its root node.
+size_t freeObjects(MaxStandIn::Scene& scene) {
+    size_t count = 0;
+    for (ReferenceTarget* object : scene.roots()) {
+        count += object != GetCOREInterface()->GetRootNode() ? 1 : 0;
+    }
+    return count;
+}
+
+/// Loads, lists, builds, saves, runs the commands and renders, pumping the main-thread queue
+/// between the steps; the first failure is returned. Shutting down is the caller's.
+std::string runSession(const Options& options, Session& session, MaxStandIn::Scene& scene, std::ostream& out) {
+    DllDir& dlls = GetCOREInterface()->GetDllDir();
     struct Loaded {
         std::string path;
         MaxStandIn::DllLoadResult result;
@@ -94,26 +143,55 @@ std::string runSession(const Options& options, DllDir& dlls, MaxStandIn::Scene& 
             loaded.push_back({path, std::move(result), dll});
         }
     }
-    BroadcastNotification(NOTIFY_SYSTEM_STARTUP);
+    session.startUp();
+    Tulmar::pumpMainThread();
     if (options.list) {
         for (const Loaded& file : loaded) {
             printFile(out, file.path, file.result, file.dll);
         }
     }
-    if (options.scene) {
-        if (std::string error = buildScene(*options.scene, dlls.ClassDir(), scene); !error.empty()) {
+    if (!options.scene) {
+        return "";
+    }
+    if (std::string error = buildScene(*options.scene, dlls.ClassDir(), scene); !error.empty()) {
+        return error;
+    }
+    out << "scene\t" << freeObjects(scene) << " objects\t" << countNodes(GetCOREInterface()->GetRootNode())
+        << " nodes\n";
+    Tulmar::pumpMainThread();
+    if (options.save) {
+        if (std::string error = saveScene(*options.save, scene); !error.empty()) {
             return error;
         }
-        out << "scene\t" << scene.roots().size() << " objects\n";
+        out << "saved\t" << *options.save << '\n';
     }
     if (options.commands) {
-        return "cannot run the commands \"" + *options.commands +
-               "\": commands need the scene half of the SDK, which does not exist yet";
+        std::string content;
+        if (!readFile(*options.commands, content)) {
+            return "cannot read the command file \"" + *options.commands + "\"";
+        }
+        if (std::string error = runCommands(content, session, out); !error.empty()) {
+            return "the command file \"" + *options.commands + "\": " + error;
+        }
+        Tulmar::pumpMainThread();
     }
     if (options.render) {
-        return "cannot render to \"" + *options.render + "\": no renderer exists yet";
+        if (std::string error = renderScene(*options.render, session, out); !error.empty()) {
+            return "cannot render to \"" + *options.render + "\": " + error;
+        }
+        Tulmar::pumpMainThread();
     }
     return "";
+}
+
+/// Releases what the scene holds: its objects, the nodes and the renderers, which are the plug-ins'
+/// and go before the plug-ins do.
+void releaseScene(MaxStandIn::Scene& scene) {
+    scene.clear();
+    MaxStandIn::resetScene();
+    for (const RenderSettingID slot : {RS_Production, RS_MEdit, RS_IReshade}) {
+        GetCOREInterface()->AssignRenderer(slot, nullptr);
+    }
 }
 
 } // namespace
@@ -124,36 +202,37 @@ int runHost(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "maxhost: " << parsed.error << " (" << USAGE << ")\n";
         return 2;
     }
-    const int registrationsBefore = MaxStandIn::notificationRegistrationCount();
-    DllDir& dlls = GetCOREInterface()->GetDllDir();
+    // The host's main thread runs the jobs plug-ins hand to it, for the whole run.
+    const Tulmar::MainThreadBinding mainThread;
+    const AppliedSettings settings(parsed.options.settings);
     std::string failure;
-    const long liveBefore = Animatable::LiveCount();
+    std::vector<std::string> problems;
+    long leakedObjects = 0;
     {
-        MaxStandIn::Scene scene;
-        try {
-            failure = runSession(parsed.options, dlls, scene, out);
-        } catch (const std::exception& e) {
-            failure = std::string("a plug-in raised an exception: ") + e.what();
-        } catch (...) {
-            failure = "a plug-in raised an exception";
+        MaxStandIn::resetScene();
+        Session session;
+        // The host's own lasting state (the renderer slots, the render element manager) is made on
+        // first use; made now, it is not counted among what the plug-ins leave behind.
+        GetCOREInterface()->GetRenderer(RS_Production, false);
+        GetCurRenderElementMgr();
+        const long liveBefore = Animatable::LiveCount();
+        {
+            MaxStandIn::Scene scene;
+            try {
+                failure = runSession(parsed.options, session, scene, out);
+            } catch (const std::exception& e) {
+                failure = std::string("a plug-in raised an exception: ") + e.what();
+            } catch (...) {
+                failure = "a plug-in raised an exception";
+            }
+            releaseScene(scene);
         }
-        // The scene's objects are the plug-ins' and go before the plug-ins do.
-        scene.clear();
+        Tulmar::pumpMainThread();
+        problems = session.shutDown();
+        leakedObjects = Animatable::LiveCount() - liveBefore;
     }
-    BroadcastNotification(NOTIFY_SYSTEM_SHUTDOWN);
-    const std::vector<std::wstring> problems = dlls.unloadAll();
-    const long leakedObjects = Animatable::LiveCount() - liveBefore;
     if (failure.empty() && !problems.empty()) {
-        failure = "shutdown: " + toUtf8(problems.front());
-    }
-    const int leftOver = MaxStandIn::notificationRegistrationCount() - registrationsBefore;
-    if (failure.empty() && leftOver > 0) {
-        failure = "shutdown: " + std::to_string(leftOver) +
-                  (leftOver == 1 ? " notification registration was" : " notification registrations were") +
-                  " not undone";
-    } else if (failure.empty() && leftOver < 0) {
-        failure = "shutdown: the plug-ins removed " + std::to_string(-leftOver) +
-                  " notification registrations they had not made";
+        failure = "shutdown: " + problems.front();
     }
     if (!failure.empty()) {
         err << "maxhost: " << failure << '\n';

@@ -2,6 +2,11 @@
 
 #include <iparamb2.h>
 #include <maxsdk/DllDir.h>
+#include <maxsdk/Hold.h>
+#include <maxsdk/INode.h>
+#include <maxsdk/Interface.h>
+#include <maxsdk/Mtl.h>
+#include <maxsdk/Renderer.h>
 #include <maxsdk/SceneText.h>
 
 #include <nlohmann/json.hpp>
@@ -258,6 +263,205 @@ std::string setParameters(const json& entry, ReferenceTarget* object, const Name
     return "";
 }
 
+/// Four rows of three numbers.
+bool readMatrix(const json& value, Matrix3& tm) {
+    if (!value.is_array() || value.size() != 4) {
+        return false;
+    }
+    for (int row = 0; row < 4; ++row) {
+        float v[3] = {};
+        if (!numbers(value[size_t(row)], 3, v)) {
+            return false;
+        }
+        tm.SetRow(row, Point3(v[0], v[1], v[2]));
+    }
+    return true;
+}
+
+std::string whereNode(const size_t index) {
+    return "node " + std::to_string(index + 1);
+}
+
+/// The object of the description an entry's `key` names, or null with the reason (an absent key is
+/// no error: `error` stays empty).
+ReferenceTarget* namedObject(const json& entry, const char* key, const NamedObjects& named, const size_t index,
+                             std::string& error) {
+    if (!entry.contains(key)) {
+        return nullptr;
+    }
+    const auto found = entry[key].is_string() ? named.find(entry[key].get<std::string>()) : named.end();
+    if (found == named.end()) {
+        error = whereNode(index) + ": \"" + key + "\" names no object of the description";
+        return nullptr;
+    }
+    return found->second;
+}
+
+/// Makes the node of one entry under the root, with its object, material, transform and keys.
+std::string buildNode(const json& entry, const NamedObjects& objects, std::map<std::string, INode*>& nodes,
+                      std::vector<INode*>& made, const size_t index) {
+    if (!entry.is_object()) {
+        return whereNode(index) + " is not a JSON object";
+    }
+    Interface* ip = GetCOREInterface();
+    std::string error;
+    ReferenceTarget* target = namedObject(entry, "object", objects, index, error);
+    auto* object = dynamic_cast<Object*>(target);
+    if (!error.empty() || (target && !object)) {
+        return error.empty() ? whereNode(index) + ": \"object\" names no object that a node can hold" : error;
+    }
+    ReferenceTarget* material = namedObject(entry, "material", objects, index, error);
+    auto* mtl = dynamic_cast<Mtl*>(material);
+    if (!error.empty() || (material && !mtl)) {
+        return error.empty() ? whereNode(index) + ": \"material\" names no material" : error;
+    }
+    INode* parent = nullptr;
+    if (entry.contains("parent")) {
+        const auto found = entry["parent"].is_string() ? nodes.find(entry["parent"].get<std::string>()) : nodes.end();
+        if (found == nodes.end()) {
+            return whereNode(index) + ": \"parent\" names no earlier node";
+        }
+        parent = found->second;
+    }
+    INode* node = ip->CreateObjectNode(object);
+    made.push_back(node);
+    if (entry.contains("name")) {
+        if (!entry["name"].is_string() || !nodes.emplace(entry["name"].get<std::string>(), node).second) {
+            return whereNode(index) + ": \"name\" is not a text or names an earlier node";
+        }
+        node->SetName(MaxStandIn::fromUtf8(entry["name"].get<std::string>()).c_str());
+    }
+    if (parent) {
+        parent->AttachChild(node, FALSE);
+    }
+    if (mtl) {
+        node->SetMtl(mtl);
+    }
+    if (entry.contains("transform")) {
+        Matrix3 tm;
+        if (!readMatrix(entry["transform"], tm)) {
+            return whereNode(index) + ": \"transform\" is not four rows of three numbers";
+        }
+        node->SetNodeTM(0, tm);
+    }
+    if (entry.contains("keys")) {
+        const json& keys = entry["keys"];
+        if (!keys.is_array()) {
+            return whereNode(index) + ": \"keys\" is not a list";
+        }
+        for (const json& key : keys) {
+            Matrix3 tm;
+            if (!key.is_object() || !key.contains("time") || !key["time"].is_number_integer() ||
+                !key.contains("transform") || !readMatrix(key["transform"], tm)) {
+                return whereNode(index) + ": a key needs a whole-number \"time\" (ticks) and a \"transform\"";
+            }
+            AnimateOn();
+            node->SetNodeTM(key["time"].get<TimeValue>(), tm);
+            AnimateOff();
+        }
+    }
+    if (entry.contains("group")) {
+        const json& group = entry["group"];
+        if (group != "head" && group != "member") {
+            return whereNode(index) + ": \"group\" is neither \"head\" nor \"member\"";
+        }
+        if (group == "head") {
+            node->SetGroupHead(TRUE);
+        } else {
+            node->SetGroupMember(TRUE);
+        }
+    }
+    for (const char* flag : {"groupOpen", "selected", "hidden"}) {
+        if (entry.contains(flag) && !entry[flag].is_boolean()) {
+            return whereNode(index) + ": \"" + flag + "\" is not true or false";
+        }
+    }
+    if (entry.value("groupOpen", false)) {
+        node->SetGroupHeadOpen(TRUE);
+    }
+    node->Hide(entry.value("hidden", false) ? TRUE : FALSE);
+    if (entry.value("selected", false)) {
+        ip->SelectNode(node, 0);
+    }
+    return "";
+}
+
+/// The render settings, checked before anything is changed.
+struct RenderSettings {
+    int width = 0;
+    int height = 0;
+    ClassEntry* renderer = nullptr;
+};
+
+std::string readRenderSettings(const json& description, ClassDirectory& classes, RenderSettings& settings) {
+    if (!description.contains("render")) {
+        return "";
+    }
+    const json& render = description["render"];
+    if (!render.is_object()) {
+        return "\"render\" is not a JSON object";
+    }
+    for (const char* size : {"width", "height"}) {
+        if (render.contains(size) && (!render[size].is_number_integer() || render[size].get<long long>() < 1 ||
+                                      render[size].get<long long>() > 65535)) {
+            return std::string("render: \"") + size + "\" is not a whole number from 1 to 65535";
+        }
+    }
+    settings.width = render.value("width", 0);
+    settings.height = render.value("height", 0);
+    if (render.contains("renderer")) {
+        const json& name = render["renderer"];
+        settings.renderer = name.is_string()
+                                ? classes.findByName(MaxStandIn::fromUtf8(name.get<std::string>()), RENDERER_CLASS_ID)
+                                : nullptr;
+        if (!settings.renderer) {
+            return "render: \"renderer\" names no registered renderer";
+        }
+    } else if (render.contains("rendererClassId")) {
+        const json& id = render["rendererClassId"];
+        ULONG parts[2] = {};
+        if (!id.is_array() || id.size() != 2 || !readId(id[0], parts[0]) || !readId(id[1], parts[1]) ||
+            !(settings.renderer = classes.FindClass(RENDERER_CLASS_ID, Class_ID(parts[0], parts[1])))) {
+            return "render: \"rendererClassId\" names no registered renderer";
+        }
+    }
+    return "";
+}
+
+/// Builds the nodes and XRef entries of the description under the scene's root; on failure the
+/// nodes made are deleted again.
+std::string buildNodes(const json& description, const NamedObjects& objects) {
+    const json none = json::array();
+    const json& entries = description.contains("nodes") ? description["nodes"] : none;
+    const json& xrefs = description.contains("xrefs") ? description["xrefs"] : none;
+    if (!entries.is_array() || !xrefs.is_array()) {
+        return std::string("the scene description's \"") + (entries.is_array() ? "xrefs" : "nodes") +
+               "\" is not a list";
+    }
+    for (const json& file : xrefs) {
+        if (!file.is_string()) {
+            return "an XRef entry is not a file name";
+        }
+    }
+    std::map<std::string, INode*> nodes;
+    std::vector<INode*> made;
+    std::string error;
+    for (size_t i = 0; i < entries.size() && error.empty(); ++i) {
+        error = buildNode(entries[i], objects, nodes, made, i);
+    }
+    Interface* ip = GetCOREInterface();
+    if (!error.empty()) {
+        for (auto it = made.rbegin(); it != made.rend(); ++it) {
+            ip->DeleteNode(*it, FALSE);
+        }
+        return error;
+    }
+    for (const json& file : xrefs) {
+        ip->GetRootNode()->AddNewXRefFile(MSTR(MaxStandIn::fromUtf8(file.get<std::string>())));
+    }
+    return "";
+}
+
 } // namespace
 
 std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes, MaxStandIn::Scene& scene) {
@@ -305,6 +509,23 @@ std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes,
         if (std::string error = setParameters(entries[i], objects[i], named, i); !error.empty()) {
             return error;
         }
+    }
+    RenderSettings render;
+    if (std::string error = readRenderSettings(description, classes, render); !error.empty()) {
+        return error;
+    }
+    if (std::string error = buildNodes(description, named); !error.empty()) {
+        return error;
+    }
+    Interface* ip = GetCOREInterface();
+    if (render.width > 0) {
+        ip->SetRendWidth(render.width);
+    }
+    if (render.height > 0) {
+        ip->SetRendHeight(render.height);
+    }
+    if (render.renderer) {
+        ip->AssignRenderer(RS_Production, static_cast<Renderer*>(render.renderer->CD()->Create(FALSE)));
     }
     for (ReferenceTarget* object : objects) {
         scene.add(object);

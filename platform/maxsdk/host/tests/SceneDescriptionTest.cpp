@@ -133,7 +133,7 @@ TEST_F(SceneDescriptionTest, FaultyDescriptionsAreRefusedAndLeaveNothingBehind) 
     }
 }
 
-TEST_F(SceneDescriptionTest, TheHostBuildsDescriptionsAndSavedScenesButCannotRenderYet) {
+TEST_F(SceneDescriptionTest, TheHostBuildsDescriptionsAndSavedScenes) {
     ASSERT_EQ(MaxHost::buildSceneFromJson(readText(EXAMPLE), dlls.ClassDir(), scene), "");
     const MaxStandIn::SceneSaveResult saved = scene.save();
     ASSERT_EQ(saved.error, L"");
@@ -147,11 +147,8 @@ TEST_F(SceneDescriptionTest, TheHostBuildsDescriptionsAndSavedScenesButCannotRen
         SCOPED_TRACE(file);
         const HostRun built = runHost({"--plugins", pluginFolder("mixed"), "--scene", file});
         EXPECT_EQ(built.code, 0) << built.err;
-        EXPECT_EQ(built.out, "scene\t3 objects\n");
+        EXPECT_EQ(built.out, "scene\t3 objects\t0 nodes\n");
     }
-    const HostRun rendered = runHost({"--plugins", pluginFolder("mixed"), "--scene", EXAMPLE, "--render", "out.vxr"});
-    EXPECT_EQ(rendered.code, 1);
-    EXPECT_EQ(rendered.err, "maxhost: cannot render to \"out.vxr\": no renderer exists yet\n");
     const HostRun missing = runHost({"--plugins", pluginFolder("mixed"), "--scene", savedPath + ".missing"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.err, "maxhost: cannot read the scene \"" + savedPath + ".missing\"\n");

@@ -1,0 +1,83 @@
+#include "HostSettings.h"
+
+#include <maxsdk/Gamma.h>
+#include <maxsdk/Interface.h>
+#include <maxsdk/SceneText.h>
+
+#include <cstdlib>
+
+namespace MaxHost {
+
+AppliedSettings::AppliedSettings(const Settings& settings) {
+    Interface* ip = GetCOREInterface();
+    mQuiet = ip->GetQuietMode(FALSE) != FALSE;
+    mNetServer = ip->IsNetServer() != FALSE;
+    mGammaOn = gammaMgr.IsEnabled() != FALSE;
+    mGamma[0] = gammaMgr.GetDisplayGamma();
+    mGamma[1] = gammaMgr.GetFileInGamma();
+    mGamma[2] = gammaMgr.GetFileOutGamma();
+    ip->GetMasterUnitInfo(&mUnitType, &mUnitScale);
+    mRenderWidth = ip->GetRendWidth();
+    mRenderHeight = ip->GetRendHeight();
+
+    ip->SetQuietMode(settings.quiet || mQuiet ? TRUE : FALSE);
+    ip->SetNetServer(settings.netServer || mNetServer ? TRUE : FALSE);
+    if (settings.gamma) {
+        gammaMgr.Enable(TRUE);
+        gammaMgr.SetDisplayGamma(*settings.gamma);
+        gammaMgr.SetFileInGamma(*settings.gamma);
+        gammaMgr.SetFileOutGamma(*settings.gamma);
+    }
+    if (settings.unitType) {
+        ip->SetMasterUnitInfo(*settings.unitType, settings.unitScale);
+    }
+    const std::pair<int, const std::optional<std::string>*> dirs[] = {
+        {APP_IMAGE_DIR, &settings.imageDir},
+        {APP_PLUGCFG_DIR, &settings.plugCfgDir},
+        {APP_TEMP_DIR, &settings.tempDir},
+    };
+    for (const auto& [which, dir] : dirs) {
+        if (*dir) {
+            mDirs.emplace_back(which, ip->GetDir(which));
+            ip->SetDir(which, MaxStandIn::fromUtf8(**dir).c_str());
+        }
+    }
+    if (settings.tempDir) {
+        // GetTempPathW and the base library's temporary files follow TMPDIR.
+        setEnvironment("TMPDIR", *settings.tempDir);
+    }
+    if (settings.drSlave) {
+        setEnvironment("VantorDrSlave", *settings.drSlave);
+    }
+}
+
+AppliedSettings::~AppliedSettings() {
+    Interface* ip = GetCOREInterface();
+    for (auto it = mEnvironment.rbegin(); it != mEnvironment.rend(); ++it) {
+        if (it->second) {
+            setenv(it->first.c_str(), it->second->c_str(), 1);
+        } else {
+            unsetenv(it->first.c_str());
+        }
+    }
+    for (auto it = mDirs.rbegin(); it != mDirs.rend(); ++it) {
+        ip->SetDir(it->first, it->second.c_str());
+    }
+    ip->SetMasterUnitInfo(mUnitType, mUnitScale);
+    ip->SetRendWidth(mRenderWidth);
+    ip->SetRendHeight(mRenderHeight);
+    gammaMgr.Enable(mGammaOn ? TRUE : FALSE);
+    gammaMgr.SetDisplayGamma(mGamma[0]);
+    gammaMgr.SetFileInGamma(mGamma[1]);
+    gammaMgr.SetFileOutGamma(mGamma[2]);
+    ip->SetNetServer(mNetServer ? TRUE : FALSE);
+    ip->SetQuietMode(mQuiet ? TRUE : FALSE);
+}
+
+void AppliedSettings::setEnvironment(const char* name, const std::string& value) {
+    const char* former = std::getenv(name);
+    mEnvironment.emplace_back(name, former ? std::optional<std::string>(former) : std::nullopt);
+    setenv(name, value.c_str(), 1);
+}
+
+} // namespace MaxHost

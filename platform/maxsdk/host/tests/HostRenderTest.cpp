@@ -1,0 +1,160 @@
+#include "HostTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace HostTest;
+
+namespace {
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string example(const std::string& name) {
+    return std::string(MAXHOST_EXAMPLES) + "/" + name;
+}
+
+/// A file of the test's own, removed with the object.
+class TempFile {
+public:
+    explicit TempFile(const std::string& name, const std::string& content = "")
+        : mPath(::testing::TempDir() + "maxhost-" + name) {
+        std::filesystem::remove(mPath);
+        if (!content.empty()) {
+            std::ofstream(mPath, std::ios::binary) << content;
+        }
+    }
+    ~TempFile() { std::filesystem::remove(mPath); }
+    const std::string& path() const { return mPath; }
+
+private:
+    std::string mPath;
+};
+
+const std::string PATTERN_4X2 = "pattern 4 2\n"
+                                "0 0 4 1\n1 0 4 1\n2 0 4 1\n3 0 4 1\n"
+                                "0 1 4 1\n1 1 4 1\n2 1 4 1\n3 1 4 1\n";
+
+TEST(HostRender, RendersTheDescribedSceneThroughTheRendererAndTheImageFormat) {
+    EventLog log;
+    const TempFile output("render.pat");
+    const HostRun run = runHost({"--plugins", pluginFolder("mixed"), "--plugins", pluginFolder("render"), "--scene",
+                                 example("nodes.json"), "--render", output.path()});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "scene\t4 objects\t4 nodes\n"
+                       "render\ttitle Pattern\n"
+                       "render\tprogress 2 2\n"
+                       "render\t" +
+                           output.path() + "\n");
+    // Each pixel holds its position and the number of nodes the renderer was given.
+    EXPECT_EQ(readText(output.path()), PATTERN_4X2);
+    EXPECT_EQ(log.matching(L"Render: open"), std::vector<std::wstring>{L"Render: open 4x2, 4 nodes"});
+    EXPECT_EQ(log.matching(L"Render: close").size(), 1u);
+}
+
+TEST(HostRender, ASavedSceneLoadsBackWithItsNodesAndRendersWithTheOnlyRenderer) {
+    EventLog log;
+    const TempFile saved("nodes.vscene");
+    const TempFile output("loaded.pat");
+    const HostRun save = runHost({"--plugins", pluginFolder("mixed"), "--plugins", pluginFolder("render"), "--scene",
+                                  example("nodes.json"), "--save", saved.path()});
+    ASSERT_EQ(save.code, 0) << save.err;
+    EXPECT_EQ(save.out, "scene\t4 objects\t4 nodes\nsaved\t" + saved.path() + "\n");
+    const HostRun load = runHost({"--plugins", pluginFolder("mixed"), "--plugins", pluginFolder("render"), "--scene",
+                                  saved.path(), "--render", output.path()});
+    ASSERT_EQ(load.code, 0) << load.err;
+    EXPECT_EQ(load.out.rfind("scene\t4 objects\t4 nodes\n", 0), 0u) << load.out;
+    // The file holds no render settings: the frame has the host's default size.
+    EXPECT_EQ(log.matching(L"Render: open"), std::vector<std::wstring>{L"Render: open 640x480, 4 nodes"});
+    EXPECT_EQ(readText(output.path()).rfind("pattern 640 480\n0 0 4 1\n", 0), 0u);
+}
+
+TEST(HostRender, ARenderThatCannotRunFailsWithTheReason) {
+    const TempFile output("unwritten.pat");
+    const struct {
+        std::vector<std::string> folders;
+        std::string output;
+        std::string error;
+    } cases[] = {
+        {{"mixed", "render"},
+         "out.xyz",
+         "maxhost: cannot render to \"out.xyz\": no registered image format writes "
+         "\".xyz\" files\n"},
+        {{"mixed", "render"},
+         "out",
+         "maxhost: cannot render to \"out\": no registered image format writes \"\" files\n"},
+        {{"mixed"},
+         "out.pat",
+         "maxhost: cannot render to \"out.pat\": no registered image format writes \".pat\" "
+         "files\n"},
+        {{"mixed", "render"},
+         "/nonexistent/folder/out.pat",
+         "maxhost: cannot render to \"/nonexistent/folder/out.pat\": The render output could not be written to "
+         "/nonexistent/folder/out.pat (error 5).\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        std::vector<std::string> args;
+        for (const std::string& folder : c.folders) {
+            args.insert(args.end(), {"--plugins", pluginFolder(folder)});
+        }
+        args.insert(args.end(), {"--scene", example("shared-leaf.json"), "--render", c.output});
+        const HostRun run = runHost(args);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err, c.error);
+    }
+}
+
+TEST(HostCommands, CallsPublishedFunctionsWithTypedArgumentsAndRunsActions) {
+    EventLog log;
+    const HostRun run = runHost({"--plugins", pluginFolder("mixed"), "--plugins", pluginFolder("render"), "--scene",
+                                 example("shared-leaf.json"), "--commands", example("commands.json")});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "scene\t3 objects\t0 nodes\n"
+                       "command\t1\tint 5\n"
+                       "command\t2\tfloat 0.75\n"
+                       "command\t3\tstring hello scene\n"
+                       "command\t4\tbool false\n"
+                       "command\t5\tdone\n");
+    EXPECT_EQ(log.matching(L"Render: action"), std::vector<std::wstring>{L"Render: action 1"});
+}
+
+TEST(HostCommands, AFaultyCommandStopsTheRunWithTheReason) {
+    const struct {
+        std::string commands;
+        std::string error;
+    } cases[] = {
+        {"[", "the command file is not valid JSON"},
+        {R"({"calls": []})", "the command file has no \"commands\" list"},
+        {R"({"commands": [{"say": 1}]})",
+         "command 1: it is neither a function call (\"interface\") nor an action (\"actionTable\")"},
+        {R"({"commands": [{"interface": "Nope", "function": 1}]})",
+         "command 1: no interface named \"Nope\" is published"},
+        {R"({"commands": [{"interface": "hosttestfp", "function": 9}]})",
+         "command 1: \"hosttestfp\" has no function 9"},
+        {R"({"commands": [{"interface": "HostTestFp", "function": 1, "arguments": [{"int": 2}]}]})",
+         "command 1: function 1 of \"HostTestFp\" failed: Argument index out of bounds, passed into a "
+         "MaxSDK::Array::operator[]"},
+        {R"({"commands": [{"interface": "HostTestFp", "function": 1, "arguments": [{"int": 2.5}, {"int": 1}]}]})",
+         "command 1: argument 1 is not one of {\"int\": N}, {\"float\": X}, {\"bool\": B}, {\"string\": S}"},
+        {R"({"commands": [{"interface": "HostTestFp", "function": "add"}]})",
+         "command 1: it needs an \"interface\" name and a whole-number \"function\" id"},
+        {R"({"commands": [{"actionTable": 32343, "action": 1}, {"actionTable": 32343, "action": 2}]})",
+         "command 2: action 2 of table 32343 is missing, disabled or did not run"},
+        {R"({"commands": [{"actionTable": 1, "action": 1}]})", "command 1: no action table 1 is registered"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commands);
+        const TempFile file("commands.json", c.commands);
+        const HostRun run = runHost({"--plugins", pluginFolder("mixed"), "--plugins", pluginFolder("render"), "--scene",
+                                     example("shared-leaf.json"), "--commands", file.path()});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err, "maxhost: the command file \"" + file.path() + "\": " + c.error + "\n");
+    }
+}
+
+} // namespace

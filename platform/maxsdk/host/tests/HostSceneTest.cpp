@@ -1,0 +1,205 @@
+#include "HostTestSupport.h"
+#include "SceneDescription.h"
+#include "Session.h"
+
+#include <iparamb2.h>
+#include <maxsdk/INode.h>
+#include <maxsdk/Interface.h>
+#include <maxsdk/Mtl.h>
+#include <maxsdk/Renderer.h>
+#include <maxsdk/SceneText.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+using namespace HostTest;
+
+namespace {
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const std::string NODES_EXAMPLE = std::string(MAXHOST_EXAMPLES) + "/nodes.json";
+
+std::string className(Animatable* object) {
+    if (!object) {
+        return "-";
+    }
+    MSTR name;
+    object->GetClassName(name);
+    return MaxStandIn::toUtf8(name.data());
+}
+
+/// A parameter's block and id in `object`, found by name.
+IParamBlock2* findParameter(ReferenceTarget* object, const wchar_t* name, ParamID& id) {
+    for (int b = 0; object && b < object->NumParamBlocks(); ++b) {
+        IParamBlock2* block = object->GetParamBlock(b);
+        const int index = block ? block->GetDesc()->NameToIndex(name) : -1;
+        if (index >= 0) {
+            id = block->GetDesc()->IndextoID(index);
+            return block;
+        }
+    }
+    return nullptr;
+}
+
+std::string position(INode* node, const TimeValue t) {
+    const Point3 p = node->GetNodeTM(t).GetRow(3);
+    char text[64];
+    std::snprintf(text, sizeof(text), "(%g %g %g)", p.x, p.y, p.z);
+    return text;
+}
+
+/// One line per node below `node`, indented by depth: what the description sets and a scene file
+/// must keep.
+std::string summary(INode* node, const std::string& indent = "") {
+    std::string text;
+    for (int i = 0; i < node->NumberOfChildren(); ++i) {
+        INode* child = node->GetChildNode(i);
+        text += indent + MaxStandIn::toUtf8(child->GetName()) + " object " + className(child->GetObjectRef()) +
+                " material " + className(child->GetMtl());
+        ParamID id = 0;
+        if (IParamBlock2* block = findParameter(child->GetMtl(), L"diffuse", id)) {
+            const Color c = block->GetColor(id);
+            char color[64];
+            std::snprintf(color, sizeof(color), " diffuse (%g %g %g)", c.r, c.g, c.b);
+            text += color;
+        }
+        if (IParamBlock2* block = findParameter(child->GetMtl(), L"diffuseMap", id)) {
+            text += " map " + className(block->GetReferenceTarget(id));
+        }
+        text += " at 0 " + position(child, 0) + " at 2400 " + position(child, 2400) +
+                (child->IsGroupHead() ? " group head" : "") + (child->IsGroupMember() ? " group member" : "") +
+                (child->IsOpenGroupHead() ? " open" : "") + "\n";
+        text += summary(child, indent + "  ");
+    }
+    return text;
+}
+
+/// The test plug-ins loaded and started as the host does, with a fresh scene.
+class HostSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MaxStandIn::resetScene();
+        session = std::make_unique<MaxHost::Session>();
+        DllDir& dlls = ip->GetDllDir();
+        for (const std::string file : {"mixed/Good.dlr", "render/Pattern.dlr"}) {
+            ASSERT_TRUE(dlls.loadDll(MaxStandIn::fromUtf8(pluginFolder("") + file)).loaded());
+        }
+        session->startUp();
+        liveBefore = Animatable::LiveCount();
+        width = ip->GetRendWidth();
+        height = ip->GetRendHeight();
+    }
+    void TearDown() override {
+        scene.clear();
+        MaxStandIn::resetScene();
+        ip->AssignRenderer(RS_Production, nullptr);
+        ip->SetRendWidth(width);
+        ip->SetRendHeight(height);
+        EXPECT_EQ(session->shutDown(), std::vector<std::string>());
+    }
+
+    Interface* ip = GetCOREInterface();
+    std::unique_ptr<MaxHost::Session> session;
+    MaxStandIn::Scene scene;
+    long liveBefore = 0;
+    int width = 0;
+    int height = 0;
+};
+
+TEST_F(HostSceneTest, NodesWithObjectsMaterialsKeysAndGroupsSurviveSavingAndLoading) {
+    ASSERT_EQ(MaxHost::buildSceneFromJson(readText(NODES_EXAMPLE), ip->GetDllDir().ClassDir(), scene), "");
+    INode* root = ip->GetRootNode();
+    const std::string built = summary(root);
+    EXPECT_EQ(built,
+              "base object Editable Mesh material Standard diffuse (1 0 0) map Checker at 0 (0 0 5) at 2400 (5 0 "
+              "5)\n"
+              "  copy object Editable Mesh material - at 0 (0 0 5) at 2400 (5 0 5)\n"
+              "group object - material - at 0 (0 0 0) at 2400 (0 0 0) group head open\n"
+              "  member object Editable Mesh material - at 0 (0 0 0) at 2400 (0 0 0) group member\n");
+    EXPECT_EQ(root->GetChildNode(0)->GetObjectRef(), root->GetChildNode(0)->GetChildNode(0)->GetObjectRef())
+        << "nodes naming one object share it";
+    ASSERT_EQ(ip->GetSelNodeCount(), 1);
+    EXPECT_STREQ(ip->GetSelNode(0)->GetName(), L"copy");
+    ASSERT_EQ(root->GetXRefFileCount(), 1);
+    EXPECT_EQ(ip->GetRendWidth(), 4);
+    ASSERT_NE(ip->GetRenderer(RS_Production, false), nullptr);
+    EXPECT_EQ(className(ip->GetRenderer(RS_Production, false)), "Pattern Renderer");
+
+    MaxStandIn::Scene saving;
+    saving.add(root);
+    for (ReferenceTarget* object : scene.roots()) {
+        saving.add(object);
+    }
+    const MaxStandIn::SceneSaveResult saved = saving.save();
+    ASSERT_EQ(saved.error, L"");
+    saving.clear();
+
+    MaxStandIn::Scene loaded;
+    ASSERT_EQ(loaded.load(saved.bytes, ip->GetDllDir().ClassDir()), L"");
+    EXPECT_TRUE(loaded.loadWarnings().empty());
+    ASSERT_EQ(loaded.roots().size(), 5u) << "the root and the four objects of the description";
+    auto* loadedRoot = dynamic_cast<INode*>(loaded.roots()[0]);
+    ASSERT_NE(loadedRoot, nullptr);
+    MaxStandIn::adoptRootNode(loadedRoot);
+    EXPECT_EQ(summary(ip->GetRootNode()), built);
+    EXPECT_EQ(ip->GetRootNode()->GetXRefFileName(0), MSTR(L"props.vscene"));
+    loaded.clear();
+}
+
+TEST_F(HostSceneTest, FaultyNodesAreRefusedAndLeaveNothingBehind) {
+    const std::string objects = R"("objects": [{"name": "box", "class": "Editable Mesh"},
+                                               {"name": "red", "class": "Standard"}])";
+    const struct {
+        std::string nodes;
+        std::string error;
+    } cases[] = {
+        {R"([{"object": "ghost"}])", "node 1: \"object\" names no object of the description"},
+        {R"([{"object": "red"}])", "node 1: \"object\" names no object that a node can hold"},
+        {R"([{"object": "box", "material": "box"}])", "node 1: \"material\" names no material"},
+        {R"([{"name": "a"}, {"name": "b", "parent": "c"}])", "node 2: \"parent\" names no earlier node"},
+        {R"([{"name": "a"}, {"name": "a"}])", "node 2: \"name\" is not a text or names an earlier node"},
+        {R"([{"transform": [[1, 0, 0], [0, 1, 0], [0, 0, 1]]}])",
+         "node 1: \"transform\" is not four rows of three numbers"},
+        {R"([{"keys": [{"time": 0.5, "transform": [[1, 0, 0], [0, 1, 0], [0, 0, 1], [0, 0, 0]]}]}])",
+         "node 1: a key needs a whole-number \"time\" (ticks) and a \"transform\""},
+        {R"([{"name": "a"}, {"parent": "a", "group": "leader"}])",
+         "node 2: \"group\" is neither \"head\" nor \"member\""},
+        {R"([{"selected": 1}])", "node 1: \"selected\" is not true or false"},
+        {R"([{"name": "a", "object": "box", "selected": true}, {"parent": "b"}])",
+         "node 2: \"parent\" names no earlier node"},
+        {R"({"name": "a"})", "the scene description's \"nodes\" is not a list"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nodes);
+        const std::string json = "{" + objects + ", \"nodes\": " + c.nodes + "}";
+        EXPECT_EQ(MaxHost::buildSceneFromJson(json, ip->GetDllDir().ClassDir(), scene), c.error);
+        EXPECT_EQ(ip->GetRootNode()->NumberOfChildren(), 0);
+        EXPECT_EQ(ip->GetSelNodeCount(), 0);
+        EXPECT_TRUE(scene.roots().empty());
+        EXPECT_EQ(Animatable::LiveCount(), liveBefore + 1) << "only the root node is left";
+    }
+    const struct {
+        std::string render;
+        std::string error;
+    } renders[] = {
+        {R"({"renderer": "Good Leaf"})", "render: \"renderer\" names no registered renderer"},
+        {R"({"rendererClassId": ["0x7E5700F1", 2]})", "render: \"rendererClassId\" names no registered renderer"},
+        {R"({"width": 0})", "render: \"width\" is not a whole number from 1 to 65535"},
+    };
+    for (const auto& c : renders) {
+        SCOPED_TRACE(c.render);
+        const std::string json = "{" + objects + R"(, "nodes": [{"object": "box"}], "render": )" + c.render + "}";
+        EXPECT_EQ(MaxHost::buildSceneFromJson(json, ip->GetDllDir().ClassDir(), scene), c.error);
+        EXPECT_EQ(ip->GetRootNode()->NumberOfChildren(), 0);
+        EXPECT_EQ(ip->GetRenderer(RS_Production, false), nullptr);
+    }
+}
+
+} // namespace
