@@ -41,6 +41,8 @@
 #include "maxsdk/INodeInstances.h"
 #include "maxsdk/Ids.h"
 #include "maxsdk/Interface.h"
+#include "maxsdk/InterfaceViewPanel.h"
+#include "maxsdk/InterfaceToneOp.h"
 #include "maxsdk/InterfaceCallbacks.h"
 #include "maxsdk/Light.h"
 #include "maxsdk/LightAtmospheric.h"

@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include "maxsdk/InterfaceCallbacks.h"
+
 #include <maxsdk/Actions.h>
 #include <maxsdk/BitmapIO.h>
 #include <maxsdk/CoreInterfaces.h>
@@ -40,7 +42,8 @@ std::string lowered(std::string text) {
 }
 
 Session::Counts Session::countRegistrations() {
-    return {MaxStandIn::notificationRegistrationCount(), NumCOREInterfaces(), GetActionManager()->NumActionTables()};
+    return {MaxStandIn::notificationRegistrationCount(), NumCOREInterfaces(), GetActionManager()->NumActionTables(),
+            MaxStandIn::registeredTimeChangeCallbacks(), MaxStandIn::registeredRedrawViewsCallbacks()};
 }
 
 Session::Session()
@@ -145,6 +148,8 @@ std::vector<std::string> Session::shutDown() {
         {after.notifications - mBefore.notifications, "notification registration"},
         {after.coreInterfaces - mBefore.coreInterfaces, "core interface registration"},
         {after.actionTables - mBefore.actionTables, "action table registration"},
+        {after.timeChangeCallbacks - mBefore.timeChangeCallbacks, "time-change callback registration"},
+        {after.redrawViewsCallbacks - mBefore.redrawViewsCallbacks, "redraw-views callback registration"},
     };
     for (const auto& [leftOver, what] : leftOvers) {
         if (leftOver > 0) {

@@ -46,6 +46,8 @@ private:
         int notifications = 0;
         int coreInterfaces = 0;
         int actionTables = 0;
+        int timeChangeCallbacks = 0;
+        int redrawViewsCallbacks = 0;
     };
     static Counts countRegistrations();
 

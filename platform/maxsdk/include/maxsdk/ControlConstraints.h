@@ -184,8 +184,8 @@ private:
     INode* mNode = nullptr;
 };
 
-/// A list of transform controllers applied in order (each to the result of the ones before);
-/// SetValue goes to the active one.
+/// A list of transform controllers applied in order, each to the result of the ones before (so a
+/// later entry works inside the space the earlier ones give); SetValue goes to the active one.
 class TMListControl : public TMControl, public IListControl {
 public:
     ~TMListControl() override;
@@ -252,10 +252,6 @@ private:
     Control* mInner = nullptr;
     BOOL mWrapping;
 };
-
-/// The innermost wrapper around `control` that is switched on, following I_WRAPPER_CONTROL inward;
-/// null when there is none.
-IWrapperControl* FindInnermostWrapper(Control* control);
 
 ClassDesc* GetLinkControlDescriptor();
 ClassDesc* GetPathPositionDescriptor();

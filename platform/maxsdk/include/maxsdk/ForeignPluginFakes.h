@@ -6,6 +6,14 @@
 #include "maxsdk/ClassDesc.h"
 #include "maxsdk/ForeignPlugins.h"
 #include "maxsdk/Mesh.h"
+#include "maxsdk/Modifier.h"
+#include "maxsdk/ParamBlock.h"
+#include "maxsdk/ParamBlockDesc.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include <string>
 #include <vector>
@@ -131,6 +139,220 @@ class FakeSiNiClone : public FakeSiNi<SiNiInstancer::SiCloneRenderFP> {
 public:
     Class_ID ClassID() override { return SiNiInstancer::CLONE_CLASS_ID; }
     INode* GetCloneSource(const int i) override { return source(i); }
+};
+
+/// A plug-in object whose parameter block (made from `desc`) is its reference 0 and its only block.
+template <typename Base> class WithParamBlock : public Base {
+public:
+    explicit WithParamBlock(ParamBlockDesc2& desc) { this->ReplaceReference(0, CreateParameterBlock2(&desc, this)); }
+    ~WithParamBlock() override { this->DeleteAllRefsFromMe(); }
+    IParamBlock2* block() { return mBlock; }
+
+    int NumParamBlocks() override { return 1; }
+    IParamBlock2* GetParamBlock(const int i) override { return i == 0 ? mBlock : nullptr; }
+    IParamBlock2* GetParamBlockByID(const BlockID id) override {
+        return mBlock && mBlock->GetDesc()->ID == id ? mBlock : nullptr;
+    }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(const int i) override { return i == 0 ? mBlock : nullptr; }
+    void SetReference(const int i, RefTargetHandle target) override {
+        if (i == 0) {
+            mBlock = dynamic_cast<IParamBlock2*>(target);
+        }
+    }
+
+private:
+    IParamBlock2* mBlock = nullptr;
+};
+
+/// What an instancer object answers for INSTANCER_INTERFACE_ID: only that it is one.
+class InstancerObjectMark : public BaseInterface {
+public:
+    Interface_ID GetID() override { return INSTANCER_INTERFACE_ID; }
+};
+
+/// An instancer object: the elements a test gives it, answered by FakeInstancerClass for its node.
+class FakeInstancer : public GeomObject, public InstancerObjectMark {
+public:
+    std::vector<Instancer::Element> elements;
+    Class_ID ClassID() override { return INSTANCER_PLUGIN_CLASS_ID; }
+    BaseInterface* GetInterface(Interface_ID id) override;
+    using GeomObject::GetInterface;
+};
+
+/// The instancer class's interface, listed with `owner`'s interfaces: copies the elements of the
+/// node's FakeInstancer at BeginRender and drops them at EndRender, recording both ("BeginRender
+/// 160", "EndRender").
+class FakeInstancerClass : public Instancer::IInstancerRender, public CallLog {
+public:
+    explicit FakeInstancerClass(ClassDesc* owner);
+    BOOL BeginRender(INode* node, TimeValue t) override;
+    MaxSDK::Array<Instancer::Element>& GetElements(INode* node) override;
+    void EndRender(INode* node) override;
+
+private:
+    INode* mNode = nullptr;
+    MaxSDK::Array<Instancer::Element> mElements;
+};
+
+/// The hosted scatter object: block 0 holds the host node (parameter 0) and the source node
+/// (parameter 1); each instance has the two matrices a test gives it.
+class FakeHostedScatter : public WithParamBlock<GeomObject>, public IHostedScatter, public CallLog {
+public:
+    static constexpr ParamID PARAM_HOST = 0;
+    static constexpr ParamID PARAM_SOURCE = 1;
+    std::vector<std::pair<Matrix3, Matrix3>> instances;
+
+    FakeHostedScatter();
+    Class_ID ClassID() override { return HOSTED_SCATTER_CLASS_ID; }
+    BaseInterface* GetInterface(Interface_ID id) override;
+    using GeomObject::GetInterface;
+    int GetInstanceCount() override;
+    /// Identity for an index outside the instances.
+    Matrix3 GetInstanceBaseTM(int i) override;
+    Matrix3 GetInstanceTM(int i) override;
+};
+
+/// The hair modifier: block 0 with the export mode (78, "None" by default), the own-material switch
+/// (71) and the material (72). It leaves the object alone.
+class FakeHairModifier : public WithParamBlock<Modifier> {
+public:
+    FakeHairModifier();
+    Class_ID ClassID() override { return HairAndFur::HAIR_MOD_CLASS_ID; }
+    ChannelMask ChannelsUsed() override { return GEOM_CHANNEL; }
+    ChannelMask ChannelsChanged() override { return 0; }
+    void ModifyObject(TimeValue, ModContext&, ObjectState*, INode*) override {}
+};
+
+/// The hair plug-in's core interface, listed while the fake lives: records each strand export
+/// ("WriteStrands <path> <time> <flag>") and answers TRUE; other functions are unknown.
+class FakeHairExporter : public FPStaticInterface, public CallLog {
+public:
+    FakeHairExporter();
+    ~FakeHairExporter() override;
+    FPStatus _dispatch_fn(FunctionID fid, TimeValue t, FPValue& result, FPParams* p) override;
+};
+
+/// The other renderer's light, of light super class: parameters 0 to 39 in its first block
+/// (reference 0) with the types the renderer reads (integers with their ranges, so that a value out
+/// of range reads as the default), the mesh light's geometry as reference 1.
+class FakeOrvoLight : public WithParamBlock<Object> {
+public:
+    FakeOrvoLight();
+    ~FakeOrvoLight() override;
+    SClass_ID SuperClassID() override { return LIGHT_CLASS_ID; }
+    Class_ID ClassID() override { return Orvo::ORVO_LIGHT_CLASS_ID; }
+    void setGeometry(GeomObject* geometry) { ReplaceReference(1, geometry); }
+
+    int NumRefs() override { return 2; }
+    RefTargetHandle GetReference(int i) override;
+    void SetReference(int i, RefTargetHandle target) override;
+
+private:
+    GeomObject* mGeometry = nullptr;
+};
+
+/// A simulator grid answering the same sample everywhere.
+class FakeEmberonGrid : public EmberonFD::IGrid {
+public:
+    float sample[9] = {};
+    bool hasTransform = true;
+    Matrix3 tm;
+    Matrix3 referenceTM;
+    int resolution[3] = {8, 8, 8};
+    Box3 box{Point3(-1.f, -1.f, -1.f), Point3(1.f, 1.f, 1.f)};
+
+    void Evaluate(const Point3&, int, int, float out[9]) override;
+    BOOL GetTransform(Matrix3& out) override;
+    Matrix3 GetReferenceTransform() override { return referenceTM; }
+    void GetResolution(int& x, int& y, int& z) override;
+    Box3 GetBoundingBox() override { return box; }
+};
+
+/// A simulator object of class `id`: the version, particle, both grid and interactive interfaces
+/// (each can be switched off), and block 0x1234 with the parameters renderers read (the integers
+/// with ranges, so that a value out of range reads as the default). The interactive preparation of
+/// the object and of its companion is recorded ("PrepareFirst", "companion Enable 1", ...).
+class FakeEmberonFD : public WithParamBlock<GeomObject>,
+                      public EmberonFD::IVersion,
+                      public EmberonFD::IParticles,
+                      public CallLog {
+public:
+    unsigned version = 0x41002;
+    bool particlesOn = true;
+    bool foamGridOn = true;
+    bool volumeGridOn = true;
+    bool interactiveOn = true;
+    /// Per channel name: floats per particle and the values.
+    std::map<std::string, std::pair<int, std::vector<float>>> channels;
+    int particleCount = 0;
+    FakeEmberonGrid grid;
+
+    explicit FakeEmberonFD(Class_ID id = EmberonFD::PARTICLE_CLASS_ID);
+    Class_ID ClassID() override { return mId; }
+    void* GetInterface(ULONG id) override;
+    using GeomObject::GetInterface;
+    unsigned GetVersion() override { return version; }
+    /// Null when there are no particles.
+    EmberonFD::IChannelSource* GetChannelSource(INode* node) override;
+
+private:
+    class GridSource : public EmberonFD::IGridSource {
+    public:
+        explicit GridSource(FakeEmberonGrid& grid)
+            : mGrid(grid) {}
+        EmberonFD::IGrid* GetGrid(INode*) override { return &mGrid; }
+
+    private:
+        FakeEmberonGrid& mGrid;
+    };
+    class Interactive : public EmberonFD::IInteractive {
+    public:
+        Interactive(CallLog& log, std::wstring prefix, Interactive* companion)
+            : mLog(log)
+            , mPrefix(std::move(prefix))
+            , mCompanion(companion) {}
+        EmberonFD::IInteractive* GetCompanion() override { return mCompanion; }
+        void PrepareFirst() override { mLog.record(mPrefix + L"PrepareFirst"); }
+        void PrepareSecond() override { mLog.record(mPrefix + L"PrepareSecond"); }
+        void Enable(int on) override { mLog.record(mPrefix + L"Enable " + std::to_wstring(on)); }
+        void SetTime(double t) override { mLog.record(mPrefix + L"SetTime " + std::to_wstring(int(t))); }
+        void Begin(double t, int on, int motionBlur, double shutterOpen, double shutterClose) override;
+
+    private:
+        CallLog& mLog;
+        std::wstring mPrefix;
+        Interactive* mCompanion;
+    };
+
+    Class_ID mId;
+    GridSource mFoam{grid};
+    GridSource mVolume{grid};
+    Interactive mCompanion{*this, L"companion ", nullptr};
+    Interactive mInteractive{*this, L"", &mCompanion};
+};
+
+/// The ivy generator object.
+class FakeIvyGenerator : public GeomObject {
+public:
+    Class_ID ClassID() override { return IVY_GENERATOR_CLASS_ID; }
+};
+
+/// "MultiScatter.dlo" as a fake module of the Windows API stand-in, while the fake lives: the
+/// plug-in entry points (no classes) and the four proxy functions, which answer `proxies` and
+/// record their calls ("Calculate 160", "Count", "Proxies", "Free"). One at a time.
+class FakeMultiScatterModule : public CallLog {
+public:
+    std::vector<MultiScatter::Proxy> proxies;
+
+    FakeMultiScatterModule();
+    ~FakeMultiScatterModule();
+    FakeMultiScatterModule(const FakeMultiScatterModule&) = delete;
+    FakeMultiScatterModule& operator=(const FakeMultiScatterModule&) = delete;
+    HMODULE module() const { return mModule; }
+
+private:
+    HMODULE mModule;
 };
 
 } // namespace MaxStandIn

@@ -6,6 +6,7 @@
 #include "maxsdk/FunctionPublishing.h"
 #include "maxsdk/Matrix3.h"
 #include "maxsdk/Object.h"
+#include "maxsdk/ParamTypes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -85,6 +86,34 @@ public:
 /// The second geometry plug-in whose class interface a renderer registers with.
 inline const Class_ID INSTANCER_PLUGIN_CLASS_ID(0x39712def, 0x10a72959);
 #define INSTANCER_PLUGIN_CLASS_INTERFACE_ID Interface_ID(0x2bd6594f, 0x5e6509d6)
+
+/// The instancer interface of INSTANCER_PLUGIN_CLASS_ID: the class-level interface (GetInterface with
+/// GEOMOBJECT_CLASS_ID, the class and this id) reads the elements of an instancer node between
+/// BeginRender and EndRender; the instancer objects answer the same id (GetInterface) to say that
+/// they have elements.
+#define INSTANCER_INTERFACE_ID Interface_ID(0x54617e51, 0x67454c0c)
+
+namespace Instancer {
+
+/// One instance: its source node, placement (world) and material.
+struct Element {
+    INode* source = nullptr;
+    Matrix3 tm;
+    Mtl* mtl = nullptr;
+};
+
+class IInstancerRender : public FPStaticInterface {
+public:
+    using FPStaticInterface::FPStaticInterface;
+    /// Makes the node's elements at t available; FALSE when the node holds no instancer object.
+    virtual BOOL BeginRender(INode* node, TimeValue t) = 0;
+    /// The elements of the node (empty outside BeginRender/EndRender). Read them with at(), which
+    /// raises the out-of-range exception for an index outside the array.
+    virtual MaxSDK::Array<Element>& GetElements(INode* node) = 0;
+    virtual void EndRender(INode* node) = 0;
+};
+
+} // namespace Instancer
 
 /// A scatter class hosted in the scene: parameter block 0 holds its host node (parameter 0) and
 /// source node (parameter 1); the object interface gives two matrices per instance.
@@ -196,3 +225,139 @@ using GetScatterProxyCountFn = int (*)();
 using GetScatterProxyFn = Proxy* (*)();
 
 } // namespace MultiScatter
+
+namespace HairAndFur {
+
+/// The hair modifier. Its parameter block 0 holds the export mode (78, a string: the hair is
+/// exported only when it reads "None"), whether to use the modifier's own material (71) and that
+/// material (72).
+inline const Class_ID HAIR_MOD_CLASS_ID(0x08d69a9a, 0x1c3bcf66);
+inline constexpr ParamID PARAM_USE_OWN_MTL = 71;
+inline constexpr ParamID PARAM_MTL = 72;
+inline constexpr ParamID PARAM_EXPORT_MODE = 78;
+
+/// The core interface that writes the scene's hair strands to a file: function FN_WRITE_STRANDS with
+/// the file path (TYPE_STRING), the time (TYPE_INT) and a flag (TYPE_INT).
+#define HAIR_FP_INTERFACE_ID Interface_ID(0x4aa37035, 0x0f3a686d)
+inline constexpr FunctionID FN_WRITE_STRANDS = 15;
+
+} // namespace HairAndFur
+
+namespace Orvo {
+
+/// The other renderer's light: its first parameter block holds parameters 0 to 39 (those below
+/// are the ones read; the rest are floats), its reference 1 the geometry of a mesh light.
+inline const Class_ID ORVO_LIGHT_CLASS_ID(0x3c5575a1, 0x5fd602df);
+enum LightParam : ParamID {
+    LIGHT_ON = 0,
+    LIGHT_TYPE = 1,
+    LIGHT_SIZE0 = 2,
+    LIGHT_SIZE1 = 3,
+    LIGHT_COLOR = 7,
+    LIGHT_INTENSITY = 8,
+    LIGHT_EMISSION_SWITCH = 9,
+    LIGHT_INVISIBLE = 10,
+    LIGHT_UNIT = 12,
+    LIGHT_TEXMAP = 18,
+    LIGHT_TEXMAP_ON = 19,
+    LIGHT_VISIBILITY_A = 25,
+    LIGHT_VISIBILITY_B = 30,
+    LIGHT_EMISSION_SETUP = 32,
+    LIGHT_DIRECTIONALITY = 36,
+    LIGHT_TEMPERATURE = 38,
+    LIGHT_COLOR_MODE = 39,
+    LIGHT_PARAM_COUNT = 40,
+};
+// Light types (LIGHT_TYPE).
+inline constexpr int LIGHT_PLANE = 0;
+inline constexpr int LIGHT_SPHERE = 2;
+inline constexpr int LIGHT_MESH = 3;
+inline constexpr int LIGHT_DISC = 4;
+
+} // namespace Orvo
+
+namespace EmberonFD {
+
+/// The simulator's particle object; its volume-grid objects are the other three classes.
+inline const Class_ID PARTICLE_CLASS_ID(0x2ccd1923, 0x342e7058);
+inline const Class_ID GRID_CLASS_ID_A(0x3d0e8887, 0x7cf284dd);
+inline const Class_ID GRID_CLASS_ID_B(0x36ce56e3, 0x293601bd);
+inline const Class_ID GRID_CLASS_ID_C(0x3fd938d0, 0x69a6747f);
+/// The parameter block every simulator object has.
+inline constexpr BlockID PARAM_BLOCK_ID = 0x1234;
+
+// The numeric interfaces (Animatable::GetInterface(ULONG)) of the simulator objects.
+inline constexpr ULONG I_VERSION = 0x7e2deee2;
+inline constexpr ULONG I_PARTICLES = 0x6e406fb0;
+inline constexpr ULONG I_FOAM_GRID = 0x307cbfdd;
+inline constexpr ULONG I_VOLUME_GRID = 0x2894ff44;
+inline constexpr ULONG I_INTERACTIVE = 0x0d09eaa6;
+
+/// The installed version: major, minor and patch as hexadecimal digit groups (0x41002 is 4.10.02).
+class IVersion {
+public:
+    virtual ~IVersion() = default;
+    virtual unsigned GetVersion() = 0;
+};
+
+/// Named per-particle channels ("positions", "radii", "velocities") of one node's particles.
+class IChannelSource {
+public:
+    virtual ~IChannelSource() = default;
+    virtual bool HasData() = 0;
+    virtual int ParticleCount() = 0;
+    virtual bool HasChannel(const char* name) = 0;
+    /// The channel's values, `components` floats per particle; null for a missing channel.
+    virtual const float* GetChannel(const char* name, int& components) = 0;
+    /// Frees the source; it must not be used afterwards.
+    virtual void Release() = 0;
+};
+
+class IParticles {
+public:
+    virtual ~IParticles() = default;
+    /// A new channel source for the node's particles (released by the caller); null without particles.
+    virtual IChannelSource* GetChannelSource(INode* node) = 0;
+};
+
+/// A voxel grid of the simulator.
+class IGrid {
+public:
+    virtual ~IGrid() = default;
+    /// The three colour channels at a world position: extinction, scattering and emission, in that
+    /// order, three floats each. `flags` and `mode` select what is evaluated.
+    virtual void Evaluate(const Point3& p, int flags, int mode, float out[9]) = 0;
+    /// FALSE when the grid reports no transform.
+    virtual BOOL GetTransform(Matrix3& tm) = 0;
+    virtual Matrix3 GetReferenceTransform() = 0;
+    virtual void GetResolution(int& x, int& y, int& z) = 0;
+    virtual Box3 GetBoundingBox() = 0;
+};
+
+/// Both grid interfaces (foam and volume) hand out the grid of a node, or without a node the
+/// object's own grid.
+class IGridSource {
+public:
+    virtual ~IGridSource() = default;
+    virtual IGrid* GetGrid(INode* node) = 0;
+};
+
+/// Preparation of an object (and of its companion) for interactive rendering.
+class IInteractive {
+public:
+    virtual ~IInteractive() = default;
+    virtual IInteractive* GetCompanion() = 0;
+    virtual void PrepareFirst() = 0;
+    virtual void PrepareSecond() = 0;
+    virtual void Enable(int on) = 0;
+    virtual void SetTime(double t) = 0;
+    virtual void Begin(double t, int on, int motionBlur, double shutterOpen, double shutterClose) = 0;
+};
+
+} // namespace EmberonFD
+
+/// The fluid simulator of another maker whose objects renderers only detect (and report).
+inline const Class_ID FUMEFX_CLASS_ID(0x35cb3c1b, 0x56b616b1);
+
+/// The ivy generator object of another maker.
+inline const Class_ID IVY_GENERATOR_CLASS_ID(0x56ef068b, 0xb079cd7e);

@@ -2,6 +2,7 @@
 
 // Scene nodes: where an object is, what it looks like and how it renders.
 
+#include "maxsdk/Assets.h"
 #include "maxsdk/ControlValues.h"
 #include "maxsdk/Object.h"
 
@@ -10,6 +11,7 @@
 
 class ClassDirectory;
 class INodeBakeProperties;
+class MaxBakeElement;
 class Control;
 class Mtl;
 
@@ -142,6 +144,14 @@ public:
     /// Adds an XRef scene entry whose nodes are under `tree` (a node made for it when null).
     virtual void AddNewXRefFile(const MSTR& file, INode* tree = nullptr);
     virtual void SetXRefFileName(int i, const MSTR& file, BOOL reload = TRUE);
+    /// The XRef scene file as an asset of the asset manager (the null asset outside the entries).
+    MaxSDK::AssetManagement::AssetUser GetXRefFile(const int i) {
+        return MaxSDK::AssetManagement::IAssetManager::GetInstance()->GetAsset(GetXRefFileName(i),
+                                                                               MaxSDK::AssetManagement::kXRefAsset);
+    }
+    void SetXRefFile(const int i, const MaxSDK::AssetManagement::AssetUser& file, const BOOL reload = TRUE) {
+        SetXRefFileName(i, file.GetFileName(), reload);
+    }
     /// Marks the entry for reloading; false for an index outside the list.
     virtual BOOL ReloadXRef(int i);
     virtual void DeleteXRefFile(int i);
@@ -156,7 +166,9 @@ public:
     virtual INode* GetActualINode() { return this; }
 
     // References.
-    int NumRefs() override { return 3 + int(mChildren.size() + mXRefs.size()); }
+    /// 0 transform controller, 1 object, 2 material, then the children, the XRef scene trees and the
+    /// bake elements.
+    int NumRefs() override { return 3 + int(mChildren.size() + mXRefs.size() + mBakeElements.size()); }
     RefTargetHandle GetReference(int i) override;
     void SetReference(int i, RefTargetHandle target) override;
     RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) override;
@@ -179,7 +191,10 @@ protected:
     ObjectState mState;
 
 private:
+    friend class INodeBakeProperties;
     void detachFromParent();
+    INodeBakeProperties& bake();
+    int firstBakeSlot() const { return 3 + int(mChildren.size() + mXRefs.size()); }
     struct XRefEntry {
         MSTR file;
         INode* tree = nullptr;
@@ -218,6 +233,7 @@ private:
     bool mDependent = false;
     std::vector<XRefEntry> mXRefs;
     std::unique_ptr<INodeBakeProperties> mBake;
+    std::vector<MaxBakeElement*> mBakeElements;
 };
 
 /// A node seen with an extra transform: a wrapper that answers for `node` but places it by `tm`

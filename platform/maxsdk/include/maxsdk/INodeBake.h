@@ -5,16 +5,16 @@
 #include "maxsdk/FunctionPublishing.h"
 #include "maxsdk/INode.h"
 
-#include <vector>
-
 class MaxBakeElement;
 
 /// The bake settings of one node (INode::GetInterface(NODE_BAKE_PROPERTIES_INTERFACE)). The node
-/// holds the bake elements; an element that is deleted elsewhere drops out of the list.
-class INodeBakeProperties : public BaseInterface, public ReferenceMaker {
+/// holds the bake elements as its references and saves the settings with itself; an element that
+/// is deleted elsewhere drops out of the list.
+class INodeBakeProperties : public BaseInterface {
 public:
+    explicit INodeBakeProperties(INode* node)
+        : mNode(node) {}
     Interface_ID GetID() override { return NODE_BAKE_PROPERTIES_INTERFACE; }
-    using ReferenceMaker::GetInterface;
 
     BOOL GetBakeEnabled() const { return mEnabled; }
     void SetBakeEnabled(const BOOL on) { mEnabled = on; }
@@ -30,13 +30,10 @@ public:
     BOOL RemoveBakeElement(MaxBakeElement* element);
     void RemoveAllBakeElements();
 
-    int NumRefs() override { return int(mElements.size()); }
-    RefTargetHandle GetReference(int i) override;
-    void SetReference(int i, RefTargetHandle target) override;
-
 private:
+    friend class INode;
+    INode* mNode;
     BOOL mEnabled = FALSE;
     int mChannel = 1;
     int mDilations = 2;
-    std::vector<MaxBakeElement*> mElements;
 };

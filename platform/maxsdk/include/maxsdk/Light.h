@@ -2,11 +2,12 @@
 
 // Lights: the generic light protocol and the standard omni, spot and directional lights.
 
+#include "maxsdk/ExclList.h"
 #include "maxsdk/LightShadow.h"
 #include "maxsdk/Object.h"
+#include "maxsdk/StdMtls.h"
 
 class ClassDesc;
-class ExclList;
 class ObjLightDesc;
 
 class Texmap;
@@ -235,6 +236,9 @@ public:
     void SetProjMap(Texmap* map) override;
     ShadowType* GetShadowGenerator() override { return mShadowGen; }
     void SetShadowGenerator(ShadowType* generator) override;
+    /// Copied with the light; not saved with it.
+    ExclList* GetExclList() override { return &mExclList; }
+    BOOL Include() override { return mExclList.GetInclude(); }
 
     int NumRefs() override { return 2; }
     RefTargetHandle GetReference(int i) override;
@@ -242,6 +246,10 @@ public:
     RefTargetHandle Clone(RemapDir& remap) override;
     IOResult Save(ISave* isave) override;
     IOResult Load(ILoad* iload) override;
+
+protected:
+    /// Gives `copy` this light's type and settings, with copies of its projector map and shadow type.
+    void copySettingsTo(StdLight& copy, RemapDir& remap);
 
 private:
     int mType;
@@ -253,6 +261,34 @@ private:
     int mDecay = 0;
     Texmap* mProjMap = nullptr;
     ShadowType* mShadowGen = nullptr;
+    ExclList mExclList;
 };
 
 ClassDesc* GetStdLightDescriptor(int type);
+
+/// A light class written in the host's script language that extends a built-in light, its
+/// delegate (reference 2). It answers GetInterface(I_MAXSCRIPTPLUGIN) with its MSPlugin part and
+/// GetScriptedDelegate with the delegate, which may itself be scripted; its own settings are those
+/// of a standard omni light.
+class MSPluginLight : public StdLight, public MSPlugin {
+public:
+    explicit MSPluginLight(Class_ID id, Object* delegate = nullptr);
+    ~MSPluginLight() override;
+
+    Class_ID ClassID() override { return mId; }
+    void GetClassName(MSTR& name) override { name = MSTR(L"ScriptedLight"); }
+    using StdLight::GetInterface;
+    void* GetInterface(ULONG id) override;
+    ReferenceTarget* get_delegate() override { return mDelegate; }
+    Object* GetScriptedDelegate() override { return mDelegate; }
+    void setDelegate(Object* delegate) { ReplaceReference(2, delegate); }
+
+    int NumRefs() override { return 3; }
+    RefTargetHandle GetReference(int i) override;
+    void SetReference(int i, RefTargetHandle target) override;
+    RefTargetHandle Clone(RemapDir& remap) override;
+
+private:
+    Class_ID mId;
+    Object* mDelegate = nullptr;
+};

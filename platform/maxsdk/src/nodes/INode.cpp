@@ -3,6 +3,7 @@
 #include "maxsdk/ControlTransform.h"
 #include "maxsdk/INodeBake.h"
 #include "maxsdk/Mtl.h"
+#include "maxsdk/RenderElements.h"
 
 #include "BuiltInClass.h"
 #include "NodeChunks.h"
@@ -19,6 +20,7 @@ constexpr USHORT OFFSET_CHUNK = 0x4420;
 constexpr USHORT PROPS_CHUNK = 0x4430;
 constexpr USHORT COUNTS_CHUNK = 0x4440;
 constexpr USHORT XREF_CHUNK = 0x4450;
+constexpr USHORT BAKE_CHUNK = 0x4460;
 
 /// The node's switches and numbers as saved.
 struct NodeRecord {
@@ -38,6 +40,11 @@ struct OffsetRecord {
 
 struct CountsRecord {
     std::int32_t children, xrefs;
+};
+
+struct BakeRecord {
+    BOOL enabled;
+    std::int32_t channel, dilations, elements;
 };
 
 ULONG nextHandle() {
@@ -308,7 +315,11 @@ RefTargetHandle INode::GetReference(const int i) {
     if (k < mChildren.size()) {
         return mChildren[k];
     }
-    return k - mChildren.size() < mXRefs.size() ? mXRefs[k - mChildren.size()].tree : nullptr;
+    if (k - mChildren.size() < mXRefs.size()) {
+        return mXRefs[k - mChildren.size()].tree;
+    }
+    const size_t b = k - mChildren.size() - mXRefs.size();
+    return b < mBakeElements.size() ? mBakeElements[b] : nullptr;
 }
 
 void INode::SetReference(const int i, RefTargetHandle target) {
@@ -341,6 +352,10 @@ void INode::SetReference(const int i, RefTargetHandle target) {
         }
     } else if (k - mChildren.size() < mXRefs.size()) {
         mXRefs[k - mChildren.size()].tree = node;
+    } else if (const size_t b = k - mChildren.size() - mXRefs.size(); b < mBakeElements.size()) {
+        // Only bake elements are held here; anything else a damaged file names is left out.
+        mBakeElements[b] =
+            target && target->SuperClassID() == BAKE_ELEMENT_CLASS_ID ? static_cast<MaxBakeElement*>(target) : nullptr;
     }
 }
 
@@ -384,6 +399,11 @@ IOResult INode::Save(ISave* isave) {
             result = writeText(isave, XREF_CHUNK, entry.file);
         }
     }
+    if (result == IO_OK && mBake) {
+        result = writeChunk(
+            isave, BAKE_CHUNK,
+            BakeRecord{mBake->mEnabled, mBake->mChannel, mBake->mDilations, std::int32_t(mBakeElements.size())});
+    }
     return result;
 }
 
@@ -392,6 +412,8 @@ IOResult INode::Load(ILoad* iload) {
     IOResult result = IO_OK;
     CountsRecord counts{0, 0};
     std::vector<MSTR> xrefFiles;
+    BakeRecord baked{FALSE, 1, 2, 0};
+    bool hasBake = false;
     while (result == IO_OK && iload->OpenChunk() == IO_OK) {
         std::wstring text;
         switch (iload->CurChunkID()) {
@@ -438,14 +460,26 @@ IOResult INode::Load(ILoad* iload) {
             result = iload->ReadWStringChunk(text);
             xrefFiles.push_back(MSTR(text));
             break;
+        case BAKE_CHUNK:
+            result = readValue(iload, baked);
+            hasBake = true;
+            break;
         default:
             break;
         }
         iload->CloseChunk();
     }
-    if (result != IO_OK || counts.children < 0 || counts.xrefs < 0 || size_t(counts.xrefs) != xrefFiles.size()) {
+    if (result != IO_OK || counts.children < 0 || counts.xrefs < 0 || size_t(counts.xrefs) != xrefFiles.size() ||
+        baked.elements < 0 || baked.elements > 4096) {
         return IO_ERROR;
     }
+    if (hasBake) {
+        INodeBakeProperties& props = bake();
+        props.mEnabled = baked.enabled;
+        props.mChannel = baked.channel;
+        props.SetNDilations(baked.dilations);
+    }
+    mBakeElements.assign(size_t(baked.elements), nullptr);
     // The slots are filled when the scene restores the references.
     mChildren.assign(size_t(counts.children), nullptr);
     mXRefs.clear();
@@ -455,12 +489,16 @@ IOResult INode::Load(ILoad* iload) {
     return IO_OK;
 }
 
+INodeBakeProperties& INode::bake() {
+    if (!mBake) {
+        mBake = std::make_unique<INodeBakeProperties>(this);
+    }
+    return *mBake;
+}
+
 BaseInterface* INode::GetInterface(const Interface_ID id) {
     if (id == NODE_BAKE_PROPERTIES_INTERFACE) {
-        if (!mBake) {
-            mBake = std::make_unique<INodeBakeProperties>();
-        }
-        return mBake.get();
+        return &bake();
     }
     return ReferenceTarget::GetInterface(id);
 }

@@ -24,7 +24,7 @@ public:
         // cannot ask for the type's run-time information from this part of the library.
         if (i == 0) {
             mOp = target && target->SuperClassID() == TONE_OPERATOR_CLASS_ID ? static_cast<ToneOperator*>(target)
-                                                                                : nullptr;
+                                                                             : nullptr;
         }
     }
     RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) override {

@@ -127,20 +127,26 @@ void StdLight::SetReference(const int i, RefTargetHandle target) {
 
 RefTargetHandle StdLight::Clone(RemapDir& remap) {
     auto* copy = new StdLight(mType);
-    copy->mState = mState;
-    copy->mTDist = mTDist;
-    copy->mAttenDisplay = mAttenDisplay;
-    copy->mUseGlobal = mUseGlobal;
-    copy->mProjector = mProjector;
-    copy->mDecay = mDecay;
-    if (mProjMap) {
-        copy->ReplaceReference(0, remap.CloneRef(mProjMap));
-    }
-    if (mShadowGen) {
-        copy->ReplaceReference(1, remap.CloneRef(mShadowGen));
-    }
+    copySettingsTo(*copy, remap);
     BaseClone(this, copy, remap);
     return copy;
+}
+
+void StdLight::copySettingsTo(StdLight& copy, RemapDir& remap) {
+    copy.mType = mType;
+    copy.mState = mState;
+    copy.mTDist = mTDist;
+    copy.mAttenDisplay = mAttenDisplay;
+    copy.mUseGlobal = mUseGlobal;
+    copy.mProjector = mProjector;
+    copy.mDecay = mDecay;
+    copy.mExclList = mExclList;
+    if (mProjMap) {
+        copy.ReplaceReference(0, remap.CloneRef(mProjMap));
+    }
+    if (mShadowGen) {
+        copy.ReplaceReference(1, remap.CloneRef(mShadowGen));
+    }
 }
 
 IOResult StdLight::Save(ISave* isave) {
@@ -179,4 +185,38 @@ ClassDesc* GetStdLightDescriptor(const int type) {
         return made;
     }();
     return descs[size_t(lightClassIndex(type))].get();
+}
+
+MSPluginLight::MSPluginLight(const Class_ID id, Object* delegate)
+    : mId(id) {
+    if (delegate) {
+        ReplaceReference(2, delegate);
+    }
+}
+
+MSPluginLight::~MSPluginLight() {
+    DeleteAllRefsFromMe();
+}
+
+void* MSPluginLight::GetInterface(const ULONG id) {
+    return id == I_MAXSCRIPTPLUGIN ? static_cast<MSPlugin*>(this) : StdLight::GetInterface(id);
+}
+
+RefTargetHandle MSPluginLight::GetReference(const int i) {
+    return i == 2 ? mDelegate : StdLight::GetReference(i);
+}
+
+void MSPluginLight::SetReference(const int i, RefTargetHandle target) {
+    if (i == 2) {
+        mDelegate = dynamic_cast<Object*>(target);
+    } else {
+        StdLight::SetReference(i, target);
+    }
+}
+
+RefTargetHandle MSPluginLight::Clone(RemapDir& remap) {
+    auto* copy = new MSPluginLight(mId, static_cast<Object*>(remap.CloneRef(mDelegate)));
+    copySettingsTo(*copy, remap);
+    BaseClone(this, copy, remap);
+    return copy;
 }

@@ -5,12 +5,13 @@
 #include <algorithm>
 
 int INodeBakeProperties::GetnBakeElements() const {
-    return int(std::count_if(mElements.begin(), mElements.end(), [](MaxBakeElement* e) { return e; }));
+    const std::vector<MaxBakeElement*>& elements = mNode->mBakeElements;
+    return int(std::count_if(elements.begin(), elements.end(), [](MaxBakeElement* e) { return e; }));
 }
 
 MaxBakeElement* INodeBakeProperties::GetBakeElement(const int i) {
     int seen = 0;
-    for (MaxBakeElement* element : mElements) {
+    for (MaxBakeElement* element : mNode->mBakeElements) {
         if (element && seen++ == i) {
             return element;
         }
@@ -19,37 +20,31 @@ MaxBakeElement* INodeBakeProperties::GetBakeElement(const int i) {
 }
 
 BOOL INodeBakeProperties::AddBakeElement(MaxBakeElement* element) {
-    if (!element || std::find(mElements.begin(), mElements.end(), element) != mElements.end()) {
+    std::vector<MaxBakeElement*>& elements = mNode->mBakeElements;
+    if (!element || std::find(elements.begin(), elements.end(), element) != elements.end()) {
         return FALSE;
     }
-    mElements.push_back(nullptr);
-    ReplaceReference(NumRefs() - 1, element);
+    elements.push_back(nullptr);
+    mNode->ReplaceReference(mNode->NumRefs() - 1, element);
     return TRUE;
 }
 
 BOOL INodeBakeProperties::RemoveBakeElement(MaxBakeElement* element) {
-    const auto at = std::find(mElements.begin(), mElements.end(), element);
-    if (!element || at == mElements.end()) {
+    std::vector<MaxBakeElement*>& elements = mNode->mBakeElements;
+    const auto at = std::find(elements.begin(), elements.end(), element);
+    if (!element || at == elements.end()) {
         return FALSE;
     }
-    const auto index = at - mElements.begin();
-    DeleteReference(int(index));
-    mElements.erase(mElements.begin() + index);
+    const int index = int(at - elements.begin());
+    mNode->DeleteReference(mNode->firstBakeSlot() + index);
+    elements.erase(elements.begin() + index);
     return TRUE;
 }
 
 void INodeBakeProperties::RemoveAllBakeElements() {
-    DeleteAllRefsFromMe();
-    mElements.clear();
-}
-
-RefTargetHandle INodeBakeProperties::GetReference(const int i) {
-    return i >= 0 && i < NumRefs() ? mElements[size_t(i)] : nullptr;
-}
-
-void INodeBakeProperties::SetReference(const int i, RefTargetHandle target) {
-    if (i >= 0 && i < NumRefs()) {
-        // Only bake elements are held here.
-        mElements[size_t(i)] = static_cast<MaxBakeElement*>(target);
+    std::vector<MaxBakeElement*>& elements = mNode->mBakeElements;
+    for (int i = int(elements.size()) - 1; i >= 0; --i) {
+        mNode->DeleteReference(mNode->firstBakeSlot() + i);
     }
+    elements.clear();
 }

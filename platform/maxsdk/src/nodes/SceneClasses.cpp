@@ -1,5 +1,5 @@
 #include "maxsdk/Camera.h"
-#include "maxsdk/ControlTransform.h"
+#include "maxsdk/ControlConstraints.h"
 #include "maxsdk/DllDir.h"
 #include "maxsdk/INode.h"
 #include "maxsdk/Light.h"
@@ -19,6 +19,10 @@ void registerSceneClasses(ClassDirectory& classes) {
         GetPRSControlDescriptor(),
         GetLookAtControlDescriptor(),
         GetKeyedControlDescriptor(),
+        GetLinkControlDescriptor(),
+        GetPathPositionDescriptor(),
+        GetAttachControlDescriptor(),
+        GetTMListControlDescriptor(),
         GetFreeCameraDescriptor(),
         GetTargetCameraDescriptor(),
         GetStdLightDescriptor(OMNI_LIGHT),

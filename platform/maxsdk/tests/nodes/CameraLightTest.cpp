@@ -197,4 +197,53 @@ TEST_F(LightDescTest, UpdateReadsTheLightAtTheRenderTimeAndPlacesItInCameraSpace
     EXPECT_EQ(empty.Update(0, rc, nullptr, FALSE, FALSE), 0);
 }
 
+TEST_F(LightDescTest, TheDescriptionGivesTheLightsOwnExclusionListWhichAffectsIlluminationByDefault) {
+    auto* light = new StdLight(FSPOT_LIGHT);
+    INode* node = GetCOREInterface()->CreateObjectNode(light);
+    ObjLightDesc* desc = light->CreateLightDesc(node);
+    ASSERT_NE(desc, nullptr);
+    ExclList* list = desc->GetExclList();
+    ASSERT_EQ(list, light->GetExclList());
+    EXPECT_TRUE(list->TestFlag(NT_AFFECT_ILLUM));
+    EXPECT_TRUE(list->TestFlag(NT_AFFECT_SHADOWCAST));
+    EXPECT_FALSE(light->Include()) << "an empty exclusion list excludes nothing";
+    desc->DeleteThis();
+}
+
+} // namespace
+
+namespace {
+
+/// What renderers do with a scripted light: follow the delegates to the first built-in light.
+Object* resolveScripted(Object* object) {
+    while (object && object->GetInterface(I_MAXSCRIPTPLUGIN)) {
+        object = dynamic_cast<Object*>(static_cast<MSPlugin*>(object->GetInterface(I_MAXSCRIPTPLUGIN))->get_delegate());
+    }
+    return object;
+}
+
+TEST(ScriptedLightTest, TheDelegateChainLeadsToTheBuiltInLightAndIsCopiedWithTheLight) {
+    auto* builtIn = new StdLight(TSPOT_LIGHT);
+    auto* inner = new MSPluginLight(Class_ID(0x1234, 1), builtIn);
+    MSPluginLight outer(Class_ID(0x1234, 2), inner);
+    EXPECT_EQ(outer.ClassID(), Class_ID(0x1234, 2));
+    EXPECT_EQ(outer.GetScriptedDelegate(), inner);
+    EXPECT_EQ(resolveScripted(&outer), builtIn);
+    EXPECT_EQ(builtIn->GetInterface(I_MAXSCRIPTPLUGIN), nullptr);
+
+    outer.SetIntensity(0, 3.f);
+    RemapDir remap;
+    auto* copy = static_cast<MSPluginLight*>(outer.Clone(remap));
+    EXPECT_EQ(copy->ClassID(), outer.ClassID());
+    EXPECT_FLOAT_EQ(copy->GetIntensity(0), 3.f) << "its own settings come along";
+    Object* copiedEnd = resolveScripted(copy);
+    ASSERT_NE(copiedEnd, nullptr);
+    EXPECT_NE(copiedEnd, builtIn) << "the delegates are copied too";
+    EXPECT_EQ(static_cast<GenLight*>(copiedEnd)->Type(), TSPOT_LIGHT);
+    copy->DeleteThis();
+
+    builtIn->DeleteThis();
+    EXPECT_EQ(resolveScripted(&outer), nullptr) << "a chain whose delegate is gone ends in nothing";
+}
+
 } // namespace

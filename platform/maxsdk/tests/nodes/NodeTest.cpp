@@ -238,6 +238,31 @@ TEST_F(BakeTest, TheNodeKeepsItsBakeSettingsBehindItsInterface) {
     EXPECT_FALSE(bake->AddBakeElement(nullptr));
 }
 
+TEST_F(BakeTest, TheBakeSettingsAreSavedWithTheNode) {
+    INode* node = GetCOREInterface()->CreateObjectNode(NodesTest::triangle());
+    node->SetName(L"baked");
+    GetCOREInterface()->CreateObjectNode(NodesTest::triangle())->SetName(L"plain");
+    auto* bake = static_cast<INodeBakeProperties*>(node->GetInterface(NODE_BAKE_PROPERTIES_INTERFACE));
+    bake->SetBakeEnabled(TRUE);
+    bake->SetBakeMapChannel(4);
+    bake->SetNDilations(7);
+
+    MaxStandIn::Scene loaded;
+    INode* root = NodesTest::saveAndLoadScene(loaded);
+    INode* baked = NodesTest::childNamed(root, L"baked");
+    INode* plain = NodesTest::childNamed(root, L"plain");
+    ASSERT_TRUE(baked && plain);
+    auto* read = static_cast<INodeBakeProperties*>(baked->GetInterface(NODE_BAKE_PROPERTIES_INTERFACE));
+    EXPECT_TRUE(read->GetBakeEnabled());
+    EXPECT_EQ(read->GetBakeMapChannel(), 4);
+    EXPECT_EQ(read->GetNDilations(), 7);
+    EXPECT_EQ(read->GetnBakeElements(), 0);
+    auto* defaults = static_cast<INodeBakeProperties*>(plain->GetInterface(NODE_BAKE_PROPERTIES_INTERFACE));
+    EXPECT_FALSE(defaults->GetBakeEnabled());
+    EXPECT_EQ(defaults->GetBakeMapChannel(), 1);
+    EXPECT_EQ(defaults->GetNDilations(), 2);
+}
+
 } // namespace
 
 namespace {

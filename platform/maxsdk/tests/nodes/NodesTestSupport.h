@@ -1,9 +1,12 @@
 #pragma once
 
+#include <maxsdk/DllDir.h>
 #include <maxsdk/INode.h>
+#include <maxsdk/Interface.h>
 #include <maxsdk/Modifier.h>
 #include <maxsdk/ObjectTri.h>
 #include <maxsdk/Persist.h>
+#include <maxsdk/Scene.h>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,30 @@ protected:
     void SetUp() override { MaxStandIn::resetScene(); }
     void TearDown() override { MaxStandIn::resetScene(); }
 };
+
+/// The current scene saved and read back into `loaded` with the host's scene classes; its root,
+/// null when loading failed.
+inline INode* saveAndLoadScene(MaxStandIn::Scene& loaded) {
+    MaxStandIn::Scene scene;
+    scene.add(GetCOREInterface()->GetRootNode());
+    const MaxStandIn::SceneSaveResult saved = scene.save();
+    EXPECT_EQ(saved.error, L"");
+    ClassDirectory classes;
+    MaxStandIn::registerSceneClasses(classes);
+    EXPECT_EQ(loaded.load(saved.bytes, classes), L"");
+    EXPECT_TRUE(loaded.loadWarnings().empty());
+    return loaded.roots().empty() ? nullptr : dynamic_cast<INode*>(loaded.roots()[0]);
+}
+
+/// The child of `parent` with that name; null when there is none.
+inline INode* childNamed(INode* parent, const std::wstring& name) {
+    for (int i = 0; parent && i < parent->NumberOfChildren(); ++i) {
+        if (parent->GetChildNode(i)->GetName() == name) {
+            return parent->GetChildNode(i);
+        }
+    }
+    return nullptr;
+}
 
 inline void expectNear(const Point3& expected, const Point3& actual, const float tolerance = 1e-4f) {
     EXPECT_NEAR(expected.x, actual.x, tolerance);
