@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <unistd.h>
+#include <string>
 
 using namespace Tulmar;
 using namespace Tulmar::HairFur;
@@ -21,7 +23,7 @@ protected:
         return std::unique_ptr<IHairStack>(LoadMaxHairFur(mPath.c_str()));
     }
 
-    const std::string mPath = (std::filesystem::temp_directory_path() / "hairfur-test.tmp").string();
+    const std::string mPath = (std::filesystem::temp_directory_path() / ("hairfur-test-" + std::to_string(::getpid()) + ".tmp")).string();
 };
 
 constexpr const char* TWO_STRANDS = R"(hairfur 1

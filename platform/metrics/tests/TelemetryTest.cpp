@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
+#include <string>
 
 using namespace Tulmar;
 using namespace Tulmar::Telemetry;
@@ -123,7 +125,7 @@ TEST(PreviewBackendTest, KeepsTheLatestMessagesUpToItsCapacity) {
 }
 
 TEST(PreviewBackendTest, WritesOneLinePerMessageOrReportsTheScriptedFailure) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "metrics-preview-test";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("metrics-preview-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const Io::Path path = Io::Path::fromNative((folder / "usage.txt").string());
     std::filesystem::remove(folder / "usage.txt");

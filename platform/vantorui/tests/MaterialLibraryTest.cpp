@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <unistd.h>
+#include <string>
 
 using namespace Tulmar;
 using namespace Tulmar::Vantor::MaterialLibrary;
@@ -27,7 +29,7 @@ protected:
     }
     void writeCatalogue(const char* xml) { std::ofstream(mFolder / "VantorMaterialLibrary.xml") << xml; }
 
-    const std::filesystem::path mFolder = std::filesystem::temp_directory_path() / "vantorui-material-library";
+    const std::filesystem::path mFolder = std::filesystem::temp_directory_path() / ("vantorui-material-library-" + std::to_string(::getpid()));
     Library mLibrary;
 };
 

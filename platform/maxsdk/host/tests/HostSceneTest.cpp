@@ -92,6 +92,7 @@ protected:
             ASSERT_TRUE(dlls.loadDll(MaxStandIn::fromUtf8(pluginFolder("") + file)).loaded());
         }
         session->startUp();
+        ip->GetRootNode(); // the scene's root is made on first use
         liveBefore = Animatable::LiveCount();
         width = ip->GetRendWidth();
         height = ip->GetRendHeight();
@@ -183,7 +184,7 @@ TEST_F(HostSceneTest, FaultyNodesAreRefusedAndLeaveNothingBehind) {
         EXPECT_EQ(ip->GetRootNode()->NumberOfChildren(), 0);
         EXPECT_EQ(ip->GetSelNodeCount(), 0);
         EXPECT_TRUE(scene.roots().empty());
-        EXPECT_EQ(Animatable::LiveCount(), liveBefore + 1) << "only the root node is left";
+        EXPECT_EQ(Animatable::LiveCount(), liveBefore) << "only the root node is left";
     }
     const struct {
         std::string render;

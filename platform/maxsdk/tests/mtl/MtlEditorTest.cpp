@@ -12,6 +12,8 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <unistd.h>
+#include <string>
 
 using namespace MtlTest;
 
@@ -32,7 +34,7 @@ TEST_F(MtlEditorTest, MaterialLibrariesRoundTripThroughTheirFileAndFindByName) {
     EXPECT_EQ(lib.FindMtlByName(MSTR(L"Mix")), 1);
     EXPECT_EQ(lib.FindMtlByName(MSTR(L"None")), -1);
 
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "mtl-editor-test.mat";
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / ("mtl-editor-test-" + std::to_string(::getpid()) + ".mat");
     ASSERT_EQ(MaxStandIn::saveMaterialLib(path.wstring().c_str(), lib), L"");
     ClassDirectory classes;
     for (ClassDesc* cd : MaxStandIn::mtlAreaClasses()) {

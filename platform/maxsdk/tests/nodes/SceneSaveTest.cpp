@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
+#include <string>
 
 namespace {
 
@@ -193,10 +195,10 @@ TEST_F(SceneSaveTest, ALoadedRootBecomesTheScenesRoot) {
 
 TEST_F(SceneSaveTest, SaveToFileWritesTheSceneAndRemembersItsName) {
     ip->CreateObjectNode(triangle());
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "nodes-save-test.vmax";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("nodes-save-test-" + std::to_string(::getpid()) + ".vmax");
     ASSERT_TRUE(ip->SaveToFile(file.wstring().c_str()));
     EXPECT_GT(std::filesystem::file_size(file), 0u);
-    EXPECT_EQ(ip->GetCurFileName(), MSTR(L"nodes-save-test.vmax"));
+    EXPECT_EQ(ip->GetCurFileName(), MSTR(file.filename().wstring().c_str()));
     EXPECT_EQ(ip->GetCurFilePath(), MSTR(file.wstring()));
     std::filesystem::remove(file);
     EXPECT_FALSE(ip->SaveToFile(L""));
