@@ -3,6 +3,7 @@
 #include "tulmar/core/Exception.h"
 #include "tulmar/thread/Clock.h"
 #include "tulmar/thread/Scheduler.h"
+#include "vantor/pixels/Renderer.h"
 #include "vantor/render/MessageIds.h"
 
 #include <chrono>
@@ -33,7 +34,15 @@ RenderingCore::RenderingCore(SharedPtr<ISettings> settings, SharedPtr<ILogger> l
     , mLogger(std::move(logger))
     , mName(std::move(name))
     , mSlave(slave) {
-    mPlan.step = renderTestPattern;
+    // The instance's own renderer, made on the first pass so that the scheduler's workers start only when a
+    // render needs them. Only the render thread calls the step.
+    const auto renderer = std::make_shared<std::unique_ptr<Renderer>>();
+    mPlan.step = [this, renderer](const RenderPassContext& context) {
+        if (!*renderer) {
+            *renderer = std::make_unique<Renderer>(*getScheduler());
+        }
+        (*renderer)->renderPass(context);
+    };
 }
 
 RenderingCore::~RenderingCore() = default;

@@ -77,6 +77,14 @@ String IFrameBuffer::getChannelName(const i32 index) const {
     return mElements[index].get(mElements[index].name);
 }
 
+Optional<RenderElementData> IFrameBuffer::getElement(const i32 index) const {
+    LockGuard guard(mLock);
+    if (index < 0 || index >= mElements.size()) {
+        return NONE;
+    }
+    return mElements[index];
+}
+
 Pixel IFrameBuffer::getSize() const {
     LockGuard guard(mLock);
     return mSize;

@@ -103,6 +103,9 @@ public:
     i32 getChannelCount() const;
     /// The element's name; empty for an index that names no element.
     String getChannelName(i32 index) const;
+    /// The element record of channel `index` (what the renderer fills it with); none for an index that names no
+    /// element.
+    Optional<RenderElementData> getElement(i32 index) const;
 
     // Geometry.
     Pixel getSize() const;

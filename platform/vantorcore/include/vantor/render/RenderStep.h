@@ -18,8 +18,8 @@ struct RenderPassContext {
     i32 passCount = 1;
 };
 
-/// Renders one pass into the frame buffer's output region. The renderer that produces real pixels takes this
-/// place; until then `renderTestPattern` does.
+/// Renders one pass into the frame buffer's output region. A rendering-core instance's default step is its own
+/// renderer (vantor/pixels/Renderer.h); `renderTestPattern` draws a pattern for tests of the render control.
 using RenderStep = Function<void(const RenderPassContext& context)>;
 
 /// How a render runs: `passCount` passes, each taking `passDurationMs` on the process clock before its step runs.

@@ -1,0 +1,180 @@
+// Render throughput against the ray-tracing kernel's own: both trace the same camera rays through the same
+// instanced scene (10 000 instances of 100-triangle meshes, one million triangles) on one thread.
+#include "tulmar/thread/Scheduler.h"
+#include "vantor/pixels/Renderer.h"
+#include "vantor/props/SimpleSettings.h"
+#include "vantor/scene/IScene.h"
+#include "vantor/scene/MaterialHandle.h"
+
+#include <benchmark/benchmark.h>
+#include <embree3/rtcore.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Tulmar;
+using namespace Tulmar::Vantor;
+
+namespace {
+
+constexpr i32 GROUPS = 10;
+constexpr i32 GRID = 100;
+constexpr f32 SPACING = 2.f;
+constexpr Pixel IMAGE{256, 192};
+constexpr f32 FOV = 1.f;
+
+/// A bumpy 5 x 10 quad patch (100 triangles), its height scaled by `amplitude`.
+void fillPatch(Mesh& mesh, const f32 amplitude) {
+    Stack<Pos> positions;
+    for (i32 j = 0; j <= 10; ++j) {
+        for (i32 i = 0; i <= 5; ++i) {
+            const f32 x = f32(i) * 0.3f - 0.75f;
+            const f32 y = f32(j) * 0.15f - 0.75f;
+            positions.push(Pos(x, y, 0.5f + amplitude * std::sin(3.f * x) * std::cos(4.f * y)));
+        }
+    }
+    mesh.setPositions(0, std::move(positions));
+    Stack<Face>& faces = mesh.faces();
+    faces.clear();
+    for (i32 j = 0; j < 10; ++j) {
+        for (i32 i = 0; i < 5; ++i) {
+            const i32 a = j * 6 + i;
+            faces.push(Face{a, a + 1, a + 7});
+            faces.push(Face{a, a + 7, a + 6});
+        }
+    }
+}
+
+struct BenchScene {
+    IScene scene;
+    SimpleSettings settings;
+    AffineTm cameraToWorld;
+
+    BenchScene() {
+        const SharedPtr<NativeMtlHandle> material = makeShared<NativeMtlHandle>();
+        Stack<SharedPtr<IGeometryGroup>> groups;
+        for (i32 g = 0; g < GROUPS; ++g) {
+            groups.push(scene.createGeometryGroup(g, false));
+            fillPatch(groups.back()->createMesh(100, 0), 0.1f + 0.05f * f32(g));
+        }
+        for (i32 k = 0; k < GRID * GRID; ++k) {
+            const f32 x = f32(k % GRID) * SPACING;
+            const f32 y = f32(k / GRID) * SPACING;
+            AffineTm placement = AffineTm::rotationZ(f32(k) * 0.7f);
+            placement.setTranslation(Pos(x, y, 0.f));
+            const SharedPtr<IInstance> instance =
+                groups[k % GROUPS]->addInstance(AnimatedType<AffineTm>(placement), OpaqueHandle());
+            instance->addMaterial(material);
+        }
+        Sun sun;
+        sun.set(sun.dirToSun, normalize(Dir(0.3f, -0.4f, 1.f)));
+        scene.addSun(sun, OpaqueHandle());
+        const Pos eye(GRID, -30.f, 40.f);
+        const Pos target(GRID, GRID, 0.f);
+        const Dir back = normalize(offset(target, eye));
+        const Dir right = normalize(cross(Dir(0.f, 0.f, 1.f), back));
+        cameraToWorld = AffineTm::fromAxes(right, cross(back, right), back, eye);
+        CameraData camera;
+        (void)camera.createPerspective(AnimatedType<AffineTm>(*cameraToWorld.inverse()), AnimatedType<f32>(FOV));
+        scene.setCameraData(camera);
+    }
+
+    static BenchScene& instance() {
+        static BenchScene scene;
+        return scene;
+    }
+};
+
+/// Primary rays per second of the renderer on one worker: camera ray, shading, one shadow ray, accumulation.
+void renderPrimaryRays(benchmark::State& state) {
+    BenchScene& bench = BenchScene::instance();
+    IFrameBuffer frameBuffer;
+    frameBuffer.resize(IMAGE);
+    Scheduler scheduler(1);
+    Renderer renderer(scheduler);
+    // Pass 0 builds the BVHs; the passes measured reuse them.
+    renderer.renderPass(RenderPassContext{frameBuffer, bench.settings, bench.scene, 0, 1 << 30});
+    i32 pass = 1;
+    for (auto _ : state) {
+        renderer.renderPass(RenderPassContext{frameBuffer, bench.settings, bench.scene, pass++, 1 << 30});
+    }
+    state.SetItemsProcessed(state.iterations() * i64(IMAGE.x) * IMAGE.y);
+    state.counters["raysPerSample"] = renderer.raysPerSample();
+}
+BENCHMARK(renderPrimaryRays)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The same camera rays traced by the kernel alone, one rtcIntersect1 each, over the same instanced BVHs.
+void kernelSingleRays(benchmark::State& state) {
+    BenchScene& bench = BenchScene::instance();
+    RTCDevice device = rtcNewDevice("threads=1");
+    RTCScene top = rtcNewScene(device);
+    Stack<RTCScene> groups;
+    for (const SharedPtr<IGeometryGroup>& group : bench.scene.geometryGroups()) {
+        RTCScene groupScene = rtcNewScene(device);
+        const Mesh& mesh = group->mesh(0);
+        RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+        // Copied into the kernel's own buffers, which carry the padding its vector loads need.
+        auto* vertices = static_cast<Pos*>(rtcSetNewGeometryBuffer(
+            geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, sizeof(Pos), size_t(mesh.positions(0).size())));
+        std::copy(mesh.positions(0).begin(), mesh.positions(0).end(), vertices);
+        auto* indices = static_cast<Face*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
+                                                                   sizeof(Face), size_t(mesh.faceCount())));
+        std::copy(mesh.faces().begin(), mesh.faces().end(), indices);
+        rtcCommitGeometry(geometry);
+        rtcAttachGeometry(groupScene, geometry);
+        rtcReleaseGeometry(geometry);
+        rtcCommitScene(groupScene);
+        groups.push(groupScene);
+        for (const SharedPtr<IInstance>& instance : group->instances()) {
+            RTCGeometry placed = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_INSTANCE);
+            rtcSetGeometryInstancedScene(placed, groupScene);
+            f32 rows[12];
+            for (i32 r = 0; r < 3; ++r) {
+                for (i32 c = 0; c < 4; ++c) {
+                    rows[4 * r + c] = instance->transform()[0](r, c);
+                }
+            }
+            rtcSetGeometryTransform(placed, 0, RTC_FORMAT_FLOAT3X4_ROW_MAJOR, rows);
+            rtcCommitGeometry(placed);
+            rtcAttachGeometry(top, placed);
+            rtcReleaseGeometry(placed);
+        }
+    }
+    rtcCommitScene(top);
+    const Pos eye = bench.cameraToWorld.translationPart();
+    const f32 half = std::tan(0.5f * FOV);
+    u64 hits = 0;
+    for (auto _ : state) {
+        for (i32 y = 0; y < IMAGE.y; ++y) {
+            for (i32 x = 0; x < IMAGE.x; ++x) {
+                const f32 sx = (2.f * (f32(x) + 0.5f) / f32(IMAGE.x) - 1.f) * half;
+                const f32 sy = (1.f - 2.f * (f32(y) + 0.5f) / f32(IMAGE.y)) * half * f32(IMAGE.y) / f32(IMAGE.x);
+                const Dir d = normalize(bench.cameraToWorld.transform(Dir(sx, sy, -1.f)));
+                RTCIntersectContext context;
+                rtcInitIntersectContext(&context);
+                RTCRayHit ray{};
+                ray.ray.org_x = eye.x;
+                ray.ray.org_y = eye.y;
+                ray.ray.org_z = eye.z;
+                ray.ray.dir_x = d.x;
+                ray.ray.dir_y = d.y;
+                ray.ray.dir_z = d.z;
+                ray.ray.tfar = 1e30f;
+                ray.ray.mask = u32(-1);
+                ray.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+                rtcIntersect1(top, &context, &ray);
+                hits += ray.hit.geomID != RTC_INVALID_GEOMETRY_ID;
+            }
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations() * i64(IMAGE.x) * IMAGE.y);
+    for (const RTCScene groupScene : groups) {
+        rtcReleaseScene(groupScene);
+    }
+    rtcReleaseScene(top);
+    rtcReleaseDevice(device);
+}
+BENCHMARK(kernelSingleRays)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

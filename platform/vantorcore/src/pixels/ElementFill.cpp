@@ -1,0 +1,234 @@
+#include "ElementFill.h"
+
+#include "vantor/scene/IInstance.h"
+
+#include <algorithm>
+
+namespace Tulmar::Vantor {
+
+namespace {
+
+// The render core's element type codes.
+constexpr i32 CODE_ALPHA = 1000;
+constexpr i32 CODE_SOURCE_COLOR = 1001;
+constexpr i32 CODE_COMPONENTS = 1002;
+constexpr i32 CODE_ALBEDO = 1004;
+constexpr i32 CODE_LIGHT_SELECT = 1006;
+constexpr i32 CODE_NORMALS = 1007;
+constexpr i32 CODE_UVW = 1012;
+constexpr i32 CODE_Z_DEPTH = 1014;
+constexpr i32 CODE_WORLD_POSITION = 1015;
+constexpr i32 CODE_WIRE_COLOR = 1017;
+constexpr i32 CODE_MASK = 1019;
+constexpr i32 CODE_BEAUTY = 2000;
+
+Rgb withAlpha(Rgb color, const f32 alpha) {
+    color.a = alpha;
+    return color;
+}
+
+Rgb grey(const f32 value, const f32 alpha) {
+    return {value, value, value, alpha};
+}
+
+bool matchesMask(const RenderElementParams::Mask::Channel& channel, const CameraSample& sample) {
+    const PlacedInstance* instance = sample.surface.instance;
+    Stack<bool> results;
+    if (channel.nodes) {
+        results.push(channel.nodes->passes(instance->instance->node()));
+    }
+    if (channel.materialId) {
+        results.push(sample.surface.material->materialIndex == *channel.materialId);
+    }
+    if (channel.objectId) {
+        results.push(instance->objectId == *channel.objectId);
+    }
+    if (results.empty()) {
+        return false;
+    }
+    const bool intersection = channel.operation == 1;
+    return intersection ? std::all_of(results.begin(), results.end(), [](const bool b) { return b; })
+                        : std::any_of(results.begin(), results.end(), [](const bool b) { return b; });
+}
+
+} // namespace
+
+ElementFill ElementFill::of(const RenderElementData& element, i32& layerCount) {
+    ElementFill fill;
+    const Optional<i32> code = element.elementType();
+    if (!code) {
+        return fill;
+    }
+    switch (*code) {
+    case CODE_ALPHA:
+        fill.kind = Kind::ALPHA;
+        break;
+    case CODE_BEAUTY:
+        fill.kind = Kind::BEAUTY;
+        break;
+    case CODE_COMPONENTS:
+        fill.kind = Kind::COMPONENTS;
+        fill.components = element.get(element.components);
+        break;
+    case CODE_SOURCE_COLOR: {
+        fill.kind = Kind::SOURCE_COLOR;
+        const RenderElementParams::SourceColor source = element.get(element.sourceColor);
+        fill.sourceColor = source.get(source.type);
+        break;
+    }
+    case CODE_ALBEDO:
+        fill.kind = Kind::ALBEDO;
+        break;
+    case CODE_LIGHT_SELECT:
+        fill.kind = Kind::LIGHT_SELECT;
+        fill.layer = layerCount++;
+        fill.lightSelect = element.get(element.lightSelect);
+        break;
+    case CODE_NORMALS: {
+        fill.kind = Kind::NORMALS;
+        const RenderElementParams::Normals normals = element.get(element.normals);
+        fill.shadingNormals = normals.get(normals.shading);
+        break;
+    }
+    case CODE_UVW: {
+        fill.kind = Kind::UVW;
+        const RenderElementParams::Uvws uvws = element.get(element.uvws);
+        fill.uvwChannel = uvws.get(uvws.channel);
+        break;
+    }
+    case CODE_Z_DEPTH:
+        fill.kind = Kind::Z_DEPTH;
+        fill.zDepth = element.get(element.zDepth);
+        break;
+    case CODE_WORLD_POSITION:
+        fill.kind = Kind::WORLD_POSITION;
+        break;
+    case CODE_WIRE_COLOR: {
+        // Texture-map elements share the code; they carry their map, which this renderer does not draw.
+        const RenderElementParams::Map map = element.get(element.map);
+        fill.kind = map.get(map.map).usesMap() ? Kind::ZERO : Kind::WIRE_COLOR;
+        break;
+    }
+    case CODE_MASK:
+        fill.kind = Kind::MASK;
+        fill.mask = element.get(element.mask);
+        break;
+    default:
+        break;
+    }
+    return fill;
+}
+
+Rgb ElementFill::value(const CameraSample& sample) const {
+    const f32 alpha = sample.alpha;
+    switch (kind) {
+    case Kind::ZERO:
+        return {};
+    case Kind::ALPHA:
+        return grey(alpha, 1.f);
+    case Kind::BEAUTY:
+        return withAlpha(sample.beauty(), alpha);
+    case Kind::LIGHT_SELECT:
+        return withAlpha(sample.layers[layer], alpha);
+    case Kind::Z_DEPTH: {
+        const f32 low = zDepth.get(zDepth.minDepth);
+        const f32 high = zDepth.get(zDepth.maxDepth);
+        f32 depth = sample.depth;
+        if (!sample.hit) {
+            depth = zDepth.get(zDepth.overrideEnviroDistance) ? zDepth.get(zDepth.enviroDistance) : high;
+        }
+        f32 scaled = high > low ? (depth - low) / (high - low) : 0.f;
+        if (zDepth.get(zDepth.clamp)) {
+            scaled = std::clamp(scaled, 0.f, 1.f);
+        }
+        return grey(scaled, 1.f);
+    }
+    default:
+        break;
+    }
+    // The remaining kinds describe the surface; the environment has none.
+    if (!sample.hit) {
+        return {};
+    }
+    const SurfacePoint& surface = sample.surface;
+    switch (kind) {
+    case Kind::COMPONENTS: {
+        const BsdfCompSelector direct = components.get(components.directIncluded);
+        Rgb sum;
+        if (direct.has(BsdfComp::DIFFUSE)) {
+            sum += sample.directDiffuse;
+        }
+        if (direct.has(BsdfComp::REFLECT)) {
+            sum += sample.directGlossy;
+        }
+        if (components.get(components.emissionIncluded)) {
+            sum += sample.emission;
+        }
+        return withAlpha(sum, alpha);
+    }
+    case Kind::SOURCE_COLOR:
+        switch (sourceColor) {
+        case RenderElementParams::SourceColorType::DIFFUSE:
+            return withAlpha(sample.diffuseColor, alpha);
+        case RenderElementParams::SourceColorType::REFLECT:
+            return withAlpha(sample.reflectColor, alpha);
+        case RenderElementParams::SourceColorType::OPACITY:
+            return withAlpha(sample.opacity, alpha);
+        default:
+            return grey(0.f, alpha);
+        }
+    case Kind::ALBEDO:
+        return withAlpha(sample.diffuseColor + sample.reflectColor, alpha);
+    case Kind::NORMALS: {
+        const Dir& n = shadingNormals ? surface.shadingNormal : surface.geometricNormal;
+        return {n.x, n.y, n.z, alpha};
+    }
+    case Kind::UVW: {
+        const auto found = surface.uvws.find(uvwChannel);
+        return found == surface.uvws.end() ? grey(0.f, alpha)
+                                           : Rgb(found->second.x, found->second.y, found->second.z, alpha);
+    }
+    case Kind::WORLD_POSITION:
+        return {surface.position.x, surface.position.y, surface.position.z, alpha};
+    case Kind::WIRE_COLOR:
+        return withAlpha(surface.instance->wireColor.value_or(Rgb()), alpha);
+    case Kind::MASK: {
+        const StaticArray<RenderElementParams::Mask::Channel, 3> channels = mask.get(mask.channels);
+        if (mask.get(mask.mode) == RenderElementParams::Mask::Mode::MONO) {
+            return grey(matchesMask(channels[0], sample) ? 1.f : 0.f, alpha);
+        }
+        return {matchesMask(channels[0], sample) ? 1.f : 0.f, matchesMask(channels[1], sample) ? 1.f : 0.f,
+                matchesMask(channels[2], sample) ? 1.f : 0.f, alpha};
+    }
+    default:
+        return {};
+    }
+}
+
+LightLayers assignLightLayers(const RayScene& scene, const Stack<ElementFill>& fills) {
+    LightLayers layers;
+    for (const DirectLight& light : scene.lights()) {
+        Stack<i32>& feeds = layers.push({});
+        bool named = false;
+        for (const ElementFill& fill : fills) {
+            if (fill.kind == ElementFill::Kind::LIGHT_SELECT) {
+                const Stack<OpaqueHandle> nodes = fill.lightSelect.get(fill.lightSelect.includedNodes);
+                if (std::find(nodes.begin(), nodes.end(), light.node) != nodes.end()) {
+                    feeds.push(fill.layer);
+                    named = true;
+                }
+            }
+        }
+        if (!named) {
+            for (const ElementFill& fill : fills) {
+                if (fill.kind == ElementFill::Kind::LIGHT_SELECT &&
+                    fill.lightSelect.get(fill.lightSelect.includeRest)) {
+                    feeds.push(fill.layer);
+                }
+            }
+        }
+    }
+    return layers;
+}
+
+} // namespace Tulmar::Vantor

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Shader.h"
+
+#include "vantor/scene/RenderElementData.h"
+
+namespace Tulmar::Vantor {
+
+/// How one render element's channel is filled from a camera sample.
+struct ElementFill {
+    enum class Kind {
+        /// Kinds this renderer cannot fill honestly (indirect light, velocity, ...) read zeros.
+        ZERO,
+        ALPHA,
+        BEAUTY,
+        COMPONENTS,
+        SOURCE_COLOR,
+        ALBEDO,
+        LIGHT_SELECT,
+        NORMALS,
+        UVW,
+        Z_DEPTH,
+        WORLD_POSITION,
+        WIRE_COLOR,
+        MASK,
+    };
+
+    Kind kind = Kind::ZERO;
+    RenderElementParams::Components components;
+    RenderElementParams::SourceColorType sourceColor = RenderElementParams::SourceColorType::DIFFUSE;
+    /// The light-select layer this element shows.
+    i32 layer = 0;
+    RenderElementParams::LightSelect lightSelect;
+    bool shadingNormals = true;
+    i32 uvwChannel = 0;
+    RenderElementParams::ZDepth zDepth;
+    RenderElementParams::Mask mask;
+
+    /// The fill of an element record; light-select elements take the next layer from `layerCount`.
+    static ElementFill of(const RenderElementData& element, i32& layerCount);
+
+    /// The channel's value for the sample (alpha in the fourth lane).
+    Rgb value(const CameraSample& sample) const;
+};
+
+/// For every light of `scene`, the layers of the light-select fills that take its light: those naming its node,
+/// and those that take the rest when no light-select element names it.
+LightLayers assignLightLayers(const RayScene& scene, const Stack<ElementFill>& fills);
+
+} // namespace Tulmar::Vantor

@@ -1,0 +1,375 @@
+#include "RayScene.h"
+
+#include "tulmar/core/Exception.h"
+#include "vantor/scene/AttributeKey.h"
+#include "vantor/scene/IMap.h"
+#include "vantor/scene/IScene.h"
+#include "vantor/scene/MaterialHandle.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Tulmar::Vantor {
+
+namespace {
+
+/// How much of a map a slot shows.
+f32 mapWeight(const MaterialMapSlot& slot) {
+    return slot.mapAmountEnabled ? slot.mapAmount : 1.f;
+}
+
+void prepareSlot(const MaterialMapSlot& slot) {
+    if (slot.usesMap()) {
+        slot.map->ensurePrepared();
+    }
+}
+
+Dir transformNormal(const AffineTm& worldToObject, const Dir& n) {
+    // The inverse transpose keeps normals perpendicular under non-uniform scaling.
+    return normalize(Dir(worldToObject(0, 0) * n.x + worldToObject(1, 0) * n.y + worldToObject(2, 0) * n.z,
+                         worldToObject(0, 1) * n.x + worldToObject(1, 1) * n.y + worldToObject(2, 1) * n.z,
+                         worldToObject(0, 2) * n.x + worldToObject(1, 2) * n.y + worldToObject(2, 2) * n.z));
+}
+
+Dir asDir(const Pos& p) {
+    return {p.x, p.y, p.z};
+}
+
+RTCRayHit makeRay(const Pos& origin, const Dir& direction, const f32 tNear, const f32 tFar) {
+    RTCRayHit ray{};
+    ray.ray.org_x = origin.x;
+    ray.ray.org_y = origin.y;
+    ray.ray.org_z = origin.z;
+    ray.ray.dir_x = direction.x;
+    ray.ray.dir_y = direction.y;
+    ray.ray.dir_z = direction.z;
+    ray.ray.tnear = tNear;
+    ray.ray.tfar = tFar;
+    ray.ray.mask = u32(-1);
+    ray.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+    ray.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+    return ray;
+}
+
+/// A shadow ray's context: the kernel's own first, so that filters can find the light the ray aims at.
+struct ShadowContext {
+    RTCIntersectContext kernel;
+    u32 instance;
+    u32 sphere;
+};
+
+/// Lets shadow rays pass the sphere light they aim at. The distance to a sphere is too ill-conditioned near its
+/// silhouette to stop the ray just short of it, so the light is skipped by identity instead.
+void passTargetLight(const RTCFilterFunctionNArguments* args) {
+    const auto* context = reinterpret_cast<const ShadowContext*>(args->context);
+    for (u32 i = 0; i < args->N; ++i) {
+        if (args->valid[i] != 0 && RTCHitN_instID(args->hit, args->N, i, 0) == context->instance &&
+            RTCHitN_primID(args->hit, args->N, i) == context->sphere) {
+            args->valid[i] = 0;
+        }
+    }
+}
+
+} // namespace
+
+const SurfaceMaterial* PlacedInstance::materialFor(const i32 id) const {
+    const i32 count = materials.size();
+    return materials[((id % count) + count) % count];
+}
+
+Rgb evaluateSlot(const MaterialMapSlot& slot, const IShadeContext* context) {
+    Rgb value = slot.color;
+    if (slot.usesMap() && context) {
+        const f32 weight = mapWeight(slot);
+        value = value * (1.f - weight) + slot.map->evalColorImpl(*context, nullptr).color * weight;
+    }
+    return value * slot.factor * slot.multiplier;
+}
+
+RayScene::RayScene(const IScene& scene) {
+    mDevice = rtcNewDevice(nullptr);
+    if (!mDevice) {
+        throw Exception(u"The ray-tracing kernel could not start.");
+    }
+    mTop = rtcNewScene(mDevice);
+    const Stack<SharedPtr<IGeometryGroup>> groups = scene.geometryGroups();
+    try {
+        for (i32 g = 0; g < groups.size(); ++g) {
+            addGroup(*groups[g], g);
+        }
+    } catch (...) {
+        release();
+        throw;
+    }
+    for (const IScene::SunEntry& entry : scene.suns()) {
+        DirectLight light;
+        light.toLight = normalize(entry.sun.get(entry.sun.dirToSun));
+        light.color = entry.sun.get(entry.sun.colorMultiplier);
+        light.node = entry.node;
+        mLights.push(light);
+    }
+    if (mLights.empty()) {
+        if (const Optional<DefaultLight> fallback = scene.defaultLight()) {
+            // The light shines down its own -Z axis.
+            DirectLight light;
+            light.toLight = normalize(fallback->transform.axis(2));
+            light.color = fallback->color * fallback->intensity;
+            mLights.push(light);
+        }
+    }
+    mEnvironment = scene.environment(-1);
+    if (mEnvironment && mEnvironment->usesMap()) {
+        mEnvironment->map->ensurePrepared();
+    }
+    rtcCommitScene(mTop);
+}
+
+RayScene::~RayScene() {
+    release();
+}
+
+void RayScene::release() {
+    for (const Group& group : mGroups) {
+        if (group.scene) {
+            rtcReleaseScene(group.scene);
+        }
+    }
+    rtcReleaseScene(mTop);
+    rtcReleaseDevice(mDevice);
+}
+
+const SurfaceMaterial* RayScene::materialFor(const IMaterialHandle* handle) {
+    auto found = mMaterials.find(handle);
+    if (found != mMaterials.end()) {
+        return found->second.get();
+    }
+    auto material = std::make_unique<SurfaceMaterial>();
+    // Other material kinds shade with the default diffuse grey.
+    if (const auto* native = dynamic_cast<const NativeMtlHandle*>(handle)) {
+        const NativeMtlData& data = native->data();
+        material->diffuse = data.get(data.diffuse);
+        material->reflect = data.get(data.reflect);
+        material->glossiness = data.get(data.reflectGlossiness).color.r;
+        const CommonMtlData common = data.get(data.common);
+        material->opacity = common.get(common.opacity);
+        material->materialIndex = common.get(common.gBufferId);
+        const EmissionData emission = data.get(data.emission);
+        material->emissive = emits(emission);
+        material->emission = emission.get(emission.color);
+        for (const MaterialMapSlot* slot :
+             {&material->diffuse, &material->reflect, &material->opacity, &material->emission}) {
+            prepareSlot(*slot);
+        }
+    }
+    return mMaterials.emplace(handle, std::move(material)).first->second.get();
+}
+
+void RayScene::addGroup(const IGeometryGroup& group, const i32 index) {
+    // Listed first, so that a failure part way leaves the group's BVH where release() finds it.
+    Group& built = mGroups.push(Group{nullptr, &group});
+    const bool hasGeometry = group.meshCount() > 0 || !group.spheres().empty();
+    if (hasGeometry && !group.instances().empty()) {
+        built.scene = rtcNewScene(mDevice);
+        for (i32 m = 0; m < group.meshCount(); ++m) {
+            const Mesh& mesh = group.mesh(m);
+            const Stack<Pos>& positions = mesh.positions(0);
+            RTCGeometry geometry = rtcNewGeometry(mDevice, RTC_GEOMETRY_TYPE_TRIANGLE);
+            auto* vertices = static_cast<f32*>(rtcSetNewGeometryBuffer(
+                geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(f32), size_t(positions.size())));
+            for (i32 i = 0; i < positions.size(); ++i) {
+                vertices[3 * i] = positions[i].x;
+                vertices[3 * i + 1] = positions[i].y;
+                vertices[3 * i + 2] = positions[i].z;
+            }
+            auto* indices = static_cast<u32*>(rtcSetNewGeometryBuffer(
+                geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(u32), size_t(mesh.faceCount())));
+            for (i32 f = 0; f < mesh.faceCount(); ++f) {
+                for (i32 c = 0; c < 3; ++c) {
+                    const i32 vertex = mesh.faces()[f][c];
+                    // A corner outside the vertex list would make Embree read past the buffer.
+                    if (vertex < 0 || vertex >= positions.size()) {
+                        rtcReleaseGeometry(geometry);
+                        throw Exception(String(u"A mesh face refers to vertex ") + String::fromInt(vertex) +
+                                        u", which the mesh does not have.");
+                    }
+                    indices[3 * f + c] = u32(vertex);
+                }
+            }
+            rtcCommitGeometry(geometry);
+            rtcAttachGeometryByID(built.scene, geometry, u32(m));
+            rtcReleaseGeometry(geometry);
+        }
+        if (!group.spheres().empty()) {
+            const Stack<SpherePrimitive>& spheres = group.spheres();
+            RTCGeometry geometry = rtcNewGeometry(mDevice, RTC_GEOMETRY_TYPE_SPHERE_POINT);
+            auto* points = static_cast<f32*>(rtcSetNewGeometryBuffer(
+                geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT4, 4 * sizeof(f32), size_t(spheres.size())));
+            for (i32 i = 0; i < spheres.size(); ++i) {
+                points[4 * i] = spheres[i].center.x;
+                points[4 * i + 1] = spheres[i].center.y;
+                points[4 * i + 2] = spheres[i].center.z;
+                points[4 * i + 3] = spheres[i].radius;
+            }
+            rtcSetGeometryOccludedFilterFunction(geometry, passTargetLight);
+            rtcCommitGeometry(geometry);
+            rtcAttachGeometryByID(built.scene, geometry, u32(group.meshCount()));
+            rtcReleaseGeometry(geometry);
+        }
+        rtcCommitScene(built.scene);
+    }
+    if (!built.scene) {
+        return;
+    }
+    for (const SharedPtr<IInstance>& instance : group.instances()) {
+        PlacedInstance placed;
+        placed.instance = instance.get();
+        placed.group = index;
+        placed.objectToWorld = instance->transform()[0];
+        const Optional<AffineTm> inverse = placed.objectToWorld.inverse();
+        if (!inverse) {
+            // A flattened instance covers no area and can be hit by no ray.
+            continue;
+        }
+        placed.worldToObject = *inverse;
+        for (const SharedPtr<IMaterialHandle>& material : instance->materials()) {
+            placed.materials.push(material ? materialFor(material.get()) : &mDefaultMaterial);
+        }
+        if (const AttributeValue* wire = instance->getAttribute(AttributeKeys::WIRE_COLOR)) {
+            placed.wireColor = wire->as<Rgb>(AttributeType::COLOR);
+        }
+        if (const AttributeValue* id = instance->getAttribute(AttributeKeys::GBUFFER_ID)) {
+            placed.objectId = id->as<i32>(AttributeType::INT32);
+        }
+        RTCGeometry geometry = rtcNewGeometry(mDevice, RTC_GEOMETRY_TYPE_INSTANCE);
+        rtcSetGeometryInstancedScene(geometry, built.scene);
+        f32 rows[12];
+        for (i32 r = 0; r < 3; ++r) {
+            for (i32 c = 0; c < 4; ++c) {
+                rows[4 * r + c] = placed.objectToWorld(r, c);
+            }
+        }
+        rtcSetGeometryTransform(geometry, 0, RTC_FORMAT_FLOAT3X4_ROW_MAJOR, rows);
+        rtcCommitGeometry(geometry);
+        rtcAttachGeometryByID(mTop, geometry, u32(mInstances.size()));
+        rtcReleaseGeometry(geometry);
+        mInstances.push(std::move(placed));
+        addSphereLights(mInstances.size() - 1);
+    }
+}
+
+void RayScene::addSphereLights(const i32 instanceIndex) {
+    const PlacedInstance& placed = mInstances[instanceIndex];
+    const IGeometryGroup& group = *mGroups[placed.group].source;
+    if (placed.materials.empty()) {
+        return;
+    }
+    for (i32 s = 0; s < group.spheres().size(); ++s) {
+        const SpherePrimitive& sphere = group.spheres()[s];
+        const SurfaceMaterial& material = *placed.materialFor(sphere.materialId);
+        if (!material.emissive) {
+            continue;
+        }
+        DirectLight light;
+        light.kind = DirectLight::Kind::SPHERE;
+        light.center = placed.objectToWorld.transform(sphere.center);
+        // Lights are sampled as spheres, so a non-uniform scale counts with its mean.
+        const f32 scale = (length(placed.objectToWorld.axis(0)) + length(placed.objectToWorld.axis(1)) +
+                           length(placed.objectToWorld.axis(2))) /
+                          3.f;
+        light.radius = sphere.radius * scale;
+        light.color = evaluateSlot(material.emission, nullptr);
+        light.node = placed.instance->node();
+        light.instance = instanceIndex;
+        light.sphere = s;
+        mLights.push(light);
+    }
+}
+
+Optional<RayHit> RayScene::intersect(const Pos& origin, const Dir& direction, const f32 tNear, const f32 tFar) const {
+    RTCIntersectContext context;
+    rtcInitIntersectContext(&context);
+    RTCRayHit ray = makeRay(origin, direction, tNear, tFar);
+    rtcIntersect1(mTop, &context, &ray);
+    if (ray.hit.geomID == RTC_INVALID_GEOMETRY_ID) {
+        return NONE;
+    }
+    RayHit hit;
+    hit.distance = ray.ray.tfar;
+    hit.instance = i32(ray.hit.instID[0]);
+    const IGeometryGroup& group = *mGroups[mInstances[hit.instance].group].source;
+    hit.mesh = i32(ray.hit.geomID) < group.meshCount() ? i32(ray.hit.geomID) : -1;
+    hit.primitive = i32(ray.hit.primID);
+    hit.u = ray.hit.u;
+    hit.v = ray.hit.v;
+    return hit;
+}
+
+bool RayScene::occluded(const Pos& origin, const Dir& direction, const f32 distance, const DirectLight& light) const {
+    ShadowContext context;
+    rtcInitIntersectContext(&context.kernel);
+    context.instance = u32(light.instance);
+    context.sphere = u32(light.sphere);
+    RTCRay ray = makeRay(origin, direction, 0.f, distance).ray;
+    rtcOccluded1(mTop, &context.kernel, &ray);
+    return ray.tfar < 0.f;
+}
+
+SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& direction) const {
+    const PlacedInstance& placed = mInstances[hit.instance];
+    const IGeometryGroup& group = *mGroups[placed.group].source;
+    SurfacePoint point;
+    point.instance = &placed;
+    point.position = origin + direction * hit.distance;
+    const Pos local = placed.worldToObject.transform(point.position);
+    Dir objectNormal;
+    Dir objectShading;
+    if (hit.mesh >= 0) {
+        const Mesh& mesh = group.mesh(hit.mesh);
+        const Face& face = mesh.faces()[hit.primitive];
+        const Stack<Pos>& positions = mesh.positions(0);
+        const f32 w = 1.f - hit.u - hit.v;
+        objectNormal = normalize(
+            cross(offset(positions[face[0]], positions[face[1]]), offset(positions[face[0]], positions[face[2]])));
+        objectShading = objectNormal;
+        const Stack<Dir>& normals = mesh.normals(0);
+        if (normals.size() >= 3 * mesh.faceCount()) {
+            const i32 base = 3 * hit.primitive;
+            objectShading = normalize(normals[base] * w + normals[base + 1] * hit.u + normals[base + 2] * hit.v);
+        }
+        for (const i32 channel : mesh.mapChannelIds()) {
+            const MapChannel& data = *mesh.mapChannel(channel);
+            if (hit.primitive >= data.faces.size()) {
+                continue;
+            }
+            const Face& uvFace = data.faces[hit.primitive];
+            const auto corner = [&](const i32 c) {
+                const i32 at = uvFace[c];
+                return at >= 0 && at < data.vertices.size() ? asDir(data.vertices[at]) : Dir();
+            };
+            const Dir uvw = corner(0) * w + corner(1) * hit.u + corner(2) * hit.v;
+            point.uvws[channel] = Pos(uvw.x, uvw.y, uvw.z);
+        }
+        point.materialId = mesh.materialId(hit.primitive);
+    } else {
+        const SpherePrimitive& sphere = group.spheres()[hit.primitive];
+        objectNormal = normalize(offset(sphere.center, local));
+        objectShading = objectNormal;
+        // Longitude and latitude around the sphere's Z axis, both 0 to 1.
+        constexpr f32 PI = 3.14159265358979f;
+        const f32 u = 0.5f + std::atan2(objectNormal.y, objectNormal.x) / (2.f * PI);
+        const f32 v = 0.5f + std::asin(std::clamp(objectNormal.z, -1.f, 1.f)) / PI;
+        point.uvws[0] = point.uvws[1] = Pos(u, v, 0.f);
+        point.materialId = sphere.materialId;
+    }
+    point.geometricNormal = transformNormal(placed.worldToObject, objectNormal);
+    point.shadingNormal = transformNormal(placed.worldToObject, objectShading);
+    // Shading sees the side the ray came from.
+    if (dot(point.geometricNormal, direction) > 0.f) {
+        point.geometricNormal = -point.geometricNormal;
+        point.shadingNormal = -point.shadingNormal;
+    }
+    point.material = placed.materials.empty() ? &mDefaultMaterial : placed.materialFor(point.materialId);
+    return point;
+}
+
+} // namespace Tulmar::Vantor

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "tulmar/core/Base.h"
+#include "tulmar/core/Stack.h"
+#include "tulmar/math/AffineTm.h"
+#include "tulmar/math/ColorOrMap.h"
+#include "tulmar/math/OpaqueHandle.h"
+#include "tulmar/math/Rgb.h"
+#include "tulmar/math/Vector3.h"
+#include "vantor/scene/MaterialMapSlot.h"
+
+#include <embree3/rtcore.h>
+
+#include <map>
+#include <memory>
+
+namespace Tulmar {
+class IShadeContext;
+}
+
+namespace Tulmar::Vantor {
+
+class IScene;
+class IInstance;
+class IGeometryGroup;
+class IMaterialHandle;
+
+/// What shading needs of a material, read once per render from its data group.
+struct SurfaceMaterial {
+    MaterialMapSlot diffuse = MaterialMapSlot::scalar(0.5f);
+    MaterialMapSlot reflect = MaterialMapSlot::scalar(0.f);
+    f32 glossiness = 1.f;
+    MaterialMapSlot opacity = MaterialMapSlot::scalar(1.f);
+    bool emissive = false;
+    MaterialMapSlot emission = MaterialMapSlot::scalar(0.f);
+    i32 materialIndex = 0;
+};
+
+/// A light that direct lighting samples with one shadow ray.
+struct DirectLight {
+    enum class Kind { SPHERE, DIRECTIONAL };
+    Kind kind = Kind::DIRECTIONAL;
+    /// Sphere lights: the world centre and radius and the emitted radiance.
+    Pos center;
+    f32 radius = 0.f;
+    /// Directional lights: the direction towards the light and the irradiance it gives a surface facing it.
+    Dir toLight{0.f, 0.f, 1.f};
+    Rgb color;
+    OpaqueHandle node;
+    /// The sphere itself, which its own shadow rays pass: the index of its placed instance and its sphere.
+    i32 instance = -1;
+    i32 sphere = -1;
+};
+
+/// One placed instance of a geometry group, as a hit reports it.
+struct PlacedInstance {
+    const IInstance* instance = nullptr;
+    i32 group = 0;
+    AffineTm objectToWorld;
+    AffineTm worldToObject;
+    /// Indexed by the faces' material ids (wrapping round); empty means the default material.
+    Stack<const SurfaceMaterial*> materials;
+    Optional<Rgb> wireColor;
+    Optional<i32> objectId;
+
+    /// The material of a material id, wrapping round the list; the list must not be empty.
+    const SurfaceMaterial* materialFor(i32 id) const;
+};
+
+/// Where a ray met the geometry, in the terms shading needs.
+struct RayHit {
+    f32 distance = 0.f;
+    i32 instance = -1;
+    /// The mesh of the group the face belongs to, or -1 for a sphere.
+    i32 mesh = -1;
+    i32 primitive = 0;
+    /// Barycentric weights of the face's second and third corners.
+    f32 u = 0.f;
+    f32 v = 0.f;
+};
+
+/// The world surface at a hit.
+struct SurfacePoint {
+    Pos position;
+    Dir geometricNormal;
+    Dir shadingNormal;
+    /// UVW per map channel the geometry has.
+    std::map<i32, Pos> uvws;
+    const SurfaceMaterial* material = nullptr;
+    const PlacedInstance* instance = nullptr;
+    i32 materialId = 0;
+};
+
+/// The scene as Embree sees it: one BVH per geometry group (meshes and spheres) and one top-level BVH of
+/// instances referring to them, plus the lights that direct lighting samples.
+class RayScene : public Noncopyable {
+public:
+    explicit RayScene(const IScene& scene);
+    ~RayScene();
+
+    /// The nearest hit on (origin + t direction) for t in (tNear, tFar).
+    Optional<RayHit> intersect(const Pos& origin, const Dir& direction, f32 tNear, f32 tFar) const;
+    /// Whether anything but the light itself lies on the segment (0, distance) towards it.
+    bool occluded(const Pos& origin, const Dir& direction, f32 distance, const DirectLight& light) const;
+    SurfacePoint surface(const RayHit& hit, const Pos& origin, const Dir& direction) const;
+
+    const Stack<DirectLight>& lights() const { return mLights; }
+    const Optional<ColorOrMap>& environment() const { return mEnvironment; }
+    const SurfaceMaterial& defaultMaterial() const { return mDefaultMaterial; }
+
+private:
+    struct Group {
+        RTCScene scene = nullptr;
+        const IGeometryGroup* source = nullptr;
+    };
+
+    const SurfaceMaterial* materialFor(const IMaterialHandle* handle);
+    void addGroup(const IGeometryGroup& group, i32 index);
+    /// Every emitting sphere of the placed instance becomes a sphere light.
+    void addSphereLights(i32 instanceIndex);
+    void release();
+
+    RTCDevice mDevice = nullptr;
+    RTCScene mTop = nullptr;
+    Stack<Group> mGroups;
+    Stack<PlacedInstance> mInstances;
+    std::map<const IMaterialHandle*, std::unique_ptr<SurfaceMaterial>> mMaterials;
+    SurfaceMaterial mDefaultMaterial;
+    Stack<DirectLight> mLights;
+    Optional<ColorOrMap> mEnvironment;
+};
+
+/// A slot's colour at a shading point: its constant, blended towards the map by the map amount, then scaled.
+/// `context` may be null when the slot uses no map.
+Rgb evaluateSlot(const MaterialMapSlot& slot, const IShadeContext* context);
+
+} // namespace Tulmar::Vantor

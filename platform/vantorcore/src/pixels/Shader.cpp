@@ -1,0 +1,191 @@
+#include "Shader.h"
+
+#include "vantor/scene/IInstance.h"
+#include "vantor/scene/IMap.h"
+#include "vantor/scene/SettableShadeContext.h"
+
+#include <cmath>
+#include <optional>
+
+namespace Tulmar::Vantor {
+
+namespace {
+
+constexpr f32 PI = 3.14159265358979f;
+/// Surfaces a camera ray may pass through (by their opacity) before it gives up and counts as transparent.
+constexpr i32 MAX_LAYERS = 8;
+
+f32 mean(const Rgb& c) {
+    return (c.r + c.g + c.b) / 3.f;
+}
+
+/// Moves a ray's start off the surface it leaves, far enough for the surface's own float error.
+Pos liftOff(const Pos& position, const Dir& normal) {
+    const f32 scale = std::max({1.f, std::abs(position.x), std::abs(position.y), std::abs(position.z)});
+    return position + normal * (1e-4f * scale);
+}
+
+/// Two unit vectors completing `w` to an orthonormal frame.
+void frame(const Dir& w, Dir& u, Dir& v) {
+    u = normalize(std::abs(w.x) > 0.5f ? cross(Dir(0.f, 1.f, 0.f), w) : cross(Dir(1.f, 0.f, 0.f), w));
+    v = cross(w, u);
+}
+
+bool slotsUseMaps(const SurfaceMaterial& material) {
+    return material.diffuse.usesMap() || material.reflect.usesMap() || material.opacity.usesMap() ||
+           (material.emissive && material.emission.usesMap());
+}
+
+void fillContext(SettableShadeContext& context, const SurfacePoint& point, const CameraRay& ray, const Vector2& pixel,
+                 const Pixel& imageSize, const AffineTm& worldToCamera) {
+    context.rayValue = {ray.origin, ray.direction};
+    context.positionValue = point.position;
+    context.shadingNormal = point.shadingNormal;
+    context.geometricNormal = point.geometricNormal;
+    for (const auto& [channel, uvw] : point.uvws) {
+        context.channels[channel].uvw = uvw;
+    }
+    context.objectToWorld = point.instance->objectToWorld;
+    context.worldToCamera = worldToCamera;
+    context.node = point.instance->instance->node();
+    context.attributes = &point.instance->instance->attributes();
+    context.imagePositionValue = pixel;
+    context.resolutionValue = {imageSize.x, imageSize.y};
+    context.materialIndexValue = point.materialId;
+}
+
+} // namespace
+
+Shader::Shader(const RayScene& scene, const CameraRays& camera, const Pixel& imageSize, LightLayers lightLayers,
+               const i32 layerCount)
+    : mScene(scene)
+    , mCamera(camera)
+    , mImageSize(imageSize)
+    , mLightLayers(std::move(lightLayers))
+    , mLayerCount(layerCount) {}
+
+void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& random, CameraSample& sample) const {
+    sample = CameraSample();
+    sample.layers.resize(mLayerCount);
+    f32 tNear = 0.f;
+    for (i32 layer = 0; layer < MAX_LAYERS; ++layer) {
+        ++sample.rays;
+        const Optional<RayHit> hit = mScene.intersect(ray.origin, ray.direction, tNear, 1e30f);
+        if (!hit) {
+            break;
+        }
+        SurfacePoint point = mScene.surface(*hit, ray.origin, ray.direction);
+        const SurfaceMaterial& material = *point.material;
+        // Shading contexts are built only for materials whose slots read maps.
+        std::optional<SettableShadeContext> context;
+        if (slotsUseMaps(material)) {
+            context.emplace();
+            fillContext(*context, point, ray, pixel, mImageSize, mCamera.worldToCamera());
+        }
+        const IShadeContext* maps = context ? &*context : nullptr;
+        const Rgb opacity = evaluateSlot(material.opacity, maps);
+        // A partly transparent surface is met by that fraction of the camera rays; the rest go on through it.
+        const f32 coverage = std::clamp(mean(opacity), 0.f, 1.f);
+        if (coverage < 1.f && random.next() >= coverage) {
+            tNear = hit->distance * (1.f + 1e-5f) + 1e-5f;
+            continue;
+        }
+        sample.hit = true;
+        sample.alpha = 1.f;
+        sample.depth = hit->distance * ray.depthPerDistance;
+        sample.opacity = opacity;
+        sample.diffuseColor = evaluateSlot(material.diffuse, maps);
+        sample.reflectColor = evaluateSlot(material.reflect, maps);
+        if (material.emissive) {
+            sample.emission = evaluateSlot(material.emission, maps);
+        }
+        addDirectLight(point, ray.direction, sample.diffuseColor, sample.reflectColor, material.glossiness, random,
+                       sample);
+        sample.surface = std::move(point);
+        return;
+    }
+    sample.environment = environment(ray, pixel);
+}
+
+void Shader::addDirectLight(const SurfacePoint& point, const Dir& view, const Rgb& diffuse, const Rgb& reflect,
+                            const f32 glossiness, PixelRandom& random, CameraSample& sample) const {
+    const Pos start = liftOff(point.position, point.geometricNormal);
+    // A Blinn-Phong lobe, normalised, whose exponent grows as the glossiness nears 1.
+    const f32 roughness = std::max(1.f - glossiness, 1e-2f);
+    const f32 exponent = 2.f / (roughness * roughness) - 2.f;
+    const bool glossy = reflect.r > 0.f || reflect.g > 0.f || reflect.b > 0.f;
+    const Stack<DirectLight>& lights = mScene.lights();
+    for (i32 l = 0; l < lights.size(); ++l) {
+        const DirectLight& light = lights[l];
+        Dir toLight = light.toLight;
+        f32 distance = 1e30f;
+        // The light arriving, already divided by the probability of the sampled direction.
+        Rgb incoming = light.color;
+        // Both numbers are drawn for every light, so that each light uses the same slots of the sequence.
+        const f32 u1 = random.next();
+        const f32 u2 = random.next();
+        if (light.kind == DirectLight::Kind::SPHERE) {
+            const Dir toCenter = offset(point.position, light.center);
+            const f32 centerDistance = length(toCenter);
+            if (centerDistance <= light.radius) {
+                continue;
+            }
+            // Uniform directions in the cone the sphere fills.
+            const Dir w = toCenter / centerDistance;
+            const f32 sinMax2 = (light.radius * light.radius) / (centerDistance * centerDistance);
+            const f32 cosMax = std::sqrt(std::max(0.f, 1.f - sinMax2));
+            const f32 cosTheta = 1.f - u1 * (1.f - cosMax);
+            const f32 sinTheta = std::sqrt(std::max(0.f, 1.f - cosTheta * cosTheta));
+            const f32 phi = 2.f * PI * u2;
+            Dir u;
+            Dir v;
+            frame(w, u, v);
+            toLight = normalize(u * (sinTheta * std::cos(phi)) + v * (sinTheta * std::sin(phi)) + w * cosTheta);
+            const f32 along = centerDistance * cosTheta;
+            const f32 across2 = centerDistance * centerDistance - along * along;
+            distance = along - std::sqrt(std::max(0.f, light.radius * light.radius - across2));
+            incoming = light.color * (2.f * PI * (1.f - cosMax));
+        }
+        const f32 cosine = dot(point.shadingNormal, toLight);
+        if (cosine <= 0.f || dot(point.geometricNormal, toLight) <= 0.f) {
+            continue;
+        }
+        ++sample.rays;
+        if (mScene.occluded(start, toLight, distance, light)) {
+            continue;
+        }
+        const Rgb irradiance = incoming * cosine;
+        const Rgb diffuseLight = diffuse * irradiance * (1.f / PI);
+        Rgb glossyLight;
+        if (glossy) {
+            const Dir half = normalize(toLight - view);
+            const f32 lobe = std::pow(std::max(0.f, dot(point.shadingNormal, half)), exponent);
+            glossyLight = reflect * irradiance * ((exponent + 2.f) / (2.f * PI) * lobe);
+        }
+        sample.directDiffuse += diffuseLight;
+        sample.directGlossy += glossyLight;
+        for (const i32 layer : mLightLayers[l]) {
+            sample.layers[layer] += diffuseLight + glossyLight;
+        }
+    }
+}
+
+Rgb Shader::environment(const CameraRay& ray, const Vector2& pixel) const {
+    const Optional<ColorOrMap>& environment = mScene.environment();
+    if (!environment) {
+        return {};
+    }
+    if (!environment->usesMap()) {
+        return environment->color;
+    }
+    SettableShadeContext context;
+    context.kindValue = IShadeContext::ENVIRONMENT;
+    context.rayValue = {ray.origin, ray.direction};
+    context.positionValue = ray.origin;
+    context.imagePositionValue = pixel;
+    context.resolutionValue = {mImageSize.x, mImageSize.y};
+    context.worldToCamera = mCamera.worldToCamera();
+    return environment->map->evalColorImpl(context, nullptr).color;
+}
+
+} // namespace Tulmar::Vantor

@@ -1,0 +1,60 @@
+#include "TestContext.h"
+#include "tulmar/thread/StandbyThread.h"
+#include "vantor/core/Core.h"
+#include "vantor/pixels/Renderer.h"
+#include "vantor/props/SimpleSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace Tulmar;
+using namespace Tulmar::Vantor;
+using Tulmar::Vantor::Testing::TestContext;
+
+namespace {
+
+/// An instance whose scene is only a coloured environment, rendered by the instance's own renderer.
+class DefaultRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Core::startup(
+            makeShared<TestContext>(2u, Optional<i32>(2), Io::Path(u"/config/"), Stack<PropertyDescriptor>()));
+        core = Core::createInstance(makeShared<SimpleSettings>(), nullptr, u"Main1");
+        core->getFrameBuffer()->resize({16, 8});
+        core->getScene()->setEnvironment(-1, ColorOrMap(Rgb(0.25f, 0.5f, 1.f)));
+    }
+    void TearDown() override {
+        core.reset();
+        Core::shutdown();
+    }
+
+    u64 passes() const { return core->getStatistics()->getCounter(StatisticsCounter::PASSES); }
+
+    SharedPtr<IRenderingCore> core;
+};
+
+TEST_F(DefaultRendererTest, instanceRendersTheSceneByDefault) {
+    core->render();
+    EXPECT_EQ(core->getEndState(), RenderEndState::COMPLETE);
+    const Rgb pixel = core->getFrameBuffer()->getStoredPixel(FrameBufferChannel::BEAUTY, {3, 5});
+    EXPECT_EQ(pixel, Rgb(0.25f, 0.5f, 1.f, 0.f));
+}
+
+TEST_F(DefaultRendererTest, stopEndsTheRenderWithinOnePass) {
+    constexpr i32 PASS_COUNT = 1000000;
+    core->setRenderPlan(RenderPlan{PASS_COUNT, 0, makeRenderStep(*core->getScheduler())});
+    StandbyThread renderThread;
+    renderThread.invoke([this] { core->render(); });
+    while (passes() < 2) {
+        std::this_thread::yield();
+    }
+    const u64 atStop = passes();
+    core->stop();
+    core->stopRender();
+    // The pass running when the stop came may still finish; no further pass starts.
+    EXPECT_LE(passes(), atStop + 1);
+    EXPECT_EQ(core->getEndState(), RenderEndState::ABORTED);
+}
+
+} // namespace

@@ -1,0 +1,489 @@
+#include "vantor/pixels/Renderer.h"
+
+#include "tulmar/core/Exception.h"
+#include "tulmar/thread/Scheduler.h"
+#include "vantor/props/SimpleSettings.h"
+#include "vantor/scene/AttributeKey.h"
+#include "vantor/scene/IMap.h"
+#include "vantor/scene/IScene.h"
+#include "vantor/scene/MaterialHandle.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+using namespace Tulmar;
+using namespace Tulmar::Vantor;
+
+namespace {
+
+constexpr f32 PI = std::numbers::pi_v<f32>;
+
+/// A checkerboard in world space, cells `cell` wide, so that its expected colour does not depend on how the
+/// renderer parameterises surfaces.
+class WorldChecker final : public IMap {
+public:
+    static constexpr f32 cell = 0.5f;
+    static constexpr f32 dark = 0.2f;
+    static constexpr f32 light = 0.8f;
+
+    static f32 at(const Pos& p) {
+        const i32 sum = i32(std::floor(p.x / cell)) + i32(std::floor(p.y / cell)) + i32(std::floor(p.z / cell));
+        return (sum & 1) ? light : dark;
+    }
+
+    RgbAlpha evalColorImpl(const IShadeContext& context, MapCache*) const override {
+        const f32 value = at(context.position());
+        return {Rgb(value, value, value, 1.f), 1.f};
+    }
+    MonoAlpha evalMonoImpl(const IShadeContext& context, MapCache*) const override { return {at(context.position())}; }
+    Dir evalBumpImpl(const IShadeContext&, MapCache*) const override { return {}; }
+    void prepareForRendering() const override {}
+};
+
+SharedPtr<NativeMtlHandle> diffuseMaterial(const MaterialMapSlot& diffuse) {
+    const SharedPtr<NativeMtlHandle> material = makeShared<NativeMtlHandle>();
+    material->data().set(material->data().diffuse, diffuse);
+    return material;
+}
+
+SharedPtr<NativeMtlHandle> emitter(const f32 radiance) {
+    const SharedPtr<NativeMtlHandle> material = diffuseMaterial(MaterialMapSlot::scalar(0.f));
+    EmissionData emission = material->data().get(material->data().emission);
+    emission.set(emission.enabled, true);
+    emission.set(emission.color, MaterialMapSlot(Rgb(radiance, radiance, radiance, 1.f)));
+    material->data().set(material->data().emission, emission);
+    return material;
+}
+
+RenderElementData element(const i32 code) {
+    RenderElementData data;
+    data.setElementType(code);
+    return data;
+}
+
+RenderElementData lightSelect(const Stack<OpaqueHandle>& nodes, const bool rest) {
+    RenderElementData data = element(1006);
+    RenderElementParams::LightSelect select;
+    select.set(select.includedNodes, nodes);
+    select.set(select.includeRest, rest);
+    data.set(data.lightSelect, select);
+    return data;
+}
+
+Stack<Rgb> pixelsOf(const IFrameBuffer& frameBuffer, const i32 channel) {
+    return frameBuffer.copyImage(channel, FetchFlag::WITH_ALPHA)->pixels;
+}
+
+/// A render target: the scene, a frame buffer with elements, and the passes rendered on a given thread count.
+struct Bench {
+    IScene scene;
+    IFrameBuffer frameBuffer;
+    SimpleSettings settings;
+    int nodes[8] = {};
+
+    OpaqueHandle node(const i32 index) { return OpaqueHandle::of(&nodes[index]); }
+
+    SharedPtr<IInstance> addSphere(const Pos& center, const f32 radius, const SharedPtr<IMaterialHandle>& material,
+                                   const i32 nodeIndex) {
+        const SharedPtr<IGeometryGroup> group = scene.createGeometryGroup(100 + nodeIndex, false);
+        group->addSphere(SpherePrimitive{Pos(0.f, 0.f, 0.f), radius, 0});
+        const SharedPtr<IInstance> instance = group->addInstance(
+            AnimatedType<AffineTm>(AffineTm::translation(Dir(center.x, center.y, center.z))), node(nodeIndex));
+        instance->addMaterial(material);
+        return instance;
+    }
+
+    /// The square |x|, |y| <= half at z = 0, facing +Z, with UVW (x, y, 0) in channel 1.
+    SharedPtr<IInstance> addGround(const f32 half, const SharedPtr<IMaterialHandle>& material, const i32 nodeIndex) {
+        const SharedPtr<IGeometryGroup> group = scene.createGeometryGroup(nodeIndex, false);
+        Mesh& mesh = group->createMesh(2, 0);
+        mesh.setPositions(0,
+                          {Pos(-half, -half, 0.f), Pos(half, -half, 0.f), Pos(half, half, 0.f), Pos(-half, half, 0.f)});
+        mesh.faces() = {Face{0, 1, 2}, Face{0, 2, 3}};
+        mesh.setMapChannel(
+            1, MapChannel{{Pos(-half, -half, 0.f), Pos(half, -half, 0.f), Pos(half, half, 0.f), Pos(-half, half, 0.f)},
+                          {Face{0, 1, 2}, Face{0, 2, 3}}});
+        const SharedPtr<IInstance> instance = group->addInstance(AnimatedType<AffineTm>(AffineTm()), node(nodeIndex));
+        instance->addMaterial(material);
+        return instance;
+    }
+
+    void lookAt(const Pos& eye, const Pos& target, const f32 fov) {
+        const Dir back = normalize(offset(target, eye));
+        const Dir right = normalize(cross(Dir(0.f, 0.f, 1.f), back));
+        const Dir up = cross(back, right);
+        CameraData camera;
+        ASSERT_TRUE(camera.createPerspective(
+            AnimatedType<AffineTm>(*AffineTm::fromAxes(right, up, back, eye).inverse()), AnimatedType<f32>(fov)));
+        scene.setCameraData(camera);
+    }
+
+    void render(const i32 threads, const i32 passes) {
+        Scheduler scheduler(threads);
+        Renderer renderer(scheduler);
+        for (i32 pass = 0; pass < passes; ++pass) {
+            renderer.renderPass(RenderPassContext{frameBuffer, settings, scene, pass, passes});
+        }
+    }
+};
+
+/// The scene of the analytic checks: a grey ground, a checkered sphere resting on it, one sphere light above, a
+/// coloured environment beyond the ground's far edge.
+struct LitScene : Bench {
+    static constexpr f32 groundAlbedo = 0.5f;
+    static constexpr f32 radiance = 10.f;
+    const Pos ball{0.f, 0.f, 1.f};
+    static constexpr f32 ballRadius = 1.f;
+    const Pos lamp{2.5f, -1.f, 4.f};
+    static constexpr f32 lampRadius = 0.5f;
+    const Rgb sky{0.1f, 0.2f, 0.3f};
+    const Pos eye{0.f, -8.f, 5.f};
+    const Pos target{0.f, 0.f, 0.8f};
+    static constexpr f32 fov = 0.9f;
+    const Pixel size{48, 36};
+
+    LitScene() {
+        addGround(20.f, diffuseMaterial(MaterialMapSlot::scalar(groundAlbedo)), 0);
+        addSphere(ball, ballRadius, diffuseMaterial(MaterialMapSlot(Rgb(), makeShared<WorldChecker>())), 1);
+        addSphere(lamp, lampRadius, emitter(radiance), 2);
+        scene.setEnvironment(-1, ColorOrMap(sky));
+        lookAt(eye, target, fov);
+        frameBuffer.resize(size);
+    }
+};
+
+/// What a camera sample at one image position sees, computed in closed form; `partial` marks positions whose
+/// light is partly hidden (by the ball or the horizon), which the closed form does not cover.
+struct Expected {
+    Rgb beauty;
+    Rgb direct;
+    f32 alpha = 0.f;
+    bool partial = false;
+};
+
+f32 raySphere(const Pos& origin, const Dir& direction, const Pos& center, const f32 radius) {
+    const Dir oc = offset(center, origin);
+    const f32 b = dot(oc, direction);
+    const f32 disc = b * b - (dot(oc, oc) - radius * radius);
+    if (disc < 0.f) {
+        return INFINITY;
+    }
+    const f32 t = -b - std::sqrt(disc);
+    return t > 0.f ? t : INFINITY;
+}
+
+f32 angleBetween(const Dir& a, const Dir& b) {
+    return std::acos(std::clamp(dot(a, b), -1.f, 1.f));
+}
+
+Expected expectAt(const LitScene& s, const f32 px, const f32 py) {
+    // The field of view spans the image's width; image rows run downwards.
+    const Dir back = normalize(offset(s.target, s.eye));
+    const Dir right = normalize(cross(Dir(0.f, 0.f, 1.f), back));
+    const Dir up = cross(back, right);
+    const f32 half = std::tan(0.5f * LitScene::fov);
+    const f32 sx = (2.f * px / f32(s.size.x) - 1.f) * half;
+    const f32 sy = (1.f - 2.f * py / f32(s.size.y)) * half * f32(s.size.y) / f32(s.size.x);
+    const Dir direction = normalize(right * sx + up * sy - back);
+    const f32 tBall = raySphere(s.eye, direction, s.ball, LitScene::ballRadius);
+    const f32 tLamp = raySphere(s.eye, direction, s.lamp, LitScene::lampRadius);
+    const f32 tGround = direction.z < 0.f ? -s.eye.z / direction.z : INFINITY;
+    const Pos groundHit = s.eye + direction * tGround;
+    const bool onGround = std::abs(groundHit.x) <= 20.f && std::abs(groundHit.y) <= 20.f;
+    const f32 nearest = std::min({tBall, tLamp, onGround ? tGround : INFINITY});
+    Expected e;
+    if (nearest == INFINITY) {
+        e.beauty = s.sky;
+        return e;
+    }
+    e.alpha = 1.f;
+    if (nearest == tLamp) {
+        e.beauty = Rgb(LitScene::radiance);
+        return e;
+    }
+    const Pos p = s.eye + direction * nearest;
+    const bool onBall = nearest == tBall;
+    const Dir normal = onBall ? normalize(offset(s.ball, p)) : Dir(0.f, 0.f, 1.f);
+    const f32 albedo = onBall ? WorldChecker::at(p) : LitScene::groundAlbedo;
+    const Dir toLamp = offset(p, s.lamp);
+    const f32 lampDistance = length(toLamp);
+    const f32 lampAngle = std::asin(LitScene::lampRadius / lampDistance);
+    const f32 tilt = angleBetween(normal, toLamp / lampDistance);
+    constexpr f32 margin = 0.01f;
+    bool lit = tilt < PI / 2.f - lampAngle - margin;
+    if (!lit && tilt < PI / 2.f + lampAngle + margin) {
+        e.partial = true;
+        return e;
+    }
+    if (lit && !onBall) {
+        const Dir toBall = offset(p, s.ball);
+        const f32 ballDistance = length(toBall);
+        const f32 ballAngle = std::asin(LitScene::ballRadius / ballDistance);
+        const f32 apart = angleBetween(toBall / ballDistance, toLamp / lampDistance);
+        if (apart + lampAngle < ballAngle - margin) {
+            lit = false;
+        } else if (apart < lampAngle + ballAngle + margin) {
+            e.partial = true;
+            return e;
+        }
+    }
+    if (lit) {
+        // A sphere of radiance L fully above the horizon gives irradiance pi L sin^2(angle) cos(tilt).
+        const f32 sin2 = std::sin(lampAngle) * std::sin(lampAngle);
+        e.direct = Rgb(albedo * LitScene::radiance * sin2 * std::cos(tilt));
+    }
+    e.beauty = e.direct;
+    return e;
+}
+
+/// The pixel's expectation, averaged over a grid inside it (jittered samples cover the pixel evenly).
+Expected expectPixel(const LitScene& s, const i32 x, const i32 y) {
+    constexpr i32 GRID = 4;
+    Expected sum;
+    for (i32 j = 0; j < GRID; ++j) {
+        for (i32 i = 0; i < GRID; ++i) {
+            const Expected e = expectAt(s, f32(x) + (f32(i) + 0.5f) / GRID, f32(y) + (f32(j) + 0.5f) / GRID);
+            if (e.partial) {
+                return e;
+            }
+            sum.beauty += e.beauty * (1.f / (GRID * GRID));
+            sum.direct += e.direct * (1.f / (GRID * GRID));
+            sum.alpha += e.alpha / (GRID * GRID);
+        }
+    }
+    return sum;
+}
+
+TEST(RendererTest, LitSceneMatchesClosedFormLighting) {
+    LitScene s;
+    s.frameBuffer.addElement(lightSelect({s.node(2)}, false));
+    s.frameBuffer.addElement(element(1000));
+    s.render(4, 64);
+    const Stack<Rgb> beauty = pixelsOf(s.frameBuffer, FrameBufferChannel::BEAUTY);
+    const Stack<Rgb> layer = pixelsOf(s.frameBuffer, 0);
+    const Stack<Rgb> alpha = pixelsOf(s.frameBuffer, 1);
+    f64 renderedBeauty = 0.0;
+    f64 expectedBeauty = 0.0;
+    f64 renderedDirect = 0.0;
+    f64 expectedDirect = 0.0;
+    i32 used = 0;
+    i32 sky = 0;
+    i32 solid = 0;
+    for (i32 y = 0; y < s.size.y; ++y) {
+        for (i32 x = 0; x < s.size.x; ++x) {
+            const Expected e = expectPixel(s, x, y);
+            if (e.partial) {
+                continue;
+            }
+            const i32 at = y * s.size.x + x;
+            ++used;
+            renderedBeauty += beauty[at].r + beauty[at].g + beauty[at].b;
+            expectedBeauty += e.beauty.r + e.beauty.g + e.beauty.b;
+            renderedDirect += layer[at].g;
+            expectedDirect += e.direct.g;
+            if (e.alpha == 0.f || e.alpha == 1.f) {
+                EXPECT_EQ(alpha[at].r, e.alpha) << x << ", " << y;
+                EXPECT_EQ(beauty[at].a, e.alpha) << x << ", " << y;
+                (e.alpha == 0.f ? sky : solid)++;
+            }
+            if (e.alpha == 0.f) {
+                EXPECT_NEAR(beauty[at].b, s.sky.b, 1e-6f);
+            }
+        }
+    }
+    // The scene must exercise every case: most pixels usable, some sky, some geometry.
+    EXPECT_GT(used, s.size.x * s.size.y * 3 / 4);
+    EXPECT_GT(sky, 0);
+    EXPECT_GT(solid, 0);
+    EXPECT_NEAR(renderedBeauty / expectedBeauty, 1.0, 0.02);
+    EXPECT_NEAR(renderedDirect / expectedDirect, 1.0, 0.02);
+}
+
+TEST(RendererTest, LightSelectLayersSumToDirectLight) {
+    LitScene s;
+    // A second and a third lamp; the layers name lamp 2, the rest, and lamp 4.
+    s.addSphere(Pos(-3.f, -2.f, 3.f), 0.4f, emitter(6.f), 3);
+    s.addSphere(Pos(0.f, 3.f, 5.f), 0.6f, emitter(4.f), 4);
+    s.frameBuffer.addElement(lightSelect({s.node(2)}, false));
+    s.frameBuffer.addElement(lightSelect({}, true));
+    s.frameBuffer.addElement(lightSelect({s.node(4)}, false));
+    RenderElementData direct = element(1002);
+    RenderElementParams::Components components;
+    components.set(components.emissionIncluded, false);
+    direct.set(direct.components, components);
+    s.frameBuffer.addElement(direct);
+    s.render(2, 4);
+    const Stack<Rgb> total = pixelsOf(s.frameBuffer, 3);
+    Stack<Stack<Rgb>> layers;
+    for (i32 k = 0; k < 3; ++k) {
+        layers.push(pixelsOf(s.frameBuffer, k));
+    }
+    f32 largest[3] = {};
+    for (i32 i = 0; i < total.size(); ++i) {
+        const Rgb sum = layers[0][i] + layers[1][i] + layers[2][i];
+        EXPECT_NEAR(sum.r, total[i].r, 1e-4f * std::max(1.f, total[i].r)) << i;
+        for (i32 k = 0; k < 3; ++k) {
+            largest[k] = std::max(largest[k], layers[k][i].r);
+        }
+    }
+    // Every layer got light of its own: the rest layer is lamp 3's.
+    for (const f32 peak : largest) {
+        EXPECT_GT(peak, 0.01f);
+    }
+}
+
+TEST(RendererTest, ThreadCountNeverChangesAPixel) {
+    const auto renderWith = [](const i32 threads) {
+        LitScene s;
+        for (const i32 code : {1000, 1002, 1004, 1006, 1007, 1012, 1014, 1017}) {
+            s.frameBuffer.addElement(element(code));
+        }
+        s.render(threads, 3);
+        Stack<Stack<Rgb>> channels;
+        for (i32 channel = FrameBufferChannel::BEAUTY; channel < s.frameBuffer.getChannelCount(); ++channel) {
+            channels.push(pixelsOf(s.frameBuffer, channel));
+        }
+        return channels;
+    };
+    const Stack<Stack<Rgb>> one = renderWith(1);
+    const Stack<Stack<Rgb>> eight = renderWith(8);
+    ASSERT_EQ(one.size(), eight.size());
+    for (i32 c = 0; c < one.size(); ++c) {
+        ASSERT_EQ(one[c].size(), eight[c].size());
+        EXPECT_EQ(std::memcmp(one[c].data(), eight[c].data(), sizeof(Rgb) * size_t(one[c].size())), 0)
+            << "channel " << c - 1;
+    }
+}
+
+/// A ground seen straight down from 10 units up, lit by a sun, so that every element has a known value.
+TEST(RendererTest, ElementsDescribeTheSurface) {
+    Bench b;
+    const SharedPtr<NativeMtlHandle> material = diffuseMaterial(MaterialMapSlot(Rgb(0.25f, 0.5f, 0.75f, 1.f)));
+    CommonMtlData common = material->data().get(material->data().common);
+    common.set(common.gBufferId, 7);
+    material->data().set(material->data().common, common);
+    const SharedPtr<IInstance> ground = b.addGround(50.f, material, 0);
+    ground->setAttribute(hashAttributeKey(AttributeKeys::WIRE_COLOR),
+                         AttributeValue::of(AttributeType::COLOR, Rgb(0.f, 1.f, 0.f, 1.f)));
+    Sun sun;
+    sun.set(sun.dirToSun, Dir(0.f, 0.f, 1.f));
+    sun.set(sun.colorMultiplier, Rgb(2.f, 2.f, 2.f));
+    b.scene.addSun(sun, b.node(5));
+    CameraData camera;
+    ASSERT_TRUE(camera.createOrtho(AnimatedType<AffineTm>(AffineTm::translation(Dir(0.f, 0.f, -10.f))), 4.f));
+    b.scene.setCameraData(camera);
+    b.frameBuffer.resize({8, 8});
+
+    RenderElementData uvw = element(1012);
+    RenderElementParams::Uvws uvws;
+    uvws.set(uvws.channel, 1);
+    uvw.set(uvw.uvws, uvws);
+    RenderElementData depth = element(1014);
+    RenderElementParams::ZDepth range;
+    range.set(range.minDepth, 5.f);
+    range.set(range.maxDepth, 15.f);
+    depth.set(depth.zDepth, range);
+    RenderElementData mask = element(1019);
+    RenderElementParams::Mask masks;
+    RenderElementParams::Mask::Channel byMaterial;
+    byMaterial.materialId = 7;
+    masks.set(masks.channels, StaticArray<RenderElementParams::Mask::Channel, 3>{byMaterial, {}, {}});
+    mask.set(mask.mask, masks);
+
+    RenderElementData texmap = element(1017);
+    RenderElementParams::Map texmapParams;
+    texmapParams.set(texmapParams.map, ColorOrMap(Rgb(), makeShared<WorldChecker>()));
+    texmap.set(texmap.map, texmapParams);
+
+    struct Case {
+        const char* what;
+        RenderElementData element;
+        Rgb expected;
+    };
+    // The pixel (6, 2) looks down at x = 1.25, y = 0.75 (the image spans 4 units, rows run towards -y).
+    const Case cases[] = {
+        {"alpha", element(1000), Rgb(1.f, 1.f, 1.f, 1.f)},
+        {"albedo", element(1004), Rgb(0.25f, 0.5f, 0.75f, 1.f)},
+        {"normals", element(1007), Rgb(0.f, 0.f, 1.f, 1.f)},
+        {"uvw", uvw, Rgb(1.25f, 0.75f, 0.f, 1.f)},
+        {"z-depth", depth, Rgb(0.5f, 0.5f, 0.5f, 1.f)},
+        {"world position", element(1015), Rgb(1.25f, 0.75f, 0.f, 1.f)},
+        {"wire colour", element(1017), Rgb(0.f, 1.f, 0.f, 1.f)},
+        {"mask", mask, Rgb(1.f, 1.f, 1.f, 1.f)},
+        {"diffuse light", element(1002), Rgb(0.5f / PI, 1.f / PI, 1.5f / PI, 1.f)},
+        {"unfilled kind", element(1013), Rgb(0.f, 0.f, 0.f, 0.f)},
+        {"texture-map element, which shares the wire colour's code", texmap, Rgb(0.f, 0.f, 0.f, 0.f)},
+    };
+    for (const Case& c : cases) {
+        b.frameBuffer.addElement(c.element);
+    }
+    // Many passes average the jitter inside the pixel to its centre.
+    b.render(2, 256);
+    for (i32 k = 0; k < i32(std::size(cases)); ++k) {
+        const Rgb got = b.frameBuffer.getStoredPixel(k, {6, 2});
+        for (i32 lane = 0; lane < 4; ++lane) {
+            EXPECT_NEAR(got[lane], cases[k].expected[lane], 0.02f) << cases[k].what << " lane " << lane;
+        }
+    }
+    const Rgb beauty = b.frameBuffer.getStoredPixel(FrameBufferChannel::BEAUTY, {6, 2});
+    EXPECT_NEAR(beauty.g, 1.f / PI, 1e-4f);
+}
+
+TEST(RendererTest, PartlyOpaqueSurfaceCoversItsFraction) {
+    Bench b;
+    const SharedPtr<NativeMtlHandle> material = diffuseMaterial(MaterialMapSlot::scalar(1.f));
+    CommonMtlData common = material->data().get(material->data().common);
+    common.set(common.opacity, MaterialMapSlot::scalar(0.25f));
+    material->data().set(material->data().common, common);
+    b.addGround(50.f, material, 0);
+    Sun sun;
+    sun.set(sun.dirToSun, Dir(0.f, 0.f, 1.f));
+    sun.set(sun.colorMultiplier, Rgb(PI, PI, PI));
+    b.scene.addSun(sun, b.node(5));
+    b.scene.setEnvironment(-1, ColorOrMap(Rgb(0.f, 0.f, 2.f)));
+    CameraData camera;
+    ASSERT_TRUE(camera.createOrtho(AnimatedType<AffineTm>(AffineTm::translation(Dir(0.f, 0.f, -10.f))), 4.f));
+    b.scene.setCameraData(camera);
+    b.frameBuffer.resize({16, 16});
+    b.render(2, 64);
+    // A quarter of the camera rays stop at the white ground (lit to 1), the rest see the blue environment.
+    Rgb mean;
+    for (const Rgb& pixel : pixelsOf(b.frameBuffer, FrameBufferChannel::BEAUTY)) {
+        mean += pixel * (1.f / 256.f);
+    }
+    EXPECT_NEAR(mean.a, 0.25f, 0.02f);
+    EXPECT_NEAR(mean.r, 0.25f, 0.02f);
+    EXPECT_NEAR(mean.b, 0.25f + 0.75f * 2.f, 0.05f);
+}
+
+TEST(RendererTest, RefusesWhatItCannotRender) {
+    struct Case {
+        const char* what;
+        void (*spoil)(Bench&);
+    };
+    const Case cases[] = {
+        {"fisheye camera",
+         [](Bench& b) {
+             CameraData camera = b.scene.cameraData();
+             camera.set(camera.type, CameraType::FISHEYE);
+             b.scene.setCameraData(camera);
+         }},
+        {"face past the vertices",
+         [](Bench& b) {
+             b.scene.geometryGroups()[0]->mesh(0).faces()[1] = Face{0, 2, 9};
+         }},
+    };
+    for (const Case& c : cases) {
+        Bench b;
+        b.addGround(1.f, diffuseMaterial(MaterialMapSlot::scalar(0.5f)), 0);
+        b.lookAt(Pos(0.f, -3.f, 3.f), Pos(0.f, 0.f, 0.f), 0.8f);
+        b.frameBuffer.resize({4, 4});
+        c.spoil(b);
+        EXPECT_THROW(b.render(1, 1), Exception) << c.what;
+    }
+}
+
+} // namespace
