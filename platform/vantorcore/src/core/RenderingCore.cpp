@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <limits>
 
 namespace Tulmar::Vantor {
 
@@ -19,6 +20,8 @@ constexpr i32 PROP_RENDER_STAMP = 180;
 constexpr i32 PROP_TONE_MAPPING = 331;
 constexpr i32 PROP_EXPOSURE_VALUE = 340;
 constexpr i32 PROP_INTERACTIVE_ACTIVE = 812;
+constexpr i32 PROP_TIME_LIMIT_MS = 136;
+constexpr i32 PROP_PASS_LIMIT = 144;
 constexpr i32 PROP_RENDER_KIND = 816;
 /// 816 for a material-editor preview.
 constexpr i32 RENDER_KIND_MATERIAL_PREVIEW = -1;
@@ -83,6 +86,7 @@ void RenderingCore::setRenderPlan(RenderPlan plan) {
     TULMAR_ASSERT(plan.passCount >= 1 && plan.passDurationMs >= 0 && plan.step);
     std::lock_guard guard(mMutex);
     mPlan = std::move(plan);
+    mPlanFromSettings = false;
 }
 
 bool RenderingCore::beginRenderState(RenderPlan& plan) {
@@ -102,6 +106,13 @@ bool RenderingCore::beginRenderState(RenderPlan& plan) {
     mEndState = RenderEndState::COMPLETE;
     mRenderState = RenderState::RENDERING;
     plan = mPlan;
+    if (mPlanFromSettings) {
+        // Without a pass limit the render runs one pass, or passes until the time limit when one is set.
+        const i32 passLimit = mSettings->getProperty(PROP_PASS_LIMIT).asInt();
+        const i32 timeLimitMs = mSettings->getProperty(PROP_TIME_LIMIT_MS).asInt();
+        plan.passCount = passLimit > 0 ? passLimit : timeLimitMs > 0 ? std::numeric_limits<i32>::max() : 1;
+        plan.timeLimitMs = timeLimitMs;
+    }
     // Whoever sees the render running sees its scene counts and progress too.
     mFrameBuffer.beginRender(mStartFresh);
     countScene();
@@ -165,6 +176,9 @@ i32 RenderingCore::runPasses(const RenderPlan& plan, i32& passesDone) {
                 endState = RenderEndState::FINISHED_EARLY;
             }
             break;
+        }
+        if (plan.timeLimitMs > 0 && elapsedMs(start) >= f64(plan.timeLimitMs)) {
+            break; // the time limit ends the render as complete
         }
     }
     mStatistics.setPhaseTime(i32(RenderPhase::RENDERING), renderTimeBefore + elapsedMs(start));

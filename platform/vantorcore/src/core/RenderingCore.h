@@ -94,6 +94,9 @@ private:
     std::condition_variable mWake;
     std::condition_variable mIdle;
     RenderPlan mPlan;
+    /// The instance's own plan takes its pass and time limits from the settings; a plan set from outside
+    /// is used as given.
+    bool mPlanFromSettings = true;
     bool mStartFresh = true;
     bool mRendering = false;
     bool mStopPending = false;

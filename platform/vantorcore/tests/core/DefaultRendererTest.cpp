@@ -1,4 +1,5 @@
 #include "TestContext.h"
+#include "tulmar/thread/Clock.h"
 #include "tulmar/thread/StandbyThread.h"
 #include "vantor/core/Core.h"
 #include "vantor/pixels/Renderer.h"
@@ -55,6 +56,28 @@ TEST_F(DefaultRendererTest, stopEndsTheRenderWithinOnePass) {
     // The pass running when the stop came may still finish; no further pass starts.
     EXPECT_LE(passes(), atStop + 1);
     EXPECT_EQ(core->getEndState(), RenderEndState::ABORTED);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DefaultRendererTest, thePassLimitSettingSetsThePassCount) {
+    core->getSettings()->setProperty(144, Property(3));
+    core->render();
+    EXPECT_EQ(passes(), 3u);
+    EXPECT_EQ(core->getEndState(), RenderEndState::COMPLETE);
+}
+
+TEST_F(DefaultRendererTest, theTimeLimitEndsTheRenderAsComplete) {
+    ManualClock processClock;
+    // Each pass takes 20 ms of the process clock; the render must end after the pass that crosses 50 ms.
+    RenderPlan plan{1000, 0, [&processClock](const RenderPassContext&) { processClock.advanceMs(20); }};
+    plan.timeLimitMs = 50;
+    core->setRenderPlan(plan);
+    core->render();
+    EXPECT_EQ(passes(), 3u);
+    EXPECT_EQ(core->getEndState(), RenderEndState::COMPLETE);
 }
 
 } // namespace

@@ -27,6 +27,8 @@ struct RenderPlan {
     i32 passCount = 1;
     i64 passDurationMs = 0;
     RenderStep step;
+    /// Ends the render, as complete, once a pass finishes this long after the start (0: no limit).
+    i64 timeLimitMs = 0;
 };
 
 /// Fills the output region: the beauty gets (x / width, y / height, pass fraction, 1) and element channel k the
