@@ -1,0 +1,303 @@
+#include "base/image/ExrLoader.h"
+#include "base/image/ExrSaver.h"
+
+#include "tulmar/io/Files.h"
+
+#include <OpenEXR/ImfBoxAttribute.h>
+#include <OpenEXR/ImfChannelList.h>
+#include <OpenEXR/ImfDoubleAttribute.h>
+#include <OpenEXR/ImfFloatAttribute.h>
+#include <OpenEXR/ImfFrameBuffer.h>
+#include <OpenEXR/ImfHeader.h>
+#include <OpenEXR/ImfInputFile.h>
+#include <OpenEXR/ImfIntAttribute.h>
+#include <OpenEXR/ImfMatrixAttribute.h>
+#include <OpenEXR/ImfOutputFile.h>
+#include <OpenEXR/ImfStringAttribute.h>
+#include <OpenEXR/ImfVecAttribute.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sys/stat.h>
+
+namespace Tulmar::Vantor {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A folder of its own per test, removed afterwards.
+class ExrFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mFolder = fs::temp_directory_path() /
+                  ("editorcore-exr-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(mFolder);
+        fs::create_directories(mFolder);
+    }
+    void TearDown() override { fs::remove_all(mFolder); }
+
+    std::string file(const std::string& name) const { return (mFolder / name).string(); }
+    static Io::Path path(const std::string& native) { return Io::Path::fromNative(native); }
+
+    fs::path mFolder;
+};
+
+/// A fixture written by plain OpenEXR: a 3×2 window at (1, 2) with R, G, B of the given type and a UINT id channel.
+struct Fixture {
+    Imf::Header header{Imath::Box2i({0, 0}, {9, 9}), Imath::Box2i({1, 2}, {3, 3})};
+    Imf::PixelType beautyType = Imf::FLOAT;
+    bool withId = true;
+    /// Further FLOAT channels, all zero.
+    std::vector<std::string> extraChannels;
+
+    void write(const std::string& fileName) const {
+        Imf::Header h = header;
+        const Imath::Box2i window = h.dataWindow();
+        const i64 width = i64(window.max.x) - window.min.x + 1;
+        const i64 height = i64(window.max.y) - window.min.y + 1;
+        const i64 count = std::max<i64>(width * height, 0);
+        std::vector<float> floats(size_t(count * 3));
+        std::vector<half> halves(size_t(count * 3));
+        std::vector<u32> ids(static_cast<size_t>(count));
+        for (i64 i = 0; i < count * 3; ++i) {
+            floats[size_t(i)] = 0.5f + f32(i);
+            halves[size_t(i)] = half(0.5f + f32(i));
+        }
+        for (i64 i = 0; i < count; ++i) {
+            ids[size_t(i)] = u32(1000 + i);
+        }
+        Imf::FrameBuffer frame;
+        const char* names[] = {"R", "G", "B"};
+        const ptrdiff_t origin = ptrdiff_t(width * window.min.y + window.min.x);
+        for (i32 c = 0; c < 3; ++c) {
+            h.channels().insert(names[c], Imf::Channel(beautyType));
+            char* base = beautyType == Imf::HALF ? reinterpret_cast<char*>(halves.data() + c * count - origin)
+                                                 : reinterpret_cast<char*>(floats.data() + c * count - origin);
+            const size_t size = beautyType == Imf::HALF ? sizeof(half) : 4;
+            frame.insert(names[c], Imf::Slice(beautyType, base, size, size * size_t(width)));
+        }
+        if (withId) {
+            h.channels().insert("id", Imf::Channel(Imf::UINT));
+            frame.insert("id",
+                         Imf::Slice(Imf::UINT, reinterpret_cast<char*>(ids.data() - origin), 4, 4 * size_t(width)));
+        }
+        std::vector<float> zeros(static_cast<size_t>(count));
+        for (const std::string& extra : extraChannels) {
+            h.channels().insert(extra, Imf::Channel(Imf::FLOAT));
+            frame.insert(extra,
+                         Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(zeros.data() - origin), 4, 4 * size_t(width)));
+        }
+        Imf::OutputFile out(fileName.c_str(), h);
+        out.setFrameBuffer(frame);
+        out.writePixels(i32(height));
+    }
+};
+
+TEST_F(ExrFileTest, LoadsAttributesAndChannels) {
+    Fixture fixture;
+    fixture.beautyType = Imf::HALF;
+    fixture.header.insert("count", Imf::IntAttribute(7));
+    fixture.header.insert("ratio", Imf::FloatAttribute(0.25f));
+    fixture.header.insert("precise", Imf::DoubleAttribute(0.125));
+    fixture.header.insert("label", Imf::StringAttribute("caf\xc3\xa9"));
+    fixture.header.insert("offset", Imf::V2iAttribute(Imath::V2i(3, -4)));
+    fixture.header.insert("tint", Imf::V3fAttribute(Imath::V3f(1, 2, 3)));
+    fixture.header.insert("crop", Imf::Box2iAttribute(Imath::Box2i({0, 0}, {1919, 1079})));
+    fixture.header.insert("flat", Imf::V2fAttribute(Imath::V2f(1, 2)));
+    fixture.header.insert("matrix", Imf::M44fAttribute(Imath::M44f()));
+    const std::string name = file("image.vxr");
+    fixture.write(name);
+
+    const Expected<ChannelImage> loaded = ExrLoader(1).load(path(name));
+    ASSERT_TRUE(loaded) << loaded.error().asUtf8();
+    const ChannelImage& image = *loaded;
+    EXPECT_EQ(image.getAttribute<i32>(u"count"), 7);
+    EXPECT_EQ(image.getAttribute<f32>(u"ratio"), 0.25f);
+    EXPECT_EQ(image.getAttribute<f64>(u"precise"), 0.125);
+    EXPECT_EQ(image.getAttribute<String>(u"label"), String(u"caf\u00e9"));
+    EXPECT_EQ(image.getAttribute<Pixel>(u"offset"), (Pixel{3, -4}));
+    EXPECT_EQ(image.getAttribute<Rgb>(u"tint").b, 3.f);
+    EXPECT_EQ(image.getAttribute<Bucket>(u"crop"), (Bucket{0, 0, 1920, 1080}));
+    EXPECT_EQ(image.getDataWindow(), (Bucket{1, 2, 4, 4}));
+    EXPECT_EQ(image.getGamma(), 1.f);
+    for (const char16_t* dropped : {u"flat", u"matrix", u"screenWindowCenter", u"compression", u"channels"}) {
+        EXPECT_FALSE(image.attributes().contains(dropped)) << String(dropped).asUtf8();
+    }
+    EXPECT_EQ(image.floatChannelNames(), (Stack<String>{u"B", u"G", u"R"}));
+    EXPECT_EQ(image.getFloatChannel(u"G")[0], 6.5f); // half widened to float
+    EXPECT_EQ(image.getFloatChannel(u"R")[5], 5.5f);
+    const auto* ids = dynamic_cast<const UIntChannel*>(image.channels().at(u"id").get());
+    ASSERT_NE(ids, nullptr);
+    EXPECT_EQ((*ids)[4], 1004u);
+}
+
+TEST_F(ExrFileTest, LoadFailuresGiveTheirTexts) {
+    const std::string name = file("bad.vxr");
+    const String quoted = u"\"" + String::fromUtf8(name) + u"\"";
+    struct Case {
+        const char* what;
+        std::function<void(Fixture&)> prepare;
+        String error;
+        bool headerOnly = false;
+    };
+    const String invalid = u"File stores an invalid image.\n\nIt either does not have all required and properly "
+                           u"defined attributes (data and display windows, gamma), or its pixel data are incomplete.";
+    const Case cases[] = {
+        {"double gamma", [](Fixture& f) { f.header.insert("gamma", Imf::DoubleAttribute(2.2)); }, invalid},
+        {"uint beauty", [](Fixture& f) { f.beautyType = Imf::UINT; },
+         u"File stores an image without a valid beauty element.\n\nIt is either incomplete, or not stored with a "
+         u"floating-point precision."},
+        {"names equal once decoded",
+         [](Fixture& f) {
+             f.extraChannels = {"X\xff", "X\xfe"};
+         },
+         u"File stores duplicate channels."},
+        {"windows overlap",
+         [](Fixture& f) {
+             f.header.displayWindow() = Imath::Box2i({2, 0}, {9, 9});
+         },
+         invalid},
+        {"huge window",
+         [](Fixture& f) {
+             f.header.dataWindow() = Imath::Box2i({0, 0}, {65535, 65535});
+             f.header.displayWindow() = f.header.dataWindow();
+         },
+         u"File stores an image too large to be opened.\n\nIts data window holds more pixels than one channel can "
+         u"store.",
+         true},
+    };
+    for (const Case& c : cases) {
+        Fixture fixture;
+        c.prepare(fixture);
+        if (c.headerOnly) {
+            // Writing this header's pixels would take gigabytes: the file stops after the header, which is all the
+            // loader may read before refusing it.
+            Imf::Header h = fixture.header;
+            h.channels().insert("R", Imf::Channel(Imf::FLOAT));
+            std::unique_ptr<Imf::OutputFile> out = std::make_unique<Imf::OutputFile>(name.c_str(), h);
+            out.reset();
+        } else {
+            fixture.write(name);
+        }
+        const Expected<ChannelImage> loaded = ExrLoader().load(path(name));
+        ASSERT_FALSE(loaded) << c.what;
+        EXPECT_EQ(loaded.error(), u"Cannot operate with image file " + quoted + u". " + c.error) << c.what;
+    }
+}
+
+TEST_F(ExrFileTest, TruncatedFileIsAnError) {
+    const std::string name = file("whole.vxr");
+    Fixture().write(name);
+    const i64 size = i64(fs::file_size(name));
+    fs::resize_file(name, uintmax_t(size - 10));
+    const Expected<ChannelImage> loaded = ExrLoader().load(path(name));
+    ASSERT_FALSE(loaded);
+    EXPECT_TRUE(loaded.error().contains(u"\"" + String::fromUtf8(name) + u"\"")) << loaded.error().asUtf8();
+}
+
+TEST_F(ExrFileTest, MissingAndNonAsciiPaths) {
+    const std::string missing = file("absent.vxr");
+    const Expected<ChannelImage> absent = ExrLoader().load(path(missing));
+    ASSERT_FALSE(absent);
+    EXPECT_TRUE(absent.error().contains(u"\"" + String::fromUtf8(missing) + u"\"")) << absent.error().asUtf8();
+    EXPECT_TRUE(absent.error().endsWith(u"."));
+
+    const std::string accented = file("\xc3\xa9t\xc3\xa9 \xe6\x97\xa5.vxr");
+    Fixture().write(accented);
+    EXPECT_TRUE(ExrLoader().load(path(accented)));
+}
+
+TEST_F(ExrFileTest, SavedFileOpensInPlainOpenExr) {
+    ChannelImage image = ChannelImage::create({0, 0, 8, 8}, {2, 3, 5, 5}, 2.2f);
+    for (const char16_t* name : {u"A", u"B", u"G", u"R"}) {
+        image.addFloatChannel(name);
+    }
+    UIntChannel ids(u"id");
+    image.addChannel(ids);
+    image.fitChannelsToDataWindow();
+    for (i32 i = 0; i < 6; ++i) {
+        image.getFloatChannel(u"G")[i] = f32(i) * 0.5f;
+        (*dynamic_cast<UIntChannel*>(image.channels().at(u"id").get()))[i] = u32(i * 3);
+    }
+    image.addAttribute(u"pixelAspectRatio", 2.f);
+    image.addAttribute(u"caf\u00e9 \U0001F600", 5);
+    image.addAttribute(u"vantor.stats.rayspersample", 1.5f);
+    image.addAttribute(u"crop", Bucket{0, 0, 1920, 1080});
+    const std::string name = file("saved.vxr");
+    ASSERT_TRUE(ExrSaver(1).save(image, path(name)));
+
+    Imf::InputFile in(name.c_str());
+    const Imf::Header& header = in.header();
+    EXPECT_EQ(header.dataWindow(), Imath::Box2i({2, 3}, {4, 4}));
+    EXPECT_EQ(header.displayWindow(), Imath::Box2i({0, 0}, {7, 7}));
+    EXPECT_EQ(header.pixelAspectRatio(), 1.f);
+    EXPECT_EQ(header.compression(), Imf::ZIP_COMPRESSION);
+    EXPECT_EQ(header.lineOrder(), Imf::INCREASING_Y);
+    EXPECT_EQ(header.typedAttribute<Imf::IntAttribute>("caf_ _").value(), 5);
+    EXPECT_EQ(header.typedAttribute<Imf::Box2iAttribute>("crop").value(), Imath::Box2i({0, 0}, {1919, 1079}));
+    EXPECT_EQ(header.typedAttribute<Imf::FloatAttribute>("gamma").value(), 2.2f);
+    std::vector<std::string> channelNames;
+    for (auto it = header.channels().begin(); it != header.channels().end(); ++it) {
+        channelNames.push_back(it.name());
+        EXPECT_EQ(it.channel().type, std::string(it.name()) == "id" ? Imf::UINT : Imf::FLOAT) << it.name();
+    }
+    EXPECT_EQ(channelNames, (std::vector<std::string>{"A", "B", "G", "R", "id"}));
+    std::vector<float> green(6);
+    std::vector<u32> idValues(6);
+    Imf::FrameBuffer frame;
+    frame.insert("G", Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(green.data() - (3 * 3 + 2)), 4, 12));
+    frame.insert("id", Imf::Slice(Imf::UINT, reinterpret_cast<char*>(idValues.data() - (3 * 3 + 2)), 4, 12));
+    in.setFrameBuffer(frame);
+    in.readPixels(3, 4);
+    EXPECT_EQ(green[5], 2.5f);
+    EXPECT_EQ(idValues[4], 12u);
+
+    const std::string command = "exrheader '" + name + "' > '" + file("header.txt") + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream listing(file("header.txt"));
+    const std::string text((std::istreambuf_iterator<char>(listing)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("zip"), std::string::npos) << text;
+    EXPECT_NE(text.find("increasing y"), std::string::npos) << text;
+    EXPECT_NE(text.find("32-bit unsigned integer"), std::string::npos) << text;
+
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(fs::status(name).permissions(), fs::perms(0666 & ~mask)) << "a new file as if created in place";
+    fs::permissions(name, fs::perms(0640));
+    ASSERT_TRUE(ExrSaver().save(image, path(name)));
+    EXPECT_EQ(fs::status(name).permissions(), fs::perms(0640)) << "a replaced file keeps its permissions";
+
+    const Expected<ChannelImage> back = ExrLoader().load(path(name));
+    ASSERT_TRUE(back) << back.error().asUtf8();
+    EXPECT_EQ(back->getFloatChannel(u"G")[3], 1.5f);
+    EXPECT_EQ(back->getAttribute<f32>(u"pixelAspectRatio"), 1.f);
+}
+
+TEST_F(ExrFileTest, FailedSaveKeepsThePreviousFile) {
+    const std::string name = file("keep.vxr");
+    Fixture().write(name);
+    const auto before = fs::file_size(name);
+
+    ChannelImage image = ChannelImage::create({0, 0, 2, 2}, {0, 0, 2, 2}, 1.f);
+    image.addFloatChannel(u"R");
+    image.fitChannelsToDataWindow();
+    image.addAttribute(u"bad", String(std::u16string(1, char16_t(0xD800))));
+    const Expected<void> saved = ExrSaver().save(image, path(name));
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error(), u"Cannot operate with image file \"" + String::fromUtf8(name) + u"\". String value \"" +
+                                 String(std::u16string(1, char16_t(0xD800))) + u"\" cannot be encoded to UTF-8.");
+    EXPECT_EQ(fs::file_size(name), before);
+    EXPECT_TRUE(ExrLoader().load(path(name)));
+    EXPECT_EQ(std::distance(fs::directory_iterator(mFolder), fs::directory_iterator()), 1) << "temporary left";
+
+    ChannelImage unfitted = ChannelImage::create({0, 0, 2, 2}, {0, 0, 2, 2}, 1.f);
+    unfitted.addFloatChannel(u"R");
+    EXPECT_FALSE(ExrSaver().save(unfitted, path(name)));
+    EXPECT_EQ(fs::file_size(name), before);
+}
+
+} // namespace
+} // namespace Tulmar::Vantor
