@@ -96,6 +96,7 @@
 #include "maxsdk/Texmap.h"
 #include "maxsdk/Time.h"
 #include "maxsdk/Types.h"
+#include "maxsdk/Version.h"
 #include "maxsdk/UVGen.h"
 #include "maxsdk/ViewExp.h"
 #include "maxsdk/XRef.h"

@@ -6,6 +6,13 @@
 using TimeValue = std::int32_t;
 
 inline constexpr TimeValue TIME_TICKSPERSEC = 4800;
+
+/// The scene's frame rate in frames per second (30 until set); a rate that does not divide the ticks of
+/// a second evenly, or is not positive, is refused and leaves the rate unchanged.
+int GetFrameRate();
+bool SetFrameRate(int framesPerSecond);
+/// Ticks in one frame at the current frame rate.
+int GetTicksPerFrame();
 inline constexpr TimeValue TIME_NegInfinity = TimeValue(0x80000000);
 inline constexpr TimeValue TIME_PosInfinity = TimeValue(0x7fffffff);
 

@@ -105,3 +105,21 @@ TEST(WStr, PrintfReadsPercentSAsWideTextAsOnWindows) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FrameRate, TicksPerFrameFollowTheRateAndOddRatesAreRefused) {
+    EXPECT_EQ(GetTicksPerFrame(), 160);
+    EXPECT_TRUE(SetFrameRate(25));
+    EXPECT_EQ(GetTicksPerFrame(), 192);
+    EXPECT_FALSE(SetFrameRate(7)) << "4800 ticks are not a whole number of frames";
+    EXPECT_FALSE(SetFrameRate(0));
+    EXPECT_EQ(GetFrameRate(), 25);
+    EXPECT_TRUE(SetFrameRate(30));
+}
+
+TEST(SdkVersion, TheReleaseSitsInTheUpperWord) {
+    EXPECT_EQ(Get3DSMAXVersion(), DWORD(17000) << 16);
+}
+
+} // namespace
