@@ -79,6 +79,11 @@ public:
     /// A new empty slot; its index.
     int addSlot();
     void removeSlot(int i);
+    /// Drops target i of `owner` (whose references these slots are): later targets move down one slot.
+    void removeTarget(ReferenceMaker& owner, int i);
+    /// Gives `copy` (whose references `copyTargets` are) the clone's targets: a node's copy when the same
+    /// copy made one, else the node itself.
+    void cloneInto(ReferenceMaker& copy, NodeTargets& copyTargets, RemapDir& remap) const;
     void resize(int n) { mNodes.resize(size_t(n < 0 ? 0 : n), nullptr); }
     IOResult save(ISave* isave) const;
     /// Handles the count chunk; FALSE for other chunks.

@@ -53,6 +53,21 @@ RefTargetHandle mapped(RemapDir& remap, INode* node) {
 
 namespace MaxStandIn::Detail {
 
+void NodeTargets::removeTarget(ReferenceMaker& owner, const int i) {
+    for (int k = i; k + 1 < count(); ++k) {
+        owner.ReplaceReference(k, at(k + 1));
+    }
+    owner.ReplaceReference(count() - 1, nullptr);
+    removeSlot(count() - 1);
+}
+
+void NodeTargets::cloneInto(ReferenceMaker& copy, NodeTargets& copyTargets, RemapDir& remap) const {
+    copyTargets.resize(count());
+    for (int i = 0; i < count(); ++i) {
+        copy.ReplaceReference(i, mapped(remap, at(i)));
+    }
+}
+
 bool NodeTargets::set(const int i, RefTargetHandle target) {
     if (i < 0 || i >= count()) {
         return false;
@@ -152,11 +167,7 @@ BOOL LinkControl::DeleteTarget(const int i) {
     if (i < 0 || i >= mTargets.count()) {
         return FALSE;
     }
-    for (int k = i; k + 1 < mTargets.count(); ++k) {
-        ReplaceReference(k, mTargets.at(k + 1));
-    }
-    ReplaceReference(mTargets.count() - 1, nullptr);
-    mTargets.removeSlot(mTargets.count() - 1);
+    mTargets.removeTarget(*this, i);
     mTimes.erase(mTimes.begin() + i);
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     return TRUE;
@@ -174,10 +185,7 @@ RefTargetHandle LinkControl::Clone(RemapDir& remap) {
     auto* copy = new LinkControl();
     copy->mOffset = mOffset;
     copy->mTimes = mTimes;
-    copy->mTargets.resize(mTargets.count());
-    for (int i = 0; i < mTargets.count(); ++i) {
-        copy->ReplaceReference(i, mapped(remap, mTargets.at(i)));
-    }
+    mTargets.cloneInto(*copy, copy->mTargets, remap);
     BaseClone(this, copy, remap);
     return copy;
 }
@@ -227,11 +235,7 @@ BOOL PathPosition::DeleteTarget(const int i) {
     if (i < 0 || i >= mTargets.count()) {
         return FALSE;
     }
-    for (int k = i; k + 1 < mTargets.count(); ++k) {
-        ReplaceReference(k, mTargets.at(k + 1));
-    }
-    ReplaceReference(mTargets.count() - 1, nullptr);
-    mTargets.removeSlot(mTargets.count() - 1);
+    mTargets.removeTarget(*this, i);
     mWeights.erase(mWeights.begin() + i);
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     return TRUE;
@@ -248,10 +252,7 @@ void PathPosition::SetReference(const int i, RefTargetHandle target) {
 RefTargetHandle PathPosition::Clone(RemapDir& remap) {
     auto* copy = new PathPosition();
     copy->mWeights = mWeights;
-    copy->mTargets.resize(mTargets.count());
-    for (int i = 0; i < mTargets.count(); ++i) {
-        copy->ReplaceReference(i, mapped(remap, mTargets.at(i)));
-    }
+    mTargets.cloneInto(*copy, copy->mTargets, remap);
     BaseClone(this, copy, remap);
     return copy;
 }
