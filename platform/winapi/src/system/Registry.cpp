@@ -109,6 +109,14 @@ const RegistryState::OpenKey* resolve(RegistryState& state, const HKEY key, Regi
     return found == state.handles.end() ? nullptr : &found->second;
 }
 
+/// The open key behind `hKey` when it grants `access`; else null, with the error to answer in `error`.
+const RegistryState::OpenKey* openKeyWith(RegistryState& state, const HKEY hKey, const DWORD access,
+                                          RegistryState::OpenKey& rootSlot, LSTATUS& error) {
+    const RegistryState::OpenKey* key = resolve(state, hKey, rootSlot);
+    error = key == nullptr ? ERROR_INVALID_HANDLE : (key->access & access) == 0 ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+    return error == ERROR_SUCCESS ? key : nullptr;
+}
+
 // Splits a sub-key path at "\" ("/" is part of a name). Empty parts are skipped, but a path
 // must not start with a separator.
 bool splitSubKey(const LPCWSTR subKey, std::vector<std::wstring_view>& parts) {
@@ -218,12 +226,10 @@ extern "C" LSTATUS RegQueryValueExW(const HKEY hKey, const LPCWSTR lpValueName, 
     RegistryState& state = registryState();
     std::lock_guard guard(state.mutex);
     RegistryState::OpenKey rootSlot;
-    const RegistryState::OpenKey* key = resolve(state, hKey, rootSlot);
+    LSTATUS error = ERROR_SUCCESS;
+    const RegistryState::OpenKey* key = openKeyWith(state, hKey, KEY_QUERY_VALUE, rootSlot, error);
     if (key == nullptr) {
-        return ERROR_INVALID_HANDLE;
-    }
-    if ((key->access & KEY_QUERY_VALUE) == 0) {
-        return ERROR_ACCESS_DENIED;
+        return error;
     }
     const RegistryValue* value = key->node->findValue(lpValueName == nullptr ? L"" : lpValueName);
     if (value == nullptr) {
@@ -241,12 +247,10 @@ extern "C" LSTATUS RegEnumValueW(const HKEY hKey, const DWORD dwIndex, const LPW
     RegistryState& state = registryState();
     std::lock_guard guard(state.mutex);
     RegistryState::OpenKey rootSlot;
-    const RegistryState::OpenKey* key = resolve(state, hKey, rootSlot);
+    LSTATUS error = ERROR_SUCCESS;
+    const RegistryState::OpenKey* key = openKeyWith(state, hKey, KEY_QUERY_VALUE, rootSlot, error);
     if (key == nullptr) {
-        return ERROR_INVALID_HANDLE;
-    }
-    if ((key->access & KEY_QUERY_VALUE) == 0) {
-        return ERROR_ACCESS_DENIED;
+        return error;
     }
     if (dwIndex >= key->node->values.size()) {
         return ERROR_NO_MORE_ITEMS;
@@ -269,12 +273,10 @@ extern "C" LSTATUS RegSetValueExW(const HKEY hKey, const LPCWSTR lpValueName, DW
     RegistryState& state = registryState();
     std::lock_guard guard(state.mutex);
     RegistryState::OpenKey rootSlot;
-    const RegistryState::OpenKey* key = resolve(state, hKey, rootSlot);
+    LSTATUS error = ERROR_SUCCESS;
+    const RegistryState::OpenKey* key = openKeyWith(state, hKey, KEY_SET_VALUE, rootSlot, error);
     if (key == nullptr) {
-        return ERROR_INVALID_HANDLE;
-    }
-    if ((key->access & KEY_SET_VALUE) == 0) {
-        return ERROR_ACCESS_DENIED;
+        return error;
     }
     const std::wstring_view name = lpValueName == nullptr ? L"" : lpValueName;
     RegistryValue* value = key->node->findValue(name);
