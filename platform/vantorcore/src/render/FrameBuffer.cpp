@@ -1,13 +1,21 @@
 #include "vantor/render/FrameBuffer.h"
 
+#include "base/image/ElementNames.h"
+#include "base/image/ExrLoader.h"
+#include "base/image/ExrSaver.h"
 #include "tulmar/core/Exception.h"
+#include "tulmar/string/ExportString.h"
 #include "tulmar/string/Format.h"
 #include "tulmar/thread/ParallelFor.h"
 #include "tulmar/thread/Scheduler.h"
+#include "vantor/render/Statistics.h"
+#include "vantor/scene/RenderElementInfo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <sstream>
 
 namespace Tulmar::Vantor {
 
@@ -30,9 +38,129 @@ f32 sanitized(const f32 value) {
     return std::isfinite(value) && value > 0.f ? value : 0.f;
 }
 
-String exrNotAvailable(const char16_t* what) {
-    return String(what) + u" layered EXR files is not available: the image editor core, whose EXR writer and reader "
-                          u"do it, is not part of this build.";
+// The stored description keeps the element's switches: bits 0, 4 and 5 are the ones the image editor reads; the
+// denoise switch rides on bit 1, which the editor ignores.
+constexpr u32 DESCRIPTION_ANTIALIAS = u32(RenderElementFlag::BIT_0);
+constexpr u32 DESCRIPTION_DENOISE = 1u << 1;
+constexpr u32 DESCRIPTION_BLOOM = u32(RenderElementFlag::BIT_4);
+constexpr u32 DESCRIPTION_GLARE = u32(RenderElementFlag::BIT_5);
+
+String layerOf(const RenderElementData& element) {
+    return ElementNames::toLayerName(element.get(element.name));
+}
+
+RenderElementInfo describe(const RenderElementData& element) {
+    const u32 bits = (element.get(element.antialias) ? DESCRIPTION_ANTIALIAS : 0u) |
+                     (element.get(element.denoise) ? DESCRIPTION_DENOISE : 0u) |
+                     (element.get(element.bloom) ? DESCRIPTION_BLOOM : 0u) |
+                     (element.get(element.glare) ? DESCRIPTION_GLARE : 0u);
+    const Optional<i32> code = element.elementType();
+    return RenderElementInfo(code ? ElementTypeWrapper::elementType(*code) : ElementTypeWrapper(),
+                             element.get(element.name), Flags<RenderElementFlag>::fromBits(bits));
+}
+
+RenderElementData recordOf(const RenderElementInfo& info) {
+    RenderElementData element;
+    element.set(element.name, info.name());
+    const u32 bits = info.flags().bits();
+    element.set(element.antialias, (bits & DESCRIPTION_ANTIALIAS) != 0);
+    element.set(element.denoise, (bits & DESCRIPTION_DENOISE) != 0);
+    element.set(element.bloom, (bits & DESCRIPTION_BLOOM) != 0);
+    element.set(element.glare, (bits & DESCRIPTION_GLARE) != 0);
+    // Only the first alternative holds the render core's element codes.
+    if (info.type().alternative() == 1) {
+        element.setElementType(info.type().value());
+    }
+    return element;
+}
+
+/// The descriptions of the image's element list that can be read; like the editor, an unreadable item is skipped.
+Stack<RenderElementInfo> storedElements(const ChannelImage& image) {
+    Stack<RenderElementInfo> result;
+    const auto* list = image.findAttribute<String>(AttributeNames::ELEMENTS);
+    if (!list) {
+        return result;
+    }
+    Stack<String> items;
+    try {
+        std::wistringstream stream(list->value().toWide());
+        items = Str::readExportedStringArray(stream);
+    } catch (const Exception&) {
+        return result;
+    }
+    for (const String& item : items) {
+        if (Expected<RenderElementInfo> info = RenderElementInfo::deserialize(item)) {
+            result.push(*info);
+        }
+    }
+    return result;
+}
+
+/// Writes `pixels` (the whole data window, row by row) as the four float channels of `layer`.
+void writeLayer(ChannelImage& image, const String& layer, const Stack<Rgb>& pixels, const Pixel& size) {
+    const ElementInfo element{layer, ElementInfo::RGBA, 0};
+    image.addElementChannels(element);
+    for (i32 lane = 0; lane < 4; ++lane) {
+        FloatChannel& channel =
+            image.getFloatChannel(ElementNames::channelName(layer, ElementNames::RGBA_COMPONENTS[lane]));
+        channel.resize(size);
+        for (i32 i = 0; i < pixels.size(); ++i) {
+            channel[i] = pixels[i][lane];
+        }
+    }
+}
+
+/// Fills `pixels` (an image of `size`, placed at the display window's origin) from the RGB or RGBA layer `layer`;
+/// pixels outside the data window read 0, a missing alpha 1. False, with every pixel 0, when the image has no such
+/// layer.
+bool readLayer(const ChannelImage& image, const String& layer, Stack<Rgb>& pixels, const Pixel& size) {
+    std::fill(pixels.begin(), pixels.end(), Rgb());
+    if (!image.hasRgb(layer)) {
+        return false;
+    }
+    const f32* lanes[4] = {};
+    for (i32 lane = 0; lane < 4; ++lane) {
+        const FloatChannel* channel =
+            image.findFloatChannel(ElementNames::channelName(layer, ElementNames::RGBA_COMPONENTS[lane]));
+        lanes[lane] = channel ? channel->data() : nullptr;
+    }
+    const Bucket& data = image.getDataWindow();
+    const Pixel origin = image.getAttribute<Bucket>(AttributeNames::DISPLAY_WINDOW).from();
+    const Bucket covered = data.intersection(Bucket::fromSize(origin, size));
+    for (i32 y = covered.y0; y < covered.y1; ++y) {
+        for (i32 x = covered.x0; x < covered.x1; ++x) {
+            const i64 from = i64(y - data.y0) * data.width() + (x - data.x0);
+            pixels[(y - origin.y) * size.x + (x - origin.x)] =
+                Rgb(lanes[0][from], lanes[1][from], lanes[2][from], lanes[3] ? lanes[3][from] : 1.f);
+        }
+    }
+    return true;
+}
+
+i32 toInt(const f64 value) {
+    return i32(std::clamp<f64>(std::round(value), 0.0, f64(std::numeric_limits<i32>::max())));
+}
+
+void writeStatistics(ChannelImage& image, const IStatistics& statistics) {
+    using namespace AttributeNames;
+    image.setAttribute(IS_VANTOR_EXR, i32(1));
+    image.setAttribute(STATS_PASSES, toInt(f64(statistics.getCounter(StatisticsCounter::PASSES))));
+    image.setAttribute(STATS_TIME, toInt(statistics.getPhaseTime(i32(RenderPhase::RENDERING))));
+    image.setAttribute(STATS_RAYS_PER_SECOND, toInt(statistics.getStatistic(3)));
+    image.setAttribute(STATS_RAYS_PER_SAMPLE, f32(statistics.getStatistic(4)));
+}
+
+/// The file's figures as the statistics count them: the samples follow from the rays per sample over the image's
+/// pixels, so the rays per second come back from the samples and the time.
+void readStatistics(const ChannelImage& image, const Pixel& size, IStatistics& statistics) {
+    using namespace AttributeNames;
+    const u64 pixels = u64(size.x) * u64(size.y);
+    const f64 samples = std::max(0.0, f64(image.getAttribute<f32>(STATS_RAYS_PER_SAMPLE)) * f64(pixels));
+    statistics.reset();
+    statistics.setCounter(StatisticsCounter::PASSES, u64(std::max(image.getAttribute<i32>(STATS_PASSES), 0)));
+    statistics.setPhaseTime(i32(RenderPhase::RENDERING), f64(std::max(image.getAttribute<i32>(STATS_TIME), 0)));
+    statistics.setCounter(StatisticsCounter::PIXELS, pixels);
+    statistics.setCounter(StatisticsCounter::SAMPLES, u64(std::llround(samples)));
 }
 
 } // namespace
@@ -304,12 +432,71 @@ Optional<PickHit> IFrameBuffer::pick(const Pixel& position) const {
     return found->second;
 }
 
-Expected<void> IFrameBuffer::saveLayeredExr(const Io::Path& /*path*/) const {
-    return Unexpected(exrNotAvailable(u"Saving"));
+Expected<void> IFrameBuffer::saveLayeredExr(const Io::Path& path, const IStatistics& statistics) const {
+    ChannelImage image;
+    {
+        LockGuard guard(mLock);
+        if (mSize.x <= 0 || mSize.y <= 0) {
+            return Unexpected(String(u"The frame buffer holds no image to save."));
+        }
+        const Bucket window = Bucket::fromSize({}, mSize);
+        image = ChannelImage::create(window, window, 1.f);
+        writeLayer(image, ElementNames::BEAUTY_LAYER, mBeauty.pixels, mSize);
+        Stack<String> layers;
+        Stack<String> descriptions;
+        for (i32 i = 0; i < mElements.size(); ++i) {
+            const String layer = layerOf(mElements[i]);
+            // Two elements on one layer would overwrite each other's pixels in the file.
+            if (layer == ElementNames::BEAUTY_LAYER || layers.contains(layer)) {
+                return Unexpected(String(u"The render element \"") + mElements[i].get(mElements[i].name) +
+                                  u"\" cannot be saved: another element or the beauty has the same name.");
+            }
+            layers.push(layer);
+            writeLayer(image, layer, mElementChannels[i].pixels, mSize);
+            descriptions.push(describe(mElements[i]).serializeToString());
+        }
+        image.setAttribute(AttributeNames::ELEMENTS, Str::getExportStringArray(descriptions));
+    }
+    writeStatistics(image, statistics);
+    return ExrSaver().save(image, path);
 }
 
-Expected<ExrLoadResult> IFrameBuffer::loadLayeredExr(const Io::Path& /*path*/, IStatistics& /*statistics*/) {
-    return Unexpected(exrNotAvailable(u"Loading"));
+Expected<ExrLoadResult> IFrameBuffer::loadLayeredExr(const Io::Path& path, IStatistics& statistics) {
+    Expected<ChannelImage> loaded = ExrLoader().load(path);
+    if (!loaded) {
+        return Unexpected(loaded.error());
+    }
+    const ChannelImage& image = *loaded;
+    const Pixel size = image.getAttribute<Bucket>(AttributeNames::DISPLAY_WINDOW).size();
+    if (size != getSize()) {
+        resize(size);
+    }
+    for (const RenderElementInfo& info : storedElements(image)) {
+        const String layer = ElementNames::toLayerName(info.name());
+        const bool known = [&] {
+            LockGuard guard(mLock);
+            return std::any_of(mElements.begin(), mElements.end(),
+                               [&](const RenderElementData& element) { return layerOf(element) == layer; });
+        }();
+        if (!known) {
+            addElement(recordOf(info));
+        }
+    }
+    ExrLoadResult result;
+    {
+        LockGuard guard(mLock);
+        mBeauty.hasContent = readLayer(image, ElementNames::BEAUTY_LAYER, mBeauty.pixels, mSize);
+        for (i32 i = 0; i < mElements.size(); ++i) {
+            Channel& channel = mElementChannels[i];
+            channel.hasContent = readLayer(image, layerOf(mElements[i]), channel.pixels, mSize);
+            result.missingElements = result.missingElements || !channel.hasContent;
+        }
+    }
+    if (image.hasRenderStats()) {
+        readStatistics(image, size, statistics);
+    }
+    notifyChanged();
+    return result;
 }
 
 void IFrameBuffer::setCallbacks(SharedPtr<IFrameBufferCallbacks> callbacks) {

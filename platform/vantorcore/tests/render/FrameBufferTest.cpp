@@ -1,5 +1,4 @@
 #include "vantor/render/FrameBuffer.h"
-#include "vantor/render/Statistics.h"
 
 #include <gtest/gtest.h>
 
@@ -249,19 +248,6 @@ TEST_F(FrameBufferTest, pickAnswersTheRecordedHitInsideTheImageOnly) {
     frameBuffer.resize({2, 2});
     frameBuffer.resize({4, 3});
     EXPECT_FALSE(frameBuffer.pick({3, 2}));
-}
-
-TEST_F(FrameBufferTest, layeredExrFilesSayTheyAreNotAvailable) {
-    const Expected<void> saved = frameBuffer.saveLayeredExr(Io::Path(u"/tmp/out.vrimg.exr"));
-    ASSERT_FALSE(saved);
-    EXPECT_EQ(saved.error(), String(u"Saving layered EXR files is not available: the image editor core, whose EXR "
-                                    u"writer and reader do it, is not part of this build."));
-    IStatistics statistics;
-    statistics.setCounter(StatisticsCounter::PASSES, 3);
-    const Expected<ExrLoadResult> loaded = frameBuffer.loadLayeredExr(Io::Path(u"/tmp/out.vrimg.exr"), statistics);
-    ASSERT_FALSE(loaded);
-    EXPECT_TRUE(loaded.error().startsWith(u"Loading layered EXR files is not available"));
-    EXPECT_EQ(statistics.getCounter(StatisticsCounter::PASSES), 3u);
 }
 
 TEST_F(FrameBufferTest, callbacksHearOfChangesAndCannotBreakTheCaller) {

@@ -147,8 +147,13 @@ public:
     Optional<PickHit> pick(const Pixel& position) const;
 
     // Layered EXR files, written and read by the image editor core's EXR writer and reader.
-    Expected<void> saveLayeredExr(const Io::Path& path) const;
-    /// Loads the channels and hands the file's statistics to `statistics`.
+    /// Writes the beauty and every element as RGBA layers, the element list and the render figures of
+    /// `statistics`. Refuses an empty image and elements whose names would share a layer.
+    Expected<void> saveLayeredExr(const Io::Path& path, const IStatistics& statistics) const;
+    /// Takes the file's size, beauty and element layers. Elements of the file's list that the frame buffer lacks are
+    /// added; an element the file holds no layer for is cleared and reported in the result. A file written by the
+    /// renderer replaces the values of `statistics` with its figures; any other file leaves them alone. On failure
+    /// nothing changes and the error is the reader's text.
     Expected<ExrLoadResult> loadLayeredExr(const Io::Path& path, IStatistics& statistics);
 
     void setCallbacks(SharedPtr<IFrameBufferCallbacks> callbacks);
