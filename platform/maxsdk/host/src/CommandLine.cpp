@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <maxsdk/Interface.h>
+#include <maxsdk/Time.h>
 
 namespace MaxHost {
 
@@ -63,12 +64,13 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                                              : arg == "--save"        ? &options.save
                                              : arg == "--render"      ? &options.render
                                              : arg == "--commands"    ? &options.commands
+                                             : arg == "--answers"     ? &options.answers
                                              : arg == "--dr-slave"    ? &settings.drSlave
                                              : arg == "--image-dir"   ? &settings.imageDir
                                              : arg == "--plugcfg-dir" ? &settings.plugCfgDir
                                              : arg == "--temp-dir"    ? &settings.tempDir
                                                                       : nullptr;
-        const bool numeric = arg == "--gamma" || arg == "--units";
+        const bool numeric = arg == "--gamma" || arg == "--units" || arg == "--frame-rate";
         if (!single && !numeric && arg != "--plugins") {
             parsed.error = "unknown argument \"" + arg + "\"";
             return parsed;
@@ -91,6 +93,16 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                                "kilometers), optionally with \":SCALE\"";
                 return parsed;
             }
+        } else if (arg == "--frame-rate") {
+            char* end = nullptr;
+            const long rate = std::strtol(value.c_str(), &end, 10);
+            // A frame must be a whole number of ticks.
+            if (*end != '\0' || rate <= 0 || rate > TIME_TICKSPERSEC || TIME_TICKSPERSEC % rate != 0) {
+                parsed.error = "--frame-rate needs a whole number of frames per second that divides " +
+                               std::to_string(TIME_TICKSPERSEC);
+                return parsed;
+            }
+            settings.frameRate = int(rate);
         } else if (!single) {
             options.pluginFolders.push_back(value);
         } else if (single->has_value()) {
@@ -107,6 +119,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                                    : options.commands ? "--commands"
                                                       : "--save") +
                        " needs --scene";
+    } else if (options.answers && !options.scene) {
+        parsed.error = "--answers needs --scene";
     }
     return parsed;
 }

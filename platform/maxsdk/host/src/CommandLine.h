@@ -16,6 +16,8 @@ struct Settings {
     /// UNITS_... with its scale.
     std::optional<int> unitType;
     float unitScale = 1.f;
+    /// Frames per second.
+    std::optional<int> frameRate;
     std::optional<std::string> imageDir;
     std::optional<std::string> plugCfgDir;
     /// The temporary folder (TMPDIR for the run, and the host's temp directory).
@@ -30,6 +32,8 @@ struct Options {
     std::optional<std::string> save;
     std::optional<std::string> render;
     std::optional<std::string> commands;
+    /// The file of scripted answers for dialogs, scripts and picks.
+    std::optional<std::string> answers;
     Settings settings;
 };
 
@@ -45,6 +49,6 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 inline constexpr const char* USAGE =
     "usage: maxhost --plugins DIR [--plugins DIR ...] [--list] [--scene FILE [--save FILE] [--commands FILE] "
     "[--render OUT]] [--quiet] [--net-server] [--dr-slave VALUE] [--gamma G] [--units NAME[:SCALE]] "
-    "[--image-dir DIR] [--plugcfg-dir DIR] [--temp-dir DIR]";
+    "[--frame-rate N] [--image-dir DIR] [--plugcfg-dir DIR] [--temp-dir DIR] [--answers FILE]";
 
 } // namespace MaxHost

@@ -5,9 +5,13 @@
 #include <maxsdk/Actions.h>
 #include <maxsdk/Exceptions.h>
 #include <maxsdk/FunctionPublishing.h>
+#include <maxsdk/INode.h>
+#include <maxsdk/Interface.h>
 #include <maxsdk/SceneText.h>
 
-#include <nlohmann/json.hpp>
+#include <tulmar/thread/MainThread.h>
+
+#include <cstdint>
 
 #include <sstream>
 
@@ -17,9 +21,9 @@ namespace {
 
 using nlohmann::json;
 
-/// One typed argument, {"int": 2}, {"float": 0.5}, {"bool": true} or {"string": "text"}; false when
-/// it is none of them.
-bool readArgument(const json& argument, FPValue& value) {
+} // namespace
+
+bool readTypedValue(const json& argument, FPValue& value) {
     if (!argument.is_object() || argument.size() != 1) {
         return false;
     }
@@ -38,6 +42,8 @@ bool readArgument(const json& argument, FPValue& value) {
     }
     return true;
 }
+
+namespace {
 
 std::string describe(const FPValue& result) {
     std::ostringstream text;
@@ -84,7 +90,7 @@ std::string callFunction(const json& command, const Session& session, std::strin
     }
     for (size_t i = 0; i < arguments.size(); ++i) {
         FPValue value;
-        if (!readArgument(arguments[i], value)) {
+        if (!readTypedValue(arguments[i], value)) {
             return "argument " + std::to_string(i + 1) +
                    " is not one of {\"int\": N}, {\"float\": X}, {\"bool\": B}, {\"string\": S}";
         }
@@ -136,9 +142,145 @@ std::string runAction(const json& command, std::string& result) {
     return "";
 }
 
+/// The node a command's `key` names, or null with the reason.
+INode* namedNode(const json& command, const char* key, std::string& error) {
+    // Looking up a missing key of a const JSON object is undefined, so each key is asked for first.
+    if (!command.contains(key) || !command[key].is_string()) {
+        error = std::string("\"") + key + "\" is not a node name";
+        return nullptr;
+    }
+    const std::string name = command[key].get<std::string>();
+    INode* node = GetCOREInterface()->GetINodeByName(MaxStandIn::fromUtf8(name).c_str());
+    if (!node) {
+        error = "no node is named \"" + name + "\"";
+    }
+    return node;
+}
+
+/// {"set": NAME, "object": OBJECT or "node": NODE, "value": V}: a node's parameters are its object's.
+std::string setValue(const json& command, const NamedObjects& named) {
+    if (!command["set"].is_string() || !command.contains("value") ||
+        command.contains("object") == command.contains("node")) {
+        return "it needs a parameter name (\"set\"), a \"value\" and either an \"object\" or a \"node\"";
+    }
+    ReferenceTarget* target = nullptr;
+    if (command.contains("object")) {
+        const auto found = command.contains("object") && command["object"].is_string()
+                               ? named.find(command["object"].get<std::string>())
+                               : named.end();
+        if (found == named.end()) {
+            return "\"object\" names no object of the scene description";
+        }
+        target = found->second;
+    } else {
+        std::string error;
+        INode* node = namedNode(command, "node", error);
+        if (!node) {
+            return error;
+        }
+        target = node->GetObjectRef();
+    }
+    return setParameter(target, command["set"].get<std::string>(), command["value"], named,
+                        GetCOREInterface()->GetTime());
+}
+
+/// {"node": NODE, "transform": rows}: the node's world transform at the current time.
+std::string setTransform(const json& command) {
+    std::string error;
+    INode* node = namedNode(command, "node", error);
+    if (!node) {
+        return error;
+    }
+    Matrix3 tm;
+    const json& rows = command["transform"];
+    for (size_t row = 0; row < 4; ++row) {
+        const json& values = rows.is_array() && rows.size() == 4 ? rows[row] : json();
+        if (!values.is_array() || values.size() != 3 || !values[0].is_number() || !values[1].is_number() ||
+            !values[2].is_number()) {
+            return "\"transform\" is not four rows of three numbers";
+        }
+        tm.SetRow(int(row), Point3(values[0].get<float>(), values[1].get<float>(), values[2].get<float>()));
+    }
+    node->SetNodeTM(GetCOREInterface()->GetTime(), tm);
+    return "";
+}
+
+/// {"addNode": NAME, "object": OBJECT}: a new node under the root holding an object of the description.
+std::string addNode(const json& command, const NamedObjects& named) {
+    if (!command["addNode"].is_string() || command["addNode"].get<std::string>().empty()) {
+        return "\"addNode\" is not a node name";
+    }
+    const std::wstring name = MaxStandIn::fromUtf8(command["addNode"].get<std::string>());
+    Interface* ip = GetCOREInterface();
+    if (ip->GetINodeByName(name.c_str())) {
+        return "a node is already named \"" + command["addNode"].get<std::string>() + "\"";
+    }
+    const auto found = command.contains("object") && command["object"].is_string()
+                           ? named.find(command["object"].get<std::string>())
+                           : named.end();
+    auto* object = found == named.end() ? nullptr : dynamic_cast<Object*>(found->second);
+    if (!object) {
+        return "\"object\" names no object of the scene description that a node can hold";
+    }
+    INode* node = ip->CreateObjectNode(object);
+    node->SetName(name.c_str());
+    return "";
+}
+
+std::string deleteNode(const json& command) {
+    std::string error;
+    INode* node = namedNode(command, "deleteNode", error);
+    if (node) {
+        GetCOREInterface()->DeleteNode(node);
+    }
+    return error;
+}
+
+std::string setTime(const json& command) {
+    if (!command["time"].is_number_integer()) {
+        return "\"time\" is not a whole number of ticks";
+    }
+    const std::int64_t t = command["time"].get<std::int64_t>();
+    if (t <= TIME_NegInfinity || t >= TIME_PosInfinity) {
+        return "\"time\" is out of range";
+    }
+    GetCOREInterface()->SetTime(TimeValue(t));
+    return "";
+}
+
+std::string runCommand(const json& command, const Session& session, const NamedObjects& named, std::string& result) {
+    if (!command.is_object()) {
+        return "it is not a JSON object";
+    }
+    result = "done";
+    if (command.contains("interface")) {
+        return callFunction(command, session, result);
+    }
+    if (command.contains("actionTable")) {
+        return runAction(command, result);
+    }
+    if (command.contains("set")) {
+        return setValue(command, named);
+    }
+    if (command.contains("transform")) {
+        return setTransform(command);
+    }
+    if (command.contains("addNode")) {
+        return addNode(command, named);
+    }
+    if (command.contains("deleteNode")) {
+        return deleteNode(command);
+    }
+    if (command.contains("time")) {
+        return setTime(command);
+    }
+    return "it is none of a function call (\"interface\"), an action (\"actionTable\"), a parameter (\"set\"), a "
+           "transform (\"transform\"), a new node (\"addNode\"), a deletion (\"deleteNode\") or a time (\"time\")";
+}
+
 } // namespace
 
-std::string runCommands(const std::string& text, const Session& session, std::ostream& out) {
+std::string runCommands(const std::string& text, const Session& session, const NamedObjects& named, std::ostream& out) {
     const json file = json::parse(text, nullptr, false);
     if (file.is_discarded()) {
         return "the command file is not valid JSON";
@@ -148,16 +290,10 @@ std::string runCommands(const std::string& text, const Session& session, std::os
     }
     const json& commands = file["commands"];
     for (size_t i = 0; i < commands.size(); ++i) {
-        const json& command = commands[i];
         std::string result;
-        std::string error;
-        if (command.is_object() && command.contains("interface")) {
-            error = callFunction(command, session, result);
-        } else if (command.is_object() && command.contains("actionTable")) {
-            error = runAction(command, result);
-        } else {
-            error = "it is neither a function call (\"interface\") nor an action (\"actionTable\")";
-        }
+        const std::string error = runCommand(commands[i], session, named, result);
+        // Jobs the command queued for the main thread run before the next command.
+        Tulmar::pumpMainThread();
         if (!error.empty()) {
             return "command " + std::to_string(i + 1) + ": " + error;
         }

@@ -1,5 +1,6 @@
 #include "Host.h"
 
+#include "Answers.h"
 #include "CommandLine.h"
 #include "Commands.h"
 #include "HostSettings.h"
@@ -77,14 +78,15 @@ int countNodes(INode* node) {
 
 /// Builds the scene from a JSON description (".json") or a saved stand-in scene (any other name); a
 /// root node read from a file becomes the scene's root.
-std::string buildScene(const std::string& path, ClassDirectory& classes, MaxStandIn::Scene& scene) {
+std::string buildScene(const std::string& path, ClassDirectory& classes, MaxStandIn::Scene& scene,
+                       NamedObjects& named) {
     std::string content;
     if (!readFile(path, content)) {
         return "cannot read the scene \"" + path + "\"";
     }
     std::string error;
     if (lowered(std::filesystem::path(path).extension().string()) == ".json") {
-        error = buildSceneFromJson(content, classes, scene);
+        error = buildSceneFromJson(content, classes, scene, &named);
     } else {
         error = toUtf8(scene.load(std::vector<std::uint8_t>(content.begin(), content.end()), classes));
         const std::vector<ReferenceTarget*> roots = scene.roots();
@@ -132,6 +134,15 @@ std::string runSession(const Options& options, Session& session, MaxStandIn::Sce
         DllDesc* dll;
     };
     std::vector<Loaded> loaded;
+    std::string answers;
+    if (options.answers) {
+        if (!readFile(*options.answers, answers)) {
+            return "cannot read the answer file \"" + *options.answers + "\"";
+        }
+        if (std::string error = feedEarlyAnswers(answers); !error.empty()) {
+            return "the answer file \"" + *options.answers + "\": " + error;
+        }
+    }
     for (const std::string& folder : options.pluginFolders) {
         PluginFiles files = findPluginFiles(folder);
         if (!files.error.empty()) {
@@ -153,8 +164,14 @@ std::string runSession(const Options& options, Session& session, MaxStandIn::Sce
     if (!options.scene) {
         return "";
     }
-    if (std::string error = buildScene(*options.scene, dlls.ClassDir(), scene); !error.empty()) {
+    NamedObjects named;
+    if (std::string error = buildScene(*options.scene, dlls.ClassDir(), scene, named); !error.empty()) {
         return error;
+    }
+    if (options.answers) {
+        if (std::string error = feedSceneAnswers(answers); !error.empty()) {
+            return "the answer file \"" + *options.answers + "\": " + error;
+        }
     }
     out << "scene\t" << freeObjects(scene) << " objects\t" << countNodes(GetCOREInterface()->GetRootNode())
         << " nodes\n";
@@ -170,7 +187,7 @@ std::string runSession(const Options& options, Session& session, MaxStandIn::Sce
         if (!readFile(*options.commands, content)) {
             return "cannot read the command file \"" + *options.commands + "\"";
         }
-        if (std::string error = runCommands(content, session, out); !error.empty()) {
+        if (std::string error = runCommands(content, session, named, out); !error.empty()) {
             return "the command file \"" + *options.commands + "\": " + error;
         }
         Tulmar::pumpMainThread();
@@ -226,6 +243,9 @@ int runHost(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 failure = "a plug-in raised an exception";
             }
             releaseScene(scene);
+            if (parsed.options.answers) {
+                takeBackSceneAnswers();
+            }
         }
         Tulmar::pumpMainThread();
         problems = session.shutDown();

@@ -3,6 +3,7 @@
 #include <maxsdk/Gamma.h>
 #include <maxsdk/Interface.h>
 #include <maxsdk/SceneText.h>
+#include <maxsdk/Time.h>
 
 #include <cstdlib>
 
@@ -19,6 +20,7 @@ AppliedSettings::AppliedSettings(const Settings& settings) {
     ip->GetMasterUnitInfo(&mUnitType, &mUnitScale);
     mRenderWidth = ip->GetRendWidth();
     mRenderHeight = ip->GetRendHeight();
+    mFrameRate = GetFrameRate();
 
     ip->SetQuietMode(settings.quiet || mQuiet ? TRUE : FALSE);
     ip->SetNetServer(settings.netServer || mNetServer ? TRUE : FALSE);
@@ -27,6 +29,9 @@ AppliedSettings::AppliedSettings(const Settings& settings) {
         gammaMgr.SetDisplayGamma(*settings.gamma);
         gammaMgr.SetFileInGamma(*settings.gamma);
         gammaMgr.SetFileOutGamma(*settings.gamma);
+    }
+    if (settings.frameRate) {
+        SetFrameRate(*settings.frameRate);
     }
     if (settings.unitType) {
         ip->SetMasterUnitInfo(*settings.unitType, settings.unitScale);
@@ -64,6 +69,7 @@ AppliedSettings::~AppliedSettings() {
         ip->SetDir(it->first, it->second.c_str());
     }
     ip->SetMasterUnitInfo(mUnitType, mUnitScale);
+    SetFrameRate(mFrameRate);
     ip->SetRendWidth(mRenderWidth);
     ip->SetRendHeight(mRenderHeight);
     gammaMgr.Enable(mGammaOn ? TRUE : FALSE);

@@ -30,6 +30,7 @@ private:
     int mRenderHeight;
     int mUnitType = 0;
     float mUnitScale = 1.f;
+    int mFrameRate;
     std::vector<std::pair<int, std::wstring>> mDirs;
     std::vector<std::pair<std::string, std::optional<std::string>>> mEnvironment;
 };

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <map>
+#include <utility>
 
 namespace MaxHost {
 
@@ -99,8 +100,6 @@ ClassEntry* findClass(const json& entry, ClassDirectory& classes, const size_t i
     return found;
 }
 
-using NamedObjects = std::map<std::string, ReferenceTarget*>;
-
 std::string linkReferences(const json& entry, ReferenceTarget* object, const NamedObjects& named, const size_t index) {
     if (!entry.contains("references")) {
         return "";
@@ -177,7 +176,7 @@ bool numbers(const json& value, const size_t count, float* out) {
 /// Sets element `tab` of parameter `id`: false when the value does not fit the type or the block
 /// refuses it, or (with `loop` set) when the value would close a loop of references.
 bool setElement(IParamBlock2* block, const ParamID id, const int type, const json& value, const int tab,
-                const NamedObjects& named, bool& loop) {
+                const NamedObjects& named, const TimeValue t, bool& loop) {
     float v[4] = {};
     switch (type) {
     case TYPE_FLOAT:
@@ -185,41 +184,80 @@ bool setElement(IParamBlock2* block, const ParamID id, const int type, const jso
     case TYPE_PCNT_FRAC:
     case TYPE_WORLD:
     case TYPE_COLOR_CHANNEL:
-        return value.is_number() && block->SetValue(id, 0, value.get<float>(), tab);
+        return value.is_number() && block->SetValue(id, t, value.get<float>(), tab);
     case TYPE_INT:
     case TYPE_TIMEVALUE:
-        return value.is_number_integer() && block->SetValue(id, 0, value.get<int>(), tab);
+        return value.is_number_integer() && block->SetValue(id, t, value.get<int>(), tab);
     case TYPE_BOOL:
-        return value.is_boolean() && block->SetValue(id, 0, value.get<bool>() ? TRUE : FALSE, tab);
+        return value.is_boolean() && block->SetValue(id, t, value.get<bool>() ? TRUE : FALSE, tab);
     case TYPE_RGBA:
-        return numbers(value, 3, v) && block->SetValue(id, 0, Color(v[0], v[1], v[2]), tab);
+        return numbers(value, 3, v) && block->SetValue(id, t, Color(v[0], v[1], v[2]), tab);
     case TYPE_POINT3:
-        return numbers(value, 3, v) && block->SetValue(id, 0, Point3(v[0], v[1], v[2]), tab);
+        return numbers(value, 3, v) && block->SetValue(id, t, Point3(v[0], v[1], v[2]), tab);
     case TYPE_FRGBA:
-        return numbers(value, 4, v) && block->SetValue(id, 0, AColor(v[0], v[1], v[2], v[3]), tab);
+        return numbers(value, 4, v) && block->SetValue(id, t, AColor(v[0], v[1], v[2], v[3]), tab);
     case TYPE_STRING:
     case TYPE_FILENAME:
-        return value.is_string() && block->SetValue(id, 0, MaxStandIn::fromUtf8(value.get<std::string>()).c_str(), tab);
+        return value.is_string() && block->SetValue(id, t, MaxStandIn::fromUtf8(value.get<std::string>()).c_str(), tab);
     case TYPE_MTL:
     case TYPE_TEXMAP:
     case TYPE_REFTARG:
     case TYPE_INODE: {
         if (value.is_null()) {
-            return block->SetValue(id, 0, static_cast<ReferenceTarget*>(nullptr), tab);
+            return block->SetValue(id, t, static_cast<ReferenceTarget*>(nullptr), tab);
         }
         const auto target = value.is_string() ? named.find(value.get<std::string>()) : named.end();
         if (target != named.end() && MaxStandIn::wouldLoop(block, target->second)) {
             loop = true;
             return false;
         }
-        return target != named.end() && block->SetValue(id, 0, target->second, tab);
+        return target != named.end() && block->SetValue(id, t, target->second, tab);
     }
     default:
         return false;
     }
 }
 
-/// Sets the values of "parameters", found by internal name in the object's parameter blocks.
+} // namespace
+
+std::string setParameter(ReferenceTarget* object, const std::string& name, const json& value, const NamedObjects& named,
+                         const TimeValue t) {
+    const std::wstring wideName = MaxStandIn::fromUtf8(name);
+    IParamBlock2* block = nullptr;
+    int paramIndex = -1;
+    for (int b = 0; object && b < object->NumParamBlocks() && paramIndex < 0; ++b) {
+        block = object->GetParamBlock(b);
+        paramIndex = block ? block->GetDesc()->NameToIndex(wideName.c_str()) : -1;
+    }
+    if (paramIndex < 0) {
+        return "its class has no parameter \"" + name + "\"";
+    }
+    const ParamID id = block->GetDesc()->IndextoID(paramIndex);
+    const int type = block->GetParameterType(id);
+    const int base = base_type(type);
+    bool fits = true;
+    bool loop = false;
+    if (is_tab(type)) {
+        fits = value.is_array() && block->SetCount(id, int(value.size())) == int(value.size());
+        for (size_t k = 0; fits && k < value.size(); ++k) {
+            fits = setElement(block, id, base, value[k], int(k), named, t, loop);
+        }
+    } else {
+        fits = setElement(block, id, base, value, 0, named, t, loop);
+    }
+    if (loop) {
+        return "parameter \"" + name + "\" would close a loop of references";
+    }
+    if (!fits) {
+        return "parameter \"" + name + "\" needs " + (is_tab(type) ? "a list of " : "") + expectedValue(base) +
+               " that its block accepts";
+    }
+    return "";
+}
+
+namespace {
+
+/// Sets the values of "parameters", found by internal name in the object's parameter blocks, at time 0.
 std::string setParameters(const json& entry, ReferenceTarget* object, const NamedObjects& named, const size_t index) {
     if (!entry.contains("parameters")) {
         return "";
@@ -229,35 +267,8 @@ std::string setParameters(const json& entry, ReferenceTarget* object, const Name
         return where(index) + ": \"parameters\" is not an object of parameter names";
     }
     for (const auto& [name, value] : parameters.items()) {
-        const std::wstring wideName = MaxStandIn::fromUtf8(name);
-        IParamBlock2* block = nullptr;
-        int paramIndex = -1;
-        for (int b = 0; b < object->NumParamBlocks() && paramIndex < 0; ++b) {
-            block = object->GetParamBlock(b);
-            paramIndex = block ? block->GetDesc()->NameToIndex(wideName.c_str()) : -1;
-        }
-        if (paramIndex < 0) {
-            return where(index) + ": its class has no parameter \"" + name + "\"";
-        }
-        const ParamID id = block->GetDesc()->IndextoID(paramIndex);
-        const int type = block->GetParameterType(id);
-        const int base = base_type(type);
-        bool fits = true;
-        bool loop = false;
-        if (is_tab(type)) {
-            fits = value.is_array() && block->SetCount(id, int(value.size())) == int(value.size());
-            for (size_t k = 0; fits && k < value.size(); ++k) {
-                fits = setElement(block, id, base, value[k], int(k), named, loop);
-            }
-        } else {
-            fits = setElement(block, id, base, value, 0, named, loop);
-        }
-        if (loop) {
-            return where(index) + ": parameter \"" + name + "\" would close a loop of references";
-        }
-        if (!fits) {
-            return where(index) + ": parameter \"" + name + "\" needs " + (is_tab(type) ? "a list of " : "") +
-                   expectedValue(base) + " that its block accepts";
+        if (std::string error = setParameter(object, name, value, named, 0); !error.empty()) {
+            return where(index) + ": " + error;
         }
     }
     return "";
@@ -464,7 +475,8 @@ std::string buildNodes(const json& description, const NamedObjects& objects) {
 
 } // namespace
 
-std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes, MaxStandIn::Scene& scene) {
+std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes, MaxStandIn::Scene& scene,
+                               NamedObjects* names) {
     const json description = json::parse(text, nullptr, false);
     if (description.is_discarded()) {
         return "the scene description is not valid JSON";
@@ -529,6 +541,9 @@ std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes,
     }
     for (ReferenceTarget* object : objects) {
         scene.add(object);
+    }
+    if (names) {
+        *names = std::move(named);
     }
     return "";
 }

@@ -1,16 +1,32 @@
 #pragma once
 
 #include <maxsdk/Scene.h>
+#include <maxsdk/Time.h>
 
+#include <nlohmann/json.hpp>
+
+#include <map>
 #include <string>
 
 class ClassDirectory;
+class ReferenceTarget;
 
 namespace MaxHost {
 
+/// The objects of a scene description by their names.
+using NamedObjects = std::map<std::string, ReferenceTarget*>;
+
 /// Builds the objects a JSON scene description lists into `scene` (see platform/maxsdk/README.md
 /// for the format). Returns the reason, one sentence, when the description cannot be built; the
-/// objects made so far are then released again and the scene is left as it was.
-std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes, MaxStandIn::Scene& scene);
+/// objects made so far are then released again and the scene is left as it was. `names` (when
+/// given) receives the named objects of a description that was built.
+std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes, MaxStandIn::Scene& scene,
+                               NamedObjects* names = nullptr);
+
+/// Sets the parameter with internal name `name` (without case, looked for in the object's blocks in
+/// order) to `value` at time `t` through IParamBlock2::SetValue, in the form a scene description
+/// gives it; objects are named by `named`. Returns the reason when it cannot be set.
+std::string setParameter(ReferenceTarget* object, const std::string& name, const nlohmann::json& value,
+                         const NamedObjects& named, TimeValue t);
 
 } // namespace MaxHost

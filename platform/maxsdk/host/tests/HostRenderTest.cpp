@@ -131,7 +131,9 @@ TEST(HostCommands, AFaultyCommandStopsTheRunWithTheReason) {
         {"[", "the command file is not valid JSON"},
         {R"({"calls": []})", "the command file has no \"commands\" list"},
         {R"({"commands": [{"say": 1}]})",
-         "command 1: it is neither a function call (\"interface\") nor an action (\"actionTable\")"},
+         "command 1: it is none of a function call (\"interface\"), an action (\"actionTable\"), a parameter "
+         "(\"set\"), a transform (\"transform\"), a new node (\"addNode\"), a deletion (\"deleteNode\") or a time "
+         "(\"time\")"},
         {R"({"commands": [{"interface": "Nope", "function": 1}]})",
          "command 1: no interface named \"Nope\" is published"},
         {R"({"commands": [{"interface": "hosttestfp", "function": 9}]})",

@@ -81,37 +81,7 @@ std::string summary(INode* node, const std::string& indent = "") {
     return text;
 }
 
-/// The test plug-ins loaded and started as the host does, with a fresh scene.
-class HostSceneTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        MaxStandIn::resetScene();
-        session = std::make_unique<MaxHost::Session>();
-        DllDir& dlls = ip->GetDllDir();
-        for (const std::string file : {"mixed/Good.dlr", "render/Pattern.dlr"}) {
-            ASSERT_TRUE(dlls.loadDll(MaxStandIn::fromUtf8(pluginFolder("") + file)).loaded());
-        }
-        session->startUp();
-        liveBefore = Animatable::LiveCount();
-        width = ip->GetRendWidth();
-        height = ip->GetRendHeight();
-    }
-    void TearDown() override {
-        scene.clear();
-        MaxStandIn::resetScene();
-        ip->AssignRenderer(RS_Production, nullptr);
-        ip->SetRendWidth(width);
-        ip->SetRendHeight(height);
-        EXPECT_EQ(session->shutDown(), std::vector<std::string>());
-    }
-
-    Interface* ip = GetCOREInterface();
-    std::unique_ptr<MaxHost::Session> session;
-    MaxStandIn::Scene scene;
-    long liveBefore = 0;
-    int width = 0;
-    int height = 0;
-};
+using HostSceneTest = LoadedPlugins;
 
 TEST_F(HostSceneTest, NodesWithObjectsMaterialsKeysAndGroupsSurviveSavingAndLoading) {
     ASSERT_EQ(MaxHost::buildSceneFromJson(readText(NODES_EXAMPLE), ip->GetDllDir().ClassDir(), scene), "");

@@ -3,11 +3,19 @@
 // Runs the host in-process and follows the test plug-ins through their event broadcasts.
 
 #include "Host.h"
+#include "Session.h"
 
+#include <maxsdk/DllDir.h>
+#include <maxsdk/INode.h>
+#include <maxsdk/Interface.h>
 #include <maxsdk/Notify.h>
+#include <maxsdk/Renderer.h>
+#include <maxsdk/Scene.h>
+#include <maxsdk/SceneText.h>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,6 +69,38 @@ private:
         static_cast<EventLog*>(param)->mEvents.emplace_back(static_cast<const wchar_t*>(info->callParam));
     }
     std::vector<std::wstring> mEvents;
+};
+
+/// The test plug-ins loaded and started as the host does, with a fresh scene.
+class LoadedPlugins : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MaxStandIn::resetScene();
+        session = std::make_unique<MaxHost::Session>();
+        DllDir& dlls = ip->GetDllDir();
+        for (const std::string file : {"mixed/Good.dlr", "render/Pattern.dlr"}) {
+            ASSERT_TRUE(dlls.loadDll(MaxStandIn::fromUtf8(pluginFolder("") + file)).loaded());
+        }
+        session->startUp();
+        liveBefore = Animatable::LiveCount();
+        width = ip->GetRendWidth();
+        height = ip->GetRendHeight();
+    }
+    void TearDown() override {
+        scene.clear();
+        MaxStandIn::resetScene();
+        ip->AssignRenderer(RS_Production, nullptr);
+        ip->SetRendWidth(width);
+        ip->SetRendHeight(height);
+        EXPECT_EQ(session->shutDown(), std::vector<std::string>());
+    }
+
+    Interface* ip = GetCOREInterface();
+    std::unique_ptr<MaxHost::Session> session;
+    MaxStandIn::Scene scene;
+    long liveBefore = 0;
+    int width = 0;
+    int height = 0;
 };
 
 } // namespace HostTest

@@ -3,7 +3,9 @@
 // A light's (or map's) include/exclude list of nodes.
 
 #include "maxsdk/Animatable.h"
+#include "maxsdk/Persist.h"
 
+#include <cstdint>
 #include <vector>
 
 class INode;
@@ -32,11 +34,19 @@ public:
     BOOL GetInclude() const { return TestFlag(NT_INCLUDE); }
     /// Whether the list's nodes are included (only they are lit) or excluded.
     void SetInclude(BOOL on) { SetFlag(NT_INCLUDE, on); }
+    /// Saves the flags and the handles of the nodes that still exist.
+    IOResult Save(ISave* isave);
+    /// Reads what Save wrote. The list stays empty until resolveLoadedNodes, which the owner calls
+    /// once the whole scene has loaded (from a post-load callback).
+    IOResult Load(ILoad* iload);
+    /// Fills the list with the loaded nodes that had the saved handles; those not loaded are left out.
+    void resolveLoadedNodes();
     friend bool operator==(const ExclList&, const ExclList&) = default;
 
 private:
     ULONG mFlags = NT_AFFECT_ILLUM | NT_AFFECT_SHADOWCAST;
     std::vector<AnimHandle> mNodes;
+    std::vector<std::uint32_t> mSavedHandles;
 };
 
 namespace MaxStandIn {

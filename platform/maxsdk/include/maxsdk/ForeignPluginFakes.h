@@ -195,6 +195,73 @@ private:
     MaxSDK::Array<Instancer::Element> mElements;
 };
 
+/// A hair object whose strands a test gives it. Records the segments and channel values read
+/// ("GetSegment 0 1", "EvalChannel 0 1 0.500000"); a channel's value runs linearly from its value at
+/// the root to its value at the tip.
+class FakeStrandObject : public GeomObject, public Strands::IStrandSource, public CallLog {
+public:
+    struct Channel {
+        float base = 0.f;
+        float root = 0.f;
+        float tip = 0.f;
+    };
+    struct Strand {
+        std::vector<Strands::Segment> segments;
+        std::vector<Channel> channels;
+    };
+    std::vector<Strand> strands;
+
+    Class_ID ClassID() override { return FAKE_STRAND_CLASS_ID; }
+    BaseInterface* GetInterface(Interface_ID id) override;
+    using GeomObject::GetInterface;
+    int NumStrands() override { return int(strands.size()); }
+    int NumSegments(int strand) override;
+    int NumChannels(int strand) override;
+    Strands::Segment GetSegment(int strand, int segment) override;
+    float EvalChannel(int strand, int channel, float u) override;
+    float GetChannelBase(int strand, int channel) override;
+
+    static inline const Class_ID FAKE_STRAND_CLASS_ID{0x5a170001, 0x5a170002};
+
+private:
+    const Channel* channel(int strand, int index) const;
+};
+
+/// An instancing object with elements per evaluation time: Eval(t) records "Eval t" and makes the
+/// elements given for the latest time at or before t (or the earliest) the current ones.
+class FakeElementObject : public GeomObject,
+                          public Elements::IElementGroups,
+                          public Elements::IElementMapping,
+                          public CallLog {
+public:
+    using Groups = std::vector<std::vector<Elements::Element>>;
+    /// The element groups at each time.
+    std::map<TimeValue, Groups> steps;
+    /// Per channel (from 1), per group, per element.
+    std::map<int, std::vector<std::vector<Point3>>> uvw;
+    float baseValue = 1.f;
+    ICurve* valueCurve = nullptr;
+    Texmap* valueMap = nullptr;
+
+    Class_ID ClassID() override { return FAKE_ELEMENT_CLASS_ID; }
+    void* GetInterface(ULONG id) override;
+    using GeomObject::GetInterface;
+    ObjectState Eval(TimeValue t) override;
+    int NumGroups() override { return int(mCurrent.size()); }
+    int NumElements(int group) override;
+    Elements::Element GetElement(int group, int element) override;
+    float GetBaseValue() override { return baseValue; }
+    ICurve* GetValueCurve() override { return valueCurve; }
+    Texmap* GetValueMap() override { return valueMap; }
+    int NumMapChannels() override { return int(uvw.size()); }
+    Point3 GetUVW(int group, int element, int channel) override;
+
+    static inline const Class_ID FAKE_ELEMENT_CLASS_ID{0x5a170003, 0x5a170004};
+
+private:
+    Groups mCurrent;
+};
+
 /// The hosted scatter object: block 0 holds the host node (parameter 0) and the source node
 /// (parameter 1); each instance has the two matrices a test gives it.
 class FakeHostedScatter : public WithParamBlock<GeomObject>, public IHostedScatter, public CallLog {

@@ -11,7 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 
+class ICurve;
 class Mtl;
+class Texmap;
 
 /// A placement as the plug-ins store it: the four rows of a Matrix3, without its flags.
 struct PluginMatrix {
@@ -114,6 +116,80 @@ public:
 };
 
 } // namespace Instancer
+
+/// The strand interface of a hair object (GetInterface with this id): its strands as chains of
+/// cubic Bezier segments, with value channels along each strand.
+#define STRAND_INTERFACE_ID Interface_ID(0x6694463, 0x383448f4)
+
+namespace Strands {
+
+/// A segment's four control points; a segment starts at the end point of the one before it.
+struct Segment {
+    Point3 points[4];
+    float startThickness = 0.f;
+    float endThickness = 0.f;
+};
+
+class IStrandSource : public BaseInterface {
+public:
+    Interface_ID GetID() override { return STRAND_INTERFACE_ID; }
+    virtual int NumStrands() = 0;
+    /// 0 for a strand index outside the object.
+    virtual int NumSegments(int strand) = 0;
+    virtual int NumChannels(int strand) = 0;
+    /// A default segment for an index outside the strand.
+    virtual Segment GetSegment(int strand, int segment) = 0;
+    /// The channel's value at `u` along the strand (0 at its root, 1 at its tip), which is added to
+    /// the strand's base value of that channel.
+    virtual float EvalChannel(int strand, int channel, float u) = 0;
+    virtual float GetChannelBase(int strand, int channel) = 0;
+};
+
+} // namespace Strands
+
+/// The element interfaces of an instancing object (Animatable::GetInterface with these ids): its
+/// elements in groups, as the object was last evaluated, and their mapping coordinates.
+inline constexpr ULONG I_ELEMENT_GROUPS = 69959;
+inline constexpr ULONG I_ELEMENT_MAPPING = 69960;
+
+namespace Elements {
+
+/// One element: the shape it shows, its placement at the time the object was evaluated and where
+/// along the value curve it sits.
+struct Element {
+    int shape = 0;
+    Matrix3 tm;
+    float curvePosition = 0.f;
+};
+
+/// Answers GetInterface(I_ELEMENT_GROUPS). An element's value is GetBaseValue() times the value
+/// curve at its position (when there is a curve) times the mono value map at its mapping coordinates
+/// (when there is a map), at least 0.
+class IElementGroups {
+public:
+    virtual ~IElementGroups() = default;
+    virtual int NumGroups() = 0;
+    /// 0 for a group index outside the object.
+    virtual int NumElements(int group) = 0;
+    /// A default element for an index outside the group.
+    virtual Element GetElement(int group, int element) = 0;
+    virtual float GetBaseValue() = 0;
+    /// Null when the value is not scaled by a curve; its curve 0 is read.
+    virtual ICurve* GetValueCurve() = 0;
+    /// Null when the value is not scaled by a map.
+    virtual Texmap* GetValueMap() = 0;
+};
+
+/// Answers GetInterface(I_ELEMENT_MAPPING): the elements' mapping coordinates per channel (from 1).
+class IElementMapping {
+public:
+    virtual ~IElementMapping() = default;
+    virtual int NumMapChannels() = 0;
+    /// Zero for a channel, group or element the object does not have.
+    virtual Point3 GetUVW(int group, int element, int channel) = 0;
+};
+
+} // namespace Elements
 
 /// A scatter class hosted in the scene: parameter block 0 holds its host node (parameter 0) and
 /// source node (parameter 1); the object interface gives two matrices per instance.

@@ -236,7 +236,7 @@ public:
     void SetProjMap(Texmap* map) override;
     ShadowType* GetShadowGenerator() override { return mShadowGen; }
     void SetShadowGenerator(ShadowType* generator) override;
-    /// Copied with the light; not saved with it.
+    /// Copied and saved with the light.
     ExclList* GetExclList() override { return &mExclList; }
     BOOL Include() override { return mExclList.GetInclude(); }
 

@@ -19,6 +19,7 @@ inline const Class_ID XREFMATERIAL_CLASS_ID(0x272c0d4b, 0x432a414b);
 inline const Class_ID PHYSICAL_MATERIAL_CLASS_ID(0x3d6b1cec, 0xdeadc001);
 /// A container material of another maker that renders its sub-material 0.
 inline const Class_ID SUBMTL0_CONTAINER_CLASS_ID(0x0ed995e4, 0x6133daf2);
+/// The other renderer's material; its blocks and parameter ids are the orvo_ names of StdMtlParams.
 inline const Class_ID ORVO_MTL_CLASS_ID(0x37bf3f2f, 0x7034695c);
 inline const Class_ID EMISSIVE_MTL_CLASS_ID(0x39e763da, 0x51ed61a0);
 /// A map of another maker that wraps a displacement map (sub-map 2) with a vector mode.
@@ -139,6 +140,42 @@ enum StandardParam : ParamID {
     std_mapAmounts = 60,
 };
 enum VectorDisplacementParam : ParamID { vdisp_scale = 0, vdisp_map = 2, vdisp_flag = 3, vdisp_space = 4 };
+/// The other renderer's material: block ORVO_VALUES holds the values and, from orvo_subMaps on, the
+/// texmap of each sub-map (sub-map k is parameter orvo_subMaps + k); block ORVO_OPTIONS the shading
+/// options; block ORVO_MAPS the switch (orvo_mapOn + i) and amount in percent (orvo_mapAmount + i)
+/// of map slot i.
+enum OrvoBlock : BlockID { ORVO_VALUES = 0, ORVO_OPTIONS = 1, ORVO_MAPS = 3 };
+enum OrvoParam : ParamID {
+    orvo_diffuse = 1,
+    orvo_reflection = 2,
+    orvo_reflectionGlossiness = 3,
+    orvo_refraction = 5,
+    orvo_refractionGlossiness = 6,
+    orvo_fresnel = 8,
+    orvo_refractionIor = 9,
+    orvo_fogColor = 23,
+    orvo_fogMultiplier = 24,
+    orvo_translucency = 37,
+    orvo_anisotropy = 54,
+    orvo_anisotropyRotation = 58,
+    orvo_fresnelIor = 63,
+    orvo_fresnelIorLock = 65,
+    orvo_dispersion = 74,
+    orvo_dispersionOn = 75,
+    orvo_selfIllum = 81,
+    orvo_selfIllumMultiplier = 83,
+    orvo_subMaps = 300,
+    // Block ORVO_OPTIONS: the BRDF type (0 to 4), the anisotropy's UVW channel and orientation mode.
+    orvo_brdfType = 10,
+    orvo_anisoChannel = 55,
+    orvo_anisoOrientation = 59,
+    // Block ORVO_MAPS.
+    orvo_mapOn = 150,
+    orvo_mapAmount = 200,
+};
+inline constexpr int ORVO_SUBMAP_COUNT = 25;
+inline constexpr int ORVO_MAP_COUNT = 18;
+
 } // namespace StdMtlParams
 
 namespace MaxStandIn {

@@ -172,6 +172,77 @@ template <typename Object> MtlBase* make(CarrierDesc& desc) {
     return new Object(desc);
 }
 
+/// The other renderer's material: its values and sub-maps in block 0 (reference 0), its shading
+/// options in block 1 (reference 1) and its map switches and amounts in block 3 (reference 2).
+class OrvoMaterial : public StandardMtl<Mtl> {
+public:
+    using StandardMtl::StandardMtl;
+
+    int NumParamBlocks() override { return 3; }
+    IParamBlock2* GetParamBlock(const int i) override {
+        return i >= 0 && i < 3 ? dynamic_cast<IParamBlock2*>(GetReference(i)) : nullptr;
+    }
+    IParamBlock2* GetParamBlockByID(const BlockID id) override {
+        return GetParamBlock(id == ORVO_VALUES ? 0 : id == ORVO_OPTIONS ? 1 : id == ORVO_MAPS ? 2 : -1);
+    }
+    MSTR SubAnimName(const int i) override {
+        const MCHAR* const names[] = {L"Parameters", L"Options", L"Maps"};
+        return i >= 0 && i < 3 ? MSTR(names[i]) : MSTR();
+    }
+};
+
+/// Block 0 comes from the class table; blocks 1 and 3 are the descriptor's own.
+class OrvoDesc : public MtlDesc {
+public:
+    OrvoDesc(CarrierClass info, MtlLayout layout)
+        : MtlDesc(std::move(info), make<OrvoMaterial>, std::move(layout))
+        , mOptions(ORVO_OPTIONS, L"options", 0, this, P_AUTO_CONSTRUCT)
+        , mMaps(ORVO_MAPS, L"maps", 0, this, P_AUTO_CONSTRUCT) {
+        mOptions.SetRefNo(1);
+        mOptions.AddParam(orvo_brdfType, L"brdfType", TYPE_INT, 0, 0).Default(4).Range(0, 4);
+        mOptions.AddParam(orvo_anisoChannel, L"anisotropyChannel", TYPE_INT, 0, 0).Default(1).Range(1, 99);
+        mOptions.AddParam(orvo_anisoOrientation, L"anisotropyOrientation", TYPE_INT, 0, 0).Default(0).Range(0, 1);
+        mMaps.SetRefNo(2);
+        for (int c = 0; c < ORVO_MAP_COUNT; ++c) {
+            mMaps.AddParam(ParamID(orvo_mapOn + c), L"mapOn", TYPE_BOOL, 0, 0).Default(TRUE);
+            mMaps.AddParam(ParamID(orvo_mapAmount + c), L"mapAmount", TYPE_FLOAT, P_ANIMATABLE, 0).Default(100.f);
+        }
+    }
+
+private:
+    ParamBlockDesc2 mOptions;
+    ParamBlockDesc2 mMaps;
+};
+
+/// Block 0 of the other renderer's material: the values, then one texmap parameter per sub-map.
+std::vector<CarrierParam> orvoParams(std::vector<CarrierSubMap>& maps) {
+    std::vector<CarrierParam> params{
+        {orvo_diffuse, L"diffuse", TYPE_RGBA, GREY},
+        {orvo_reflection, L"reflection", TYPE_RGBA, BLACK},
+        {orvo_reflectionGlossiness, L"reflectionGlossiness", TYPE_FLOAT, 1.f},
+        {orvo_refraction, L"refraction", TYPE_RGBA, BLACK},
+        {orvo_refractionGlossiness, L"refractionGlossiness", TYPE_FLOAT, 1.f},
+        {orvo_fresnel, L"fresnel", TYPE_BOOL, 1.f},
+        {orvo_refractionIor, L"refractionIor", TYPE_FLOAT, 1.6f},
+        {orvo_fogColor, L"fogColor", TYPE_RGBA, WHITE},
+        {orvo_fogMultiplier, L"fogMultiplier", TYPE_FLOAT, 1.f},
+        {orvo_translucency, L"translucency", TYPE_RGBA, BLACK},
+        {orvo_anisotropy, L"anisotropy", TYPE_FLOAT},
+        {orvo_anisotropyRotation, L"anisotropyRotation", TYPE_FLOAT},
+        {orvo_fresnelIor, L"fresnelIor", TYPE_FLOAT, 1.6f},
+        {orvo_fresnelIorLock, L"fresnelIorLock", TYPE_BOOL, 1.f},
+        {orvo_dispersion, L"dispersion", TYPE_FLOAT, 50.f},
+        {orvo_dispersionOn, L"dispersionOn", TYPE_BOOL},
+        {orvo_selfIllum, L"selfIllumination", TYPE_RGBA, BLACK},
+        {orvo_selfIllumMultiplier, L"selfIllumMultiplier", TYPE_FLOAT, 1.f},
+    };
+    for (int k = 0; k < ORVO_SUBMAP_COUNT; ++k) {
+        params.emplace_back(ParamID(orvo_subMaps + k), L"map", TYPE_TEXMAP);
+        maps.push_back({ParamID(orvo_subMaps + k), -1, L"Map"});
+    }
+    return params;
+}
+
 std::vector<CarrierParam> standardParams() {
     std::vector<CarrierParam> params{
         {std_ambient, L"ambient", TYPE_RGBA, Color(0.588f, 0.588f, 0.588f)},
@@ -366,7 +437,12 @@ std::vector<std::unique_ptr<CarrierDesc>> makeDescs() {
         {{}, -1, -1, 2});
     mtl({L"Container Material", 0, SUBMTL0_CONTAINER_CLASS_ID, L"", {R::Block}, {{0, L"material", TYPE_MTL}}, {}},
         {{{0, -1, L"Material"}}, -1, -1, -1});
-    mtl({L"OrvoMtl", 0, ORVO_MTL_CLASS_ID, L"", {R::Block}, {}, {}}, {});
+    std::vector<CarrierSubMap> orvoMaps;
+    std::vector<CarrierParam> orvo = orvoParams(orvoMaps);
+    descs.push_back(std::make_unique<OrvoDesc>(
+        CarrierClass{
+            L"OrvoMtl", MATERIAL_CLASS_ID, ORVO_MTL_CLASS_ID, L"", {R::Block, R::Empty, R::Empty}, orvo, orvoMaps},
+        MtlLayout{{}, -1, -1, orvo_diffuse}));
     mtl({L"Emissive Material",
          0,
          EMISSIVE_MTL_CLASS_ID,

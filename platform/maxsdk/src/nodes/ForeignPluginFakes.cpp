@@ -443,4 +443,88 @@ void FakeEmberonFD::Interactive::Begin(const double t, const int on, const int m
                 std::to_wstring(int(shutterClose)));
 }
 
+namespace {
+
+/// A vector's item `i`, or null outside it.
+template <typename T> const T* itemAt(const std::vector<T>& items, const int i) {
+    return i >= 0 && size_t(i) < items.size() ? &items[size_t(i)] : nullptr;
+}
+
+} // namespace
+
+BaseInterface* FakeStrandObject::GetInterface(const Interface_ID id) {
+    return id == STRAND_INTERFACE_ID ? static_cast<Strands::IStrandSource*>(this) : GeomObject::GetInterface(id);
+}
+
+int FakeStrandObject::NumSegments(const int strand) {
+    const Strand* s = itemAt(strands, strand);
+    return s ? int(s->segments.size()) : 0;
+}
+
+int FakeStrandObject::NumChannels(const int strand) {
+    const Strand* s = itemAt(strands, strand);
+    return s ? int(s->channels.size()) : 0;
+}
+
+Strands::Segment FakeStrandObject::GetSegment(const int strand, const int segment) {
+    record(L"GetSegment " + std::to_wstring(strand) + L" " + std::to_wstring(segment));
+    const Strand* s = itemAt(strands, strand);
+    const Strands::Segment* found = s ? itemAt(s->segments, segment) : nullptr;
+    return found ? *found : Strands::Segment{};
+}
+
+const FakeStrandObject::Channel* FakeStrandObject::channel(const int strand, const int index) const {
+    const Strand* s = itemAt(strands, strand);
+    return s ? itemAt(s->channels, index) : nullptr;
+}
+
+float FakeStrandObject::EvalChannel(const int strand, const int index, const float u) {
+    record(L"EvalChannel " + std::to_wstring(strand) + L" " + std::to_wstring(index) + L" " + std::to_wstring(u));
+    const Channel* c = channel(strand, index);
+    return c ? c->root + (c->tip - c->root) * u : 0.f;
+}
+
+float FakeStrandObject::GetChannelBase(const int strand, const int index) {
+    const Channel* c = channel(strand, index);
+    return c ? c->base : 0.f;
+}
+
+void* FakeElementObject::GetInterface(const ULONG id) {
+    if (id == I_ELEMENT_GROUPS) {
+        return static_cast<Elements::IElementGroups*>(this);
+    }
+    if (id == I_ELEMENT_MAPPING) {
+        return static_cast<Elements::IElementMapping*>(this);
+    }
+    return GeomObject::GetInterface(id);
+}
+
+ObjectState FakeElementObject::Eval(const TimeValue t) {
+    record(L"Eval " + std::to_wstring(t));
+    auto at = steps.upper_bound(t);
+    if (at != steps.begin()) {
+        --at;
+    }
+    mCurrent = at != steps.end() ? at->second : Groups{};
+    return ObjectState(this);
+}
+
+int FakeElementObject::NumElements(const int group) {
+    const auto* g = itemAt(mCurrent, group);
+    return g ? int(g->size()) : 0;
+}
+
+Elements::Element FakeElementObject::GetElement(const int group, const int element) {
+    const auto* g = itemAt(mCurrent, group);
+    const Elements::Element* found = g ? itemAt(*g, element) : nullptr;
+    return found ? *found : Elements::Element{};
+}
+
+Point3 FakeElementObject::GetUVW(const int group, const int element, const int channel) {
+    const auto found = uvw.find(channel);
+    const auto* g = found != uvw.end() ? itemAt(found->second, group) : nullptr;
+    const Point3* p = g ? itemAt(*g, element) : nullptr;
+    return p ? *p : Point3(0.f, 0.f, 0.f);
+}
+
 } // namespace MaxStandIn

@@ -6,6 +6,7 @@
 #include "maxsdk/RenderElements.h"
 
 #include "BuiltInClass.h"
+#include "LoadedNodes.h"
 #include "NodeChunks.h"
 #include "SceneState.h"
 
@@ -21,6 +22,7 @@ constexpr USHORT PROPS_CHUNK = 0x4430;
 constexpr USHORT COUNTS_CHUNK = 0x4440;
 constexpr USHORT XREF_CHUNK = 0x4450;
 constexpr USHORT BAKE_CHUNK = 0x4460;
+constexpr USHORT HANDLE_CHUNK = 0x4470;
 
 /// The node's switches and numbers as saved.
 struct NodeRecord {
@@ -377,6 +379,9 @@ MSTR INode::SubAnimName(const int i) {
 IOResult INode::Save(ISave* isave) {
     using namespace MaxStandIn::Detail;
     IOResult result = writeText(isave, NAME_CHUNK, mName);
+    if (result == IO_OK) {
+        result = writeChunk(isave, HANDLE_CHUNK, std::uint32_t(GetHandle()));
+    }
     const NodeRecord record{
         mIsRoot,     mGroupHead,  mGroupMember, mGroupOpen,  mIsTarget,          mWireColor,
         mGBufID,     mRenderable, mCastShadows, mRcvShadows, mPrimaryVisibility, mSecondaryVisibility,
@@ -464,6 +469,14 @@ IOResult INode::Load(ILoad* iload) {
             result = readValue(iload, baked);
             hasBake = true;
             break;
+        case HANDLE_CHUNK: {
+            std::uint32_t saved = 0;
+            result = readValue(iload, saved);
+            if (result == IO_OK) {
+                noteLoadedNode(iload, saved, this);
+            }
+            break;
+        }
         default:
             break;
         }

@@ -13,6 +13,23 @@
 namespace {
 
 constexpr USHORT STATE_CHUNK = 0x4600;
+constexpr USHORT EXCL_CHUNK = 0x4610;
+
+/// Fills the light's exclusion list once the nodes it names have loaded; a light deleted by then
+/// is skipped.
+class ResolveExclList : public PostLoadCallback {
+public:
+    explicit ResolveExclList(StdLight* light)
+        : mLight(Animatable::GetHandleByAnim(light)) {}
+    void proc(ILoad*) override {
+        if (auto* light = dynamic_cast<StdLight*>(Animatable::GetAnimByHandle(mLight))) {
+            light->GetExclList()->resolveLoadedNodes();
+        }
+    }
+
+private:
+    AnimHandle mLight;
+};
 
 struct LightRecord {
     std::int32_t type;
@@ -150,8 +167,14 @@ void StdLight::copySettingsTo(StdLight& copy, RemapDir& remap) {
 }
 
 IOResult StdLight::Save(ISave* isave) {
-    return MaxStandIn::Detail::writeChunk(
+    IOResult result = MaxStandIn::Detail::writeChunk(
         isave, STATE_CHUNK, LightRecord{mType, mState, mTDist, mAttenDisplay, mUseGlobal, mProjector, mDecay});
+    if (result == IO_OK) {
+        isave->BeginChunk(EXCL_CHUNK);
+        result = mExclList.Save(isave);
+        isave->EndChunk();
+    }
+    return result;
 }
 
 IOResult StdLight::Load(ILoad* iload) {
@@ -168,6 +191,11 @@ IOResult StdLight::Load(ILoad* iload) {
                 mUseGlobal = r.useGlobal;
                 mProjector = r.projector;
                 mDecay = r.decay;
+            }
+        } else if (iload->CurChunkID() == EXCL_CHUNK) {
+            result = mExclList.Load(iload);
+            if (result == IO_OK) {
+                iload->RegisterPostLoadCallback(new ResolveExclList(this));
             }
         }
         iload->CloseChunk();

@@ -4,6 +4,7 @@
 #include <maxsdk/Hold.h>
 #include <maxsdk/Persist.h>
 #include <maxsdk/Scene.h>
+#include <maxsdk/StdMtls.h>
 #include <maxsdk/UVGen.h>
 
 using namespace MtlTest;
@@ -101,6 +102,109 @@ TEST_F(MtlPersistTest, CloneCopiesTheBaseDataAndEveryPart) {
     EXPECT_NE(copy->GetParamBlock(0), noise->GetParamBlock(0));
     // The clone's block belongs to the clone.
     EXPECT_EQ(copy->GetParamBlock(0)->GetOwner(), copy);
+}
+
+/// The other renderer's material with a value, an option, a map switch and amount and a sub-map set
+/// away from their defaults in each of its three blocks.
+class OrvoMtlTest : public MtlPersistTest {
+protected:
+    Mtl* filled() {
+        using namespace StdMtlParams;
+        Mtl* orvo = mtl(ORVO_MTL_CLASS_ID);
+        orvo->GetParamBlockByID(ORVO_VALUES)->SetValue(orvo_fresnelIor, 0, 2.5f);
+        orvo->GetParamBlockByID(ORVO_OPTIONS)->SetValue(orvo_brdfType, 0, 1);
+        orvo->GetParamBlockByID(ORVO_MAPS)->SetValue(ParamID(orvo_mapOn + 7), 0, FALSE);
+        orvo->GetParamBlockByID(ORVO_MAPS)->SetValue(ParamID(orvo_mapAmount + 3), 0, 40.f);
+        orvo->SetSubTexmap(24, map(NOISE_CLASS_ID));
+        return orvo;
+    }
+
+    static void expectFilled(Mtl* orvo) {
+        using namespace StdMtlParams;
+        ASSERT_NE(orvo, nullptr);
+        IParamBlock2* values = orvo->GetParamBlockByID(ORVO_VALUES);
+        IParamBlock2* options = orvo->GetParamBlockByID(ORVO_OPTIONS);
+        IParamBlock2* maps = orvo->GetParamBlockByID(ORVO_MAPS);
+        ASSERT_TRUE(values && options && maps);
+        EXPECT_FLOAT_EQ(values->GetFloat(orvo_fresnelIor), 2.5f);
+        EXPECT_EQ(options->GetInt(orvo_brdfType), 1);
+        EXPECT_EQ(maps->GetInt(ParamID(orvo_mapOn + 7)), FALSE);
+        EXPECT_EQ(maps->GetInt(ParamID(orvo_mapOn + 6)), TRUE);
+        EXPECT_FLOAT_EQ(maps->GetFloat(ParamID(orvo_mapAmount + 3)), 40.f);
+        ASSERT_NE(orvo->GetSubTexmap(24), nullptr);
+        EXPECT_EQ(orvo->GetSubTexmap(24)->ClassID(), NOISE_CLASS_ID);
+    }
+};
+
+TEST_F(OrvoMtlTest, ItsThreeBlocksAreFoundByIdAndIndexWithTheParametersTheRenderersRead) {
+    using namespace StdMtlParams;
+    Mtl* orvo = mtl(ORVO_MTL_CLASS_ID);
+    ASSERT_EQ(orvo->NumParamBlocks(), 3);
+    const BlockID ids[] = {ORVO_VALUES, ORVO_OPTIONS, ORVO_MAPS};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(orvo->GetParamBlock(i), nullptr);
+        EXPECT_EQ(orvo->GetParamBlock(i), orvo->GetParamBlockByID(ids[i]));
+        EXPECT_EQ(orvo->GetParamBlock(i)->GetOwner(), orvo);
+    }
+    EXPECT_EQ(orvo->GetParamBlockByID(2), nullptr);
+    EXPECT_EQ(orvo->NumSubTexmaps(), ORVO_SUBMAP_COUNT);
+
+    IParamBlock2* values = orvo->GetParamBlockByID(ORVO_VALUES);
+    const std::pair<ParamID, int> valueTypes[] = {{orvo_diffuse, TYPE_RGBA},
+                                                  {orvo_reflection, TYPE_RGBA},
+                                                  {orvo_refraction, TYPE_RGBA},
+                                                  {orvo_fresnel, TYPE_BOOL},
+                                                  {orvo_fresnelIorLock, TYPE_BOOL},
+                                                  {orvo_refractionIor, TYPE_FLOAT},
+                                                  {orvo_fresnelIor, TYPE_FLOAT},
+                                                  {orvo_fogColor, TYPE_RGBA},
+                                                  {orvo_dispersionOn, TYPE_BOOL},
+                                                  {orvo_selfIllum, TYPE_RGBA},
+                                                  {orvo_selfIllumMultiplier, TYPE_FLOAT}};
+    for (const auto& [id, type] : valueTypes) {
+        EXPECT_EQ(values->GetParameterType(id), type) << "param " << id;
+    }
+    // White fog is what makes no medium.
+    EXPECT_EQ(values->GetColor(orvo_fogColor), Color(1.f, 1.f, 1.f));
+
+    IParamBlock2* options = orvo->GetParamBlockByID(ORVO_OPTIONS);
+    EXPECT_EQ(options->GetParamDef(orvo_brdfType).range_low.i, 0);
+    EXPECT_EQ(options->GetParamDef(orvo_brdfType).range_high.i, 4);
+    EXPECT_EQ(options->GetParameterType(orvo_anisoChannel), TYPE_INT);
+    EXPECT_EQ(options->GetParamDef(orvo_anisoOrientation).range_high.i, 1);
+
+    // Switches 150 to 167 and amounts 200 to 217; 153/203 bump, 156 displacement, 157 environment.
+    IParamBlock2* maps = orvo->GetParamBlockByID(ORVO_MAPS);
+    for (const ParamID id : {ParamID(150), ParamID(153), ParamID(156), ParamID(157), ParamID(167)}) {
+        EXPECT_EQ(maps->GetParameterType(id), TYPE_BOOL) << "param " << id;
+        EXPECT_EQ(maps->GetInt(id), TRUE) << "param " << id;
+    }
+    for (const ParamID id : {ParamID(200), ParamID(203), ParamID(217)}) {
+        EXPECT_EQ(maps->GetParameterType(id), TYPE_FLOAT) << "param " << id;
+        EXPECT_FLOAT_EQ(maps->GetFloat(id), 100.f) << "param " << id;
+    }
+
+    // Each sub-map is a slot of its own.
+    Texmap* noise = map(NOISE_CLASS_ID);
+    orvo->SetSubTexmap(13, noise);
+    EXPECT_EQ(orvo->GetSubTexmap(13), noise);
+    EXPECT_EQ(orvo->GetSubTexmap(14), nullptr);
+    EXPECT_EQ(orvo->GetSubTexmap(ORVO_SUBMAP_COUNT), nullptr);
+}
+
+TEST_F(OrvoMtlTest, EveryBlockSavesLoadsAndClonesWithTheMaterial) {
+    Mtl* orvo = filled();
+    expectFilled(dynamic_cast<Mtl*>(roundTrip(orvo)));
+
+    Mtl* original = filled();
+    auto* copy = dynamic_cast<Mtl*>(CloneRefHierarchy(original));
+    ASSERT_NE(copy, nullptr);
+    keep(copy);
+    expectFilled(copy);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(copy->GetParamBlock(i), original->GetParamBlock(i));
+        EXPECT_EQ(copy->GetParamBlock(i)->GetOwner(), copy);
+    }
 }
 
 } // namespace

@@ -270,4 +270,84 @@ TEST_F(ForeignPluginFakesTest, TheFluidGridsAndTheInteractivePreparationAreRecor
                                                         L"companion Enable 1", L"Begin 160 1 0 120 200"}));
 }
 
+TEST_F(ForeignPluginFakesTest, TheStrandObjectGivesItsSegmentsAndChannelsThroughTheStrandInterface) {
+    MaxStandIn::FakeStrandObject hair;
+    Strands::Segment first;
+    first.points[0] = Point3(0.f, 0.f, 0.f);
+    first.points[3] = Point3(0.f, 0.f, 3.f);
+    first.startThickness = 2.f;
+    first.endThickness = 1.f;
+    hair.strands = {{{first, Strands::Segment{}}, {{10.f, 0.f, 4.f}}}, {{}, {}}};
+
+    auto* strands = static_cast<Strands::IStrandSource*>(hair.GetInterface(STRAND_INTERFACE_ID));
+    ASSERT_EQ(strands, static_cast<Strands::IStrandSource*>(&hair));
+    EXPECT_EQ(hair.GetInterface(Interface_ID(0x6694463, 0)), nullptr);
+    ASSERT_EQ(strands->NumStrands(), 2);
+    EXPECT_EQ(strands->NumSegments(0), 2);
+    EXPECT_EQ(strands->NumChannels(0), 1);
+    EXPECT_EQ(strands->NumSegments(1), 0);
+    EXPECT_EQ(strands->GetSegment(0, 0).points[3], Point3(0.f, 0.f, 3.f));
+    EXPECT_FLOAT_EQ(strands->GetSegment(0, 0).startThickness, 2.f);
+    EXPECT_FLOAT_EQ(strands->GetChannelBase(0, 0), 10.f);
+    EXPECT_FLOAT_EQ(strands->EvalChannel(0, 0, 0.5f), 2.f);
+    EXPECT_FLOAT_EQ(strands->EvalChannel(0, 0, 1.f), 4.f);
+
+    // Indices outside the object answer empty values instead of reading past the arrays.
+    EXPECT_EQ(strands->NumSegments(2), 0);
+    EXPECT_EQ(strands->NumChannels(-1), 0);
+    EXPECT_EQ(strands->GetSegment(1, 0).points[3], Point3(0.f, 0.f, 0.f));
+    EXPECT_EQ(strands->GetSegment(0, 2).endThickness, 0.f);
+    EXPECT_EQ(strands->EvalChannel(0, 1, 0.5f), 0.f);
+    EXPECT_EQ(strands->GetChannelBase(5, 0), 0.f);
+
+    EXPECT_EQ(hair.calls(),
+              (std::vector<std::wstring>{L"GetSegment 0 0", L"GetSegment 0 0", L"EvalChannel 0 0 0.500000",
+                                         L"EvalChannel 0 0 1.000000", L"GetSegment 1 0", L"GetSegment 0 2",
+                                         L"EvalChannel 0 1 0.500000"}));
+}
+
+TEST_F(ForeignPluginFakesTest, TheElementObjectAnswersItsGroupsAsLastEvaluatedAndTheirMapping) {
+    MaxStandIn::FakeElementObject object;
+    const Elements::Element a{1, TransMatrix(Point3(1.f, 0.f, 0.f)), 0.25f};
+    const Elements::Element b{2, TransMatrix(Point3(2.f, 0.f, 0.f)), 0.75f};
+    object.steps = {{0, {{a, b}}}, {80, {{a}, {b}}}};
+    object.uvw = {{1, {{Point3(0.1f, 0.2f, 0.f), Point3(0.3f, 0.4f, 0.f)}}}};
+    object.baseValue = 2.f;
+
+    auto* groups = static_cast<Elements::IElementGroups*>(object.GetInterface(I_ELEMENT_GROUPS));
+    auto* mapping = static_cast<Elements::IElementMapping*>(object.GetInterface(I_ELEMENT_MAPPING));
+    ASSERT_EQ(groups, static_cast<Elements::IElementGroups*>(&object));
+    ASSERT_EQ(mapping, static_cast<Elements::IElementMapping*>(&object));
+    EXPECT_EQ(object.GetInterface(ULONG(69961)), nullptr);
+    EXPECT_FLOAT_EQ(groups->GetBaseValue(), 2.f);
+    EXPECT_EQ(groups->GetValueCurve(), nullptr);
+    EXPECT_EQ(groups->GetValueMap(), nullptr);
+
+    // Before any evaluation there are no elements; each evaluation picks the step at or before t.
+    EXPECT_EQ(groups->NumGroups(), 0);
+    const struct {
+        TimeValue t;
+        int groups;
+        int firstGroupElements;
+    } cases[] = {{-160, 1, 2}, {0, 1, 2}, {40, 1, 2}, {80, 2, 1}, {4800, 2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.t);
+        object.Eval(c.t);
+        EXPECT_EQ(groups->NumGroups(), c.groups);
+        EXPECT_EQ(groups->NumElements(0), c.firstGroupElements);
+    }
+    EXPECT_EQ(groups->GetElement(1, 0).shape, 2);
+    expectNear(Point3(2.f, 0.f, 0.f), groups->GetElement(1, 0).tm.GetTrans());
+    EXPECT_FLOAT_EQ(groups->GetElement(1, 0).curvePosition, 0.75f);
+    EXPECT_EQ(groups->GetElement(1, 1).shape, 0);
+    EXPECT_EQ(groups->NumElements(2), 0);
+
+    ASSERT_EQ(mapping->NumMapChannels(), 1);
+    EXPECT_EQ(mapping->GetUVW(0, 1, 1), Point3(0.3f, 0.4f, 0.f));
+    EXPECT_EQ(mapping->GetUVW(0, 1, 2), Point3(0.f, 0.f, 0.f));
+    EXPECT_EQ(mapping->GetUVW(1, 0, 1), Point3(0.f, 0.f, 0.f));
+    EXPECT_EQ(object.calls(),
+              (std::vector<std::wstring>{L"Eval -160", L"Eval 0", L"Eval 40", L"Eval 80", L"Eval 4800"}));
+}
+
 } // namespace

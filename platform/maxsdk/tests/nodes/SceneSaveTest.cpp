@@ -10,8 +10,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -195,7 +195,8 @@ TEST_F(SceneSaveTest, ALoadedRootBecomesTheScenesRoot) {
 
 TEST_F(SceneSaveTest, SaveToFileWritesTheSceneAndRemembersItsName) {
     ip->CreateObjectNode(triangle());
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("nodes-save-test-" + std::to_string(::getpid()) + ".vmax");
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("nodes-save-test-" + std::to_string(::getpid()) + ".vmax");
     ASSERT_TRUE(ip->SaveToFile(file.wstring().c_str()));
     EXPECT_GT(std::filesystem::file_size(file), 0u);
     EXPECT_EQ(ip->GetCurFileName(), MSTR(file.filename().wstring().c_str()));
@@ -203,6 +204,64 @@ TEST_F(SceneSaveTest, SaveToFileWritesTheSceneAndRemembersItsName) {
     std::filesystem::remove(file);
     EXPECT_FALSE(ip->SaveToFile(L""));
     EXPECT_FALSE(ip->SaveToFile(L"/no/such/folder/scene.vmax"));
+}
+
+} // namespace
+
+namespace {
+
+class LightExclusionSaveTest : public SceneSaveTest {};
+
+TEST_F(LightExclusionSaveTest, TheListComesBackAsTheLoadedNodesWithItsFlags) {
+    INode* lit = ip->CreateObjectNode(triangle());
+    lit->SetName(L"lit");
+    INode* gone = ip->CreateObjectNode(triangle());
+    gone->SetName(L"gone");
+    INode* shaded = ip->CreateObjectNode(triangle());
+    shaded->SetName(L"shaded");
+    auto* light = new StdLight(OMNI_LIGHT);
+    ip->CreateObjectNode(light)->SetName(L"light");
+    ExclList& list = *light->GetExclList();
+    list.AddNode(shaded);
+    list.AddNode(gone);
+    list.AddNode(lit);
+    list.SetInclude(TRUE);
+    list.SetFlag(NT_AFFECT_SHADOWCAST, FALSE);
+    ip->DeleteNode(gone);
+
+    MaxStandIn::Scene loaded;
+    INode* back = saveAndLoad(loaded);
+    ASSERT_NE(back, nullptr);
+    auto* lightBack = dynamic_cast<StdLight*>(child(back, L"light")->GetObjectRef());
+    ASSERT_NE(lightBack, nullptr);
+    const ExclList& listBack = *lightBack->GetExclList();
+    ASSERT_EQ(listBack.Count(), 2);
+    EXPECT_EQ(listBack[0], child(back, L"shaded"));
+    EXPECT_EQ(listBack[1], child(back, L"lit"));
+    EXPECT_NE(listBack[0], shaded);
+    EXPECT_TRUE(listBack.GetInclude());
+    EXPECT_TRUE(listBack.TestFlag(NT_AFFECT_ILLUM));
+    EXPECT_FALSE(listBack.TestFlag(NT_AFFECT_SHADOWCAST));
+}
+
+TEST_F(LightExclusionSaveTest, ANodeNotInTheSavedSceneIsLeftOut) {
+    auto* light = new StdLight(OMNI_LIGHT);
+    ip->CreateObjectNode(light)->SetName(L"light");
+    INode* elsewhere = ip->CreateObjectNode(triangle());
+    light->GetExclList()->AddNode(elsewhere);
+    // Saving only the light's node: the listed node is not written.
+    MaxStandIn::Scene scene;
+    scene.add(child(ip->GetRootNode(), L"light"));
+    const MaxStandIn::SceneSaveResult saved = scene.save();
+    ASSERT_EQ(saved.error, L"");
+    ClassDirectory classes;
+    MaxStandIn::registerSceneClasses(classes);
+    MaxStandIn::Scene loaded;
+    ASSERT_EQ(loaded.load(saved.bytes, classes), L"");
+    ASSERT_EQ(loaded.roots().size(), 1u);
+    auto* lightBack = dynamic_cast<StdLight*>(dynamic_cast<INode*>(loaded.roots()[0])->GetObjectRef());
+    ASSERT_NE(lightBack, nullptr);
+    EXPECT_EQ(lightBack->GetExclList()->Count(), 0);
 }
 
 } // namespace

@@ -1,0 +1,153 @@
+#include "Answers.h"
+
+#include "Commands.h"
+
+#include <maxsdk/ExclList.h>
+#include <maxsdk/FunctionPublishing.h>
+#include <maxsdk/INode.h>
+#include <maxsdk/Interface.h>
+#include <maxsdk/MaxScript.h>
+#include <maxsdk/PickMode.h>
+#include <maxsdk/SceneText.h>
+
+#include <windows.h>
+
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+namespace MaxHost {
+
+namespace {
+
+using nlohmann::json;
+
+/// The answer file as a JSON object, or the reason.
+std::string parse(const std::string& text, json& file) {
+    file = json::parse(text, nullptr, false);
+    if (file.is_discarded()) {
+        return "the answer file is not valid JSON";
+    }
+    if (!file.is_object()) {
+        return "the answer file is not a JSON object";
+    }
+    for (const auto& [key, value] : file.items()) {
+        if (key != "messageBoxes" && key != "scripts" && key != "picks" && key != "exclusionDialog") {
+            return "the answer file has an unknown entry \"" + key + "\"";
+        }
+    }
+    return "";
+}
+
+/// The list under `key` (empty when absent), or the reason.
+std::string list(const json& file, const char* key, json& items) {
+    items = file.contains(key) ? file[key] : json::array();
+    return items.is_array() ? "" : std::string("\"") + key + "\" is not a list";
+}
+
+/// Nodes by name, or the reason.
+std::string nodes(const json& names, const char* where, std::vector<INode*>& found) {
+    for (const json& name : names) {
+        INode* node = name.is_string()
+                          ? GetCOREInterface()->GetINodeByName(MaxStandIn::fromUtf8(name.get<std::string>()).c_str())
+                          : nullptr;
+        if (!node) {
+            return std::string(where) + ": " +
+                   (name.is_string() ? "no node is named \"" + name.get<std::string>() + "\""
+                                     : std::string("a node name is not a text"));
+        }
+        found.push_back(node);
+    }
+    return "";
+}
+
+} // namespace
+
+std::string feedEarlyAnswers(const std::string& text) {
+    json file;
+    json boxes;
+    json scripts;
+    if (std::string error = parse(text, file); !error.empty()) {
+        return error;
+    }
+    if (std::string error = list(file, "messageBoxes", boxes); !error.empty()) {
+        return error;
+    }
+    if (std::string error = list(file, "scripts", scripts); !error.empty()) {
+        return error;
+    }
+    // Everything is checked before anything is fed, so that a refused file leaves no answers behind.
+    for (const json& answer : boxes) {
+        if (!answer.is_number_integer() || answer.get<int>() < IDOK || answer.get<int>() > IDNO) {
+            return "\"messageBoxes\" holds an answer that is not a button id from 1 (IDOK) to 7 (IDNO)";
+        }
+    }
+    std::vector<FPValue> results(scripts.size());
+    std::vector<bool> failing(scripts.size());
+    for (size_t i = 0; i < scripts.size(); ++i) {
+        const json& entry = scripts[i];
+        const bool fails = entry.is_object() && entry.contains("fails") && entry["fails"] == true;
+        failing[i] = fails;
+        if (!entry.is_object() || !entry.contains("script") || !entry["script"].is_string() ||
+            (!fails && (!entry.contains("result") || !readTypedValue(entry["result"], results[i])))) {
+            return "script answer " + std::to_string(i + 1) +
+                   " needs a \"script\" text and a typed \"result\" (or \"fails\": true)";
+        }
+    }
+    for (const json& answer : boxes) {
+        WinApiStandIn_QueueMessageBoxAnswer(answer.get<int>());
+    }
+    for (size_t i = 0; i < scripts.size(); ++i) {
+        const std::wstring script = MaxStandIn::fromUtf8(scripts[i]["script"].get<std::string>());
+        if (failing[i]) {
+            MaxStandIn::setScriptFailure(script.c_str());
+        } else {
+            MaxStandIn::setScriptResult(script.c_str(), results[i]);
+        }
+    }
+    return "";
+}
+
+std::string feedSceneAnswers(const std::string& text) {
+    json file;
+    json picks;
+    if (std::string error = parse(text, file); !error.empty()) {
+        return error;
+    }
+    if (std::string error = list(file, "picks", picks); !error.empty()) {
+        return error;
+    }
+    std::vector<INode*> picked;
+    if (std::string error = nodes(picks, "\"picks\"", picked); !error.empty()) {
+        return error;
+    }
+    const json dialog = file.contains("exclusionDialog") ? file["exclusionDialog"] : json();
+    const json none = json::array();
+    const json& listed = dialog.is_object() && dialog.contains("nodes") ? dialog["nodes"] : none;
+    const bool ok = dialog.is_object() && dialog.contains("ok") && dialog["ok"] == true;
+    const bool include = dialog.is_object() && dialog.contains("include") && dialog["include"] == true;
+    std::vector<INode*> listedNodes;
+    if (!dialog.is_null()) {
+        if (!dialog.is_object() || !listed.is_array()) {
+            return "\"exclusionDialog\" needs \"ok\" and a list of \"nodes\"";
+        }
+        if (std::string error = nodes(listed, "\"exclusionDialog\"", listedNodes); !error.empty()) {
+            return error;
+        }
+    }
+    if (!picked.empty()) {
+        MaxStandIn::placeNodesUnder(picked);
+    }
+    if (!dialog.is_null()) {
+        MaxStandIn::scriptExclusionDialog(ok, listedNodes, include);
+    }
+    return "";
+}
+
+void takeBackSceneAnswers() {
+    MaxStandIn::placeNodesUnder({});
+    // A cancelled dialog leaves the list alone, as no script does.
+    MaxStandIn::scriptExclusionDialog(false);
+}
+
+} // namespace MaxHost
