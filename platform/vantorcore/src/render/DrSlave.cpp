@@ -1,5 +1,7 @@
 #include "vantor/render/DrSlave.h"
 
+#include "tulmar/io/StandardPaths.h"
+
 #include "tulmar/string/Escape.h"
 
 #include "vantor/render/FrameBuffer.h"
@@ -158,9 +160,9 @@ Io::Path IDrSlave::requestLocalCopy(const Io::Path& path, const String& id) {
             return existing.transfer.localPath;
         }
     }
-    const Io::Path folder = mCacheFolder.isEmpty()
-                                ? Io::Path::fromNative((std::filesystem::temp_directory_path() / "vantor-dr").string())
-                                : mCacheFolder;
+    // The default cache lies in the user's own temporary folder, never under a fixed name in a shared one.
+    const Io::Path folder =
+        mCacheFolder.isEmpty() ? Io::StandardPaths::temporary().value_or(Io::Path(u".")) / u"vantor-dr" : mCacheFolder;
     const Io::Path local = folder / safeComponent(id) / safeComponent(path.fileName());
     mTransfers.push({{path, id, local}, false});
     return local;

@@ -152,7 +152,9 @@ TEST(ColorMappingTest, CurvesRunMasterThenChannelAndCanBeSkipped) {
 class ColorMappingLutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mFolder = std::filesystem::path(::testing::TempDir()) / "vantor-post-colormapping";
+        // One folder per test: tests run in parallel processes.
+        mFolder = std::filesystem::path(::testing::TempDir()) / "vantor-post-colormapping" /
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::create_directories(mFolder);
     }
     void TearDown() override { std::filesystem::remove_all(mFolder); }

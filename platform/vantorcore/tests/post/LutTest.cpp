@@ -74,7 +74,8 @@ TEST(LutTest, MalformedTextsAreRefused) {
 }
 
 TEST(LutTest, LoadChoosesTheFormatByExtension) {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "vantor-post-lut";
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "vantor-post-lut" /
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(folder);
     const auto write = [&](const char* name, const char* text) {
         std::ofstream(folder / name) << text;
