@@ -77,6 +77,18 @@ inline constexpr int RENDTYPE_BAKE_SEL = 9;
 
 inline constexpr int NUM_MATERIAL_SLOTS = 24;
 
+class PickModeCallback;
+class PickNodeCallback;
+class CommandMode;
+class ExclList;
+class IActionManager;
+class LogSys;
+class SelectFilterCallback;
+class DisplayFilterCallback;
+class ViewWindow;
+class ViewExp;
+class IRollupWindow;
+
 /// The host application. There is one per process; GetCOREInterface() returns it.
 ///
 /// The scene members keep their state in the scene stand-in (see INode.h); the object model part
@@ -237,9 +249,38 @@ public:
     MtlBase* GetMtlSlot(int slot);
     void PutMtlToMtlEditor(MtlBase* mtl, int slot);
 
+    // User interface services; defined with the user interface and viewport code they lead to.
+    void SetPickMode(PickModeCallback* mode);
+    void ClearPickMode();
+    PickModeCallback* GetCurPickMode();
+    CommandMode* GetCommandMode();
+    void SetStdCommandMode(int id);
+    INode* PickNode(HWND hwnd, IPoint2 pt, PickNodeCallback* filter = nullptr);
+    BOOL DoExclusionListDialog(ExclList* list, BOOL doShadows = TRUE);
+    IActionManager* GetActionManager();
+    LogSys* Log();
+    BOOL ProgressStart(const MCHAR* title, BOOL dispBar, DWORD (*fn)(void*), void* arg);
+    void ProgressUpdate(int percent, BOOL showPercent = TRUE, const MCHAR* title = nullptr);
+    void ProgressEnd();
+    BOOL GetCancel();
+    void SetCancel(BOOL cancel);
+    BOOL RegisterSelectFilterCallback(SelectFilterCallback* filter);
+    void UnRegisterSelectFilterCallback(SelectFilterCallback* filter);
+    BOOL RegisterDisplayFilterCallback(DisplayFilterCallback* filter);
+    void UnRegisterDisplayFilterCallback(DisplayFilterCallback* filter);
+    BOOL RegisterViewWindow(ViewWindow* window);
+    BOOL UnRegisterViewWindow(ViewWindow* window);
+    ViewExp& GetActiveViewExp();
+    int getActiveViewportIndex();
+    int getNumViewports();
+    IRollupWindow* GetCommandPanelRollup();
+
 private:
     DllDir mDllDir;
 };
+
+/// The core interface as object editing sees it: the same object.
+class IObjParam : public Interface {};
 
 /// The process's core interface.
 Interface* GetCOREInterface();

@@ -7,6 +7,6 @@ void* Interface::CreateInstance(const SClass_ID superClass, const Class_ID id) {
 
 Interface* GetCOREInterface() {
     // Never destroyed: plug-ins may still ask for it while the process ends.
-    static Interface* const core = new Interface();
+    static Interface* const core = new IObjParam();
     return core;
 }
