@@ -31,7 +31,7 @@ bool pixelTypeOf(TypeDesc type, Imf::PixelType& pixelType) {
     return true;
 }
 
-// Turns a spec into an OpenEXR header; an empty answer, or the reason the spec cannot be written.
+// Turns an image spec into an OpenEXR header; an empty answer, or the reason it cannot be written.
 std::string headerOf(const ImageSpec& spec, bool multiPart, int index, Imf::Header& header) {
     if (spec.width <= 0 || spec.height <= 0 || spec.nchannels <= 0) {
         return "Image resolution and channel count must be greater than 0";
@@ -129,7 +129,7 @@ bool OpenEXRStreamOutput::openWithFactory(const StreamFactory& factory, const Im
             error("Cannot append a subimage that was not declared when the file was opened");
             return false;
         }
-        // Pixels follow the declared part, whatever the spec passed now says, so that a differing spec cannot
+        // Pixels follow the declared part, whatever the image spec passed now says, so that a differing spec cannot
         // make OpenEXR read past the caller's pixels.
         ++mPart;
         mSpec = mSpecs[static_cast<size_t>(mPart)];

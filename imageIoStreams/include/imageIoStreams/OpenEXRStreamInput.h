@@ -32,7 +32,7 @@ public:
     int subimages() const { return mSubimages; }
     bool seek_subimage(int subimage, ImageSpec& newspec);
     const ImageSpec& spec() const { return mSpec; }
-    // The current subimage's flat pixels, all channels interleaved in the spec's channel order, as float.
+    // The current subimage's flat pixels, all channels interleaved in the image spec's channel order, as float.
     bool readImage(std::vector<float>& pixels);
     bool close();
 

@@ -33,7 +33,7 @@ public:
     bool open(OutputStream& stream, const ImageSpec& spec, OpenMode mode = ImageOutput::Create);
     bool open(OutputStream& stream, int subimages, const ImageSpec* specs);
 
-    // The current subimage's pixels in the spec's format, channels interleaved, the whole data window.
+    // The current subimage's pixels in the image spec's format, channels interleaved, the whole data window.
     bool writeImage(const void* data);
     // Finishes the file; false when any write to the stream failed, the incomplete output stays as written.
     bool close();
