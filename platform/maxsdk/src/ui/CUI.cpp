@@ -2,6 +2,7 @@
 
 #include "ControlRegistry.h"
 #include "CuiXml.h"
+#include "maxsdk/SceneText.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -81,7 +82,7 @@ MSTR windowText(HWND hwnd) {
 }
 
 std::string narrowPath(const MCHAR* path) {
-    return MaxStandIn::Detail::toUtf8(path ? path : L"");
+    return MaxStandIn::toUtf8(path ? path : L"");
 }
 
 std::optional<long long> number(const std::wstring* text) {

@@ -1,5 +1,7 @@
 #include "CuiXml.h"
 
+#include "maxsdk/SceneText.h"
+
 #include <cwctype>
 
 namespace MaxStandIn::Detail {
@@ -246,59 +248,13 @@ std::optional<XmlElement> parseXml(const std::string& utf8) {
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.erase(0, 3);
     }
-    return Parser(fromUtf8(text)).document();
+    return Parser(MaxStandIn::fromUtf8(text)).document();
 }
 
 std::string writeXml(const XmlElement& root) {
     std::wstring out = L"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
     write(root, 0, out);
-    return toUtf8(out);
-}
-
-std::wstring fromUtf8(const std::string& text) {
-    std::wstring out;
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || i + size_t(extra) >= text.size()) {
-            out += L'\uFFFD'; // a broken sequence stands as the replacement character
-            ++i;
-            continue;
-        }
-        char32_t code = extra == 0 ? c : c & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + size_t(k)]);
-            ok = ok && (next >> 6) == 0x2;
-            code = (code << 6) | (next & 0x3F);
-        }
-        out += ok ? wchar_t(code) : L'\uFFFD';
-        i += ok ? size_t(extra) + 1 : 1;
-    }
-    return out;
-}
-
-std::string toUtf8(const std::wstring& text) {
-    std::string out;
-    for (const wchar_t wc : text) {
-        const auto c = char32_t(wc);
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return MaxStandIn::toUtf8(out);
 }
 
 } // namespace MaxStandIn::Detail

@@ -23,7 +23,4 @@ std::optional<XmlElement> parseXml(const std::string& utf8);
 /// The document with its declaration, indented by two spaces per level.
 std::string writeXml(const XmlElement& root);
 
-std::wstring fromUtf8(const std::string& text);
-std::string toUtf8(const std::wstring& text);
-
 } // namespace MaxStandIn::Detail
