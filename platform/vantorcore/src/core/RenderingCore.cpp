@@ -107,10 +107,13 @@ bool RenderingCore::beginRenderState(RenderPlan& plan) {
     mRenderState = RenderState::RENDERING;
     plan = mPlan;
     if (mPlanFromSettings) {
-        // Without a pass limit the render runs one pass, or passes until the time limit when one is set.
+        // Without a pass limit the render runs passes until the time limit when one is set; an interactive
+        // render refines until it is stopped; a production render without limits runs one pass.
         const i32 passLimit = mSettings->getProperty(PROP_PASS_LIMIT).asInt();
         const i32 timeLimitMs = mSettings->getProperty(PROP_TIME_LIMIT_MS).asInt();
-        plan.passCount = passLimit > 0 ? passLimit : timeLimitMs > 0 ? std::numeric_limits<i32>::max() : 1;
+        const bool interactive = mSettings->getProperty(PROP_INTERACTIVE_ACTIVE).asBool();
+        const bool unlimited = timeLimitMs > 0 || interactive;
+        plan.passCount = passLimit > 0 ? passLimit : unlimited ? std::numeric_limits<i32>::max() : 1;
         plan.timeLimitMs = timeLimitMs;
     }
     // Whoever sees the render running sees its scene counts and progress too.

@@ -81,3 +81,20 @@ TEST_F(DefaultRendererTest, theTimeLimitEndsTheRenderAsComplete) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DefaultRendererTest, anInteractiveRenderRefinesUntilItIsStopped) {
+    core->beginInteractive();
+    StandbyThread renderThread;
+    renderThread.invoke([this] { core->render(); });
+    while (passes() < 3) {
+        std::this_thread::yield();
+    }
+    core->stop();
+    core->stopRender();
+    EXPECT_GE(passes(), 3u);
+    EXPECT_FALSE(core->isRendering());
+}
+
+} // namespace
