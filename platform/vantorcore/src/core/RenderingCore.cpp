@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <utility>
 
 namespace Tulmar::Vantor {
 
@@ -44,7 +45,9 @@ RenderingCore::RenderingCore(SharedPtr<ISettings> settings, SharedPtr<ILogger> l
         if (!*renderer) {
             *renderer = std::make_unique<Renderer>(*getScheduler());
         }
+        const u64 before = (*renderer)->rayCount();
         (*renderer)->renderPass(context);
+        mStepRays = (*renderer)->rayCount() - before;
     };
 }
 
@@ -168,7 +171,11 @@ i32 RenderingCore::runPasses(const RenderPlan& plan, i32& passesDone) {
             break;
         }
         ++passesDone;
-        mStatistics.addToCounter(StatisticsCounter::SAMPLES, u64(mFrameBuffer.getOutputRegion().area()));
+        // A step that traces no rays of its own counts one camera ray a sample.
+        const u64 samples = u64(mFrameBuffer.getOutputRegion().area());
+        const u64 rays = std::exchange(mStepRays, 0);
+        mStatistics.addToCounter(StatisticsCounter::SAMPLES, samples);
+        mStatistics.addToCounter(StatisticsCounter::RAYS, rays > 0 ? rays : samples);
         mStatistics.setPhaseTime(i32(RenderPhase::RENDERING), renderTimeBefore + elapsedMs(start));
         updateProgress(passesDone, plan.passCount, plan.passDurationMs);
         // The pass counter goes last: whoever sees it grow sees the pass's pixels and progress too.
@@ -220,7 +227,6 @@ void RenderingCore::countScene() {
     mStatistics.setCounter(StatisticsCounter::OBJECTS, u64(groups.size()));
     mStatistics.setCounter(StatisticsCounter::LIGHTS, u64(mScene.lightShaderCount()));
     mStatistics.setCounter(StatisticsCounter::SUNS, u64(mScene.suns().size()));
-    mStatistics.setCounter(StatisticsCounter::PIXELS, u64(mFrameBuffer.getOutputRegion().area()));
 }
 
 bool RenderingCore::runStep(const RenderStep& step, const RenderPassContext& context) {

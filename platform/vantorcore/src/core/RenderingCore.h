@@ -97,6 +97,8 @@ private:
     /// The instance's own plan takes its pass and time limits from the settings; a plan set from outside
     /// is used as given.
     bool mPlanFromSettings = true;
+    /// Rays the instance's own renderer traced in the last pass (render thread only).
+    u64 mStepRays = 0;
     bool mStartFresh = true;
     bool mRendering = false;
     bool mStopPending = false;

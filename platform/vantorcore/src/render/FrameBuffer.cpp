@@ -150,17 +150,18 @@ void writeStatistics(ChannelImage& image, const IStatistics& statistics) {
     image.setAttribute(STATS_RAYS_PER_SAMPLE, f32(statistics.getStatistic(4)));
 }
 
-/// The file's figures as the statistics count them: the samples follow from the rays per sample over the image's
-/// pixels, so the rays per second come back from the samples and the time.
+/// The file's figures as the statistics count them: the samples follow from the passes over the image's pixels
+/// and the rays from the rays per sample, so the rays per second come back from the rays and the time.
 void readStatistics(const ChannelImage& image, const Pixel& size, IStatistics& statistics) {
     using namespace AttributeNames;
-    const u64 pixels = u64(size.x) * u64(size.y);
-    const f64 samples = std::max(0.0, f64(image.getAttribute<f32>(STATS_RAYS_PER_SAMPLE)) * f64(pixels));
+    const u64 passes = u64(std::max(image.getAttribute<i32>(STATS_PASSES), 0));
+    const u64 samples = passes * u64(size.x) * u64(size.y);
+    const f64 rays = std::max(0.0, f64(image.getAttribute<f32>(STATS_RAYS_PER_SAMPLE)) * f64(samples));
     statistics.reset();
-    statistics.setCounter(StatisticsCounter::PASSES, u64(std::max(image.getAttribute<i32>(STATS_PASSES), 0)));
+    statistics.setCounter(StatisticsCounter::PASSES, passes);
     statistics.setPhaseTime(i32(RenderPhase::RENDERING), f64(std::max(image.getAttribute<i32>(STATS_TIME), 0)));
-    statistics.setCounter(StatisticsCounter::PIXELS, pixels);
-    statistics.setCounter(StatisticsCounter::SAMPLES, u64(std::llround(samples)));
+    statistics.setCounter(StatisticsCounter::SAMPLES, samples);
+    statistics.setCounter(StatisticsCounter::RAYS, u64(std::llround(rays)));
 }
 
 } // namespace

@@ -102,13 +102,14 @@ f64 IStatistics::getStatistic(const i32 id) const {
     case 2:
         return counter(StatisticsCounter::FACES);
     case 3: {
-        // Samples per second over the phases that trace rays.
+        // Rays per second over the phases that trace rays.
         const f32 time = f32(v.phases[6] + v.phases[5] + v.phases[4]);
-        return time < 1.f ? 0.0 : f64(f32(v.counters[StatisticsCounter::SAMPLES]) * 1000.f / time);
+        return time < 1.f ? 0.0 : f64(f32(v.counters[StatisticsCounter::RAYS]) * 1000.f / time);
     }
     case 4: {
-        const u64 pixels = v.counters[StatisticsCounter::PIXELS];
-        return counter(StatisticsCounter::SAMPLES) / f64(pixels == 0 ? 1 : pixels);
+        // Rays per sample.
+        const u64 samples = v.counters[StatisticsCounter::SAMPLES];
+        return counter(StatisticsCounter::RAYS) / f64(samples == 0 ? 1 : samples);
     }
     case 5: {
         f64 sum = 0.0;

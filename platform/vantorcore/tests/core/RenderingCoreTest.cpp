@@ -100,8 +100,8 @@ TEST_F(RenderingCoreTest, rendersPassByPassOnTheProcessClock) {
     EXPECT_EQ(statistics.getCounter(StatisticsCounter::INSTANCES), 2u);
     EXPECT_EQ(statistics.getCounter(StatisticsCounter::OBJECTS), 1u);
     EXPECT_EQ(statistics.getCounter(StatisticsCounter::LIGHTS), 1u);
-    EXPECT_EQ(statistics.getCounter(StatisticsCounter::PIXELS), 12u);
     EXPECT_EQ(statistics.getCounter(StatisticsCounter::SAMPLES), 36u);
+    EXPECT_EQ(statistics.getCounter(StatisticsCounter::RAYS), 36u) << "a step of its own counts a ray a sample";
     EXPECT_EQ(statistics.getRenderProgress().first, Optional<f32>(1.f));
     EXPECT_EQ(statistics.getProgressRecord(), Optional<ProgressRecord>(ProgressRecord{6, true, 1.0}));
 

@@ -47,8 +47,8 @@ protected:
         saved.resize({4, 3});
         fill(saved);
         statistics.setCounter(StatisticsCounter::PASSES, 5);
-        statistics.setCounter(StatisticsCounter::SAMPLES, 96);
-        statistics.setCounter(StatisticsCounter::PIXELS, 12);
+        statistics.setCounter(StatisticsCounter::SAMPLES, 60); // five passes over 4 × 3 pixels
+        statistics.setCounter(StatisticsCounter::RAYS, 480);
         statistics.setPhaseTime(i32(RenderPhase::RENDERING), 2000.0);
     }
     void TearDown() override { std::filesystem::remove_all(mFolder.toStd()); }

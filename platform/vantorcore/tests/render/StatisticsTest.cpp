@@ -16,8 +16,8 @@ protected:
         for (i32 phase = 0; phase < IStatistics::PHASE_COUNT; ++phase) {
             statistics.setPhaseTime(phase, 10.0 * (phase + 1));
         }
-        statistics.setCounter(StatisticsCounter::SAMPLES, 2000);
-        statistics.setCounter(StatisticsCounter::PIXELS, 500);
+        statistics.setCounter(StatisticsCounter::RAYS, 2000);
+        statistics.setCounter(StatisticsCounter::SAMPLES, 500);
         statistics.setCounter(StatisticsCounter::PASSES, 4);
         statistics.setCounter(StatisticsCounter::FACES, 1200);
         statistics.setCounter(StatisticsCounter::INSTANCES, 3);
@@ -61,7 +61,7 @@ TEST_F(StatisticsTest, scriptingStatisticsAreComputedFromPhasesAndCounters) {
 }
 
 TEST_F(StatisticsTest, statisticsGuardAgainstEmptyAndUnknownValues) {
-    statistics.setCounter(StatisticsCounter::PIXELS, 0);
+    statistics.setCounter(StatisticsCounter::SAMPLES, 0);
     EXPECT_DOUBLE_EQ(statistics.getStatistic(4), 2000.0);
     statistics.setProgressRecord(ProgressRecord{5, true, 0.75});
     EXPECT_DOUBLE_EQ(statistics.getStatistic(8), 0.0);

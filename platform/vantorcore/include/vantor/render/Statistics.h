@@ -25,8 +25,10 @@ enum class RenderPhase : i32 {
 
 /// Counter indices that have a fixed meaning.
 namespace StatisticsCounter {
-constexpr i32 SAMPLES = 0;
-constexpr i32 PIXELS = 1;
+/// Rays traced: camera rays and the rays shading casts.
+constexpr i32 RAYS = 0;
+/// Camera samples taken: one per pixel and pass.
+constexpr i32 SAMPLES = 1;
 constexpr i32 PASSES = 2;
 constexpr i32 FACES = 10;
 constexpr i32 INSTANCES = 11;
