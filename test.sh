@@ -3,8 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
+# GTK overlay scroll bars can measure 0 high; the editor wants real bars.
+export GTK_OVERLAY_SCROLLING=0
 run=(ctest --test-dir build --output-on-failure -j "$(nproc)")
 if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
-    run=(xvfb-run -a "${run[@]}")
+    run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
 fi
 "${run[@]}"
