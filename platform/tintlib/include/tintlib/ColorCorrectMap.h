@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tintlib/Curves.h"
-#include "tintlib/Lut.h"
+#include "tulmar/io/Lut.h"
 #include "tulmar/core/Optional.h"
 #include "tulmar/data/GroupObject.h"
 #include "tulmar/io/Path.h"

@@ -83,7 +83,7 @@ ColorMapping::ColorMapping(const PostProcessData& data, const SharedPtr<ILogger>
         }
     }
     if (data.lutEnabled && !data.lutPath.isEmpty()) {
-        Expected<Lut3d> lut = Lut3d::load(Io::Path(data.lutPath));
+        Expected<Lut> lut = Lut::load(Io::Path(data.lutPath));
         if (lut) {
             mLut = std::move(*lut);
         } else if (logger) {

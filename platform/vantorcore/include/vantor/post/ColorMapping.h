@@ -4,7 +4,7 @@
 #include "tulmar/core/SharedPtr.h"
 #include "tulmar/math/ColorCurve.h"
 #include "vantor/post/ImageOperatorsFlag.h"
-#include "vantor/post/Lut.h"
+#include "tulmar/io/Lut.h"
 #include "vantor/post/PostProcessData.h"
 
 namespace Tulmar::Vantor {
@@ -48,7 +48,7 @@ private:
     Rgb mTint = Rgb(1.f, 1.f, 1.f);
     bool mCurvesEnabled = false;
     ColorCurve mCurves;
-    Optional<Lut3d> mLut;
+    Optional<Lut> mLut;
 };
 
 /// Red, green and blue to hue (degrees), saturation and value in r, g and b; the fourth lane is 0.

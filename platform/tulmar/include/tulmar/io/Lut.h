@@ -10,7 +10,8 @@
 
 namespace Tulmar {
 
-/// A colour look-up table read from a ".cube" (1D or 3D) or ".3dl" (3D) file. map() takes a colour through it:
+/// A colour look-up table read from a ".cube" (1D or 3D) or ".3dl" (3D) file, the one reader that the colour
+/// mapping of renders and the colour-correction map share. map() takes a colour through it:
 /// inputs are brought into the table's domain ([0, 1] unless the file says otherwise) and clamped there, then
 /// interpolated linearly (1D, per channel) or trilinearly (3D). The fourth component is kept.
 class Lut {

@@ -1,7 +1,7 @@
-#include "tintlib/Lut.h"
-#include "ImageFixtures.h"
-#include "tintlib/Curves.h"
+#include "tulmar/io/Lut.h"
+#include "TempFolder.h"
 
+#include <cmath>
 #include <string>
 
 namespace Tulmar {
@@ -41,7 +41,11 @@ std::string swap3dl(const i32 maximum, const std::string& header = "") {
     return text;
 }
 
-class LutTest : public Testing::TempFolderTest {};
+class LutTest : public TempFolderTest {
+protected:
+    Io::Path path(const char* name) const { return at(String::fromUtf8(name)); }
+    void writeBytes(const char* name, const std::string& bytes) const { TempFolderTest::writeBytes(path(name), bytes); }
+};
 
 TEST_F(LutTest, ThreeDimensionalTablesMapInTheirOwnOrder) {
     const std::pair<const char*, std::string> files[] = {
@@ -76,6 +80,10 @@ TEST_F(LutTest, DomainScalesTheInput) {
     ASSERT_TRUE(lut) << lut.error().asUtf8();
     expectRgb(lut->map(Rgb(1.f, 1.f, 1.f)), Rgb(0.5f, 0.25f, 1.f));
     expectRgb(lut->map(Rgb(3.f, 8.f, 0.5f)), Rgb(1.f, 1.f, 0.5f));
+    // The older one-range form applies to all three channels.
+    const Expected<Lut> ranged = Lut::parseCube("LUT_3D_INPUT_RANGE -1 1\n" + swapCube());
+    ASSERT_TRUE(ranged) << ranged.error().asUtf8();
+    expectRgb(ranged->map(Rgb(1.f, -1.f, 0.f, 1.f)), Rgb(0.5f, 0.f, 1.f, 1.f));
 }
 
 TEST_F(LutTest, DamagedTablesAreRefusedWithTheReason) {
@@ -93,6 +101,7 @@ TEST_F(LutTest, DamagedTablesAreRefusedWithTheReason) {
         {"LUT_1D_SIZE 2\nLUT_1D_SIZE 2\n", u"invalid or repeated size"},
         {"LUT_1D_SIZE 2\nDOMAIN_MIN 1 0 0\n0 0 0\n1 1 1\n", u"domain is empty"},
         {"LUT_1D_SIZE 2\nDOMAIN_MAX 1 1\n0 0 0\n1 1 1\n", u"invalid domain"},
+        {"LUT_3D_INPUT_RANGE 0\n", u"invalid input range"},
     };
     for (const auto& [text, reason] : cubes) {
         SCOPED_TRACE(text);
@@ -106,6 +115,9 @@ TEST_F(LutTest, DamagedTablesAreRefusedWithTheReason) {
         {"0 1023\n0 0 0\n", u"holds 1 entries instead of 8"},
         {swap3dl(1023).replace(9, 1, "-5"), u"non-negative whole numbers"},
         {"Mesh 0 99\n" + swap3dl(1023), u"invalid mesh line"},
+        {"1023 0\n0 0 0\n0 0 0\n0 0 0\n0 0 0\n0 0 0\n0 0 0\n0 0 0\n0 0 0\n", u"increasing whole input positions"},
+        {swap3dl(70000), u"beyond 16 bits"},
+        {"Mesh 0 10\n" + swap3dl(4095), u"beyond the bit depth"},
     };
     for (const auto& [text, reason] : threeDls) {
         SCOPED_TRACE(text);
@@ -121,25 +133,6 @@ TEST_F(LutTest, LoadNeedsAReadableLutFile) {
     EXPECT_TRUE(Lut::load(path("table.txt")).error().contains(u"not a LUT file"));
     writeBytes("upper.CUBE", swapCube());
     EXPECT_TRUE(Lut::load(path("upper.CUBE")));
-}
-
-TEST(CurvesTest, MasterCurveComesBeforeTheChannelCurves) {
-    const Vector2 halve[] = {{0.f, 0.f}, {1.f, 0.5f}};
-    const Vector2 invert[] = {{0.f, 1.f}, {1.f, 0.f}};
-    ColorCurve curves;
-    curves[ColorCurve::MASTER] = Curve(halve, CurveInterpolation::LINEAR_SPLINES);
-    curves[ColorCurve::RED] = Curve(invert, CurveInterpolation::LINEAR_SPLINES);
-    const Curves mapping(curves);
-    expectRgb(mapping.map(Rgb(0.4f, 0.4f, 0.8f, 0.3f)), Rgb(0.8f, 0.2f, 0.4f, 0.3f));
-    expectRgb(Curves().map(Rgb(0.1f, 0.2f, 0.3f, 0.4f)), Rgb(0.1f, 0.2f, 0.3f, 0.4f));
-}
-
-TEST(CurvesTest, CountsItsMappingsForCallersTests) {
-    const u64 before = Curves::mapCount();
-    const Curves mapping;
-    mapping.map(Rgb());
-    mapping.map(Rgb());
-    EXPECT_EQ(Curves::mapCount() - before, 2u);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "tintlib/Lut.h"
+#include "tulmar/io/Lut.h"
 
 #include <algorithm>
 #include <charconv>
@@ -134,6 +134,17 @@ Expected<Lut> Lut::parseCube(const std::string_view text) {
             is3d = threeD;
             continue;
         }
+        if (keyword == "LUT_3D_INPUT_RANGE") {
+            // The older writers' form of one domain shared by the three channels.
+            const Optional<f32> low = parts.size() == 3 ? number<f32>(parts[1]) : NONE;
+            const Optional<f32> high = parts.size() == 3 ? number<f32>(parts[2]) : NONE;
+            if (!low || !high) {
+                return lineError(i, u"has an invalid input range.");
+            }
+            domainMin = Rgb(*low, *low, *low);
+            domainMax = Rgb(*high, *high, *high);
+            continue;
+        }
         if (keyword == "DOMAIN_MIN" || keyword == "DOMAIN_MAX") {
             const Optional<StaticArray<f32, 3>> value = triple<f32>(line.substr(keyword.size()));
             if (!value) {
@@ -190,9 +201,18 @@ Expected<Lut> Lut::parse3dl(const std::string_view text) {
         return Unexpected(String(u"The LUT file is empty."));
     }
     // The first line lists the input positions of one axis; their count is the table size.
-    const i32 size = words(lines[first]).size();
+    const Stack<std::string_view> positions = words(lines[first]);
+    const i32 size = positions.size();
     if (size < 2 || size > MAX_SIZE_3D) {
         return lineError(first, u"does not list between 2 and 256 input positions.");
+    }
+    Optional<i64> previous;
+    for (const std::string_view word : positions) {
+        const Optional<i64> position = number<i64>(word);
+        if (!position || (previous && *position <= *previous)) {
+            return lineError(first, u"does not list increasing whole input positions.");
+        }
+        previous = position;
     }
     const i32 expected = size * size * size;
     if (lines.size() - first - 1 != expected) {
@@ -211,7 +231,12 @@ Expected<Lut> Lut::parse3dl(const std::string_view text) {
     }
     if (outputMax == 0.f) {
         // Without a mesh line the bit depth is the smallest usual one that holds every value.
-        outputMax = largest <= 1023 ? 1023.f : largest <= 4095 ? 4095.f : largest <= 65535 ? 65535.f : f32(largest);
+        if (largest > 65535) {
+            return Unexpected(String(u"The LUT file holds values beyond 16 bits and no mesh line that allows them."));
+        }
+        outputMax = largest <= 1023 ? 1023.f : largest <= 4095 ? 4095.f : 65535.f;
+    } else if (f32(largest) > outputMax) {
+        return Unexpected(String(u"The LUT file holds values beyond the bit depth of its mesh line."));
     }
     // Entries run with blue fastest; the table keeps red fastest.
     Stack<Rgb> table;
