@@ -299,13 +299,17 @@ public:
     void Display(DrawContext& dc) override;
     size_t GetPrimitiveCount() const override { return mSegments.size(); }
 
-private:
+protected:
+    // The lines as added; derived items may recolour them before Realize, as the host's vertex
+    // buffer lets them.
     struct Segment {
         Point3 a, b;
         AColor ca, cb;
         bool dashed;
     };
     std::vector<Segment> mSegments;
+
+private:
     VertexBufferHandleArray mStreams;
     IndexBufferHandle mIndices;
     int mFlags = 0;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "max.h"
+
+namespace Tulmar {
+class IShadeContext;
+}
+
+namespace Tulmar::Vantor {
+
+/// The base of the system's own 3ds Max shade contexts. Every query a context does not answer
+/// itself gets a fixed, neutral answer: no node (id −1), index of refraction 1, zero vectors and
+/// derivatives, an empty object box, unchanged points and vectors in every frame, UVW normal
+/// (0, 0, 1), no result cache. The G-buffer id is stored. `Execute` with the shading-point command
+/// hands out the render-core shading point the context stands on (null when it stands on none).
+class ShadeContextBase : public ShadeContext {
+public:
+    explicit ShadeContextBase(IShadeContext* shadingPoint = nullptr)
+        : mShadingPoint(shadingPoint) {}
+
+    /// The render-core shading point given at construction (may be null).
+    IShadeContext* shadingPoint() const { return mShadingPoint; }
+
+    BOOL InMtlEditor() override { return FALSE; }
+    TimeValue CurTime() override { return 0; }
+    int FaceNumber() override { return 0; }
+    Point3 Normal() override { return Point3(0.f, 0.f, 0.f); }
+    Point3 GNormal() override { return Point3(0.f, 0.f, 0.f); }
+    Point3 V() override { return Point3(0.f, 0.f, 0.f); }
+    void SetView(Point3) override {}
+    Point3 ReflectVector() override { return Point3(0.f, 0.f, 0.f); }
+    Point3 RefractVector(float) override { return Point3(0.f, 0.f, 0.f); }
+    Point3 CamPos() override { return Point3(0.f, 0.f, 0.f); }
+    Point3 P() override { return Point3(0.f, 0.f, 0.f); }
+    Point3 DP() override { return Point3(0.f, 0.f, 0.f); }
+    using ShadeContext::DP;
+    Point3 PObj() override { return Point3(0.f, 0.f, 0.f); }
+    Point3 DPObj() override { return Point3(0.f, 0.f, 0.f); }
+    Box3 ObjectBox() override { return Box3(); }
+    Point3 PObjRelBox() override { return Point3(0.f, 0.f, 0.f); }
+    Point3 DPObjRelBox() override { return Point3(0.f, 0.f, 0.f); }
+    void ScreenUV(Point2& uv, Point2& duv) override;
+    IPoint2 ScreenCoord() override { return IPoint2(0, 0); }
+    Point3 UVW(int) override { return Point3(0.f, 0.f, 0.f); }
+    Point3 DUVW(int) override { return Point3(0.f, 0.f, 0.f); }
+    void DPdUVW(Point3 dP[3], int) override;
+    void GetBGColor(Color& bgcol, Color& transp, BOOL) override;
+    Point3 PointTo(const Point3& p, RefFrame) override { return p; }
+    Point3 PointFrom(const Point3& p, RefFrame) override { return p; }
+    Point3 VectorTo(const Point3& p, RefFrame) override { return p; }
+    Point3 VectorFrom(const Point3& p, RefFrame) override { return p; }
+    INT_PTR Execute(int cmd, ULONG_PTR a1 = 0, ULONG_PTR a2 = 0, ULONG_PTR a3 = 0) override;
+
+private:
+    IShadeContext* mShadingPoint;
+};
+
+} // namespace Tulmar::Vantor
