@@ -3,7 +3,9 @@
 #include "VantorMaxShared/UiCallbackGuard.h"
 
 #include "tulmar/io/ExternalRequests.h"
+#include "tulmar/io/Files.h"
 #include "tulmar/win/PopupMenu.h"
+#include "tulmarwx/FileDialogs.h"
 
 namespace Tulmar::Vantor {
 
@@ -23,6 +25,20 @@ void showFilePopupMenu(const FilePathButton& button, IParamBlock2* pb, const Tim
                     });
                 }});
     doPopupMenu(items, button.button->GetHwnd());
+}
+
+Io::Path browseForFile(const FilePathButton& button, IParamBlock2* pb, const TimeValue t, const HWND parent,
+                       const String& title, const Stack<Io::FileFilter>& filters, const Io::Path& defaultFolder) {
+    const MCHAR* current = pb->GetStr(button.fileParam, t);
+    const Io::Path start = current && *current ? Io::Path(String(current)) : defaultFolder;
+    const Io::Path chosen = Wx::filenameOpenDlg(parent, title, filters, start);
+    if (chosen.isEmpty() || !Io::fileExists(chosen)) {
+        return Io::Path();
+    }
+    const std::wstring native = chosen.nativeStr().toWide();
+    pb->SetValue(button.fileParam, t, native.c_str());
+    button.button->SetText(native.c_str());
+    return chosen;
 }
 
 } // namespace Tulmar::Vantor

@@ -3,6 +3,10 @@
 #include "VantorMaxShared/FilePathButton.h"
 
 #include "tulmar/io/ExternalRequests.h"
+#include "tulmarwx/DialogScript.h"
+
+#include <filesystem>
+#include <fstream>
 
 using namespace UiTest;
 
@@ -58,6 +62,52 @@ TEST_F(FilePathButtonTest, TheMenuShowsTheFileOrClearsIt) {
     Tulmar::Vantor::showFilePopupMenu(button, pb, 0);
     EXPECT_EQ(text, MSTR(L"None")) << "a dismissed menu changes nothing";
     EXPECT_EQ(Tulmar::getRecordedExternalRequests().size(), 1);
+}
+
+TEST_F(FilePathButtonTest, BrowsingStoresAChosenFileThatExists) {
+    using Tulmar::Wx::DialogAnswer;
+    using Tulmar::Wx::DialogScript;
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("vantor-browse-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "oak.png") << "x";
+    const Tulmar::Io::Path oak = Tulmar::Io::Path::fromNative((folder / "oak.png").string());
+    const Tulmar::Io::Path defaultFolder = Tulmar::Io::Path::fromNative(folder.string());
+    const Tulmar::Stack<Tulmar::Io::FileFilter> filters{Tulmar::Io::FileFilter::ANY};
+    const auto browse = [&] {
+        return Tulmar::Vantor::browseForFile(button, pb, 0, dialog, u"Select a map", filters, defaultFolder);
+    };
+    const auto buttonText = [&] {
+        MSTR text;
+        button.button->GetText(text);
+        return text;
+    };
+
+    // Cancelled, or a file that is not there: nothing changes.
+    const std::size_t shownBefore = DialogScript::shown().size();
+    DialogScript::push(DialogAnswer::cancel());
+    EXPECT_TRUE(browse().isEmpty());
+    DialogScript::push(DialogAnswer::path(defaultFolder / Tulmar::Io::Path(u"missing.png")));
+    EXPECT_TRUE(browse().isEmpty());
+    EXPECT_STREQ(pb->GetStr(pFile), L"/tmp/maps/wood.png");
+    EXPECT_EQ(buttonText(), MSTR(L"wood.png"));
+    // The dialog starts at the parameter's file.
+    ASSERT_GE(DialogScript::shown().size(), shownBefore + 2);
+    EXPECT_EQ(DialogScript::shown().back().initialPath, Tulmar::Io::Path(u"/tmp/maps/wood.png"));
+    EXPECT_EQ(DialogScript::shown().back().title, Tulmar::String(u"Select a map"));
+
+    DialogScript::push(DialogAnswer::path(oak));
+    EXPECT_EQ(browse(), oak);
+    const std::wstring stored = oak.nativeStr().toWide();
+    EXPECT_EQ(std::wstring(pb->GetStr(pFile)), stored);
+    EXPECT_EQ(buttonText(), MSTR(stored.c_str()));
+
+    // An empty parameter starts the dialog at the default folder.
+    pb->SetValue(pFile, 0, L"");
+    DialogScript::push(DialogAnswer::cancel());
+    browse();
+    EXPECT_EQ(DialogScript::shown().back().initialPath, defaultFolder);
+    fs::remove_all(folder);
 }
 
 } // namespace
