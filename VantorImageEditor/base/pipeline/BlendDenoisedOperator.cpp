@@ -1,0 +1,59 @@
+#include "base/pipeline/BlendDenoisedOperator.h"
+
+#include <bit>
+
+namespace Tulmar::Vantor::Pipeline {
+namespace {
+
+constexpr i32 BLEND_AMOUNT = 993;
+constexpr i32 BLEND_ENABLED = 989;
+constexpr u32 DENOISED = 0x20;
+
+bool isFinite(const f32 value) {
+    return (std::bit_cast<u32>(value) & 0x7f800000u) != 0x7f800000u;
+}
+
+} // namespace
+
+Stack<ElementInfo> BlendDenoisedOperator::getElements() {
+    Stack<String> denoised;
+    for (const ElementInfo& element : input(1).getElements()) {
+        if ((element.flags & DENOISED) != 0) {
+            denoised.push(element.name);
+        }
+    }
+    Stack<ElementInfo> elements = input(0).getElements();
+    for (ElementInfo& element : elements) {
+        if (denoised.contains(element.name)) {
+            element.flags |= DENOISED;
+        }
+    }
+    return elements;
+}
+
+OptionalColor BlendDenoisedOperator::computeColor(const String& element, const Bucket& region, const f32 zoom,
+                                                  const ImageOperatorsFlags flags) {
+    OptionalColor source = computeColorWaiting(input(0), element, region, zoom, flags);
+    if (!source || !setting(BLEND_ENABLED).asBool()) {
+        return source;
+    }
+    const OptionalColor denoised = computeColorWaiting(input(1), element, region, zoom, flags);
+    // Both come from the same request; a bitmap of another size would be read out of bounds.
+    if (!denoised || denoised->size() != source->size()) {
+        return source;
+    }
+    const f32 amount = setting(BLEND_AMOUNT).asFloat();
+    Rgb* out = source->data();
+    const Rgb* in = denoised->data();
+    for (i32 i = 0, n = source->pixels().size(); i < n; ++i) {
+        const Rgb& d = in[i];
+        if (isFinite(d.r) && isFinite(d.g) && isFinite(d.b)) {
+            out[i].r += amount * (d.r - out[i].r);
+            out[i].g += amount * (d.g - out[i].g);
+            out[i].b += amount * (d.b - out[i].b);
+        }
+    }
+    return source;
+}
+
+} // namespace Tulmar::Vantor::Pipeline

@@ -1,0 +1,186 @@
+#include "base/pipeline/LightMixOperator.h"
+
+#include "base/image/ElementNames.h"
+#include "tulmar/thread/ParallelFor.h"
+
+#include <algorithm>
+
+namespace Tulmar::Vantor::Pipeline {
+namespace {
+
+constexpr i32 LIGHT_COLORS = 362;
+constexpr i32 LIGHT_INTENSITIES = 363;
+constexpr i32 LIGHTS_ON = 381;
+constexpr i32 MIX_PRIORITY = 4;
+
+/// From the image's colour to the mixing space.
+constexpr f32 FORWARD[3][3] = {{0.558984876f, 0.359535128f, 1.391159e-05f},
+                               {0.0937297419f, 0.856224954f, 0.0710945576f},
+                               {0.0186749808f, 0.0967735276f, 1.22417986f}};
+/// The reciprocals of FORWARD's row sums: white stays white.
+constexpr f32 NORMALISATION[3] = {1.08869147f, 0.979384661f, 0.746475697f};
+/// From the mixing space back to the image's colour; FORWARD's inverse.
+constexpr f32 BACKWARD[3][3] = {{1.92372298f, -0.813120067f, 0.0472002923f},
+                                {-0.209525824f, 1.26419652f, -0.0734161511f},
+                                {-0.0127832033f, -0.0875326917f, 0.821957111f}};
+
+Rgb product(const f32 (&m)[3][3], const Rgb& c) {
+    return {m[0][0] * c.r + m[0][1] * c.g + m[0][2] * c.b, m[1][0] * c.r + m[1][1] * c.g + m[1][2] * c.b,
+            m[2][0] * c.r + m[2][1] * c.g + m[2][2] * c.b, 0.f};
+}
+
+/// The light's contribution of a pixel: into the mixing space, scaled by the multiplier, and back.
+inline Rgb transform(const Rgb& pixel, const Rgb& multiplier) {
+    Rgb t = product(FORWARD, pixel);
+    t.r *= multiplier.r;
+    t.g *= multiplier.g;
+    t.b *= multiplier.b;
+    return product(BACKWARD, t);
+}
+
+bool contributes(const Rgb& multiplier) {
+    return !(multiplier.r == 0.f && multiplier.g == 0.f && multiplier.b == 0.f);
+}
+
+/// Runs `rows` over [0, height) in pieces on the high-priority scheduler's workers; returns when all are done. A
+/// few pieces per worker keep them busy while the tasks stay few enough not to contend for the queue.
+void forEachRow(const i32 height, const Function<void(i32 first, i32 end)>& rows) {
+    Scheduler& scheduler = Scheduler::highPriorityInstance();
+    const i32 grain = std::max(1, height / (8 * scheduler.maxParallelWorkerThreadsCount()));
+    const i32 pieces = (height + grain - 1) / grain;
+    parallelFor(scheduler, 0, pieces, 1, MIX_PRIORITY, true,
+                [&](const i32 piece) { rows(piece * grain, std::min(height, (piece + 1) * grain)); });
+}
+
+/// Unmapping a large bitmap that the workers have touched costs the kernel milliseconds; a worker does it while
+/// this thread fetches the next light. Queued ahead of the next pass, so no more than a few wait to go.
+void releaseOnWorker(ColorBitmap&& bitmap) {
+    auto released = makeShared<ColorBitmap>(std::move(bitmap));
+    Scheduler::highPriorityInstance().submit([released]() mutable { released = nullptr; }, MIX_PRIORITY);
+}
+
+} // namespace
+
+Stack<ElementInfo> LightMixOperator::getLightMixElements() {
+    Stack<ElementInfo> result;
+    for (const ElementInfo& element : input().getElements()) {
+        const bool color = u32(element.kind) <= u32(ElementInfo::RGBA);
+        if (color && (element.flags & ElementInfo::HIDDEN) == 0 && !element.name.isEmpty() &&
+            (element.flags & ElementInfo::LIGHT_SELECT) != 0) {
+            result.push(element);
+        }
+    }
+    return result;
+}
+
+void LightMixOperator::refreshLightSelects() {
+    const i64 stamp = input().getStamp();
+    if (stamp <= mLightSelectsStamp) {
+        return;
+    }
+    mLightSelects = ElementNames::namesOf(getLightMixElements());
+    mLightSelectsStamp = stamp;
+}
+
+Stack<Rgb> LightMixOperator::computeMultipliers() const {
+    // Copies: a change of the settings during a mix affects only the next one.
+    const Stack<bool> on = setting(LIGHTS_ON).asBoolArray();
+    const Stack<f32> intensities = setting(LIGHT_INTENSITIES).asFloatArray();
+    const Stack<Rgb> colors = setting(LIGHT_COLORS).asVec3Array();
+    Stack<Rgb> multipliers;
+    for (i32 i = 0; i < mLightSelects.size(); ++i) {
+        if (i < on.size() && !on[i]) {
+            multipliers.push(Rgb());
+            continue;
+        }
+        const f32 k = i < intensities.size() ? intensities[i] : 1.f;
+        const Rgb c = i < colors.size() ? colors[i] : Rgb(1.f);
+        const Rgb t = product(FORWARD, Rgb(k * c.r, k * c.g, k * c.b));
+        multipliers.push({NORMALISATION[0] * t.r, NORMALISATION[1] * t.g, NORMALISATION[2] * t.b, 0.f});
+    }
+    return multipliers;
+}
+
+Stack<ElementInfo> LightMixOperator::getElements() {
+    Stack<ElementInfo> elements = input().getElements();
+    if (elements.empty()) {
+        return elements;
+    }
+    LockGuard guard(mLock);
+    refreshLightSelects();
+    if (!mLightSelects.empty()) {
+        u32 flags = 0x1;
+        if (const Optional<RenderElementInfo> info =
+                imageInfo()->getRenderElementInfo(ElementNames::LIGHT_MIX_INTERACTIVE)) {
+            const u32 bits = info->flags().bits();
+            flags |= (bits & 0x10u) == 0 ? ElementInfo::NO_BLOOM : 0u;
+            flags |= (bits & 0x20u) == 0 ? ElementInfo::NO_GLARE : 0u;
+        }
+        elements.push({ElementNames::LIGHT_MIX_INTERACTIVE, ElementInfo::RGB, flags});
+    }
+    return elements;
+}
+
+OptionalColor LightMixOperator::computeColor(const String& element, const Bucket& region, const f32 zoom,
+                                             const ImageOperatorsFlags flags) {
+    if (region.isEmpty()) {
+        return NONE;
+    }
+    if (element != ElementNames::LIGHT_MIX_INTERACTIVE) {
+        return computeColorWaiting(input(), element, region, zoom, flags);
+    }
+    Stack<String> lights;
+    Stack<Rgb> multipliers;
+    {
+        // Not held while the inputs are asked: a wait for an asynchronous input must not block other threads' use
+        // of this operator, which the input's own job may need (a settings callback that redraws).
+        LockGuard guard(mLock);
+        refreshLightSelects();
+        lights = mLightSelects;
+        multipliers = computeMultipliers();
+    }
+    OptionalColor mixed;
+    for (i32 i = 0; i < lights.size(); ++i) {
+        const Rgb m = multipliers[i];
+        if (!contributes(m)) {
+            continue;
+        }
+        OptionalColor contribution = computeColorWaiting(input(), lights[i], region, zoom, flags);
+        // All lights come from one request; one that cannot be delivered, or in another size, spoils the mix.
+        if (!contribution || (mixed && contribution->size() != mixed->size())) {
+            return NONE;
+        }
+        if (!mixed) {
+            mixed = std::move(contribution);
+            ColorBitmap& target = *mixed;
+            const i32 width = target.width();
+            forEachRow(target.height(), [&target, width, m](const i32 first, const i32 end) {
+                Rgb* pixels = target.data();
+                for (i64 p = i64(first) * width, n = i64(end) * width; p < n; ++p) {
+                    pixels[p] = transform(pixels[p], m);
+                }
+            });
+        } else {
+            ColorBitmap& target = *mixed;
+            const ColorBitmap& source = *contribution;
+            const i32 width = target.width();
+            forEachRow(target.height(), [&target, &source, width, m](const i32 first, const i32 end) {
+                Rgb* pixels = target.data();
+                const Rgb* from = source.data();
+                for (i64 p = i64(first) * width, n = i64(end) * width; p < n; ++p) {
+                    pixels[p] += transform(from[p], m);
+                }
+            });
+            releaseOnWorker(std::move(*contribution));
+        }
+    }
+    if (mixed) {
+        return mixed;
+    }
+    const f32 scale = 1.f / zoom;
+    const i32 width = i32(f32(region.x1 - region.x0) * scale);
+    const i32 height = i32(f32(region.y1 - region.y0) * scale);
+    return ColorBitmap(width, height);
+}
+
+} // namespace Tulmar::Vantor::Pipeline
