@@ -1,0 +1,272 @@
+#include "app/EditorProgram.h"
+
+#include "app/EditorFrame.h"
+#include "base/image/ElementNames.h"
+#include "base/image/ExrSaver.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace Tulmar::Vantor::Wx {
+namespace {
+
+constexpr i32 W = 40;
+constexpr i32 H = 30;
+
+/// A layered EXR file with a beauty layer, in a folder of its own.
+class EditorProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        }
+        std::random_device random;
+        folder = std::filesystem::temp_directory_path() / ("vantor-editor-" + std::to_string(random()));
+        std::filesystem::create_directories(folder);
+        file = (folder / "shot.vxr").string();
+        const Bucket window{0, 0, W, H};
+        ChannelImage image = ChannelImage::create(window, window, 1.f);
+        image.addElementChannels({ElementNames::BEAUTY_LAYER, ElementInfo::RGBA, 0});
+        image.fitChannelsToDataWindow();
+        for (const char16_t* c : {u"R", u"G", u"B", u"A"}) {
+            FloatChannel& channel = image.getFloatChannel(c);
+            std::fill_n(channel.data(), channel.getValueCount(), 0.5f);
+        }
+        ASSERT_TRUE(ExrSaver().save(image, Io::Path(String::fromUtf8(file))).hasValue());
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    int run(std::vector<std::string> arguments, const ShownHook& shown) {
+        arguments.insert(arguments.begin(), "VantorImageEditor");
+        std::vector<const char*> argv;
+        for (const std::string& argument : arguments) {
+            argv.push_back(argument.c_str());
+        }
+        return runEditorProgram(i32(argv.size()), argv.data(), shown);
+    }
+
+    /// Closes the window from inside the event loop once what the hook posted before has run.
+    static void closeFromTheLoop(wxFrame& frame, Function<void()> before = {}) {
+        frame.CallAfter([&frame, before] {
+            if (before) {
+                before();
+            }
+            frame.Close();
+        });
+    }
+
+    std::filesystem::path folder;
+    std::string file;
+};
+
+TEST_F(EditorProgramTest, OpensTheSingleArgumentThroughTheGraphAndExitsZeroOnClose) {
+    Pixel shown;
+    wxString title;
+    Stack<Io::Path> opened;
+    const int code = run({file}, [&](wxFrame& frame, Pipeline::OperatorGraph& graph) {
+        ASSERT_TRUE(graph.load.wait());
+        opened = graph.load.getInputPaths();
+        // The window takes the new image from the queue of the GUI thread, which runs before this.
+        closeFromTheLoop(frame, [&] {
+            shown = dynamic_cast<EditorFrame&>(frame).shownSize();
+            title = frame.GetTitle();
+        });
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].nativeUtf8(), file);
+    EXPECT_EQ(shown, Pixel(W, H)) << "the displayed image";
+    EXPECT_TRUE(title.Contains("shot.vxr")) << title;
+}
+
+TEST_F(EditorProgramTest, NoArgumentOpensNothing) {
+    bool started = true;
+    EXPECT_EQ(run({},
+                  [&](wxFrame& frame, Pipeline::OperatorGraph& graph) {
+                      started = !graph.load.getInputPaths().empty();
+                      closeFromTheLoop(frame);
+                  }),
+              0);
+    EXPECT_FALSE(started);
+}
+
+TEST_F(EditorProgramTest, TwoArgumentsOpenNothing) {
+    bool started = true;
+    EXPECT_EQ(run({file, file},
+                  [&](wxFrame& frame, Pipeline::OperatorGraph& graph) {
+                      started = !graph.load.getInputPaths().empty();
+                      closeFromTheLoop(frame);
+                  }),
+              0);
+    EXPECT_FALSE(started);
+}
+
+TEST_F(EditorProgramTest, AnExceptionInStartUpExitsOne) {
+    EXPECT_EQ(run({file}, [](wxFrame&, Pipeline::OperatorGraph&) { throw Exception(u"The window broke."); }), 1);
+}
+
+TEST_F(EditorProgramTest, AnExceptionInTheEventLoopExitsOne) {
+    EXPECT_EQ(run({}, [](wxFrame& frame,
+                         Pipeline::OperatorGraph&) { frame.CallAfter([] { throw Exception(u"A handler broke."); }); }),
+              1);
+}
+
+/// Starts the program itself with `arguments`, with or without the display in its environment; 0 when it could
+/// not be started.
+pid_t startProgram(std::vector<std::string> arguments, const bool withDisplay) {
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        if (withDisplay || !(text.starts_with("DISPLAY=") || text.starts_with("WAYLAND_DISPLAY="))) {
+            environment.push_back(*entry);
+        }
+    }
+    environment.push_back(nullptr);
+    arguments.insert(arguments.begin(), EDITOR_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    return posix_spawn(&child, EDITOR_PROGRAM, nullptr, nullptr, argv.data(), environment.data()) == 0 ? child : 0;
+}
+
+/// The exit code of a process that ended normally, -1 for one that a signal ended.
+int exitCodeOf(const int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// The program itself: a command line that the base library answers ends it with that code and no window; a window
+/// system that cannot start is a failed start-up.
+TEST(EditorProgramProcessTest, ExitCodesOfTheProgram) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        bool withDisplay;
+        int code;
+    };
+    for (const Case& c : {Case{"version", {"--version"}, true, 0}, Case{"no display", {}, false, 1}}) {
+        SCOPED_TRACE(c.what);
+        const pid_t child = startProgram(c.arguments, c.withDisplay);
+        ASSERT_NE(child, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_EQ(exitCodeOf(status), c.code);
+    }
+}
+
+/// The top-level windows of the X display, found by title and closed as a window manager closes them.
+class XWindows : public Noncopyable {
+public:
+    XWindows()
+        : mDisplay(XOpenDisplay(nullptr))
+        // A window can go between listing and asking for its title; such errors are no failures here.
+        , mPreviousHandler(XSetErrorHandler([](Display*, XErrorEvent*) { return 0; })) {}
+    ~XWindows() {
+        if (mDisplay != nullptr) {
+            XCloseDisplay(mDisplay);
+        }
+        XSetErrorHandler(mPreviousHandler);
+    }
+    bool isOpen() const { return mDisplay != nullptr; }
+
+    /// A window at most two levels below the root whose title contains `text`; 0 when there is none.
+    Window findByTitle(const std::string& text) { return search(DefaultRootWindow(mDisplay), text, 0); }
+
+    /// What the user's click on the close box sends.
+    void requestClose(const Window window) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(mDisplay, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(XInternAtom(mDisplay, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(mDisplay, window, False, NoEventMask, &event);
+        XFlush(mDisplay);
+    }
+
+private:
+    Window search(const Window window, const std::string& text, const int depth) {
+        if (title(window).find(text) != std::string::npos) {
+            return window;
+        }
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (depth == 2 || !XQueryTree(mDisplay, window, &root, &parent, &children, &count)) {
+            return 0;
+        }
+        Window found = 0;
+        for (unsigned i = 0; i < count && found == 0; ++i) {
+            found = search(children[i], text, depth + 1);
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        return found;
+    }
+    std::string title(const Window window) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        std::string text;
+        if (XGetWindowProperty(mDisplay, window, XInternAtom(mDisplay, "_NET_WM_NAME", False), 0, 1024, False,
+                               AnyPropertyType, &type, &format, &items, &after, &data) == Success &&
+            data != nullptr) {
+            text.assign(reinterpret_cast<const char*>(data), items);
+            XFree(data);
+        }
+        return text;
+    }
+
+    Display* mDisplay;
+    XErrorHandler mPreviousHandler;
+};
+
+TEST_F(EditorProgramTest, TheProgramShowsItsArgumentAndExitsZeroWhenTheWindowIsClosed) {
+    XWindows windows;
+    ASSERT_TRUE(windows.isOpen());
+    const pid_t child = startProgram({file}, true);
+    ASSERT_NE(child, 0);
+    // The title names the file once the load has put it in place.
+    int status = 0;
+    bool ended = false;
+    Window window = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (window == 0 && !ended && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ended = waitpid(child, &status, WNOHANG) == child;
+        window = windows.findByTitle("shot.vxr");
+    }
+    if (window == 0 && !ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "no window showing the file";
+    }
+    ASSERT_FALSE(ended) << "ended with " << exitCodeOf(status) << " before its window showed the file";
+    windows.requestClose(window);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(exitCodeOf(status), 0);
+}
+
+} // namespace
+} // namespace Tulmar::Vantor::Wx

@@ -1,0 +1,65 @@
+#include "base/pipeline/OperatorUtils.h"
+
+#include "tulmar/core/Exception.h"
+
+#include <cmath>
+
+namespace Tulmar::Vantor::Pipeline {
+
+Pixel sampledSize(const Bucket& region, const f32 zoom) {
+    return {i32(std::ceil(f64(region.width()) / zoom)), i32(std::ceil(f64(region.height()) / zoom))};
+}
+
+void addColor(ColorBitmap& target, const ColorBitmap& addend) {
+    if (target.size() != addend.size()) {
+        return;
+    }
+    Rgb* out = target.data();
+    const Rgb* in = addend.data();
+    for (i32 i = 0, n = target.pixels().size(); i < n; ++i) {
+        out[i].r += in[i].r;
+        out[i].g += in[i].g;
+        out[i].b += in[i].b;
+    }
+}
+
+void setAlpha(ColorBitmap& target, const OptionalMono& alpha) {
+    const bool fits = alpha.has_value() && alpha->size() == target.size();
+    Rgb* out = target.data();
+    for (i32 i = 0, n = target.pixels().size(); i < n; ++i) {
+        out[i].a = fits ? alpha->data()[i] : 1.f;
+    }
+}
+
+String savedMessage(const Io::Path& path) {
+    return u"Image " + path.nativeStr().quoted() + u" has been successfully saved.";
+}
+
+void throwNoImageData(const String& element) {
+    throw Exception(u"Unable to retrieve output image data of the " + element.quoted() + u" render element.");
+}
+
+bool isSavableAlone(const ElementInfo& element) {
+    return (element.flags & ElementInfo::HIDDEN) == 0 &&
+           (element.kind == ElementInfo::RGB || element.kind == ElementInfo::RGBA);
+}
+
+Stack<ElementInfo> withKindChanged(Stack<ElementInfo> elements, const i32 from, const i32 to) {
+    for (ElementInfo& element : elements) {
+        if (element.kind == from) {
+            element.kind = to;
+        }
+    }
+    return elements;
+}
+
+Optional<ElementInfo> findElement(const Stack<ElementInfo>& elements, const String& name) {
+    for (const ElementInfo& element : elements) {
+        if (element.name == name) {
+            return element;
+        }
+    }
+    return NONE;
+}
+
+} // namespace Tulmar::Vantor::Pipeline
