@@ -1,0 +1,53 @@
+#pragma once
+
+#include "gui/components/HandOverTarget.h"
+#include "tulmar/core/String.h"
+#include "vantor/props/Property.h"
+
+#include <wx/event.h>
+
+#include <memory>
+#include <utility>
+
+namespace Tulmar::Vantor::Wx {
+
+/// A wx window that reacts to changes reported on any thread: `passToMainThread` wraps a reaction into a function
+/// that any thread may call and that only queues the reaction, with copies of its arguments, to this window, where
+/// the GUI thread runs it in call order. The wrappers do not keep the window alive; once it is destroyed they do
+/// nothing, and what was queued for it is discarded by wx with the window.
+template <typename TBase> class PassToMainThreadMixin : public TBase {
+public:
+    using PropertyCallback = Function<void(i32 id, const Property& value)>;
+
+    template <typename... TArgs>
+    explicit PassToMainThreadMixin(TArgs&&... args)
+        : TBase(std::forward<TArgs>(args)...)
+        , mTarget(std::make_shared<HandOverTarget>(this)) {
+        this->Bind(wxEVT_THREAD, &runHandedOverJob);
+    }
+
+    ~PassToMainThreadMixin() override { mTarget->close(); }
+
+    PropertyCallback passToMainThread(PropertyCallback reaction) const {
+        return [target = mTarget, reaction = std::move(reaction)](const i32 id, const Property& value) {
+            target->post([reaction, id, value] { reaction(id, value); });
+        };
+    }
+
+    Function<void(f32)> passToMainThread(Function<void(f32)> reaction) const {
+        return [target = mTarget, reaction = std::move(reaction)](const f32 value) {
+            target->post([reaction, value] { reaction(value); });
+        };
+    }
+
+    Function<void(const String&)> passToMainThread(Function<void(const String&)> reaction) const {
+        return [target = mTarget, reaction = std::move(reaction)](const String& text) {
+            target->post([reaction, text] { reaction(text); });
+        };
+    }
+
+private:
+    std::shared_ptr<HandOverTarget> mTarget;
+};
+
+} // namespace Tulmar::Vantor::Wx
