@@ -60,12 +60,24 @@ protected:
     }
 
     /// Runs the events and the timers that are due, then lets 100 ms pass so that any settle repaint is done too;
-    /// forgets what was asked for.
+    /// waits until the window system has been quiet for a moment (on a busy machine its first paints of a newly
+    /// shown window can come late) and forgets what was asked for.
     void settle() {
         runEvents();
         clock.advanceMs(100);
         pumpMainThread();
         runEvents();
+        const wxStopWatch watch;
+        std::size_t seen = requests.size();
+        long quietSince = watch.Time();
+        while (watch.Time() - quietSince < 100 && watch.Time() < 2000) {
+            wxMilliSleep(5);
+            runEvents();
+            if (requests.size() != seen) {
+                seen = requests.size();
+                quietSince = watch.Time();
+            }
+        }
         requests.clear();
     }
 
