@@ -1,10 +1,12 @@
 #include "app/EditorProgram.h"
 
 #include "app/EditorApp.h"
-#include "app/EditorFrame.h"
 #include "base/core/EditorStartup.h"
+#include "gui/windows/MainFrame.h"
 #include "tulmar/core/Exception.h"
 #include "tulmarwx/EventLoop.h"
+
+#include <wx/weakref.h>
 
 #include <cstdlib>
 
@@ -42,17 +44,27 @@ private:
     bool mStarted = false;
 };
 
-/// The editor's window over the graph, shown as the application's top window; wx owns it from here on.
-wxFrame* createMinimalFrame(Settings&, Pipeline::OperatorGraph& graph) {
-    auto* frame = new EditorFrame(graph);
-    wxTheApp->SetTopWindow(frame);
-    frame->Show(true);
-    return frame;
-}
+/// The main frame is bound to the graph, so it goes before the graph, however the window's time ends: closed by
+/// the user (wx deletes it later, from its queue) or left by an exception.
+class FrameBeforeGraph : public Noncopyable {
+public:
+    explicit FrameBeforeGraph(wxFrame* frame)
+        : mFrame(frame) {}
+    ~FrameBeforeGraph() {
+        if (mFrame) {
+            mFrame->Destroy();
+        }
+        LibWx::processAllPendingEvents();
+    }
+
+private:
+    wxWeakRef<wxFrame> mFrame;
+};
 
 void showMainWindow(ApplicationState& state, const Optional<Io::Path>& file, const ShownHook& shown) {
     Pipeline::OperatorGraph graph(*state.settings);
-    wxFrame* frame = createMinimalFrame(*state.settings, graph);
+    wxFrame* frame = createMainFrame(*state.settings, graph);
+    const FrameBeforeGraph frameGoesFirst(frame);
     if (file) {
         graph.load.load({}, {*file});
     }

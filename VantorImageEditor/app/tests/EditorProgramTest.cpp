@@ -1,6 +1,5 @@
 #include "app/EditorProgram.h"
 
-#include "app/EditorFrame.h"
 #include "base/image/ElementNames.h"
 #include "base/image/ExrSaver.h"
 
@@ -59,6 +58,19 @@ protected:
         return runEditorProgram(i32(argv.size()), argv.data(), shown);
     }
 
+    /// Closes the window once its title names the shown image's size, that is once the load's end has reached the
+    /// window through the queue of the GUI thread. Watched at idle time, which posts nothing of its own.
+    static void closeWhenShown(wxFrame& frame, Function<void()> before) {
+        frame.Bind(wxEVT_IDLE, [&frame, before, done = false](wxIdleEvent& event) mutable {
+            event.Skip();
+            if (!done && frame.GetTitle().Contains("px")) {
+                done = true;
+                before();
+                frame.Close();
+            }
+        });
+    }
+
     /// Closes the window from inside the event loop once what the hook posted before has run.
     static void closeFromTheLoop(wxFrame& frame, Function<void()> before = {}) {
         frame.CallAfter([&frame, before] {
@@ -74,23 +86,19 @@ protected:
 };
 
 TEST_F(EditorProgramTest, OpensTheSingleArgumentThroughTheGraphAndExitsZeroOnClose) {
-    Pixel shown;
     wxString title;
     Stack<Io::Path> opened;
     const int code = run({file}, [&](wxFrame& frame, Pipeline::OperatorGraph& graph) {
         ASSERT_TRUE(graph.load.wait());
         opened = graph.load.getInputPaths();
         // The window takes the new image from the queue of the GUI thread, which runs before this.
-        closeFromTheLoop(frame, [&] {
-            shown = dynamic_cast<EditorFrame&>(frame).shownSize();
-            title = frame.GetTitle();
-        });
+        closeWhenShown(frame, [&] { title = frame.GetTitle(); });
     });
     EXPECT_EQ(code, 0);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].nativeUtf8(), file);
-    EXPECT_EQ(shown, Pixel(W, H)) << "the displayed image";
     EXPECT_TRUE(title.Contains("shot.vxr")) << title;
+    EXPECT_TRUE(title.Contains(wxString::Format("%dx%dpx", W, H))) << "the displayed image: " << title;
 }
 
 TEST_F(EditorProgramTest, NoArgumentOpensNothing) {

@@ -1,0 +1,249 @@
+#include "base/core/LastDirectory.h"
+#include "base/core/RenderElements.h"
+#include "base/image/ElementNames.h"
+#include "gui/components/ColorMapPanel.h"
+#include "gui/components/DrawPanel.h"
+#include "gui/components/ElementComboBox.h"
+#include "gui/components/LightMixPanel.h"
+#include "gui/components/PostprocessPanel.h"
+#include "gui/tests/frame/FrameFixture.h"
+#include "gui/tests/support/Screenshots.h"
+#include "tulmarwx/Convert.h"
+#include "tulmarwx/MessageDialog.h"
+#include "vantor/props/PropertyDescriptor.h"
+
+#include <ImfChannelList.h>
+#include <ImfFrameBuffer.h>
+#include <ImfHeader.h>
+#include <ImfOutputFile.h>
+#include <ImfStandardAttributes.h>
+#include <ImfStringAttribute.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace Tulmar::Vantor::Wx::Testing {
+namespace {
+
+using Tulmar::Wx::DialogAnswer;
+using Tulmar::Wx::DialogScript;
+
+constexpr i32 W = 320;
+constexpr i32 H = 200;
+
+/// The layers of the test file and their constant colours.
+struct Layer {
+    std::string prefix;
+    std::array<f32, 4> rgba;
+    bool alpha;
+};
+const Layer LAYERS[] = {{"", {0.2f, 0.3f, 0.4f, 1.f}, true}, {"Key.", {0.15f, 0.2f, 0.3f, 1.f}, false},
+                        {"Fill.", {0.05f, 0.1f, 0.1f, 1.f}, false}};
+
+/// A layered file as the renderer writes it, made with OpenEXR itself: a beauty with alpha, two light selects,
+/// the gamma and the element descriptions.
+void writeRenderedFile(const std::string& path) {
+    ChannelImage scratch;
+    Stack<RenderElementInfo> elements;
+    for (const char16_t* name : {u"Key", u"Fill"}) {
+        elements.push(RenderElementInfo(ElementTypeWrapper::elementType(RenderElements::LIGHT_SELECT_TYPE), name,
+                                        Flags<RenderElementFlag>::fromBits(1)));
+    }
+    RenderElements::setRenderElements(scratch, elements);
+    const String descriptions = scratch.findAttribute<String>(AttributeNames::ELEMENTS)->value();
+
+    Imf::Header header(W, H);
+    header.insert(AttributeNames::GAMMA.asUtf8(), Imf::FloatAttribute(1.f));
+    header.insert(AttributeNames::ELEMENTS.asUtf8(), Imf::StringAttribute(descriptions.asUtf8()));
+    std::vector<std::vector<f32>> planes;
+    Imf::FrameBuffer buffer;
+    for (const Layer& layer : LAYERS) {
+        for (i32 c = 0; c < (layer.alpha ? 4 : 3); ++c) {
+            const std::string name = layer.prefix + "RGBA"[c];
+            header.channels().insert(name, Imf::Channel(Imf::FLOAT));
+            planes.emplace_back(size_t(W * H), layer.rgba[size_t(c)]);
+        }
+    }
+    size_t plane = 0;
+    for (const Layer& layer : LAYERS) {
+        for (i32 c = 0; c < (layer.alpha ? 4 : 3); ++c) {
+            buffer.insert(layer.prefix + "RGBA"[c], Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(planes[plane++].data()),
+                                                               sizeof(f32), sizeof(f32) * W));
+        }
+    }
+    Imf::OutputFile file(path.c_str(), header);
+    file.setFrameBuffer(buffer);
+    file.writePixels(H);
+}
+
+std::string commandOutput(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> chunk{};
+        while (const size_t read = fread(chunk.data(), 1, chunk.size(), pipe)) {
+            output.append(chunk.data(), read);
+        }
+        pclose(pipe);
+    }
+    return output;
+}
+
+/// A pixel of what the canvas showed at the end of its last paint: the screenshot is taken from the canvas itself,
+/// since the windows of test programs running side by side on one display may cover each other on the screen.
+wxColour shownPixel(const wxImage& shot, const wxPoint& point) {
+    return {shot.GetRed(point.x, point.y), shot.GetGreen(point.x, point.y), shot.GetBlue(point.x, point.y)};
+}
+
+u8 toByte(const f32 value) {
+    return u8(std::lround(std::clamp(std::isnan(value) ? 0.f : value, 0.f, 1.f) * 255.f));
+}
+
+/// The editor as started: the real store, graph (with the layered EXR reader) and frame.
+class EndToEndFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scratch = std::filesystem::temp_directory_path() / "frame-end-to-end";
+        std::filesystem::remove_all(scratch);
+        std::filesystem::create_directories(scratch);
+        Registry::writeValue(Registry::LAST_DIRECTORY, u".");
+        graph = std::make_unique<Pipeline::OperatorGraph>(settings);
+        frame = new MainFrame(nullptr, &settings, graph.get());
+        frame->SetPosition({0, 0});
+        frame->Show();
+        runEventsFor(50);
+    }
+    void TearDown() override {
+        frame->Destroy();
+        runEventsFor(20);
+        graph.reset();
+        std::filesystem::remove_all(scratch);
+    }
+    Io::Path path(const char* name) const { return Io::Path(String::fromUtf8((scratch / name).string())); }
+    /// The Open command with the file dialog answered, the progress prompt waited out.
+    void open(const Io::Path& file) {
+        DialogScript::push(DialogAnswer::path(file));
+        DialogScript::push(DialogAnswer::whileShown([this](Tulmar::Wx::MessageDialog& prompt) {
+            EXPECT_EQ(prompt.text(), String(u"Loading image."));
+            EXPECT_TRUE(runEventsUntil([this] { return !(frame->state() & MainFrame::LOADING); }));
+        }));
+        frame->onOpen();
+        ASSERT_TRUE(graph->load.wait());
+        ASSERT_TRUE(runEventsUntil([] { return DialogScript::pendingAnswers() == 0; }));
+        runEventsFor(50);
+        ASSERT_EQ(frame->state() & (MainFrame::LOADING | MainFrame::IMAGE_LOADED), u32(MainFrame::IMAGE_LOADED));
+    }
+    String title() { return Tulmar::Wx::fromWxString(frame->GetTitle()); }
+
+    Tulmar::Wx::ScopedDialogScript script;
+    std::filesystem::path scratch;
+    Settings settings;
+    std::unique_ptr<Pipeline::OperatorGraph> graph;
+    MainFrame* frame = nullptr;
+};
+
+TEST_F(EndToEndFixture, AnEditSurvivesSavingAndOpeningAgain) {
+    const Io::Path rendered = path("rendered.exr");
+    writeRenderedFile(rendered.nativeStr().asUtf8());
+    open(rendered);
+
+    ElementComboBox* selector = frame->elementSelector();
+    Stack<String> names;
+    for (i32 i = 0; i < selector->getCount(); ++i) {
+        names.push(selector->item(i).label);
+    }
+    for (const String& expected : {String(u"BEAUTY"), String(u"Key"), String(u"Fill"), ElementNames::LIGHT_MIX_INTERACTIVE}) {
+        EXPECT_TRUE(names.contains(expected)) << expected.asUtf8();
+    }
+    EXPECT_EQ(selector->selectedName(), String());
+    runEventsFor(400);
+    EXPECT_TRUE(title().contains(rendered.nativeStr() + u", 320x200px, 1:1)")) << title().asUtf8();
+
+    // The edit, through the controls as a user makes it.
+    LightMixPanel* lightMix = frame->lightMixPanel();
+    ASSERT_EQ(lightMix->rows().size(), 2);
+    const auto rowOf = [lightMix](const char16_t* name) {
+        for (const LightMixPanel::Row& row : lightMix->rows()) {
+            if (row.nameText->text() == String(name)) {
+                return row;
+            }
+        }
+        ADD_FAILURE() << "no LightMix row";
+        return lightMix->rows()[0];
+    };
+    const String first = lightMix->rows()[0].nameText->text();
+    lightMix->rows()[0].intensitySpinner->setValue(2.f, true);
+    lightMix->rows()[1].enabledBox->setValue(false, true);
+    ColorMapPanel* toneMapping = frame->postPanel()->getColorMapPanel();
+    toneMapping->simpleButton()->SetValue(true);
+    wxCommandEvent radio(wxEVT_RADIOBUTTON, toneMapping->simpleButton()->GetId());
+    radio.SetEventObject(toneMapping->simpleButton());
+    radio.SetInt(1);
+    toneMapping->simpleButton()->ProcessWindowEvent(radio);
+    toneMapping->exposure()->setValue(1.f, true);
+    runEventsFor(400);
+    EXPECT_TRUE(title().contains(u" *")) << title().asUtf8();
+    EXPECT_EQ(selector->selectedName(), ElementNames::LIGHT_MIX_INTERACTIVE);
+
+    // The picture on screen is what the display computes.
+    wxWindow* canvas = frame->drawPanel()->canvas();
+    canvas->Refresh();
+    canvas->Update();
+    runEventsFor(100);
+    const wxSize size = canvas->GetClientSize();
+    const Pixel zoomed = frame->drawPanel()->getZoomedSize();
+    ASSERT_GE(size.x, zoomed.x);
+    const wxPoint centre(size.x / 2, size.y / 2);
+    const Pipeline::OptionalColor expected = Pipeline::computeColorWaiting(
+        graph->zoom, selector->selectedName(), Bucket{W / 2, H / 2, W / 2 + 1, H / 2 + 1}, 1.f,
+        ImageOperatorsFlags(ImageOperatorsFlag::WAIT_FOR_ASYNC));
+    ASSERT_TRUE(expected && !expected->isEmpty());
+    const Rgb value = (*expected)(0, 0);
+    const wxImage shot = frame->drawPanel()->shownPixels().ConvertToImage();
+    GuiTest::saveScreenshot(shot, "editor-end-to-end");
+    ASSERT_TRUE(shot.IsOk() && shot.GetWidth() > centre.x && shot.GetHeight() > centre.y);
+    const wxColour shown = shownPixel(shot, centre);
+    EXPECT_NEAR(shown.Red(), toByte(value.r), 1);
+    EXPECT_NEAR(shown.Green(), toByte(value.g), 1);
+    EXPECT_NEAR(shown.Blue(), toByte(value.b), 1);
+    EXPECT_NE(shown, wxColour(37, 37, 37));
+
+    // Saved as a layered file, with the settings in its attributes.
+    const Io::Path edited = path("edited.vxr");
+    DialogScript::push(DialogAnswer::path(edited));
+    DialogScript::push(DialogAnswer::whileShown([this](Tulmar::Wx::MessageDialog& prompt) {
+        EXPECT_EQ(prompt.text(), String(u"Saving image."));
+        EXPECT_TRUE(runEventsUntil([this] { return !(frame->state() & MainFrame::SAVING); }));
+    }));
+    frame->saveImage(MainFrame::SaveMode::DISPLAYED_ELEMENT);
+    ASSERT_TRUE(graph->saveVxr.wait());
+    ASSERT_TRUE(runEventsUntil([] { return DialogScript::pendingAnswers() == 0; }));
+    runEventsFor(400);
+    EXPECT_FALSE(title().contains(u" *")) << title().asUtf8();
+    const std::string header = commandOutput("exrheader '" + edited.nativeStr().asUtf8() + "'");
+    for (const i32 id : {340, 345, 363, 381}) {
+        const PropertyDescriptor* descriptor = PropertyDescriptor::get(id);
+        ASSERT_NE(descriptor, nullptr);
+        const std::string name = descriptor->key.isEmpty() ? "#" + std::to_string(id) : descriptor->key.asUtf8();
+        EXPECT_NE(header.find(name), std::string::npos) << name << " in\n" << header;
+    }
+
+    // Opened again, the edit comes back into the store and onto the controls.
+    settings.setValue(340, Property(0.f));
+    settings.setValue(363, Property(Stack<f32>{1.f, 1.f}));
+    open(edited);
+    runEventsFor(400);
+    EXPECT_EQ(settings.getValue(381).asBoolArray(), (Stack<bool>{true, false}));
+    EXPECT_EQ(settings.getValue(363).asFloatArray(), (Stack<f32>{2.f, 1.f}));
+    EXPECT_FALSE(settings.getValue(345).asBool());
+    EXPECT_EQ(settings.getValue(340).asFloat(), 1.f);
+    EXPECT_EQ(rowOf(first.asUtf8() == "Key" ? u"Key" : u"Fill").intensitySpinner->getValue(), 2.f);
+    EXPECT_FALSE(lightMix->rows()[1].enabledBox->getValue());
+    EXPECT_TRUE(toneMapping->simpleButton()->GetValue());
+    EXPECT_EQ(toneMapping->exposure()->getValue(), 1.f);
+    EXPECT_FALSE(title().contains(u" *")) << title().asUtf8();
+}
+
+} // namespace
+} // namespace Tulmar::Vantor::Wx::Testing
