@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <vector>
 
 namespace MaxHost {
@@ -32,7 +33,7 @@ std::string parse(const std::string& text, json& file) {
         return "the answer file is not a JSON object";
     }
     for (const auto& [key, value] : file.items()) {
-        if (key != "messageBoxes" && key != "scripts" && key != "picks" && key != "exclusionDialog") {
+        if (key != "messageBoxes" && key != "scripts" && key != "picks" && key != "exclusionDialog" && key != "mouse") {
             return "the answer file has an unknown entry \"" + key + "\"";
         }
     }
@@ -43,6 +44,29 @@ std::string parse(const std::string& text, json& file) {
 std::string list(const json& file, const char* key, json& items) {
     items = file.contains(key) ? file[key] : json::array();
     return items.is_array() ? "" : std::string("\"") + key + "\" is not a list";
+}
+
+/// One mouse sequence: steps {"point": [x, y]}, {"move": ...}, {"freeMove": ...} or {"abort": ...}
+/// in window coordinates of the active view. False when it has another form.
+bool readMouseSequence(const json& given, MaxStandIn::MouseSteps& steps) {
+    static const std::map<std::string, int> messages{
+        {"point", MOUSE_POINT}, {"move", MOUSE_MOVE}, {"freeMove", MOUSE_FREEMOVE}, {"abort", MOUSE_ABORT}};
+    if (!given.is_array()) {
+        return false;
+    }
+    for (const json& step : given) {
+        if (!step.is_object() || step.size() != 1) {
+            return false;
+        }
+        const auto& [kind, at] = *step.items().begin();
+        const auto message = messages.find(kind);
+        if (message == messages.end() || !at.is_array() || at.size() != 2 || !at[0].is_number_integer() ||
+            !at[1].is_number_integer()) {
+            return false;
+        }
+        steps.emplace_back(message->second, IPoint2(at[0].get<int>(), at[1].get<int>()));
+    }
+    return true;
 }
 
 /// Nodes by name, or the reason.
@@ -94,8 +118,22 @@ std::string feedEarlyAnswers(const std::string& text) {
                    " needs a \"script\" text and a typed \"result\" (or \"fails\": true)";
         }
     }
+    json mouse;
+    if (std::string error = list(file, "mouse", mouse); !error.empty()) {
+        return error;
+    }
+    std::vector<MaxStandIn::MouseSteps> sequences(mouse.size());
+    for (size_t i = 0; i < mouse.size(); ++i) {
+        if (!readMouseSequence(mouse[i], sequences[i])) {
+            return "mouse sequence " + std::to_string(i + 1) +
+                   " is not a list of steps {\"point\"|\"move\"|\"freeMove\"|\"abort\": [x, y]}";
+        }
+    }
     for (const json& answer : boxes) {
         WinApiStandIn_QueueMessageBoxAnswer(answer.get<int>());
+    }
+    for (const MaxStandIn::MouseSteps& steps : sequences) {
+        MaxStandIn::queueMouseSequence(steps);
     }
     for (size_t i = 0; i < scripts.size(); ++i) {
         const std::wstring script = MaxStandIn::fromUtf8(scripts[i]["script"].get<std::string>());
@@ -146,6 +184,8 @@ std::string feedSceneAnswers(const std::string& text) {
 
 void takeBackSceneAnswers() {
     MaxStandIn::placeNodesUnder({});
+    // Sequences no creation used would otherwise answer a later run's creations.
+    MaxStandIn::clearMouseSequences();
     // A cancelled dialog leaves the list alone, as no script does.
     MaxStandIn::scriptExclusionDialog(false);
 }

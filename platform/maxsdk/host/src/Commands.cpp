@@ -1,12 +1,15 @@
 #include "Commands.h"
 
+#include "Render.h"
 #include "Session.h"
 
 #include <maxsdk/Actions.h>
+#include <maxsdk/DllDir.h>
 #include <maxsdk/Exceptions.h>
 #include <maxsdk/FunctionPublishing.h>
 #include <maxsdk/INode.h>
 #include <maxsdk/Interface.h>
+#include <maxsdk/PickMode.h>
 #include <maxsdk/SceneText.h>
 
 #include <tulmar/thread/MainThread.h>
@@ -248,7 +251,53 @@ std::string setTime(const json& command) {
     return "";
 }
 
-std::string runCommand(const json& command, const Session& session, const NamedObjects& named, std::string& result) {
+/// {"renderSlot": N, "output": FILE}: the preview of a material editor sample slot, saved to FILE.
+std::string renderSlot(const json& command, const Session& session, std::ostream& out, std::string& result) {
+    if (!command["renderSlot"].is_number_integer() || !command.contains("output") || !command["output"].is_string()) {
+        return "it needs a whole-number \"renderSlot\" and an \"output\" file name";
+    }
+    return renderSampleSlot(command["renderSlot"].get<int>(), command["output"].get<std::string>(), session, out,
+                            result);
+}
+
+/// {"createByMouse": {"class": NAME ...}, "name": NODE}: an object created by the next mouse
+/// sequence of the answer file.
+std::string createByMouse(const json& command, std::string& result) {
+    const bool named = command.contains("name");
+    if (named && (!command["name"].is_string() || command["name"].get<std::string>().empty())) {
+        return "\"name\" is not a node name";
+    }
+    Interface* ip = GetCOREInterface();
+    const std::string name = named ? command["name"].get<std::string>() : "";
+    if (named && ip->GetINodeByName(MaxStandIn::fromUtf8(name).c_str())) {
+        return "a node is already named \"" + name + "\"";
+    }
+    const json& entry = command["createByMouse"];
+    if (!entry.is_object()) {
+        return "\"createByMouse\" does not name a class as a scene description's object does";
+    }
+    std::string error;
+    ClassEntry* cls = findClass(entry, ip->GetDllDir().ClassDir(), "createByMouse", error);
+    if (!cls) {
+        return error;
+    }
+    const MaxStandIn::MouseCreation made = MaxStandIn::createByMouse(cls->CD());
+    if (made.aborted) {
+        result = "aborted";
+        return "";
+    }
+    if (!made.node) {
+        return "creating by mouse: " + MaxStandIn::toUtf8(made.error);
+    }
+    if (named) {
+        made.node->SetName(MaxStandIn::fromUtf8(name).c_str());
+    }
+    result = "node " + MaxStandIn::toUtf8(made.node->GetName());
+    return "";
+}
+
+std::string runCommand(const json& command, const Session& session, const NamedObjects& named, std::ostream& out,
+                       std::string& result) {
     if (!command.is_object()) {
         return "it is not a JSON object";
     }
@@ -274,8 +323,15 @@ std::string runCommand(const json& command, const Session& session, const NamedO
     if (command.contains("time")) {
         return setTime(command);
     }
+    if (command.contains("renderSlot")) {
+        return renderSlot(command, session, out, result);
+    }
+    if (command.contains("createByMouse")) {
+        return createByMouse(command, result);
+    }
     return "it is none of a function call (\"interface\"), an action (\"actionTable\"), a parameter (\"set\"), a "
-           "transform (\"transform\"), a new node (\"addNode\"), a deletion (\"deleteNode\") or a time (\"time\")";
+           "transform (\"transform\"), a new node (\"addNode\"), a deletion (\"deleteNode\"), a time (\"time\"), "
+           "a sample slot render (\"renderSlot\") or a creation by mouse (\"createByMouse\")";
 }
 
 } // namespace
@@ -291,13 +347,15 @@ std::string runCommands(const std::string& text, const Session& session, const N
     const json& commands = file["commands"];
     for (size_t i = 0; i < commands.size(); ++i) {
         std::string result;
-        const std::string error = runCommand(commands[i], session, named, result);
+        const std::string error = runCommand(commands[i], session, named, out, result);
         // Jobs the command queued for the main thread run before the next command.
         Tulmar::pumpMainThread();
         if (!error.empty()) {
             return "command " + std::to_string(i + 1) + ": " + error;
         }
         out << "command\t" << i + 1 << '\t' << result << '\n';
+        // The material editor shows what the command changed.
+        refreshSampleSlots(out);
     }
     return "";
 }

@@ -11,6 +11,7 @@
 
 #include <maxsdk/INode.h>
 #include <maxsdk/Interface.h>
+#include <maxsdk/MtlEditorPreview.h>
 #include <maxsdk/RenderElements.h>
 #include <maxsdk/Renderer.h>
 #include <maxsdk/SceneText.h>
@@ -209,6 +210,10 @@ void releaseScene(MaxStandIn::Scene& scene) {
     for (const RenderSettingID slot : {RS_Production, RS_MEdit, RS_IReshade}) {
         GetCOREInterface()->AssignRenderer(slot, nullptr);
     }
+    for (int slot = 0; slot < NUM_MATERIAL_SLOTS; ++slot) {
+        GetCOREInterface()->PutMtlToMtlEditor(nullptr, slot);
+    }
+    MaxStandIn::releaseSampleSlotPreviews();
 }
 
 } // namespace
@@ -228,10 +233,12 @@ int runHost(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     {
         MaxStandIn::resetScene();
         Session session;
-        // The host's own lasting state (the renderer slots, the render element manager) is made on
-        // first use; made now, it is not counted among what the plug-ins leave behind.
+        // The host's own lasting state (the renderer slots, the render element manager, the watch on
+        // the sample slot previews) is made on first use; made now, it is not counted among what the
+        // plug-ins leave behind.
         GetCOREInterface()->GetRenderer(RS_Production, false);
         GetCurRenderElementMgr();
+        MaxStandIn::sampleSlotOutOfDate(0);
         const long liveBefore = Animatable::LiveCount();
         {
             MaxStandIn::Scene scene;

@@ -4,6 +4,7 @@
 
 #include <maxsdk/BitmapIO.h>
 #include <maxsdk/Interface.h>
+#include <maxsdk/MtlEditorPreview.h>
 #include <maxsdk/RendererQuickRender.h>
 #include <maxsdk/SceneText.h>
 
@@ -40,15 +41,42 @@ Renderer* productionRenderer(std::string& error) {
     return renderer;
 }
 
-} // namespace
-
-std::string renderScene(const std::string& output, const Session& session, std::ostream& out) {
+/// The image format that writes `output`, or null with the reason.
+ClassDesc* imageFormatFor(const std::string& output, const Session& session, std::string& error) {
     const std::string extension = std::filesystem::path(output).extension().string();
     ClassDesc* format = extension.size() > 1 ? session.imageFormat(extension.substr(1)) : nullptr;
     if (!format) {
-        return "no registered image format writes \"" + extension + "\" files";
+        error = "no registered image format writes \"" + extension + "\" files";
     }
+    return format;
+}
+
+/// The material editor's renderer: its own when one is assigned, else the production renderer.
+Renderer* editorRenderer(std::string& error) {
+    Renderer* renderer = MaxStandIn::mtlEditorRenderer();
+    return renderer ? renderer : productionRenderer(error);
+}
+
+/// Prints the renderer's reports; a run of progress reports is shown by its last one, since a
+/// renderer reports once per row or tile.
+void printReports(const MaxStandIn::RecordingProgress& progress, std::ostream& out) {
+    const std::vector<std::wstring>& calls = progress.calls();
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const bool runGoesOn =
+            i + 1 < calls.size() && calls[i].starts_with(L"progress ") && calls[i + 1].starts_with(L"progress ");
+        if (!runGoesOn) {
+            out << "render\t" << MaxStandIn::toUtf8(calls[i]) << '\n';
+        }
+    }
+}
+
+} // namespace
+
+std::string renderScene(const std::string& output, const Session& session, std::ostream& out) {
     std::string error;
+    if (!imageFormatFor(output, session, error)) {
+        return error;
+    }
     Renderer* renderer = productionRenderer(error);
     if (!renderer) {
         return error;
@@ -63,20 +91,55 @@ std::string renderScene(const std::string& output, const Session& session, std::
     const int rendered = MaxStandIn::quickRender(renderer, TIME_PosInfinity, nullptr, &progress, nullptr, &failure);
     ip->SetRendSaveFile(FALSE);
     ip->SetRendFileName(L"");
-    // A run of progress reports is shown by its last one: a renderer reports once per row or tile.
-    const std::vector<std::wstring>& calls = progress.calls();
-    for (size_t i = 0; i < calls.size(); ++i) {
-        const bool runGoesOn =
-            i + 1 < calls.size() && calls[i].starts_with(L"progress ") && calls[i + 1].starts_with(L"progress ");
-        if (!runGoesOn) {
-            out << "render\t" << MaxStandIn::toUtf8(calls[i]) << '\n';
-        }
-    }
+    printReports(progress, out);
     if (!rendered) {
         return MaxStandIn::toUtf8(failure.empty() ? L"The renderer could not render the frame." : failure);
     }
     out << "render\t" << output << '\n';
     return "";
+}
+
+std::string renderSampleSlot(const int slot, const std::string& output, const Session& session, std::ostream& out,
+                             std::string& result) {
+    std::string error;
+    if (!imageFormatFor(output, session, error)) {
+        return error;
+    }
+    Renderer* renderer = editorRenderer(error);
+    if (!renderer) {
+        return error;
+    }
+    MaxStandIn::RecordingProgress progress;
+    std::wstring failure;
+    const int rendered = MaxStandIn::renderSampleSlot(renderer, slot, TIME_PosInfinity, MaxStandIn::SAMPLE_SLOT_SIZE,
+                                                      &progress, &failure);
+    printReports(progress, out);
+    Bitmap* preview = MaxStandIn::sampleSlotPreview(slot);
+    const std::wstring file = MaxStandIn::fromUtf8(output);
+    // A preview the renderer drew and then declined (a message drawn into it) is what the editor shows.
+    std::wstring unwritten;
+    if (!preview || !MaxStandIn::writeBitmapFile(preview, file.c_str(), unwritten)) {
+        return MaxStandIn::toUtf8(preview ? unwritten : failure);
+    }
+    out << "render\t" << output << '\n';
+    result = rendered ? "done" : "not rendered: " + MaxStandIn::toUtf8(failure);
+    return "";
+}
+
+void refreshSampleSlots(std::ostream& out) {
+    for (int slot = 0; slot < NUM_MATERIAL_SLOTS; ++slot) {
+        if (!MaxStandIn::sampleSlotPreview(slot) || !MaxStandIn::sampleSlotOutOfDate(slot)) {
+            continue;
+        }
+        std::string error;
+        std::wstring failure;
+        Renderer* renderer = editorRenderer(error);
+        const int rendered = renderer && MaxStandIn::renderSampleSlot(renderer, slot, TIME_PosInfinity,
+                                                                      MaxStandIn::SAMPLE_SLOT_SIZE, nullptr, &failure);
+        out << "slot\t" << slot << '\t'
+            << (rendered ? "rendered again" : "not rendered: " + (renderer ? MaxStandIn::toUtf8(failure) : error))
+            << '\n';
+    }
 }
 
 } // namespace MaxHost

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -56,49 +57,6 @@ std::string where(const size_t index) {
     return "object " + std::to_string(index + 1);
 }
 
-/// The class an entry names, or the reason it names none.
-ClassEntry* findClass(const json& entry, ClassDirectory& classes, const size_t index, std::string& error) {
-    ULONG superClass = 0;
-    if (entry.contains("superClass") && !readId(entry["superClass"], superClass)) {
-        error = where(index) + ": \"superClass\" is not a 32-bit id";
-        return nullptr;
-    }
-    if (entry.contains("class")) {
-        if (!entry["class"].is_string()) {
-            error = where(index) + ": \"class\" is not a text";
-            return nullptr;
-        }
-        const std::string name = entry["class"].get<std::string>();
-        ClassEntry* found = classes.findByName(MaxStandIn::fromUtf8(name), superClass);
-        if (!found) {
-            error = where(index) + ": no class named \"" + name + "\" is registered";
-        }
-        return found;
-    }
-    if (!entry.contains("classId")) {
-        error = where(index) + ": it names no class (\"class\" or \"classId\")";
-        return nullptr;
-    }
-    const json& id = entry["classId"];
-    ULONG a = 0;
-    ULONG b = 0;
-    if (!id.is_array() || id.size() != 2 || !readId(id[0], a) || !readId(id[1], b)) {
-        error = where(index) + ": \"classId\" is not two 32-bit ids";
-        return nullptr;
-    }
-    if (!entry.contains("superClass")) {
-        error = where(index) + ": \"classId\" needs \"superClass\"";
-        return nullptr;
-    }
-    ClassEntry* found = classes.FindClass(superClass, Class_ID(a, b));
-    if (!found) {
-        char text[80];
-        std::snprintf(text, sizeof(text), ": no class with super class 0x%X and Class_ID (0x%X, 0x%X) is registered",
-                      unsigned(superClass), unsigned(a), unsigned(b));
-        error = where(index) + text;
-    }
-    return found;
-}
 
 std::string linkReferences(const json& entry, ReferenceTarget* object, const NamedObjects& named, const size_t index) {
     if (!entry.contains("references")) {
@@ -473,7 +431,77 @@ std::string buildNodes(const json& description, const NamedObjects& objects) {
     return "";
 }
 
+/// The material editor's sample slots the description fills (slot number to material or map),
+/// checked before anything is changed.
+std::string readSampleSlots(const json& description, const NamedObjects& named, std::map<int, MtlBase*>& slots) {
+    if (!description.contains("sampleSlots")) {
+        return "";
+    }
+    const json& entries = description["sampleSlots"];
+    if (!entries.is_object()) {
+        return "\"sampleSlots\" is not a JSON object";
+    }
+    for (const auto& [key, name] : entries.items()) {
+        int slot = -1;
+        const auto [end, failed] = std::from_chars(key.data(), key.data() + key.size(), slot);
+        if (failed != std::errc() || end != key.data() + key.size() || slot < 0 || slot >= NUM_MATERIAL_SLOTS) {
+            return "sampleSlots: \"" + key + "\" is not a slot number from 0 to " +
+                   std::to_string(NUM_MATERIAL_SLOTS - 1);
+        }
+        const auto found = name.is_string() ? named.find(name.get<std::string>()) : named.end();
+        auto* thing = found == named.end() ? nullptr : dynamic_cast<MtlBase*>(found->second);
+        if (!thing) {
+            return "sampleSlots: slot " + key + " names no material or map of the description";
+        }
+        slots[slot] = thing;
+    }
+    return "";
+}
+
 } // namespace
+
+ClassEntry* findClass(const json& entry, ClassDirectory& classes, const std::string& where, std::string& error) {
+    ULONG superClass = 0;
+    if (entry.contains("superClass") && !readId(entry["superClass"], superClass)) {
+        error = where + ": \"superClass\" is not a 32-bit id";
+        return nullptr;
+    }
+    if (entry.contains("class")) {
+        if (!entry["class"].is_string()) {
+            error = where + ": \"class\" is not a text";
+            return nullptr;
+        }
+        const std::string name = entry["class"].get<std::string>();
+        ClassEntry* found = classes.findByName(MaxStandIn::fromUtf8(name), superClass);
+        if (!found) {
+            error = where + ": no class named \"" + name + "\" is registered";
+        }
+        return found;
+    }
+    if (!entry.contains("classId")) {
+        error = where + ": it names no class (\"class\" or \"classId\")";
+        return nullptr;
+    }
+    const json& id = entry["classId"];
+    ULONG a = 0;
+    ULONG b = 0;
+    if (!id.is_array() || id.size() != 2 || !readId(id[0], a) || !readId(id[1], b)) {
+        error = where + ": \"classId\" is not two 32-bit ids";
+        return nullptr;
+    }
+    if (!entry.contains("superClass")) {
+        error = where + ": \"classId\" needs \"superClass\"";
+        return nullptr;
+    }
+    ClassEntry* found = classes.FindClass(superClass, Class_ID(a, b));
+    if (!found) {
+        char text[80];
+        std::snprintf(text, sizeof(text), ": no class with super class 0x%X and Class_ID (0x%X, 0x%X) is registered",
+                      unsigned(superClass), unsigned(a), unsigned(b));
+        error = where + text;
+    }
+    return found;
+}
 
 std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes, MaxStandIn::Scene& scene,
                                NamedObjects* names) {
@@ -495,7 +523,7 @@ std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes,
             return where(i) + " is not a JSON object";
         }
         std::string error;
-        ClassEntry* cls = findClass(entry, classes, i, error);
+        ClassEntry* cls = findClass(entry, classes, where(i), error);
         if (!cls) {
             return error;
         }
@@ -526,10 +554,17 @@ std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes,
     if (std::string error = readRenderSettings(description, classes, render); !error.empty()) {
         return error;
     }
+    std::map<int, MtlBase*> slots;
+    if (std::string error = readSampleSlots(description, named, slots); !error.empty()) {
+        return error;
+    }
     if (std::string error = buildNodes(description, named); !error.empty()) {
         return error;
     }
     Interface* ip = GetCOREInterface();
+    for (const auto& [slot, thing] : slots) {
+        ip->PutMtlToMtlEditor(thing, slot);
+    }
     if (render.width > 0) {
         ip->SetRendWidth(render.width);
     }

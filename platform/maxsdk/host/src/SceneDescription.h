@@ -9,6 +9,7 @@
 #include <string>
 
 class ClassDirectory;
+class ClassEntry;
 class ReferenceTarget;
 
 namespace MaxHost {
@@ -22,6 +23,12 @@ using NamedObjects = std::map<std::string, ReferenceTarget*>;
 /// given) receives the named objects of a description that was built.
 std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes, MaxStandIn::Scene& scene,
                                NamedObjects* names = nullptr);
+
+/// The class that `entry` names, as an object of a scene description names it ("class", optionally
+/// narrowed by "superClass", or "classId" with "superClass"); null with the reason, which starts
+/// with `where`, when it names none.
+ClassEntry* findClass(const nlohmann::json& entry, ClassDirectory& classes, const std::string& where,
+                      std::string& error);
 
 /// Sets the parameter with internal name `name` (without case, looked for in the object's blocks in
 /// order) to `value` at time `t` through IParamBlock2::SetValue, in the form a scene description

@@ -214,11 +214,17 @@ TEST_F(HostEditTest, AFaultyAnswerFileIsRefusedAsAWhole) {
         {R"({"messageBoxes": [6], "scripts": [{"script": "x"}]})",
          "script answer 1 needs a \"script\" text and a typed \"result\" (or \"fails\": true)"},
         {R"({"messageBoxes": [6], "scripts": {}})", "\"scripts\" is not a list"},
+        {R"({"messageBoxes": [6], "mouse": {}})", "\"mouse\" is not a list"},
+        {R"({"messageBoxes": [6], "mouse": [[{"point": [1, 2]}], [{"click": [1, 2]}]]})",
+         "mouse sequence 2 is not a list of steps {\"point\"|\"move\"|\"freeMove\"|\"abort\": [x, y]}"},
+        {R"({"messageBoxes": [6], "mouse": [[{"point": [1.5, 2]}]]})",
+         "mouse sequence 1 is not a list of steps {\"point\"|\"move\"|\"freeMove\"|\"abort\": [x, y]}"},
     };
     for (const auto& c : early) {
         SCOPED_TRACE(c.file);
         EXPECT_EQ(MaxHost::feedEarlyAnswers(c.file), c.error);
         EXPECT_EQ(MessageBoxW(nullptr, L"Sure?", L"Host", MB_YESNO), IDOK) << "nothing of a refused file is fed";
+        EXPECT_EQ(MaxStandIn::queuedMouseSequences(), 0);
     }
     const struct {
         std::string file;

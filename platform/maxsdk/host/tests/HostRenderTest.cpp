@@ -8,32 +8,6 @@ using namespace HostTest;
 
 namespace {
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string example(const std::string& name) {
-    return std::string(MAXHOST_EXAMPLES) + "/" + name;
-}
-
-/// A file of the test's own, removed with the object.
-class TempFile {
-public:
-    explicit TempFile(const std::string& name, const std::string& content = "")
-        : mPath(::testing::TempDir() + "maxhost-" + name) {
-        std::filesystem::remove(mPath);
-        if (!content.empty()) {
-            std::ofstream(mPath, std::ios::binary) << content;
-        }
-    }
-    ~TempFile() { std::filesystem::remove(mPath); }
-    const std::string& path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
-
 const std::string PATTERN_4X2 = "pattern 4 2\n"
                                 "0 0 4 1\n1 0 4 1\n2 0 4 1\n3 0 4 1\n"
                                 "0 1 4 1\n1 1 4 1\n2 1 4 1\n3 1 4 1\n";
@@ -132,8 +106,8 @@ TEST(HostCommands, AFaultyCommandStopsTheRunWithTheReason) {
         {R"({"calls": []})", "the command file has no \"commands\" list"},
         {R"({"commands": [{"say": 1}]})",
          "command 1: it is none of a function call (\"interface\"), an action (\"actionTable\"), a parameter "
-         "(\"set\"), a transform (\"transform\"), a new node (\"addNode\"), a deletion (\"deleteNode\") or a time "
-         "(\"time\")"},
+         "(\"set\"), a transform (\"transform\"), a new node (\"addNode\"), a deletion (\"deleteNode\"), a time "
+         "(\"time\"), a sample slot render (\"renderSlot\") or a creation by mouse (\"createByMouse\")"},
         {R"({"commands": [{"interface": "Nope", "function": 1}]})",
          "command 1: no interface named \"Nope\" is published"},
         {R"({"commands": [{"interface": "hosttestfp", "function": 9}]})",

@@ -19,11 +19,6 @@ using namespace HostTest;
 
 namespace {
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 const std::string NODES_EXAMPLE = std::string(MAXHOST_EXAMPLES) + "/nodes.json";
 
 std::string className(Animatable* object) {

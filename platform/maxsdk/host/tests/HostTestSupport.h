@@ -15,10 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace HostTest {
 
@@ -27,6 +32,37 @@ inline constexpr int HOST_TEST_EVENT = 0x7F000;
 inline std::string pluginFolder(const std::string& name) {
     return std::string(MAXHOST_TEST_PLUGINS) + "/" + name;
 }
+
+/// The whole content of a file; empty when it cannot be read.
+inline std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// A file of the host's examples folder.
+inline std::string example(const std::string& name) {
+    return std::string(MAXHOST_EXAMPLES) + "/" + name;
+}
+
+/// A file of the test's own, removed with the object.
+class TempFile {
+public:
+    explicit TempFile(const std::string& name, const std::string& content = "")
+        // Named after the process as well: test programs run side by side, each test in a process of its own.
+        : mPath(::testing::TempDir() + "maxhost-" + std::to_string(::getpid()) + "-" + name) {
+        std::filesystem::remove(mPath);
+        if (!content.empty()) {
+            std::ofstream(mPath, std::ios::binary) << content;
+        }
+    }
+    ~TempFile() { std::filesystem::remove(mPath); }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    const std::string& path() const { return mPath; }
+
+private:
+    std::string mPath;
+};
 
 struct HostRun {
     int code = -1;

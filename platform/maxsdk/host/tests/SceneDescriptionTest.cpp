@@ -13,11 +13,6 @@ using namespace HostTest;
 
 namespace {
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 const std::string EXAMPLE = std::string(MAXHOST_EXAMPLES) + "/shared-leaf.json";
 
 /// The good test plug-in loaded into a directory of its own, shut down as the host does.

@@ -32,7 +32,7 @@ public:
 };
 
 /// Changes the object flowing up a node's pipeline.
-class Modifier : public ReferenceTarget {
+class Modifier : public BaseObject {
 public:
     SClass_ID SuperClassID() override { return OSM_CLASS_ID; }
     /// The channels the modifier reads and the ones it changes.

@@ -6,6 +6,7 @@
 #include "maxsdk/Reference.h"
 
 class ClassDesc;
+class CreateMouseCallBack;
 class INode;
 class Mesh;
 class Object;
@@ -50,8 +51,16 @@ private:
     Interval mTMValid = FOREVER;
 };
 
+/// What objects and modifiers share: how the user creates one in a viewport.
+class BaseObject : public ReferenceTarget {
+public:
+    /// The callback that builds the object from the user's mouse (PickMode.h); null when the
+    /// object is not created by mouse.
+    virtual CreateMouseCallBack* GetCreateMouseCallBack() { return nullptr; }
+};
+
 /// The base of every object a node can refer to.
-class Object : public ReferenceTarget {
+class Object : public BaseObject {
 public:
     /// Evaluates the object at t. Objects that are their own result return themselves.
     virtual ObjectState Eval(TimeValue) { return ObjectState(this); }

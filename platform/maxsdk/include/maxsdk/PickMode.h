@@ -6,9 +6,14 @@
 
 #include "maxsdk/ViewExp.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 class IObjParam;
 class INode;
 class Animatable;
+class ClassDesc;
 
 /// Decides which nodes a pick may take.
 class PickNodeCallback {
@@ -98,8 +103,36 @@ void placeNodesUnder(const std::vector<INode*>& nodes);
 /// A click in the active view at `pt`: the pick mode's HitTest and, on a hit, Pick (which may end
 /// the mode). With `right`, RightClick instead. FALSE when no pick mode runs or nothing was hit.
 BOOL clickInView(IPoint2 pt, bool right = false);
+/// A user's mouse in the active view: (message, window point) pairs, oldest first.
+using MouseSteps = std::vector<std::pair<int, IPoint2>>;
 /// Runs `callback` with the messages a user's mouse would give it, one (message, point) at a time,
 /// until it stops or aborts; answers the last result (CREATE_CONTINUE when the sequence ran out).
-int driveCreation(CreateMouseCallBack* callback, const std::vector<std::pair<int, IPoint2>>& steps, Matrix3& mat);
+int driveCreation(CreateMouseCallBack* callback, const MouseSteps& steps, Matrix3& mat);
+
+/// How a creation by mouse ended.
+struct MouseCreation {
+    /// The node of the new object; null when nothing was created.
+    INode* node = nullptr;
+    /// Why nothing was created; empty when the node was.
+    std::wstring error;
+    /// True when the callback itself aborted the creation (as on a right click).
+    bool aborted = false;
+};
+/// Creates an object of class `cd` in the active view as the creation mode does for a user's mouse:
+/// the object is made (Create(FALSE)) and asked for its creation callback, which gets the steps
+/// (driveCreation's numbering, flags 0). At the first MOUSE_POINT the object goes into a new node
+/// under the root (CreateObjectNode); after each step the node's world transform at the current
+/// time becomes the creation matrix. The callback's CREATE_STOP keeps the node. CREATE_ABORT, an
+/// exception from the callback, or steps that run out first (the callback then gets MOUSE_ABORT,
+/// as when the user leaves the creation mode) delete the node and the object again.
+MouseCreation createByMouse(ClassDesc* cd, const MouseSteps& steps);
+/// createByMouse with the next queued mouse sequence; fails when none is queued.
+MouseCreation createByMouse(ClassDesc* cd);
+/// Queues a mouse sequence for the next creation by mouse.
+void queueMouseSequence(const MouseSteps& steps);
+/// The number of queued sequences.
+int queuedMouseSequences();
+/// Forgets the queued sequences.
+void clearMouseSequences();
 
 } // namespace MaxStandIn

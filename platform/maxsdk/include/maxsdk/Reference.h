@@ -70,6 +70,9 @@ private:
     std::vector<ReferenceTarget*> mTargets;
 };
 
+/// RenderBegin flag: the render is a material editor sample slot's preview.
+inline constexpr ULONG RENDERBEGIN_IN_MEDIT = 1;
+
 inline constexpr int REF_ENUM_CONTINUE = 0;
 inline constexpr int REF_ENUM_HALT = 1;
 inline constexpr int REF_ENUM_SKIP = 2;

@@ -6,6 +6,7 @@
 #include "maxsdk/Effects.h"
 #include "maxsdk/Renderer.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,25 @@ int quickRender(Renderer* renderer, TimeValue t, Bitmap* target = nullptr, RendP
 /// quickRender with the production renderer (made when missing); fails without one.
 int quickRender(TimeValue t, Bitmap* target = nullptr, RendProgressCallback* prog = nullptr,
                 std::wstring* error = nullptr);
+
+/// What one render hands the renderer.
+struct RenderCall {
+    INode* scene;
+    INode* viewNode;
+    ViewParams& view;
+    RendParams& rp;
+    FrameRendParams& frp;
+    TimeValue t;
+    RendProgressCallback* prog;
+};
+/// The renderer's Open, then Render into the bitmap `bitmapFor` gives once Open succeeded, then
+/// Close whenever Open was called. True when all three succeeded; else `failure` says why. No
+/// exception from the renderer passes.
+bool openRenderClose(Renderer* renderer, const RenderCall& call, const std::function<Bitmap*()>& bitmapFor,
+                     std::wstring& failure);
+/// Writes `bitmap` to `fileName` through the image format of its extension; false with `error` set
+/// when it cannot be written.
+bool writeBitmapFile(Bitmap* bitmap, const MCHAR* fileName, std::wstring& error);
 
 /// The host's frame bitmap of the last render without a target; null before the first.
 Bitmap* lastRenderedImage();

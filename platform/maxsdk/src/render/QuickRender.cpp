@@ -6,6 +6,7 @@
 #include "maxsdk/Texmap.h"
 
 #include <exception>
+#include <functional>
 #include <string>
 
 namespace MaxStandIn {
@@ -54,22 +55,6 @@ void fillRendParams(Interface* ip, RendParams& rp) {
     rp.renderElementMgr = GetCurRenderElementMgr();
 }
 
-/// Writes the output file; false with `error` set when it cannot be written.
-bool saveOutput(Bitmap* bitmap, const MCHAR* fileName, std::wstring& error) {
-    BitmapInfo bi(fileName);
-    BMMRES result = bitmap->OpenOutput(&bi);
-    if (result == BMMRES_SUCCESS) {
-        result = bitmap->Write(&bi, BMM_SINGLEFRAME);
-        bitmap->Close(&bi, result == BMMRES_SUCCESS ? BMM_CLOSE_COMPLETE : BMM_CLOSE_ABANDON);
-    }
-    if (result != BMMRES_SUCCESS) {
-        error = L"The render output could not be written to " + std::wstring(fileName) + L" (error " +
-                std::to_wstring(result) + L").";
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 void RecordingProgress::SetTitle(const MCHAR* title) {
@@ -96,6 +81,61 @@ void RecordingProgress::SetStep(const int current, const int total) {
     mCalls.push_back(L"step " + std::to_wstring(current) + L" " + std::to_wstring(total));
 }
 
+bool writeBitmapFile(Bitmap* bitmap, const MCHAR* fileName, std::wstring& error) {
+    BitmapInfo bi(fileName);
+    BMMRES result = bitmap->OpenOutput(&bi);
+    if (result == BMMRES_SUCCESS) {
+        result = bitmap->Write(&bi, BMM_SINGLEFRAME);
+        bitmap->Close(&bi, result == BMMRES_SUCCESS ? BMM_CLOSE_COMPLETE : BMM_CLOSE_ABANDON);
+    }
+    if (result != BMMRES_SUCCESS) {
+        error = L"The render output could not be written to " + std::wstring(fileName) + L" (error " +
+                std::to_wstring(result) + L").";
+        return false;
+    }
+    return true;
+}
+
+bool openRenderClose(Renderer* renderer, const RenderCall& call, const std::function<Bitmap*()>& bitmapFor,
+                     std::wstring& failure) {
+    if (!renderer) {
+        failure = L"There is no renderer to render with.";
+        return false;
+    }
+    const HWND hwnd = GetCOREInterface()->GetMAXHWnd();
+    bool rendered = false;
+    try {
+        if (!renderer->Open(call.scene, call.viewNode, &call.view, call.rp, hwnd, nullptr, 0, call.prog)) {
+            failure = L"The renderer could not start the render.";
+        } else if (Bitmap* bitmap = bitmapFor(); !bitmap) {
+            failure = L"No bitmap of the output size could be made.";
+        } else if (!renderer->Render(call.t, bitmap, call.frp, hwnd, call.prog, &call.view)) {
+            failure = L"The renderer could not render the frame.";
+        } else {
+            rendered = true;
+        }
+    } catch (const std::exception& e) {
+        failure = L"The renderer failed: " + widened(e.what());
+    } catch (...) {
+        failure = L"The renderer failed with an unknown exception.";
+    }
+    // Close follows every Open, so that a renderer can undo what a failed Open began.
+    try {
+        renderer->Close(hwnd, call.prog);
+    } catch (const std::exception& e) {
+        rendered = false;
+        if (failure.empty()) {
+            failure = L"The renderer failed to close: " + widened(e.what());
+        }
+    } catch (...) {
+        rendered = false;
+        if (failure.empty()) {
+            failure = L"The renderer failed to close with an unknown exception.";
+        }
+    }
+    return rendered;
+}
+
 int quickRender(Renderer* renderer, TimeValue t, Bitmap* target, RendProgressCallback* prog, INode* viewNode,
                 std::wstring* error) {
     std::wstring failure;
@@ -103,67 +143,30 @@ int quickRender(Renderer* renderer, TimeValue t, Bitmap* target, RendProgressCal
     if (t == TIME_PosInfinity) {
         t = ip->GetTime();
     }
-    RendParams rp;
-    fillRendParams(ip, rp);
     ViewParams view;
+    RendParams rp;
     FrameRendParams frp;
+    fillRendParams(ip, rp);
     frp.regxmax = rp.width;
     frp.regymax = rp.height;
     Interval valid = FOREVER;
     const Point3 background = ip->GetBackGround(t, valid);
     frp.background = Color(background.x, background.y, background.z);
-    const HWND hwnd = ip->GetMAXHWnd();
 
-    bool opened = false;
-    bool rendered = false;
     Bitmap* bitmap = target;
-    if (!renderer) {
-        failure = L"There is no renderer to render with.";
-    } else {
-        try {
-            opened = true;
-            if (!renderer->Open(ip->GetRootNode(), viewNode, &view, rp, hwnd, nullptr, 0, prog)) {
-                failure = L"The renderer could not start the render.";
-            } else {
-                if (!bitmap) {
-                    bitmap = frameBitmapOf(rp.width, rp.height);
-                    if (bitmap && ip->GetRendShowVFB() &&
-                        !RendererHasRequirement(renderer, Renderer::kRequirement_NoVFB)) {
-                        bitmap->Display(L"Rendered Frame");
-                    }
-                }
-                if (!bitmap) {
-                    failure = L"No bitmap of the output size could be made.";
-                } else if (!renderer->Render(t, bitmap, frp, hwnd, prog, &view)) {
-                    failure = L"The renderer could not render the frame.";
-                } else {
-                    rendered = true;
-                }
-            }
-        } catch (const std::exception& e) {
-            failure = L"The renderer failed: " + widened(e.what());
-        } catch (...) {
-            failure = L"The renderer failed with an unknown exception.";
-        }
-    }
-    if (opened) {
-        try {
-            renderer->Close(hwnd, prog);
-        } catch (const std::exception& e) {
-            rendered = false;
-            if (failure.empty()) {
-                failure = L"The renderer failed to close: " + widened(e.what());
-            }
-        } catch (...) {
-            rendered = false;
-            if (failure.empty()) {
-                failure = L"The renderer failed to close with an unknown exception.";
+    const RenderCall call{ip->GetRootNode(), viewNode, view, rp, frp, t, prog};
+    bool rendered = openRenderClose(renderer, call, [&]() {
+        if (!bitmap) {
+            bitmap = frameBitmapOf(rp.width, rp.height);
+            if (bitmap && ip->GetRendShowVFB() && !RendererHasRequirement(renderer, Renderer::kRequirement_NoVFB)) {
+                bitmap->Display(L"Rendered Frame");
             }
         }
-    }
+        return bitmap;
+    }, failure);
     if (rendered && ip->GetRendSaveFile() && *ip->GetRendFileName() &&
         !RendererHasRequirement(renderer, Renderer::kRequirement_DontSaveRenderOutput)) {
-        rendered = saveOutput(bitmap, ip->GetRendFileName(), failure);
+        rendered = writeBitmapFile(bitmap, ip->GetRendFileName(), failure);
     }
     if (error) {
         *error = failure;

@@ -1,5 +1,14 @@
 #include "maxsdk/PickMode.h"
 
+#include "maxsdk/ClassDesc.h"
+#include "maxsdk/INode.h"
+#include "maxsdk/Interface.h"
+#include "maxsdk/SceneText.h"
+
+#include <deque>
+#include <exception>
+#include <functional>
+
 namespace {
 
 class StdCommandMode : public CommandMode {
@@ -23,11 +32,32 @@ struct PickState {
     StdCommandMode picking{CID_STDPICK, PICK_COMMAND};
     CommandMode* command = &standard;
     std::vector<INode*> underMouse;
+    std::deque<MaxStandIn::MouseSteps> mouseSequences;
 };
 
 PickState& state() {
     static PickState s;
     return s;
+}
+
+/// Sends the steps to `callback`, numbering the points, until it stops or aborts; `before` runs
+/// ahead of each message (with the message), `after` once the callback answered. Answers the last result (CREATE_CONTINUE when the steps ran out).
+int sendSteps(CreateMouseCallBack* callback, const MaxStandIn::MouseSteps& steps, Matrix3& mat,
+              const std::function<void(int)>& before, const std::function<void()>& after) {
+    int point = 0;
+    int result = CREATE_CONTINUE;
+    for (const auto& [message, at] : steps) {
+        before(message);
+        result = callback->proc(&MaxStandIn::activeView(), message, point, 0, at, mat);
+        after();
+        if (result != CREATE_CONTINUE) {
+            break;
+        }
+        if (message == MOUSE_POINT) {
+            ++point;
+        }
+    }
+    return result;
 }
 
 void endPick() {
@@ -115,19 +145,89 @@ BOOL clickInView(const IPoint2 pt, const bool right) {
     return TRUE;
 }
 
-int driveCreation(CreateMouseCallBack* callback, const std::vector<std::pair<int, IPoint2>>& steps, Matrix3& mat) {
-    int point = 0;
-    int result = CREATE_CONTINUE;
-    for (const auto& [message, at] : steps) {
-        result = callback->proc(&activeView(), message, point, 0, at, mat);
-        if (result != CREATE_CONTINUE) {
-            break;
+int driveCreation(CreateMouseCallBack* callback, const MouseSteps& steps, Matrix3& mat) {
+    return sendSteps(callback, steps, mat, [](int) {}, [] {});
+}
+
+MouseCreation createByMouse(ClassDesc* cd, const MouseSteps& steps) {
+    MouseCreation made;
+    auto* created = cd ? static_cast<Animatable*>(cd->Create(FALSE)) : nullptr;
+    auto* object = dynamic_cast<Object*>(created);
+    CreateMouseCallBack* callback = object ? object->GetCreateMouseCallBack() : nullptr;
+    if (!callback) {
+        made.error = !cd        ? L"There is no class to create."
+                     : !object ? L"The class makes no object that a node can hold."
+                               : L"Objects of the class are not created by mouse.";
+        if (created) {
+            created->DeleteThis();
         }
-        if (message == MOUSE_POINT) {
-            ++point;
-        }
+        return made;
     }
-    return result;
+    Interface* ip = GetCOREInterface();
+    INode* node = nullptr;
+    Matrix3 mat;
+    int result = CREATE_ABORT;
+    try {
+        result = sendSteps(
+            callback, steps, mat,
+            [&](const int message) {
+                if (!node && message == MOUSE_POINT) {
+                    node = ip->CreateObjectNode(object);
+                }
+            },
+            [&] {
+                if (node) {
+                    node->SetNodeTM(ip->GetTime(), mat);
+                }
+            });
+        if (result == CREATE_CONTINUE) {
+            made.error = L"The mouse sequence ended before the creation did.";
+            callback->proc(&activeView(), MOUSE_ABORT, 0, 0, steps.empty() ? IPoint2(0, 0) : steps.back().second, mat);
+        }
+    } catch (const std::exception& e) {
+        made.error = L"The creation callback failed: " + fromUtf8(e.what());
+    } catch (...) {
+        made.error = L"The creation callback failed.";
+    }
+    if (made.error.empty() && result == CREATE_STOP && node) {
+        made.node = node;
+        return made;
+    }
+    if (made.error.empty()) {
+        made.error = L"The creation was aborted.";
+        made.aborted = true;
+    }
+    if (node) {
+        // The object goes with its node.
+        ip->DeleteNode(node, FALSE);
+    } else {
+        object->DeleteThis();
+    }
+    return made;
+}
+
+MouseCreation createByMouse(ClassDesc* cd) {
+    std::deque<MouseSteps>& queued = state().mouseSequences;
+    if (queued.empty()) {
+        MouseCreation none;
+        none.error = L"No mouse sequence is queued for the creation.";
+        return none;
+    }
+    const MouseSteps steps = queued.front();
+    queued.pop_front();
+    return createByMouse(cd, steps);
+}
+
+void queueMouseSequence(const MouseSteps& steps) {
+    state().mouseSequences.push_back(steps);
+}
+
+int queuedMouseSequences() {
+    return int(state().mouseSequences.size());
+}
+
+void clearMouseSequences() {
+    state().mouseSequences.clear();
 }
 
 } // namespace MaxStandIn

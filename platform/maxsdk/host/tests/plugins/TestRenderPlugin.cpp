@@ -1,7 +1,8 @@
 // A plug-in file for the host's render and command tests: a renderer that fills the frame with a
 // known pattern, an image format that writes it as text, a global utility that publishes an
-// interface and an action table, and one that declines to run. It reports what happens to it as
-// broadcasts of HOST_TEST_EVENT carrying a wide text, as the other test plug-in does.
+// interface and an action table, one that declines to run, and a helper object created by mouse.
+// It reports what happens to it as broadcasts of HOST_TEST_EVENT carrying a wide text, as the other
+// test plug-in does.
 
 #include <maxsdk/Actions.h>
 #include <maxsdk/BitmapIO.h>
@@ -10,8 +11,12 @@
 #include <maxsdk/Gamma.h>
 #include <maxsdk/HostUi.h>
 #include <maxsdk/INode.h>
+#include <maxsdk/Mtl.h>
+#include <maxsdk/StdMtls.h>
+#include <maxsdk/Texmap.h>
 #include <maxsdk/Interface.h>
 #include <maxsdk/Notify.h>
+#include <maxsdk/PickMode.h>
 #include <maxsdk/Renderer.h>
 #include <tulmar/thread/MainThread.h>
 
@@ -37,16 +42,34 @@ int countNodes(INode* node) {
     return count;
 }
 
+/// The class of the node's material and of its diffuse map.
+std::wstring sampleMaterial(INode* node) {
+    MSTR mtl(L"no material");
+    MSTR map(L"none");
+    if (Mtl* material = node->GetMtl()) {
+        material->GetClassName(mtl);
+        auto* standard = dynamic_cast<StdMat2*>(material);
+        if (Texmap* diffuse = standard ? standard->GetSubTexmap(int(standard->StdIDToChannel(ID_DI))) : nullptr) {
+            diffuse->GetClassName(map);
+        }
+    }
+    return std::wstring(mtl.data()) + L", diffuse map " + map.data();
+}
+
 /// Pixel (x, y) is (x, y, nodes, 1), where nodes is the number of nodes under the scene's root.
 class PatternRenderer : public Renderer {
 public:
     Class_ID ClassID() override { return Class_ID(0x7E5700F1, 1); }
     void GetClassName(MSTR& name) override { name = MSTR(L"Pattern Renderer"); }
-    int Open(INode* scene, INode*, ViewParams*, RendParams& rp, HWND, DefaultLight*, int,
+    int Open(INode* scene, INode* vnode, ViewParams*, RendParams& rp, HWND, DefaultLight*, int,
              RendProgressCallback* prog) override {
         mNodes = countNodes(scene);
+        std::wstring sample;
+        if (rp.inMtlEdit && vnode) {
+            sample = L", material editor sample " + std::wstring(vnode->GetName()) + L" with " + sampleMaterial(vnode);
+        }
         report(L"open " + std::to_wstring(rp.width) + L"x" + std::to_wstring(rp.height) + L", " +
-               std::to_wstring(mNodes) + L" nodes");
+               std::to_wstring(mNodes) + L" nodes" + sample);
         if (prog) {
             prog->SetTitle(L"Pattern");
         }
@@ -158,6 +181,52 @@ private:
     bool mEnabled;
 };
 
+class Disc;
+
+/// Point 0 places the disc, point 1 (dragging, then the release) sizes it; releasing where it was
+/// pressed aborts.
+class DiscCreator : public CreateMouseCallBack {
+public:
+    int proc(ViewExp* vpt, int msg, int point, int, IPoint2 m, Matrix3& mat) override;
+    Disc* disc = nullptr;
+};
+
+/// A helper object sized by a drag in a viewport.
+class Disc : public HelperObject {
+public:
+    Class_ID ClassID() override { return Class_ID(0x7E5700F1, 5); }
+    void GetClassName(MSTR& name) override { name = MSTR(L"Pattern Disc"); }
+    CreateMouseCallBack* GetCreateMouseCallBack() override {
+        static DiscCreator creator;
+        creator.disc = this;
+        return &creator;
+    }
+    float radius = 0.f;
+};
+
+int DiscCreator::proc(ViewExp* vpt, const int msg, const int point, int, const IPoint2 m, Matrix3& mat) {
+    if (msg == MOUSE_ABORT) {
+        report(L"disc creation aborted");
+        return CREATE_ABORT;
+    }
+    if (msg != MOUSE_POINT && msg != MOUSE_MOVE) {
+        return CREATE_CONTINUE;
+    }
+    IPoint2 snapped;
+    const Point3 p = vpt->SnapPoint(m, snapped);
+    if (point == 0) {
+        mat.SetTrans(p);
+        return CREATE_CONTINUE;
+    }
+    disc->radius = Length(p - mat.GetTrans());
+    if (msg == MOUSE_MOVE) {
+        return CREATE_CONTINUE;
+    }
+    report(L"disc radius " + std::to_wstring(int(disc->radius)) + L" at " + std::to_wstring(int(mat.GetTrans().x)) +
+           L" " + std::to_wstring(int(mat.GetTrans().y)));
+    return disc->radius > 0.f ? CREATE_STOP : CREATE_ABORT;
+}
+
 class Desc : public ClassDesc2 {
 public:
     Desc(const wchar_t* name, const SClass_ID superClass, const Class_ID id)
@@ -173,6 +242,8 @@ public:
             return new PatternImage();
         case 3:
             return static_cast<GUP*>(new TestUtility(true));
+        case 5:
+            return static_cast<Object*>(new Disc());
         default:
             return static_cast<GUP*>(new TestUtility(false));
         }
@@ -194,6 +265,7 @@ Desc rendererDesc(L"Pattern Renderer", RENDERER_CLASS_ID, Class_ID(0x7E5700F1, 1
 Desc imageDesc(L"Pattern Image", BMM_IO_CLASS_ID, Class_ID(0x7E5700F1, 2));
 Desc keeperDesc(L"Keeping Utility", GUP_CLASS_ID, Class_ID(0x7E5700F1, 3));
 Desc quitterDesc(L"Quitting Utility", GUP_CLASS_ID, Class_ID(0x7E5700F1, 4));
+Desc discDesc(L"Pattern Disc", HELPER_CLASS_ID, Class_ID(0x7E5700F1, 5));
 
 /// Action 1 runs; action 2 is disabled.
 class TestActions : public ActionTable {
@@ -246,7 +318,7 @@ public:
 
 TestInterface testInterface;
 
-ClassDesc* const classes[] = {&rendererDesc, &imageDesc, &keeperDesc, &quitterDesc};
+ClassDesc* const classes[] = {&rendererDesc, &imageDesc, &keeperDesc, &quitterDesc, &discDesc};
 
 } // namespace
 
