@@ -1,5 +1,6 @@
 #include "maxsdk/Reference.h"
 
+#include "maxsdk/Assets.h"
 #include "maxsdk/MainThread.h"
 
 #include <algorithm>
@@ -91,7 +92,7 @@ RefResult ReferenceMaker::DeleteAllRefs() {
 }
 
 void ReferenceMaker::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flags) {
-    if (!enumAuxFilesOnce(flags)) {
+    if (!enumAuxFilesOnce(flags) || (flags & FILE_ENUM_DONT_RECURSE) != 0) {
         return;
     }
     for (int i = 0; i < NumRefs(); ++i) {

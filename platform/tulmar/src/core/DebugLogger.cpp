@@ -1,13 +1,19 @@
 #include "tulmar/core/DebugLogger.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace Tulmar {
 
 namespace {
 
-std::atomic<bool> gDevelopmentEnviro{false};
+/// A process started with TULMAR_DEVELOPMENT_ENVIRO=1 runs in the development environment from the start.
+std::atomic<bool> gDevelopmentEnviro{[] {
+    const char* const value = std::getenv("TULMAR_DEVELOPMENT_ENVIRO");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}()};
 
 std::mutex& entriesMutex() {
     static std::mutex mutex;

@@ -10,7 +10,8 @@
 namespace Tulmar {
 
 /// Whether this process runs in the development environment, which turns on development
-/// traces and development-only features. Off unless switched on.
+/// traces and development-only features. Off unless switched on or the process starts with the
+/// environment variable TULMAR_DEVELOPMENT_ENVIRO set to "1".
 bool isDevelopmentEnviro();
 /// Switches the development environment on or off (tests and start-up code).
 void setDevelopmentEnviro(bool on);

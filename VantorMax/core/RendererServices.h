@@ -1,0 +1,139 @@
+#pragma once
+
+// Operations that the renderer object calls in the renderer's other subsystems: the scene settings store, the
+// frame-buffer windows, the render setup dialog, the render elements and the renderer tools. Each subsystem
+// defines its own.
+
+#include "VantorMax/core/RenderHost.h"
+
+#include "max.h"
+
+#include "tulmar/core/Optional.h"
+#include "tulmar/core/SharedPtr.h"
+#include "tulmar/core/String.h"
+#include "tulmar/io/Path.h"
+#include "vantor/props/ISettings.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Tulmar::Vantor {
+
+class VantorMax;
+
+// Render settings.
+/// A scene settings store: role 0 for a renderer's production settings, 1 for its material-editor core. It has no
+/// parameter block until `setSettingsParamBlock`.
+SharedPtr<IMaxSettings> createMaxSettings(i32 role);
+/// The renderer's scene parameter block becomes the store's (null clears it).
+void setSettingsParamBlock(IMaxSettings& settings, IParamBlock2* block);
+/// Every in-memory runtime value back to its default, except 966 to 970 and 1100.
+void resetRuntimeValues(IMaxSettings& settings);
+/// The parameter block and the overrides back to the defaults and the user-defaults file, keeping 812 and 1059.
+void resetSettingsToDefaults(IMaxSettings& settings);
+/// Drops the overrides that hold for one render only.
+void clearTransientOverrides(IMaxSettings& settings);
+/// Empties the process-wide parameter map of the settings.
+void clearGlobalParamMap();
+/// Sets an override of `settings` that holds for one render only.
+void setTransientOverride(IMaxSettings& settings, i32 id, const Property& value);
+/// The material editor's derived render settings go into `settings`.
+void applyMtlEditorSettings(IMaxSettings& settings);
+/// The material of reference parameter `paramId` of the settings parameter block, or null.
+Mtl* getSettingsMtlParam(const IMaxSettings& settings, i32 paramId);
+/// The nodes of node-list parameter `paramId`; `include` receives the include flag of `includeModeId`.
+std::vector<INode*> readSettingsNodeList(const IMaxSettings& settings, i32 paramId, i32 includeModeId, bool& include);
+/// The post-load callback that upgrades the renderer's parameter block of older scenes (allocated for 3ds Max).
+PostLoadCallback* createSettingsPostLoadCallback(VantorMax& renderer);
+
+// Frame-buffer windows.
+/// One of the windows that show a renderer's frame buffer.
+class IFbWindow : public Polymorphic {
+public:
+    /// 1 3ds Max's frame buffer, 2 the render core's, 3 the one docked in a viewport.
+    virtual i32 getKind() const = 0;
+    /// True when the window could be shown or hidden.
+    virtual bool show(bool visible) = 0;
+    virtual void redraw(i32 mode) = 0;
+    virtual void refresh() = 0;
+    virtual void frameStart(Bitmap* output) = 0;
+    virtual void frameEnd() = 0;
+};
+/// Whether the frame-buffer window docked in a viewport exists, and the size of its client area.
+bool dockedFbWindowExists();
+IPoint2 dockedFbClientSize();
+/// A new window of `kind` (0 and 1: 3ds Max's frame buffer, 2: the render core's, 3: docked) for `renderer`.
+SharedPtr<IFbWindow> createFbWindow(i32 kind, VantorMax& renderer);
+
+/// Saves the frame buffer of `core` with all its render elements through 3ds Max's bitmap output to `filename`.
+void saveAllElements(IRenderingCore& core, const String& filename);
+
+// Render setup dialog.
+/// The render setup page of `renderer` (allocated for 3ds Max).
+RendParamDlg* createRenderSetupDialog(IRendParams* params, BOOL progressive, VantorMax& renderer);
+void renderSetupPropertyChanged(RendParamDlg& dialog, i32 id);
+void updateRenderSetupVisibility(RendParamDlg& dialog);
+void updateAllRenderSetupRollouts(RendParamDlg& dialog);
+/// Opens the light-mix setup dialog over the renderer's settings, parented to `parent`.
+void showLightMixSetupDialog(VantorMax& renderer, HWND parent);
+/// Takes the values of 3ds Max's open render setup dialog into the scene.
+void commitRenderSetupDialog();
+/// The render setup tab object, one per process.
+ITabDialogObject* renderSetupTabObject();
+
+// Scene export and cameras.
+std::unique_ptr<ISceneParser> createSceneParser(IRenderingCore& core, RenderParams& params,
+                                                ReferenceManager& references, Bitmap* output);
+CameraExportResult parseCamera(RenderParams& params, IMaxSettings& settings, IScene& scene);
+
+/// The texture maps the render settings reference.
+std::vector<Texmap*> collectSettingsTexmaps(IMaxSettings& settings);
+
+// Cameras.
+bool isOwnCamera(::Object* object);
+std::vector<std::pair<INode*, bool>> cameraNodeList(::Object* camera, TimeValue t);
+void applyCameraOverrides(::Object* camera, IMaxSettings& settings, TimeValue t);
+/// The motion blur that the system's own camera `camera` sets for its renders at `t`.
+struct CameraMotionBlur {
+    bool cameraBlur = false;
+    bool geometryBlur = false;
+    /// Seconds.
+    f32 shutterLength = 0.f;
+    /// -1 (the shutter closes at the frame time) to 1 (it opens then).
+    f32 offset = 0.f;
+};
+/// None for any other object, or when the camera does not override the render settings.
+Optional<CameraMotionBlur> ownCameraMotionBlur(::Object* camera, TimeValue t);
+/// The shutter speed (1 / seconds) of the system's camera modifier when it is the first modifier of `node`.
+Optional<f32> cameraModifierShutterSpeed(INode* node, TimeValue t);
+
+// Materials.
+/// Sets up the custom material-preview scene of a material-editor render in `core`.
+void setupCustomMtlPreview(IRenderingCore& core);
+
+// Bitmap maps.
+/// Suspends the automatic reload of changed bitmap files; answers whether it was on.
+bool suspendBitmapAutoReload();
+void resumeBitmapAutoReload();
+
+// Render elements.
+std::unique_ptr<IRenderElementsHandler> createElementsHandler(IRenderingCore& core, ISceneParser& parser);
+/// One of the renderer's own render or bake elements.
+bool isOwnRenderElement(IRenderElement* element);
+void refreshLightSelectDialog(IParamBlock2* settingsBlock);
+/// The scene correctness check; true when the scene passed.
+bool runSceneCheck();
+
+// Usage telemetry.
+void sendRenderBeginTelemetry(Telemetry::RenderProtocol& protocol, const IMaxSettings& settings,
+                              const RenderParams& params);
+void sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, i32 endState);
+
+// Renderer tools.
+/// Opens the lister dialog on tab `tab`, parented to `parent`.
+void showListerDialog(HWND parent, i32 tab);
+/// Makes the 24 material-editor sample slots render their previews again.
+void refreshMaterialEditorSlots();
+
+} // namespace Tulmar::Vantor

@@ -1,0 +1,37 @@
+#include "VantorMax/core/SystemSettingsFile.h"
+
+#include "tulmar/core/Exception.h"
+#include "tulmar/io/Files.h"
+#include "vantor/props/Conf.h"
+
+namespace Tulmar::Vantor {
+
+void loadSystemSettingsFile(const Io::Path& path, ISettings& settings) {
+    if (!Io::fileExists(path)) {
+        return;
+    }
+    Conf::parse(path, 0, settings, nullptr, [&settings](const i32 id) { return settings.isSystemProperty(id); });
+}
+
+void saveSystemSettingsTo(const Io::Path& path, const ISettings& settings) {
+    Conf::save(settings, path, [&settings](const i32 id) { return settings.isSystemProperty(id); });
+}
+
+Optional<Property> readSystemSetting(const ISettings& settings, const i32 id) {
+    try {
+        return settings.getProperty(id);
+    } catch (const Exception&) {
+        return {};
+    }
+}
+
+bool writeSystemSetting(ISettings& settings, const i32 id, const Property& value) {
+    try {
+        settings.setProperty(id, value);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+} // namespace Tulmar::Vantor

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "tulmar/core/Optional.h"
+#include "tulmar/io/Path.h"
+#include "vantor/props/ISettings.h"
+
+namespace Tulmar::Vantor {
+
+/// Reads the file, when it exists, in the render core's `Conf` format into the machine-wide entries of `settings`.
+/// Throws Tulmar::Exception naming the file and line for a broken file; the lines before stay applied.
+void loadSystemSettingsFile(const Io::Path& path, ISettings& settings);
+/// Writes the machine-wide entries of `settings` to the file in the `Conf` format, replacing it whole. Throws
+/// Tulmar::Exception when it cannot be written.
+void saveSystemSettingsTo(const Io::Path& path, const ISettings& settings);
+
+/// A system setting, or none when the settings do not know the id (the id belongs to a part of the renderer that
+/// is not loaded).
+Optional<Property> readSystemSetting(const ISettings& settings, i32 id);
+/// Stores a system setting; false when the settings refuse it.
+bool writeSystemSetting(ISettings& settings, i32 id, const Property& value);
+
+} // namespace Tulmar::Vantor

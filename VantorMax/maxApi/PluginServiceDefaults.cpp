@@ -1,0 +1,70 @@
+// Neutral answers for the operations of the renderer's subsystems that are not part of the library yet. A subsystem
+// joins by deleting its entry here: the library then takes the subsystem's own definition from the core archive,
+// and links only once everything that definition needs exists. Each entry is weak, so that a subsystem's definition
+// may already sit in the archive while its entry is still here.
+
+#include "VantorMax/core/PluginServices.h"
+
+#include "tulmar/core/DebugLogger.h"
+#include "tulmar/core/Exception.h"
+
+#define VANTOR_PENDING [[gnu::weak]]
+
+namespace Tulmar::Vantor {
+
+VANTOR_PENDING Stack<PropertyDescriptor> finalizeParamDefaults() {
+    return {};
+}
+
+VANTOR_PENDING void registerParamBlocks() {}
+
+VANTOR_PENDING void unregisterParamBlockNotification() {}
+
+VANTOR_PENDING void registerDockedFbWindowClass() {}
+
+VANTOR_PENDING void unregisterDockedFbWindowClass() {}
+
+VANTOR_PENDING ClassDesc* imageFormatClassDesc(const i32 index) {
+    if (index < 0 || index > 1) {
+        TULMAR_STOP();
+    }
+    return nullptr;
+}
+
+VANTOR_PENDING i32 renderElementClassCount() {
+    return isDevelopmentEnviro() ? 34 : 32;
+}
+
+VANTOR_PENDING ClassDesc* renderElementClassDesc(i32) {
+    return nullptr;
+}
+
+VANTOR_PENDING i32 bakeElementClassCount() {
+    return 9;
+}
+
+VANTOR_PENDING ClassDesc* bakeElementClassDesc(i32) {
+    return nullptr;
+}
+
+VANTOR_PENDING void registerOfficialToolbar() {}
+
+VANTOR_PENDING void unregisterToolbarCallbacks() {}
+
+VANTOR_PENDING String describeAnimatable(Animatable*) {
+    return {};
+}
+
+namespace MaxTelemetryHelpers {
+
+VANTOR_PENDING Telemetry::NamedVersion hostInfo() {
+    return Telemetry::NamedVersion{u"3ds Max", {}};
+}
+
+VANTOR_PENDING Stack<Telemetry::NamedVersion> loadedPlugins() {
+    return {};
+}
+
+} // namespace MaxTelemetryHelpers
+
+} // namespace Tulmar::Vantor

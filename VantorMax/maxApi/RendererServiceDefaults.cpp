@@ -1,0 +1,157 @@
+// Neutral answers for the operations of the renderer's subsystems that the renderer object calls and that are not
+// part of the library yet. Each is a weak definition: a subsystem that joins the library brings its own, which takes
+// precedence at link time, and its entry here should then be deleted.
+
+#include "VantorMax/core/RendererServices.h"
+
+#include "vantor/props/SimpleSettings.h"
+
+#define VANTOR_PENDING [[gnu::weak]]
+
+namespace Tulmar::Vantor {
+
+namespace {
+
+/// A scene export that exports nothing.
+class NoSceneParser final : public ISceneParser {
+public:
+    void parseFull(const RenderSelectedFilter&) override {}
+    void parseScene(std::set<INode*>, std::set<INode*>, std::set<INode*>, std::set<AnimHandle>,
+                    const RenderSelectedFilter&) override {}
+    void clearRenderState() override {}
+    std::vector<INode*> nodesWithObjectId() const override { return {}; }
+};
+
+class NoElementsHandler final : public IRenderElementsHandler {
+public:
+    void saveRenderElements(bool) override {}
+};
+
+} // namespace
+
+VANTOR_PENDING SharedPtr<IMaxSettings> createMaxSettings(i32) {
+    return makeShared<SimpleSettings>();
+}
+
+VANTOR_PENDING void setSettingsParamBlock(IMaxSettings&, IParamBlock2*) {}
+
+VANTOR_PENDING void resetRuntimeValues(IMaxSettings&) {}
+
+VANTOR_PENDING void resetSettingsToDefaults(IMaxSettings&) {}
+
+VANTOR_PENDING void clearTransientOverrides(IMaxSettings&) {}
+
+VANTOR_PENDING void clearGlobalParamMap() {}
+
+VANTOR_PENDING void setTransientOverride(IMaxSettings&, i32, const Property&) {}
+
+VANTOR_PENDING void applyMtlEditorSettings(IMaxSettings&) {}
+
+VANTOR_PENDING Mtl* getSettingsMtlParam(const IMaxSettings&, i32) {
+    return nullptr;
+}
+
+VANTOR_PENDING std::vector<INode*> readSettingsNodeList(const IMaxSettings&, i32, i32, bool& include) {
+    include = false;
+    return {};
+}
+
+VANTOR_PENDING PostLoadCallback* createSettingsPostLoadCallback(VantorMax&) {
+    return nullptr;
+}
+
+VANTOR_PENDING bool dockedFbWindowExists() {
+    return false;
+}
+
+VANTOR_PENDING IPoint2 dockedFbClientSize() {
+    return IPoint2(0, 0);
+}
+
+VANTOR_PENDING SharedPtr<IFbWindow> createFbWindow(i32, VantorMax&) {
+    return nullptr;
+}
+
+VANTOR_PENDING void saveAllElements(IRenderingCore&, const String&) {}
+
+VANTOR_PENDING RendParamDlg* createRenderSetupDialog(IRendParams*, BOOL, VantorMax&) {
+    return nullptr;
+}
+
+VANTOR_PENDING void renderSetupPropertyChanged(RendParamDlg&, i32) {}
+
+VANTOR_PENDING void updateRenderSetupVisibility(RendParamDlg&) {}
+
+VANTOR_PENDING void updateAllRenderSetupRollouts(RendParamDlg&) {}
+
+VANTOR_PENDING void showLightMixSetupDialog(VantorMax&, HWND) {}
+
+VANTOR_PENDING void commitRenderSetupDialog() {}
+
+VANTOR_PENDING ITabDialogObject* renderSetupTabObject() {
+    return nullptr;
+}
+
+VANTOR_PENDING std::unique_ptr<ISceneParser> createSceneParser(IRenderingCore&, RenderParams&, ReferenceManager&,
+                                                               Bitmap*) {
+    return std::make_unique<NoSceneParser>();
+}
+
+VANTOR_PENDING CameraExportResult parseCamera(RenderParams&, IMaxSettings&, IScene&) {
+    CameraExportResult result;
+    return result;
+}
+
+VANTOR_PENDING std::vector<Texmap*> collectSettingsTexmaps(IMaxSettings&) {
+    return {};
+}
+
+VANTOR_PENDING bool isOwnCamera(::Object*) {
+    return false;
+}
+
+VANTOR_PENDING std::vector<std::pair<INode*, bool>> cameraNodeList(::Object*, TimeValue) {
+    return {};
+}
+
+VANTOR_PENDING void applyCameraOverrides(::Object*, IMaxSettings&, TimeValue) {}
+
+VANTOR_PENDING Optional<CameraMotionBlur> ownCameraMotionBlur(::Object*, TimeValue) {
+    return NONE;
+}
+
+VANTOR_PENDING Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
+    return NONE;
+}
+
+VANTOR_PENDING void setupCustomMtlPreview(IRenderingCore&) {}
+
+VANTOR_PENDING bool suspendBitmapAutoReload() {
+    return false;
+}
+
+VANTOR_PENDING void resumeBitmapAutoReload() {}
+
+VANTOR_PENDING std::unique_ptr<IRenderElementsHandler> createElementsHandler(IRenderingCore&, ISceneParser&) {
+    return std::make_unique<NoElementsHandler>();
+}
+
+VANTOR_PENDING bool isOwnRenderElement(IRenderElement*) {
+    return false;
+}
+
+VANTOR_PENDING void refreshLightSelectDialog(IParamBlock2*) {}
+
+VANTOR_PENDING bool runSceneCheck() {
+    return true;
+}
+
+VANTOR_PENDING void sendRenderBeginTelemetry(Telemetry::RenderProtocol&, const IMaxSettings&, const RenderParams&) {}
+
+VANTOR_PENDING void sendRenderEndTelemetry(Telemetry::RenderProtocol&, i32) {}
+
+VANTOR_PENDING void showListerDialog(HWND, i32) {}
+
+VANTOR_PENDING void refreshMaterialEditorSlots() {}
+
+} // namespace Tulmar::Vantor

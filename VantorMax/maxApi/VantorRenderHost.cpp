@@ -1,0 +1,113 @@
+#include "VantorMax/maxApi/VantorRenderHost.h"
+
+#include "VantorMax/core/DrHandler.h"
+#include "VantorMax/core/MaxEnvironment.h"
+#include "VantorMax/core/RendererServices.h"
+#include "VantorMax/core/RendererSettingIds.h"
+#include "VantorMax/maxApi/VantorMax.h"
+
+#include "vantor/props/PropertyDescriptor.h"
+
+namespace Tulmar::Vantor {
+
+IRenderingCore& VantorRenderHost::getCore(const bool mtlEditor) {
+    return mtlEditor ? *mRenderer.getMtlEditorCore() : *mRenderer.getCore();
+}
+
+ReferenceTarget* VantorRenderHost::getRendererObject() {
+    return &mRenderer;
+}
+
+IFbWindow* VantorRenderHost::getFbWindow() {
+    return mRenderer.getFbWindow().get();
+}
+
+std::unique_ptr<ISceneParser> VantorRenderHost::createSceneParser(IRenderingCore& core, RenderParams& params,
+                                                                  ReferenceManager& references, Bitmap* output) {
+    return Vantor::createSceneParser(core, params, references, output);
+}
+
+std::unique_ptr<IRenderElementsHandler> VantorRenderHost::createElementsHandler(IRenderingCore& core,
+                                                                                ISceneParser& parser) {
+    return Vantor::createElementsHandler(core, parser);
+}
+
+std::unique_ptr<IDrHandler> VantorRenderHost::createDrHandler() {
+    return std::make_unique<DrHandler>(*mRenderer.getCore(), mRenderer.getOffline().params);
+}
+
+std::vector<Texmap*> VantorRenderHost::collectSettingsTexmaps(IMaxSettings& settings) {
+    return Vantor::collectSettingsTexmaps(settings);
+}
+
+CameraExportResult VantorRenderHost::parseCamera(RenderParams& params, IMaxSettings& settings, IScene& scene) {
+    return Vantor::parseCamera(params, settings, scene);
+}
+
+void VantorRenderHost::applyMtlEditorSettings(IMaxSettings& settings) {
+    Vantor::applyMtlEditorSettings(settings);
+}
+
+Telemetry::RenderProtocol* VantorRenderHost::getRenderProtocol() {
+    MaxEnvironment* const environment = MaxEnvironment::instance();
+    return environment != nullptr ? &environment->getTelemetryProtocol().getRenderProtocol() : nullptr;
+}
+
+void VantorRenderHost::sendRenderBeginTelemetry(Telemetry::RenderProtocol& protocol, const IMaxSettings& settings,
+                                                const RenderParams& params) {
+    Vantor::sendRenderBeginTelemetry(protocol, settings, params);
+}
+
+void VantorRenderHost::sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, const i32 endState) {
+    Vantor::sendRenderEndTelemetry(protocol, endState);
+}
+
+void VantorRenderHost::refreshRenderSetupDialog() {
+    updateRenderSetupDialog(mRenderer);
+}
+
+void VantorRenderHost::clearTransientOverrides(IMaxSettings& settings) {
+    Vantor::clearTransientOverrides(settings);
+}
+
+void VantorRenderHost::setTransientOverride(IMaxSettings& settings, const i32 id, const Property& value) {
+    Vantor::setTransientOverride(settings, id, value);
+}
+
+void VantorRenderHost::setupCustomMtlPreview(IRenderingCore& core) {
+    Vantor::setupCustomMtlPreview(core);
+}
+
+bool VantorRenderHost::disableRenderSelected() {
+    // The button acts on the renderer that is active when it is pressed.
+    if (VantorMax* const active = getActiveVantorMax()) {
+        const PropertyDescriptor* const descriptor = PropertyDescriptor::get(SettingId::RENDER_SELECTED_MODE);
+        active->getSettings().setProperty(SettingId::RENDER_SELECTED_MODE,
+                                          descriptor != nullptr ? descriptor->defaultValue : Property(i32(0)));
+        return true;
+    }
+    return false;
+}
+
+bool VantorRenderHost::isOwnCamera(::Object* object) {
+    return Vantor::isOwnCamera(object);
+}
+
+std::vector<std::pair<INode*, bool>> VantorRenderHost::cameraNodeList(::Object* camera, const TimeValue t) {
+    return Vantor::cameraNodeList(camera, t);
+}
+
+void VantorRenderHost::applyCameraOverrides(::Object* camera, IMaxSettings& settings, const TimeValue t) {
+    Vantor::applyCameraOverrides(camera, settings, t);
+}
+
+void VantorRenderHost::endInteractiveRender() {
+    endActiveRender();
+}
+
+void VantorRenderHost::requestInteractiveRestart() {
+    RenderHandler::RestartRequest request;
+    forwardToActiveRenderer(request);
+}
+
+} // namespace Tulmar::Vantor

@@ -1,0 +1,222 @@
+#include "VantorMax/maxApi/RendererPlugin.h"
+#include "VantorMax/core/MaxEnvironment.h"
+#include "VantorMax/core/PluginConfigDir.h"
+#include "VantorMax/core/SystemSettingIds.h"
+#include "VantorMax/maxApi/MaxApplicationContext.h"
+#include "VantorMax/maxApi/SceneObjectFilters.h"
+
+#include "VantorMax/tests/support/PluginServicesDoubles.h"
+
+#include "max.h"
+
+#include "strewcore/Scatter.h"
+#include "tulmar/core/DebugLogger.h"
+#include "tulmar/core/Exception.h"
+#include "tulmar/thread/MainThread.h"
+#include "tulmar/win/Module.h"
+#include "tulmar/win/TranslationTable.h"
+#include "vantor/core/Core.h"
+#include "vantorui/ErrorWindow.h"
+#include "vantorui/Ui.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+namespace Tulmar::Vantor {
+namespace {
+
+using testing::ElementsAre;
+
+class RendererPluginTest : public testing::Test {
+protected:
+    void SetUp() override {
+        TestDoubles::clearRecordedCalls();
+        Core::clearRecordedCalls();
+        Ui::clearRecordedCalls();
+        Scatter::clearRecordedCalls();
+    }
+
+    void TearDown() override {
+        TestDoubles::failCall({});
+        rendererLibShutdown();
+        setDevelopmentEnviro(false);
+    }
+
+    MainThreadBinding mMainThread;
+};
+
+TEST_F(RendererPluginTest, StartsTheLibrariesBeforeTheParameterBlocksAndTheEnvironmentAfterThem) {
+    const int selectFilters = MaxStandIn::selectFilterCount();
+    const int displayFilters = MaxStandIn::displayFilterCount();
+    EXPECT_EQ(rendererLibInitialize(nullptr), TRUE);
+    EXPECT_THAT(TestDoubles::recordedCalls(),
+                ElementsAre("finalizeParamDefaults", "registerParamBlocks core ui scatter",
+                            "registerDockedFbWindowClass", "registerOfficialToolbar"));
+    EXPECT_THAT(Core::getRecordedCalls(), ElementsAre(String(u"startup")));
+    EXPECT_THAT(Ui::getRecordedCalls(), ElementsAre(String(u"startup")));
+    EXPECT_THAT(Scatter::getRecordedCalls(), ElementsAre(String(u"startup 2")));
+    EXPECT_EQ(Core::getApplicationContext(), Ui::getApplicationContext());
+    EXPECT_EQ(Core::getApplicationContext()->getAppId(), 2u);
+    EXPECT_EQ(Core::getApplicationContext()->getOptionalNumber(), Optional<i32>(2));
+    EXPECT_EQ(Core::getApplicationContext()->getConfigFolder(), getPluginConfigDir());
+    EXPECT_EQ(Core::getApplicationContext()->getExtraDescriptors().size(),
+              TestDoubles::systemSettingDescriptors().size());
+    EXPECT_EQ(MaxStandIn::selectFilterCount(), selectFilters + 1);
+    EXPECT_EQ(MaxStandIn::displayFilterCount(), displayFilters + 1);
+    ASSERT_NE(MaxEnvironment::instance(), nullptr);
+
+    const i32 notices = Ui::getErrorWindow().getNotificationCount();
+    BroadcastNotification(189);
+    EXPECT_EQ(Ui::getErrorWindow().getNotificationCount(), notices + 1);
+}
+
+TEST_F(RendererPluginTest, ShutdownRunsInReverseOnceAndWritesTheSettingsFilesOnce) {
+    rendererLibInitialize(nullptr);
+    // The ".conf" file is named by the descriptors the running render core knows.
+    const Io::Path ini = MaxEnvironment::instance()->getUiStateFilePath();
+    const Io::Path conf = MaxEnvironment::instance()->getSystemSettingsFilePath();
+    TestDoubles::clearRecordedCalls();
+    EXPECT_EQ(rendererLibShutdown(), TRUE);
+    EXPECT_THAT(TestDoubles::recordedCalls(), ElementsAre("unregisterDockedFbWindowClass", "unregisterToolbarCallbacks",
+                                                          "unregisterParamBlockNotification core"));
+    EXPECT_THAT(Core::getRecordedCalls(), ElementsAre(String(u"startup"), String(u"shutdown")));
+    EXPECT_THAT(Scatter::getRecordedCalls(), ElementsAre(String(u"startup 2"), String(u"shutdown")));
+    for (const Io::Path& file : {ini, conf}) {
+        ASSERT_TRUE(std::filesystem::exists(file.toStd())) << file.nativeUtf8();
+        std::filesystem::remove(file.toStd());
+    }
+
+    TestDoubles::clearRecordedCalls();
+    EXPECT_EQ(rendererLibShutdown(), TRUE);
+    EXPECT_TRUE(TestDoubles::recordedCalls().empty());
+    EXPECT_FALSE(std::filesystem::exists(ini.toStd()));
+    EXPECT_FALSE(std::filesystem::exists(conf.toStd()));
+    EXPECT_THAT(Core::getRecordedCalls(), ElementsAre(String(u"startup"), String(u"shutdown")));
+}
+
+TEST_F(RendererPluginTest, FailedStartupShutsDownWhatItStarted) {
+    // 3ds Max unloads a library whose start-up fails; a notification left registered would call into nothing.
+    const int notifications = MaxStandIn::notificationRegistrationCount();
+    for (const char* failing : {"registerParamBlocks", "registerOfficialToolbar"}) {
+        TestDoubles::failCall(failing);
+        Core::clearRecordedCalls();
+        Scatter::clearRecordedCalls();
+        TestDoubles::clearRecordedCalls();
+        EXPECT_THROW(rendererLibInitialize(nullptr), std::runtime_error) << failing;
+        const std::vector<std::string> calls = TestDoubles::recordedCalls();
+        const bool environmentStarted = std::string(failing) == "registerOfficialToolbar";
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "unregisterDockedFbWindowClass"), environmentStarted ? 1 : 0)
+            << failing;
+        if (environmentStarted) {
+            EXPECT_FALSE(MaxEnvironment::instance()->getLowMemoryChecker().isRunning());
+        }
+        EXPECT_FALSE(Core::isStarted()) << failing;
+        EXPECT_THAT(Scatter::getRecordedCalls(), ElementsAre(String(u"startup 2"), String(u"shutdown"))) << failing;
+        EXPECT_EQ(MaxStandIn::notificationRegistrationCount(), notifications) << failing;
+    }
+    // Nothing is left for a shutdown to do.
+    TestDoubles::failCall({});
+    Core::clearRecordedCalls();
+    EXPECT_EQ(rendererLibShutdown(), TRUE);
+    EXPECT_TRUE(Core::getRecordedCalls().empty());
+}
+
+TEST_F(RendererPluginTest, ShutdownBeforeInitialisationDoesNothing) {
+    EXPECT_EQ(rendererLibShutdown(), TRUE);
+    EXPECT_TRUE(TestDoubles::recordedCalls().empty());
+    EXPECT_TRUE(Core::getRecordedCalls().empty());
+}
+
+TEST_F(RendererPluginTest, LoadsBothTranslationTablesAndSwitchesToTheStoredLanguage) {
+    const HINSTANCE module = WinApi::getMyModuleHandle();
+    const std::string own = "English,German\nRender,Rendern\n";
+    const std::string shared = "English,German\nSelect,Ausw\xc3\xa4hlen\n";
+    ASSERT_TRUE(WinApiStandIn_AddResource(module, L"#10", L"Localization.csv", own.data(), DWORD(own.size())));
+    ASSERT_TRUE(
+        WinApiStandIn_AddResource(module, L"#10", L"SharedLocalization.csv", shared.data(), DWORD(shared.size())));
+    TranslationTable& translations = TranslationTable::getInstance();
+
+    rendererLibInitialize(module);
+    MaxEnvironment::instance()->getSystemSettings().setProperty(SystemSettingId::LANGUAGE, Property(String(u"German")));
+    rendererLibShutdown();
+    translations.switchLanguage(u"English");
+
+    rendererLibInitialize(module);
+    EXPECT_EQ(translations.getCurrentLanguage(), String(u"German"));
+    EXPECT_EQ(translations.getLocalized(u"Render"), String(u"Rendern"));
+    EXPECT_EQ(translations.getLocalized(u"Select"), String::fromUtf8("Ausw\xc3\xa4hlen"));
+    MaxEnvironment::instance()->getSystemSettings().setProperty(SystemSettingId::LANGUAGE,
+                                                                Property(String(u"English")));
+    rendererLibShutdown();
+    translations.switchLanguage(u"English");
+}
+
+TEST_F(RendererPluginTest, ClassListHoldsRendererElementsBakeElementsAndImageFormats) {
+    struct Case {
+        bool development;
+        int count;
+    };
+    for (const Case& c : {Case{false, 44}, Case{true, 46}}) {
+        setDevelopmentEnviro(c.development);
+        const int elements = c.count - 12;
+        ASSERT_EQ(rendererLibNumberClasses(), c.count);
+        EXPECT_EQ(rendererLibClassDesc(0), TestDoubles::classMarker(0, 0));
+        EXPECT_EQ(rendererLibClassDesc(1), TestDoubles::classMarker(1, 0));
+        EXPECT_EQ(rendererLibClassDesc(elements), TestDoubles::classMarker(1, elements - 1));
+        EXPECT_EQ(rendererLibClassDesc(elements + 1), TestDoubles::classMarker(2, 0));
+        EXPECT_EQ(rendererLibClassDesc(elements + 9), TestDoubles::classMarker(2, 8));
+        EXPECT_EQ(rendererLibClassDesc(c.count - 2), TestDoubles::classMarker(3, 0));
+        EXPECT_EQ(rendererLibClassDesc(c.count - 1), TestDoubles::classMarker(3, 1));
+        EXPECT_THROW(rendererLibClassDesc(c.count), StopException);
+        EXPECT_THROW(rendererLibClassDesc(-1), StopException);
+    }
+    EXPECT_EQ(std::wstring(rendererLibDescription()), L"Vantor rendering core driver");
+}
+
+TEST(SceneObjectFiltersTest, TellTheSystemsSceneObjectsApart) {
+    VantorSelect select;
+    VantorDisplay display;
+    EXPECT_EQ(std::wstring(select.GetName()), L"Vantor");
+    EXPECT_EQ(std::wstring(display.GetName()), L"Non-Vantor");
+    const Class_ID light(0x423045e5, 0x294c5879);
+    const Class_ID box(0x00000010, 0);
+    EXPECT_TRUE(select.IsFiltered(GEOMOBJECT_CLASS_ID, light, nullptr));
+    EXPECT_FALSE(display.IsVisible(LIGHT_CLASS_ID, light, nullptr));
+    EXPECT_FALSE(select.IsFiltered(GEOMOBJECT_CLASS_ID, box, nullptr));
+    EXPECT_TRUE(display.IsVisible(GEOMOBJECT_CLASS_ID, box, nullptr));
+    for (const Class_ID& id : {Class_ID(0xa81b220e, 0x7964d0a3), Class_ID(0x2b0264bc, 0x05ec07f5),
+                               Class_ID(0x63b20069, 0x325e5220), Class_ID(0x7c3a3c80, 0x09cf576f)}) {
+        EXPECT_TRUE(isVantorSceneObjectClass(id));
+    }
+}
+
+TEST(MaxApplicationContextTest, WindowHookRegistersTheWindowAndItsChildren) {
+    MaxApplicationContext context({});
+    HWND parent = CreateWindowExW(0, L"STATIC", L"parent", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExW(0, L"STATIC", L"child", WS_CHILD, 0, 0, 5, 5, parent, nullptr, nullptr, nullptr);
+    Interface* const max = GetCOREInterface();
+    context.windowHook(parent, 0);
+    EXPECT_TRUE(max->isDlgWndRegistered(parent));
+    EXPECT_TRUE(max->isDlgWndRegistered(child));
+    context.windowHook(parent, 2);
+    EXPECT_FALSE(max->isDlgWndRegistered(parent));
+    EXPECT_FALSE(max->isDlgWndRegistered(child));
+    EXPECT_THROW(context.windowHook(parent, 4), StopException);
+    DestroyWindow(parent);
+
+    max->SetNetServer(TRUE);
+    EXPECT_EQ(context.getParentWindow(), nullptr);
+    max->SetNetServer(FALSE);
+    max->SetSpinnerSnapOn(FALSE);
+    EXPECT_EQ(context.getGlobalSpinnerClickSpeed(), NONE);
+    max->SetSpinnerSnap(0.5f);
+    max->SetSpinnerSnapOn(TRUE);
+    EXPECT_EQ(context.getGlobalSpinnerClickSpeed(), Optional<f32>(0.5f));
+    max->SetSpinnerSnapOn(FALSE);
+}
+
+} // namespace
+} // namespace Tulmar::Vantor

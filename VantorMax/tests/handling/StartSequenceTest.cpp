@@ -1,0 +1,271 @@
+#include "HandlingFixture.h"
+
+#include "VantorMax/core/RenderHandlingIds.h"
+#include "VantorMax/core/RendererSettingIds.h"
+
+#include "vantor/render/MessageIds.h"
+
+#include <gmock/gmock.h>
+
+namespace Tulmar::Vantor::HandlingTest {
+
+namespace {
+
+/// Depends on the settings block and keeps the plug-in's own messages it hears.
+class MessageSpy final : public ReferenceMaker {
+public:
+    explicit MessageSpy(ReferenceTarget* target) { ReplaceReference(0, target); }
+    ~MessageSpy() override { DeleteAllRefsFromMe(); }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return mTarget; }
+    void SetReference(int, RefTargetHandle target) override { mTarget = target; }
+    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, const RefMessage message, BOOL) override {
+        if (message >= 0x10290 && message <= 0x10296) {
+            messages.push_back(message);
+        }
+        return REF_SUCCEED;
+    }
+    void DeleteThis() override {}
+    std::vector<RefMessage> messages;
+
+private:
+    RefTargetHandle mTarget = nullptr;
+};
+
+} // namespace
+
+class StartSequenceTest : public HandlingFixture {
+protected:
+    /// An interactive render that refines until it is stopped.
+    std::unique_ptr<RenderHandler> beginInteractive() {
+        prepareParams(true);
+        planPasses(1000000, 1);
+        auto handler = std::make_unique<RenderHandler>(mParams, nullptr, mHost);
+        EXPECT_TRUE(handler->beginRender());
+        return handler;
+    }
+
+    std::vector<LogMessage> messagesWithId(const i32 id) const {
+        std::vector<LogMessage> result;
+        for (const LogMessage& message : mHost.logger->messages()) {
+            if (message.id == id) {
+                result.push_back(message);
+            }
+        }
+        return result;
+    }
+};
+
+struct RestartCase {
+    const char* name;
+    bool viewChanged;
+    bool sceneDirty;
+    bool fullReparse;
+    bool reusesCache;
+};
+
+class InteractiveRestartTest : public StartSequenceTest, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(InteractiveRestartTest, OnlyACameraMoveReusesTheCoreCache) {
+    const RestartCase& c = GetParam();
+    std::unique_ptr<RenderHandler> handler = beginInteractive();
+    // The first pass exports everything.
+    EXPECT_TRUE(mHost.log.contains("parser.parseFull 0 off"));
+    EXPECT_FALSE(mHost.log.contains("host.setTransientOverride 314 3"));
+    ReferenceManager& references = *handler->getReferenceManager();
+    references.viewChanged = c.viewChanged;
+    references.sceneDirty = c.sceneDirty;
+    references.fullReparse = c.fullReparse;
+    mHost.log.clear();
+
+    RenderHandler::RestartRequest request;
+    handler->restartRender(request);
+
+    EXPECT_EQ(mHost.log.contains("host.setTransientOverride 314 3"), c.reusesCache);
+    // Later passes update the scene instead of exporting it again.
+    EXPECT_FALSE(mHost.log.contains("parser.parseFull 0 off"));
+    EXPECT_TRUE(handler->isRenderThreadRunning());
+    const std::vector<std::string> timing = mHost.logger->lines(LogLineType::TIMING);
+    EXPECT_THAT(timing, ::testing::IsSupersetOf({"RenderHandler:: VFB refreshed after rendering", "NEXT_RUN",
+                                                 "VantorMax invoke", "Current FPS: 0"}));
+    EXPECT_TRUE(handler->finishRender());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InteractiveRestartTest,
+                         ::testing::Values(RestartCase{"cameraOnly", true, false, false, true},
+                                           RestartCase{"cameraAndScene", true, true, false, false},
+                                           RestartCase{"cameraAndFullExport", true, false, true, false},
+                                           RestartCase{"sceneOnly", false, true, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartSequenceTest, ARestartWithASizeTakesTheNewAspect) {
+    std::unique_ptr<RenderHandler> handler = beginInteractive();
+    RenderHandler::RestartRequest request;
+    request.size = (u64(300) << 32) | 400u;
+    request.hasSize = true;
+    handler->restartRender(request);
+    EXPECT_EQ(mParams.imageWidth, 400);
+    EXPECT_EQ(mParams.imageHeight, 300);
+    EXPECT_EQ(mParams.frameBufferWidth, 400);
+    EXPECT_FLOAT_EQ(mParams.imageAspect, 400.f / 300.f);
+    EXPECT_FALSE(request.hasSize);
+    EXPECT_EQ(mHost.core->getFrameBuffer()->getSize(), Pixel(400, 300));
+    EXPECT_TRUE(handler->finishRender());
+}
+
+struct MotionBlurCase {
+    const char* name;
+    bool cameraBlur;
+    bool geometryBlur;
+    bool sendsFullReparse;
+};
+
+class MotionBlurChangeTest : public StartSequenceTest, public ::testing::WithParamInterface<MotionBlurCase> {};
+
+TEST_P(MotionBlurChangeTest, AChangeBetweenPassesAsksForAFullExport) {
+    const MotionBlurCase& c = GetParam();
+    MessageSpy spy(mHost.renderer.block());
+    mHost.settings->setProperty(SettingId::MB_USE_CAMERA, Property(c.cameraBlur));
+    mHost.settings->setProperty(SettingId::MB_USE_GEOMETRY, Property(c.geometryBlur));
+    std::unique_ptr<RenderHandler> handler = beginInteractive();
+    spy.messages.clear();
+
+    mHost.settings->setProperty(SettingId::MB_SEGMENTS_TRANSFORM, Property(7));
+    RenderHandler::RestartRequest request;
+    handler->restartRender(request);
+
+    EXPECT_EQ(spy.messages == std::vector<RefMessage>{VantorRefMsg::FULL_REPARSE}, c.sendsFullReparse);
+    EXPECT_EQ(spy.messages.empty(), !c.sendsFullReparse);
+    // The same record again sends nothing.
+    spy.messages.clear();
+    handler->restartRender(request);
+    EXPECT_TRUE(spy.messages.empty());
+    EXPECT_TRUE(handler->finishRender());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MotionBlurChangeTest,
+                         ::testing::Values(MotionBlurCase{"bothOn", true, true, true},
+                                           MotionBlurCase{"geometryOnly", false, true, true},
+                                           MotionBlurCase{"allOff", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartSequenceTest, MeasuringTheFrameRateMarksEveryPassDirty) {
+    MessageSpy spy(mHost.renderer.block());
+    mHost.settings->setProperty(RenderHandlingId::INTERACTIVE_MEASURE_FPS, Property(true));
+    std::unique_ptr<RenderHandler> handler = beginInteractive();
+    RenderHandler::RestartRequest request;
+    handler->restartRender(request);
+    EXPECT_EQ(std::count(spy.messages.begin(), spy.messages.end(), VantorRefMsg::MAPS_CHANGED), 2);
+    EXPECT_TRUE(handler->getReferenceManager()->sceneDirty);
+    EXPECT_TRUE(handler->finishRender());
+}
+
+struct RenderSelectedCase {
+    const char* name;
+    i32 mode;
+    /// Which of the two scene nodes are selected, found by object id and in the settings' list.
+    std::vector<int> selected;
+    std::vector<int> byObjectId;
+    std::vector<int> listed;
+    i32 includeMode;
+    bool enabled;
+    bool include;
+    size_t nodeCount;
+};
+
+class RenderSelectedTest : public StartSequenceTest, public ::testing::WithParamInterface<RenderSelectedCase> {};
+
+TEST_P(RenderSelectedTest, TheModeChoosesTheNodesTheCoreRenders) {
+    const RenderSelectedCase& c = GetParam();
+    INode* const nodes[] = {addNode(new TestObject()), addNode(new TestObject())};
+    for (const int i : c.selected) {
+        GetCOREInterface()->SelectNode(nodes[i], 0);
+    }
+    for (const int i : c.byObjectId) {
+        mHost.objectIdNodes.push_back(nodes[i]);
+    }
+    for (const int i : c.listed) {
+        mHost.renderer.block()->Append(TestParam::RENDER_SELECTED_LIST, 1, &nodes[i]);
+    }
+    mHost.settings->setProperty(SettingId::RENDER_SELECTED_MODE, Property(c.mode));
+    mHost.settings->setProperty(RenderHandlingId::RENDER_SELECTED_INCLUDE_MODE, Property(c.includeMode));
+    planPasses(1, 0);
+    RenderHandler handler(mParams, nullptr, mHost);
+    EXPECT_TRUE(handler.runOfflineRender());
+
+    const Optional<ExcludedNodes> filter = mHost.core->getScene()->renderSelectedFilter();
+    ASSERT_EQ(bool(filter), c.enabled);
+    const std::vector<LogMessage> warnings = messagesWithId(MessageId::RENDER_SELECTED_EMPTY);
+    if (filter) {
+        EXPECT_EQ(filter->include, c.include);
+        EXPECT_EQ(size_t(filter->nodes.size()), c.nodeCount);
+    }
+    if (!c.enabled || c.nodeCount > 0) {
+        EXPECT_TRUE(warnings.empty());
+        return;
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].text, String(u"Using 'Render selected' with empty selection.\nNothing will be rendered."));
+    EXPECT_EQ(warnings[0].flag, 1);
+    ASSERT_EQ(warnings[0].actions.size(), 1);
+    EXPECT_EQ(warnings[0].actions[0].caption, String(u"Disable 'Render selected'"));
+    EXPECT_TRUE(warnings[0].actions[0].callback());
+    EXPECT_TRUE(mHost.log.contains("host.disableRenderSelected"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderSelectedTest,
+    ::testing::Values(RenderSelectedCase{"off", 0, {0}, {}, {}, 0, false, false, 0},
+                      RenderSelectedCase{"selection", 1, {0, 1}, {}, {}, 0, true, true, 2},
+                      RenderSelectedCase{"emptySelection", 1, {}, {}, {}, 0, true, true, 0},
+                      RenderSelectedCase{"objectId", 2, {}, {1}, {}, 0, true, true, 1},
+                      RenderSelectedCase{"noNodeWithTheObjectId", 2, {0}, {}, {}, 0, true, true, 0},
+                      RenderSelectedCase{"listIncluded", 3, {}, {}, {0, 1}, 0, true, true, 2},
+                      RenderSelectedCase{"listExcluded", 3, {}, {}, {1}, 1, true, false, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartSequenceTest, AResumeFileThatCannotBeReadStopsTheRender) {
+    mHost.settings->setProperty(SettingId::IS_RESUMED, Property(true));
+    mHost.settings->setProperty(RenderHandlingId::RESUME_FILENAME, Property(String(u"/nonexistent/last.vxr")));
+    // Without the stop the render would wait for days of passes.
+    planPasses(1, 100000000);
+    RenderHandler handler(mParams, nullptr, mHost);
+    EXPECT_TRUE(handler.runOfflineRender());
+    const std::vector<LogMessage> errors = messagesWithId(MessageId::RESUME_FAILED);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].isError, 1);
+    EXPECT_TRUE(errors[0].text.startsWith(u"Cannot read EXR. Error: "));
+    EXPECT_EQ(mHost.core->getEndState(), RenderEndState::ABORTED);
+    EXPECT_TRUE(mHost.log.contains("elements.save 0"));
+}
+
+TEST_F(StartSequenceTest, MissingAssetsAreReportedWithTheAssetTrackingButton) {
+    addNode(new TestObject(GEOMOBJECT_CLASS_ID, MSTR(L"textures/brick.png")));
+    addNode(new TestObject(GEOMOBJECT_CLASS_ID, MSTR(L"textures/alpha.png")));
+    planPasses(1, 0);
+    RenderHandler handler(mParams, nullptr, mHost);
+    EXPECT_TRUE(handler.runOfflineRender());
+    const std::vector<LogMessage> errors = messagesWithId(MessageId::MISSING_ASSETS);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text,
+              String(u"Required asset file(s) could not be located:\ntextures/alpha.png\ntextures/brick.png\n"));
+    ASSERT_EQ(errors[0].actions.size(), 1);
+    EXPECT_EQ(errors[0].actions[0].caption, String(u"Open Asset Tracking"));
+    // The render itself goes on.
+    EXPECT_TRUE(mHost.log.contains("elements.save 1"));
+}
+
+TEST_F(StartSequenceTest, ACameraNodeListRestrictsTheExportEvenWhenRenderingTheSelection) {
+    INode* const node = addNode(new TestObject());
+    RenderSelectedFilter cameraNodes;
+    cameraNodes.insert(node);
+    mHost.cameraNodes = cameraNodes;
+    GetCOREInterface()->SetRendType(RENDTYPE_SELECT);
+    planPasses(1, 0);
+    RenderHandler handler(mParams, nullptr, mHost);
+    EXPECT_TRUE(handler.runOfflineRender());
+    GetCOREInterface()->SetRendType(RENDTYPE_NORMAL);
+    EXPECT_TRUE(mHost.log.contains("parser.parseFull 1 on"));
+}
+
+} // namespace Tulmar::Vantor::HandlingTest

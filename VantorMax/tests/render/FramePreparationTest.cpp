@@ -1,0 +1,152 @@
+#include "VantorMax/tests/render/RenderFixture.h"
+
+#include "VantorMax/core/RendererSettingIds.h"
+#include "VantorMax/maxApi/VantorFp.h"
+
+#include "tulmar/thread/Clock.h"
+#include "vantor/render/DrSlave.h"
+
+#include <gmock/gmock.h>
+
+namespace Tulmar::Vantor {
+namespace {
+
+using testing::Contains;
+
+class FramePreparationTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        installRenderer();
+    }
+    void TearDown() override {
+        endActiveRender();
+        pumpMainThread();
+        RenderFixture::TearDown();
+    }
+
+    bool prepare(RenderParams& session, Bitmap* output = nullptr, RendProgressCallback* progress = nullptr) {
+        // Open hands the session its renderer.
+        session.renderer = mRenderer;
+        FrameRendParams frame;
+        ViewParams view;
+        ClosingCallbacks closing;
+        const bool result = mRenderer->beforeRender(0, output, frame, progress, &view, closing, session);
+        closing.runCleanupStack();
+        return result;
+    }
+    static Bitmap* newBitmap(const int width, const int height) {
+        BitmapInfo info;
+        info.SetWidth(width);
+        info.SetHeight(height);
+        info.SetType(BMM_FLOAT_RGBA_32);
+        return TheManager->Create(&info);
+    }
+};
+
+TEST_F(FramePreparationTest, ProductionRenderDuringARenderIsRefusedAndLeavesTheBitmapAlone) {
+    MaxEnvironment::instance()->setRenderInProgress(true);
+    Bitmap* const output = newBitmap(8, 8);
+    output->Fill(BMM_Color_fl{0.5f, 0.25f, 0.f, 1.f});
+    EXPECT_FALSE(prepare(mRenderer->getOffline().params, output));
+    BMM_Color_fl pixel;
+    output->GetPixels(3, 3, 1, &pixel);
+    EXPECT_EQ(pixel, (BMM_Color_fl{0.5f, 0.25f, 0.f, 1.f}));
+    output->DeleteThis();
+}
+
+TEST_F(FramePreparationTest, MaterialPreviewDuringARenderShowsWhyItIsNotRendered) {
+    MaxEnvironment::instance()->setRenderInProgress(true);
+    RenderParams& session = mRenderer->getOffline().params;
+    session.inMtlEdit = TRUE;
+    Bitmap* const output = newBitmap(88, 88);
+    EXPECT_FALSE(prepare(session, output));
+    BMM_Color_fl corner;
+    output->GetPixels(0, 0, 1, &corner);
+    EXPECT_FLOAT_EQ(corner.r, 127.f / 255.f);
+    EXPECT_FLOAT_EQ(corner.a, 1.f);
+
+    // Allowed previews are prepared.
+    mRenderer->getSettings().setProperty(SettingId::INTERACTIVE_MTL_EDITOR, true);
+    EXPECT_TRUE(prepare(session, output));
+    output->DeleteThis();
+}
+
+TEST_F(FramePreparationTest, AbortAtTheProgressCheckRefusesTheFrame) {
+    MaxStandIn::RecordingProgress progress;
+    progress.abortAt(1);
+    EXPECT_FALSE(prepare(mRenderer->getOffline().params, nullptr, &progress));
+}
+
+TEST_F(FramePreparationTest, SlaveFramesFollowTheSlaveState) {
+    GetCOREInterface()->SetNetServer(TRUE);
+    WinApi::setEnvironmentVariable(u"VantorDrSlave", String(u"SlaveMode"));
+    RenderParams& session = mRenderer->getOffline().params;
+    MaxEnvironment& environment = *MaxEnvironment::instance();
+
+    Core::getDrSlave().setState(9);
+    EXPECT_FALSE(prepare(session));
+    Core::getDrSlave().reset();
+
+    environment.setSlaveMode(0);
+    EXPECT_TRUE(prepare(session));
+    EXPECT_EQ(environment.getSlaveMode(), 1);
+
+    // Slave mode 1: the slave waits for the master's work instead of rendering this frame.
+    DrMasterMessage work;
+    work.job = DrSlaveJob{};
+    Core::getDrSlave().postMessage(work);
+    EXPECT_FALSE(prepare(session));
+    EXPECT_EQ(environment.getSlaveMode(), 2);
+    EXPECT_TRUE(prepare(session));
+    EXPECT_EQ(environment.getSlaveMode(), 1);
+    environment.setSlaveMode(0);
+}
+
+TEST_F(FramePreparationTest, InteractiveRenderRestartsWhenTheOutputWidthChanges) {
+    ManualClock clock;
+    Interface* const max = GetCOREInterface();
+    max->SetRendWidth(320);
+    max->SetRendHeight(240);
+    GetCOREInterface()->SetRendShowVFB(TRUE);
+    ASSERT_EQ(startInteractiveRendering(false), 0);
+    InteractiveSession& session = mRenderer->getInteractive();
+    EXPECT_EQ(findMessage(3), nullptr) << findMessage(3)->text;
+    ASSERT_NE(session.handler, nullptr);
+    EXPECT_TRUE(session.sizeWatcher.isRunning());
+    auto* const window = dynamic_cast<RenderDoubles::FbWindowDouble*>(mRenderer->getFbWindow().get());
+    ASSERT_NE(window, nullptr);
+
+    // Unchanged output: the watcher does nothing, however long it runs.
+    const i32 refreshes = window->refreshes;
+    for (int i = 0; i < 50; ++i) {
+        clock.advanceMs(100);
+        pumpMainThread();
+    }
+    EXPECT_EQ(window->refreshes, refreshes);
+
+    max->SetRendWidth(480);
+    clock.advanceMs(100);
+    pumpMainThread();
+    pumpMainThread();
+    EXPECT_GT(window->refreshes, refreshes);
+    EXPECT_EQ(session.params.imageWidth * 240, session.params.imageHeight * 480);
+
+    RenderDoubles::clearCalls();
+    endActiveRender();
+    EXPECT_EQ(session.handler, nullptr);
+    EXPECT_FALSE(session.sizeWatcher.isRunning());
+    // Close follows the interactive render that ended: the scene redraw was never disabled for it.
+    EXPECT_FALSE(GetCOREInterface()->IsSceneRedrawDisabled());
+    // Previews refused during the interactive render render again.
+    pumpMainThread();
+    EXPECT_THAT(RenderDoubles::calls(), Contains("refreshMaterialEditorSlots"));
+}
+
+TEST_F(FramePreparationTest, StartByTypeEndsTheRunningRenderAndStopsOnAnUnknownType) {
+    EXPECT_THROW(startInteractiveByType(4), StopException);
+    EXPECT_EQ(mRenderer->getInteractive().handler, nullptr);
+}
+
+} // namespace
+} // namespace Tulmar::Vantor

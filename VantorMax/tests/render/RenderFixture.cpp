@@ -1,0 +1,58 @@
+#include "VantorMax/tests/render/RenderFixture.h"
+
+#include "VantorMax/tests/support/TestApplicationContext.h"
+#include "vantor/props/PropertyRegistry.h"
+#include "vantor/render/DrSlave.h"
+
+namespace Tulmar::Vantor {
+
+void RenderFixture::SetUp() {
+    if (!Core::isStarted()) {
+        Core::startup(makeShared<TestDoubles::TestApplicationContext>());
+    }
+    Interface* const max = GetCOREInterface();
+    max->SetQuietMode(FALSE);
+    max->SetNetServer(FALSE);
+    WinApi::setEnvironmentVariable(u"VantorDrSlave", NONE);
+    Ui::getErrorWindow().clear();
+    Core::getDrSlave().reset();
+    RenderDoubles::clearCalls();
+    RenderDoubles::answers() = RenderDoubles::Answers();
+    MaxEnvironment::startup(nullptr);
+}
+
+void RenderFixture::TearDown() {
+    GetCOREInterface()->AssignRenderer(RS_Production, nullptr);
+    MaxEnvironment::instance()->setRenderInProgress(false);
+    MaxEnvironment::instance()->shutdown();
+    GetCOREInterface()->SetNetServer(FALSE);
+    WinApi::setEnvironmentVariable(u"VantorDrSlave", NONE);
+    pumpMainThread();
+}
+
+VantorMax& RenderFixture::installRenderer() {
+    mRenderer = new VantorMax();
+    GetCOREInterface()->AssignRenderer(RS_Production, mRenderer);
+    return *mRenderer;
+}
+
+std::vector<std::pair<i32, std::string>> RenderFixture::shownMessages() const {
+    std::vector<std::pair<i32, std::string>> messages;
+    for (const LogMessage& message : Ui::getErrorWindow().getMessages()) {
+        messages.emplace_back(message.id, message.text.asUtf8());
+    }
+    return messages;
+}
+
+const LogMessage* RenderFixture::findMessage(const i32 id) const {
+    static Stack<LogMessage> shown;
+    shown = Ui::getErrorWindow().getMessages();
+    for (const LogMessage& message : shown) {
+        if (message.id == id) {
+            return &message;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace Tulmar::Vantor

@@ -1,0 +1,171 @@
+#include "VantorMax/tests/render/RenderFixture.h"
+
+#include "VantorMax/core/RendererSettingIds.h"
+
+#include <bit>
+#include <climits>
+#include <numbers>
+
+namespace Tulmar::Vantor {
+namespace {
+
+/// An object whose shape holds over a fixed interval.
+class TimedObject final : public ::Object {
+public:
+    explicit TimedObject(const Interval validity)
+        : mValidity(validity) {}
+    Interval ObjectValidity(TimeValue) override { return mValidity; }
+    void DeleteThis() override { delete this; }
+
+private:
+    Interval mValidity;
+};
+
+class RenderParamsTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        installRenderer();
+    }
+    RenderParams& params() { return mRenderer->getOffline().params; }
+    IMaxSettings& settings() { return mRenderer->getSettings(); }
+
+    void openAndUpdate(const TimeValue time, const int projection = PROJ_PERSPECTIVE) {
+        RendParams rendParams;
+        rendParams.width = 200;
+        rendParams.height = 100;
+        params().open(mRenderer, GetCOREInterface()->GetRootNode(), nullptr, rendParams, {});
+        ViewParams view;
+        view.projType = projection;
+        params().updateFromView(time, emptyRenderRegion(), view);
+    }
+};
+
+TEST_F(RenderParamsTest, FreshRecordMarksItsMotionBlurAsUnset) {
+    const RenderParams fresh;
+    EXPECT_EQ(std::bit_cast<u32>(fresh.motionBlur.shutterOffset), 0x7fc00001u);
+    EXPECT_EQ(std::bit_cast<u32>(fresh.motionBlur.shutterLength), 0x7fc00001u);
+    EXPECT_TRUE(fresh.motionBlur.cameraBlur);
+    EXPECT_TRUE(fresh.motionBlur.geometryBlur);
+    EXPECT_EQ(fresh.motionBlur.transformSegments, -1);
+    EXPECT_EQ(fresh.motionBlur.geometrySegments, -1);
+    EXPECT_EQ(fresh.motionBlur.intervalStart, INT_MIN);
+    EXPECT_EQ(fresh.motionBlur.intervalEnd, INT_MIN);
+    EXPECT_TRUE(fresh.fullExportNeeded);
+}
+
+TEST_F(RenderParamsTest, FrameOffsetPlacesTheShutterIntervalAroundTheFrame) {
+    settings().setProperty(SettingId::MB_USE_GEOMETRY, true);
+    // 1/2 s shutter: 2400 ticks.
+    settings().setProperty(SettingId::SHUTTER_SPEED, 2.f);
+    struct Case {
+        f32 offset;
+        TimeValue start;
+        TimeValue end;
+    };
+    const Case cases[] = {{-1.f, 2400, 4800}, {0.f, 3600, 6000}, {1.f, 4800, 7200}};
+    for (const Case& c : cases) {
+        settings().setProperty(SettingId::MB_FRAME_OFFSET, c.offset);
+        openAndUpdate(4800);
+        EXPECT_EQ(params().motionBlur.intervalStart, c.start) << c.offset;
+        EXPECT_EQ(params().motionBlur.intervalEnd, c.end) << c.offset;
+        EXPECT_EQ(params().motionBlur.transformSegments, 4) << c.offset;
+    }
+
+    // The global context answers the interval to 3ds Max objects, and nothing else.
+    auto* const interval = static_cast<MotionBlurInterval*>(params().globalContext.GetInterface(0x4ddc8f23));
+    ASSERT_NE(interval, nullptr);
+    EXPECT_TRUE(interval->geometryBlur);
+    EXPECT_EQ(interval->start, 4800);
+    EXPECT_EQ(interval->end, 7200);
+    EXPECT_EQ(params().globalContext.GetInterface(0x4ddc8f24), nullptr);
+
+    // An object that changes within the shutter needs time samples.
+    TimedObject still(Interval(0, 10000));
+    TimedObject moving(Interval(4800, 5000));
+    EXPECT_FALSE(params().motionBlur.isValidOverMotionInterval(still));
+    EXPECT_TRUE(params().motionBlur.isValidOverMotionInterval(moving));
+}
+
+TEST_F(RenderParamsTest, OwnCameraOverridesTheMotionBlurAndACameraModifierOnlyTheShutter) {
+    settings().setProperty(SettingId::MB_USE_GEOMETRY, true);
+    settings().setProperty(SettingId::SHUTTER_SPEED, 2.f);
+    INode* const camera = GetCOREInterface()->CreateObjectNode(new GenCamera());
+    RendParams rendParams;
+    rendParams.width = 200;
+    rendParams.height = 100;
+    const auto update = [&] {
+        params().open(mRenderer, GetCOREInterface()->GetRootNode(), camera, rendParams, {});
+        params().updateFromView(4800, emptyRenderRegion(), ViewParams());
+    };
+
+    RenderDoubles::answers().modifierShutterSpeed = 4.f;
+    update();
+    EXPECT_TRUE(params().motionBlur.geometryBlur);
+    EXPECT_FLOAT_EQ(params().motionBlur.shutterLength, 0.25f);
+
+    RenderDoubles::answers().modifierShutterSpeed = NONE;
+    RenderDoubles::answers().ownCamera = CameraMotionBlur{true, false, 0.1f, 3.f};
+    update();
+    EXPECT_TRUE(params().motionBlur.cameraBlur);
+    EXPECT_FALSE(params().motionBlur.geometryBlur);
+    EXPECT_FLOAT_EQ(params().motionBlur.shutterLength, 0.1f);
+    // Offset 3 lies past the shutter: clamped to a shutter that opens at the frame time.
+    EXPECT_FLOAT_EQ(params().motionBlur.shutterOffset, 1.f);
+    EXPECT_EQ(params().motionBlur.intervalStart, 4800);
+    GetCOREInterface()->DeleteNode(camera);
+}
+
+TEST_F(RenderParamsTest, WithoutMotionBlurTheSegmentsAreOff) {
+    openAndUpdate(0);
+    EXPECT_EQ(params().motionBlur.transformSegments, -1);
+    EXPECT_EQ(params().motionBlur.geometrySegments, -1);
+    TimedObject moving(Interval(0, 1));
+    EXPECT_FALSE(params().motionBlur.isValidOverMotionInterval(moving));
+}
+
+TEST_F(RenderParamsTest, OrthographicViewHasAQuarterPiFieldOfView) {
+    openAndUpdate(0, PROJ_PARALLEL);
+    EXPECT_FLOAT_EQ(params().view.fov, std::numbers::pi_v<f32> / 4.f);
+    EXPECT_TRUE(params().view.orthographic);
+    EXPECT_EQ(params().imageAspect, 2.f);
+}
+
+TEST_F(RenderParamsTest, RegionIsWidenedToTheOutputAspectOnBothEnds) {
+    const Box2D wide{Point2(10.f, 40.f), Point2(50.f, 60.f)};
+    const Box2D square = widenToAspect(wide, 1.f);
+    EXPECT_FLOAT_EQ(square.pmin.x, 10.f);
+    EXPECT_FLOAT_EQ(square.pmax.x, 50.f);
+    EXPECT_FLOAT_EQ(square.pmin.y, 30.f);
+    EXPECT_FLOAT_EQ(square.pmax.y, 70.f);
+    const Box2D tall = widenToAspect(Box2D{Point2(0.f, 0.f), Point2(10.f, 40.f)}, 1.f);
+    EXPECT_FLOAT_EQ(tall.pmin.x, -15.f);
+    EXPECT_FLOAT_EQ(tall.pmax.x, 25.f);
+}
+
+TEST_F(RenderParamsTest, ViewportRegionBecomesTheRenderRegion) {
+    openAndUpdate(0);
+    ViewExp13& view = MaxStandIn::activeView();
+    // The viewport's own region: a 2:1 rectangle of a 2:1 output keeps its shape.
+    view.SetActiveRenderRegion(TRUE, Box2D{Point2(0.25f, 0.25f), Point2(0.75f, 0.75f)});
+    params().setRegionFromViewport(view);
+    EXPECT_EQ(params().rendType, RENDTYPE_BLOWUP);
+    EXPECT_FLOAT_EQ(params().region.pmin.x, 50.f);
+    EXPECT_FLOAT_EQ(params().region.pmax.y, 75.f);
+
+    view.SetActiveRenderRegion(FALSE, Box2D{});
+    view.SetRegionRect(Box2D{Point2(-0.5f, 0.f), Point2(2.f, 0.5f)});
+    GetCOREInterface()->SetRendType(2);
+    params().setRegionFromViewport(view);
+    EXPECT_EQ(params().rendType, RENDTYPE_REGION);
+    EXPECT_FLOAT_EQ(params().region.pmin.x, 0.f);
+    EXPECT_FLOAT_EQ(params().region.pmax.x, 200.f);
+    EXPECT_FLOAT_EQ(params().region.pmax.y, 50.5f);
+
+    GetCOREInterface()->SetRendType(0);
+    params().setRegionFromViewport(view);
+    EXPECT_EQ(params().rendType, RENDTYPE_NORMAL);
+}
+
+} // namespace
+} // namespace Tulmar::Vantor

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "VantorMax/core/RendererServices.h"
+#include "VantorMax/maxApi/VantorMax.h"
+#include "VantorMax/tests/support/MaxSettingsDouble.h"
+
+
+#include <string>
+#include <vector>
+
+namespace Tulmar::Vantor::RenderDoubles {
+
+using TestDoubles::MaxSettingsDouble;
+
+/// A frame-buffer window that counts what it was told.
+class FbWindowDouble final : public IFbWindow {
+public:
+    explicit FbWindowDouble(i32 kind)
+        : kind(kind) {}
+    i32 getKind() const override { return kind == 0 ? 1 : kind; }
+    bool show(bool visible) override {
+        shown = visible;
+        return true;
+    }
+    void redraw(i32 mode) override { redraws.push_back(mode); }
+    void refresh() override { ++refreshes; }
+    void frameStart(Bitmap*) override { ++frameStarts; }
+    void frameEnd() override { ++frameEnds; }
+
+    i32 kind;
+    bool shown = false;
+    std::vector<i32> redraws;
+    i32 refreshes = 0;
+    i32 frameStarts = 0;
+    i32 frameEnds = 0;
+};
+
+/// What the doubles were asked, in order ("resetRuntimeValues 0", "refreshMaterialEditorSlots", ...).
+std::vector<std::string> calls();
+void clearCalls();
+/// The windows made by createFbWindow, in order.
+std::vector<SharedPtr<FbWindowDouble>> createdWindows();
+
+/// The renderer's parameter block: file parameters 384 and 289, "bg.mapCount" 1111 and the tables 1112, 1113.
+ParamBlockDesc2& rendererBlockDesc();
+
+/// Registers the plug-in's settings that the renderer reads, for the lifetime of the object.
+class PluginSettingsRegistration {
+public:
+    PluginSettingsRegistration();
+    ~PluginSettingsRegistration();
+};
+
+/// The answers of the doubles that tests set.
+struct Answers {
+    bool autoReloadOn = false;
+    bool dockedWindowExists = false;
+    IPoint2 dockedSize{800, 600};
+    /// What the system's own camera and camera modifier set, when the view's camera is one.
+    Optional<CameraMotionBlur> ownCamera;
+    Optional<f32> modifierShutterSpeed;
+};
+Answers& answers();
+
+} // namespace Tulmar::Vantor::RenderDoubles

@@ -1,0 +1,197 @@
+#include "VantorMax/tests/render/RenderFixture.h"
+
+#include "VantorMax/core/RendererSettingIds.h"
+
+#include <gmock/gmock.h>
+
+namespace Tulmar::Vantor {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr RefMessage REPARSE = 0x10290;
+constexpr RefMessage RESTART = 0x10291;
+
+/// Stands for the interactive render, which listens to the settings parameter block.
+class BlockListener final : public ReferenceMaker {
+public:
+    explicit BlockListener(IParamBlock2* block) { ReplaceReference(0, block); }
+    ~BlockListener() override { DeleteAllRefsFromMe(); }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return mBlock; }
+    void SetReference(int, RefTargetHandle target) override { mBlock = target; }
+    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, const RefMessage message, BOOL) override {
+        if (message == REPARSE || message == RESTART) {
+            messages.push_back(message);
+        }
+        return REF_SUCCEED;
+    }
+    std::vector<RefMessage> messages;
+
+private:
+    RefTargetHandle mBlock = nullptr;
+};
+
+class SettingsReactionTest : public RenderFixture {};
+
+TEST_F(SettingsReactionTest, ChangedIdsDecideTheReaction) {
+    VantorMax& renderer = installRenderer();
+    struct Case {
+        const char* name;
+        std::set<u16> changed;
+        Function<void(IMaxSettings&)> settings;
+        bool reparse;
+        std::vector<RefMessage> messages;
+        bool postProcessing;
+        bool dialogVisibility;
+    };
+    const auto none = [](IMaxSettings&) {};
+    const Case cases[] = {
+        {"clear between renders only", {1055}, none, false, {}, false, false},
+        {"material override with a restart id", {117, 1028}, none, true, {}, false, true},
+        {"render core value", {117}, none, false, {RESTART}, false, false},
+        {"exposure type", {1077}, none, false, {}, true, true},
+        {"f-stop without depth of field", {342}, none, false, {}, true, false},
+        {"f-stop with depth of field",
+         {342},
+         [](IMaxSettings& s) { s.setProperty(SettingId::DOF_USE, true); },
+         false,
+         {RESTART},
+         true,
+         false},
+        {"shutter with camera blur",
+         {343},
+         [](IMaxSettings& s) { s.setProperty(SettingId::MB_USE_CAMERA, true); },
+         false,
+         {REPARSE},
+         true,
+         false},
+        {"post-processing before a render value", {117, 342}, none, false, {RESTART}, true, false},
+        {"denoiser", {996}, none, false, {}, true, true},
+    };
+    for (const Case& c : cases) {
+        installRenderer();
+        c.settings(mRenderer->getSettings());
+        const SettingsReaction reaction = decideSettingsReaction(c.changed, mRenderer->getSettings());
+        EXPECT_EQ(reaction.dialogIds, c.changed) << c.name;
+        EXPECT_EQ(reaction.reparse, c.reparse) << c.name;
+        EXPECT_EQ(reaction.restartMessages, c.messages) << c.name;
+        EXPECT_EQ(reaction.reapplyPostProcessing, c.postProcessing) << c.name;
+        EXPECT_EQ(reaction.updateDialogVisibility, c.dialogVisibility) << c.name;
+    }
+    static_cast<void>(renderer);
+
+    const SettingsReaction other = decideSettingsReaction({160, 826, 1030, 1111}, mRenderer->getSettings());
+    EXPECT_TRUE(other.refreshMaterialEditor);
+    EXPECT_TRUE(other.resumeChanged);
+    EXPECT_TRUE(other.drEnableChanged);
+    EXPECT_TRUE(other.refreshBackgroundList);
+    EXPECT_TRUE(other.resizeBackgroundTables);
+    EXPECT_FALSE(decideSettingsReaction({1057}, mRenderer->getSettings()).resizeBackgroundTables);
+}
+
+TEST_F(SettingsReactionTest, RendererCarriesTheReactionOut) {
+    VantorMax& renderer = installRenderer();
+    RendParamDlg* const dialog = renderer.CreateParamDialog(nullptr, FALSE);
+    BlockListener listener(renderer.GetParamBlock(0));
+
+    RenderDoubles::clearCalls();
+    renderer.onSettingsChanged({1055, 117});
+    EXPECT_THAT(listener.messages, ElementsAre(RESTART));
+    EXPECT_THAT(RenderDoubles::calls(), ElementsAre("propertyChanged 117", "propertyChanged 1055"));
+
+    listener.messages.clear();
+    RenderDoubles::clearCalls();
+    renderer.onSettingsChanged({160});
+    EXPECT_TRUE(listener.messages.empty());
+    EXPECT_THAT(RenderDoubles::calls(), ElementsAre("propertyChanged 160", "refreshMaterialEditorSlots"));
+
+    // The background tables follow "bg.mapCount".
+    IParamBlock2* const block = renderer.GetParamBlock(0);
+    block->SetValue(SettingId::BG_MAP_COUNT, 0, 3, 0);
+    RenderDoubles::clearCalls();
+    renderer.onSettingsChanged({1111});
+    EXPECT_EQ(block->Count(1112), 3);
+    EXPECT_EQ(block->Count(1113), 3);
+    EXPECT_THAT(RenderDoubles::calls(), ElementsAre("propertyChanged 1111", "refreshLightSelectDialog"));
+    listener.messages.clear();
+
+    // An interactive render with a pass limit is resumed.
+    IMaxSettings& settings = renderer.getSettings();
+    settings.setProperty(SettingId::INTERACTIVE, true);
+    settings.setProperty(SettingId::INTERACTIVE_PASS_LIMIT, 5);
+    renderer.onSettingsChanged({826});
+    EXPECT_TRUE(settings.getProperty(SettingId::IS_RESUMED).asBool());
+    EXPECT_THAT(listener.messages, ElementsAre(RESTART));
+    dialog->DeleteThis();
+}
+
+TEST_F(SettingsReactionTest, PostProcessingChangesRefreshOnlyWindowsOtherThanTheCoresOwn) {
+    VantorMax& renderer = installRenderer();
+    GetCOREInterface()->SetRendShowVFB(TRUE);
+    renderer.chooseFbWindow(2);
+    renderer.onSettingsChanged({1077});
+    auto* const coreWindow = dynamic_cast<RenderDoubles::FbWindowDouble*>(renderer.getFbWindow().get());
+    ASSERT_NE(coreWindow, nullptr);
+    EXPECT_TRUE(coreWindow->redraws.empty());
+
+    renderer.chooseFbWindow(3);
+    renderer.onSettingsChanged({1077});
+    auto* const docked = dynamic_cast<RenderDoubles::FbWindowDouble*>(renderer.getFbWindow().get());
+    EXPECT_THAT(docked->redraws, ElementsAre(0));
+}
+
+TEST_F(SettingsReactionTest, FrameBufferWindowChoice) {
+    VantorMax& renderer = installRenderer();
+    Interface* const max = GetCOREInterface();
+    max->SetRendShowVFB(FALSE);
+    RenderDoubles::clearCalls();
+    renderer.chooseFbWindow(2);
+    renderer.chooseFbWindow(2);
+    // Without 3ds Max's frame-buffer display the request becomes kind 0, which no window reports.
+    ASSERT_EQ(RenderDoubles::createdWindows().size(), 2);
+    EXPECT_EQ(RenderDoubles::createdWindows()[0]->kind, 0);
+
+    max->SetRendShowVFB(TRUE);
+    RenderDoubles::clearCalls();
+    renderer.chooseFbWindow(2);
+    renderer.chooseFbWindow(2);
+    ASSERT_EQ(RenderDoubles::createdWindows().size(), 1);
+    EXPECT_EQ(renderer.getFbWindow()->getKind(), 2);
+
+    IMaxSettings& settings = renderer.getSettings();
+    settings.setProperty(SettingId::INTERACTIVE, true);
+    settings.setProperty(SettingId::INTERACTIVE_DOCKED_VFB, true);
+    for (const i32 kind : {0, 1, 2}) {
+        renderer.chooseFbWindow(kind);
+        EXPECT_EQ(renderer.getFbWindow()->getKind(), 3) << kind;
+    }
+    settings.setProperty(SettingId::INTERACTIVE, false);
+    EXPECT_THROW(renderer.chooseFbWindow(4), StopException);
+}
+
+TEST_F(SettingsReactionTest, InteractiveOutputSizeFollowsTheOutputAspect) {
+    struct Case {
+        IPoint2 size;
+        f32 aspect;
+        IPoint2 expected;
+    };
+    const Case cases[] = {
+        {{640, 480}, 2.f, {640, 320}},
+        {{640, 480}, 1.f, {480, 480}},
+        {{640, 480}, 640.f / 480.f, {640, 480}},
+        {{3, 1000}, 1000.f, {3, 1}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fitToOutputAspect(c.size, c.aspect), c.expected) << c.aspect;
+    }
+    VantorMax& renderer = installRenderer();
+    GetCOREInterface()->SetRendWidth(400);
+    GetCOREInterface()->SetRendHeight(200);
+    renderer.getSettings().setProperty(SettingId::INTERACTIVE_DOCKED_VFB, true);
+    renderer.getSettings().setProperty(SettingId::FRAME_BUFFER_DIVIDER, 2.f);
+    EXPECT_EQ(renderer.fbClientSize(), IPoint2(400, 200));
+}
+
+} // namespace
+} // namespace Tulmar::Vantor

@@ -1,0 +1,233 @@
+#include "VantorMax/tests/render/RenderFixture.h"
+
+#include "VantorMax/core/RendererSettingIds.h"
+#include "VantorMax/maxApi/VantorFp.h"
+#include "VantorMax/tests/support/TestFolder.h"
+
+#include "tulmar/core/Version.h"
+
+#include <gmock/gmock.h>
+
+#include <bit>
+#include <cmath>
+
+namespace Tulmar::Vantor {
+namespace {
+
+using testing::ElementsAre;
+
+/// One argument of a call.
+using Arg = std::function<void(FPValue&)>;
+Arg intArg(const int value) {
+    return [value](FPValue& v) { v.Load(TYPE_INT, value); };
+}
+Arg boolArg(const bool value) {
+    return [value](FPValue& v) { v.Load(TYPE_BOOL, value ? TRUE : FALSE); };
+}
+Arg floatArg(const double value) {
+    return [value](FPValue& v) { v.Load(TYPE_FLOAT, value); };
+}
+Arg textArg(const wchar_t* value) {
+    return [value](FPValue& v) { v.Load(TYPE_STRING, value); };
+}
+
+class VantorFpTest : public RenderFixture {
+protected:
+    static FPStatus call(const FunctionID id, const std::vector<Arg>& args, FPValue& result) {
+        FPParams params;
+        for (const Arg& load : args) {
+            FPValue value;
+            load(value);
+            params.params.append(value);
+        }
+        return vantorFpInterface().Invoke(id, result, &params);
+    }
+    static int callInt(const FunctionID id, const std::vector<Arg>& args = {}) {
+        FPValue result;
+        EXPECT_EQ(call(id, args, result), FPS_OK) << id;
+        return result.i;
+    }
+    static bool isUnsetNan(const f32 value) { return std::bit_cast<u32>(value) == 0x7fc00001u; }
+};
+
+TEST_F(VantorFpTest, EveryFunctionAnswersWithoutTheRendererAndNeverRaises) {
+    GetCOREInterface()->AssignRenderer(RS_Production, nullptr);
+    GetCOREInterface()->SetRendWidth(320);
+    GetCOREInterface()->SetRendHeight(240);
+    struct Case {
+        FunctionID id;
+        std::vector<Arg> args;
+        int expected;
+    };
+    const Case intCases[] = {
+        {100, {boolArg(true)}, 1},
+        {101, {}, 1},
+        {102, {textArg(L"a.vxr")}, 1},
+        {103, {textArg(L"a.vxr")}, 1},
+        {105, {intArg(0)}, 1},
+        {107, {}, 1},
+        {109, {textArg(L"a.vdo"), boolArg(true)}, 1},
+        {112, {}, -1},
+        {116, {textArg(L"slaves.txt")}, 2},
+        {117, {}, 1},
+        {118, {}, 1},
+        {119, {}, 1},
+        {121, {}, -1},
+        {122, {}, 1},
+        {124, {textArg(L"out.vxr")}, 1},
+        {125, {}, 2},
+        {127, {intArg(1)}, 0},
+    };
+    for (const Case& c : intCases) {
+        EXPECT_EQ(callInt(c.id, c.args), c.expected) << c.id;
+    }
+    FPValue result;
+    ASSERT_EQ(call(106, {intArg(0), boolArg(true), boolArg(false)}, result), FPS_OK);
+    EXPECT_EQ(result.v, nullptr);
+    ASSERT_EQ(call(111, {intArg(3)}, result), FPS_OK);
+    EXPECT_TRUE(std::isnan(result.dbl));
+    ASSERT_EQ(call(113, {}, result), FPS_OK);
+    EXPECT_EQ(std::wstring(result.s), L"");
+    ASSERT_EQ(call(114, {}, result), FPS_OK);
+    EXPECT_EQ(std::wstring(result.s), L"");
+    ASSERT_EQ(call(123, {}, result), FPS_OK);
+    ASSERT_NE(dynamic_cast<Box2Value*>(result.v), nullptr);
+    EXPECT_TRUE(dynamic_cast<Box2Value*>(result.v)->IsEmpty());
+    ASSERT_EQ(call(126, {}, result), FPS_OK);
+    ASSERT_NE(dynamic_cast<Point2Value*>(result.v), nullptr);
+    EXPECT_EQ(dynamic_cast<Point2Value*>(result.v)->p, Point2(320.f, 240.f));
+    ASSERT_EQ(call(115, {floatArg(6500.0)}, result), FPS_OK);
+    EXPECT_EQ(result.type, TYPE_POINT3_BV);
+    ASSERT_EQ(call(128, {}, result), FPS_OK);
+    EXPECT_EQ(result.i, TRUE);
+
+    const VersionInfo version = getLibVersion();
+    ASSERT_EQ(call(200, {}, result), FPS_OK);
+    EXPECT_EQ(u64(result.i64), version.toU64());
+    EXPECT_EQ(callInt(202), version.major);
+    EXPECT_EQ(callInt(203), version.minor);
+    ASSERT_EQ(call(201, {}, result), FPS_OK);
+    const std::wstring text = result.s;
+    EXPECT_EQ(text.rfind(version.toString(String()).toWide() + L", build timestamp: ", 0), 0u);
+    ASSERT_EQ(call(110, {}, result), FPS_OK);
+    EXPECT_EQ(std::wstring(result.s), text);
+    ASSERT_EQ(call(204, {}, result), FPS_OK);
+    EXPECT_EQ(std::wstring(result.s), L"DailyBuild");
+
+    for (const FunctionID unused : {104, 108, 120, 129, 205}) {
+        EXPECT_EQ(call(unused, {}, result), FPS_NO_SUCH_FUNCTION) << unused;
+    }
+    EXPECT_THROW(call(100, {}, result), MaxSDK::Util::OutOfRangeException);
+}
+
+TEST_F(VantorFpTest, DescriptorListsTheFunctionsInScriptOrder) {
+    VantorFp& fp = vantorFpInterface();
+    EXPECT_EQ(fp.GetID(), VANTOR_FP_INTERFACE_ID);
+    EXPECT_EQ(std::wstring(fp.internal_name.data()), L"VantorFp");
+    std::vector<FunctionID> ids;
+    for (int i = 0; i < fp.functions.Count(); ++i) {
+        ids.push_back(fp.functions[i]->ID);
+    }
+    EXPECT_EQ(ids,
+              (std::vector<FunctionID>{100, 101, 102, 103, 105, 106, 107, 109, 110, 111, 112, 113, 123, 114, 115, 116,
+                                       117, 118, 119, 121, 122, 124, 125, 126, 200, 201, 202, 203, 204, 127, 128}));
+    EXPECT_EQ(fp.GetFnDef(106)->params.Count(), 3);
+}
+
+TEST_F(VantorFpTest, BlackbodyColourIsNormalisedInsideItsRange) {
+    for (const f32 kelvin : {999.f, 99001.f, std::nanf(""), INFINITY}) {
+        const Point3 color = blackbodySrgb(kelvin);
+        EXPECT_TRUE(isUnsetNan(color.x) && isUnsetNan(color.y) && isUnsetNan(color.z)) << kelvin;
+    }
+    for (const f32 kelvin : {1000.f, 6500.f, 99000.f}) {
+        const Point3 color = blackbodySrgb(kelvin);
+        EXPECT_EQ(std::max({color.x, color.y, color.z}), 1.f) << kelvin;
+    }
+    // Warm at 1000 K: red is the largest component.
+    EXPECT_EQ(blackbodySrgb(1000.f).x, 1.f);
+    EXPECT_LT(blackbodySrgb(1000.f).z, 0.1f);
+}
+
+TEST_F(VantorFpTest, StatisticsComeFromTheRenderCoreAndTheProcess) {
+    VantorMax& renderer = installRenderer();
+    IStatistics& statistics = *renderer.getCore()->getStatistics();
+    statistics.reset();
+    statistics.setCounter(StatisticsCounter::RAYS, 6000);
+    statistics.setCounter(StatisticsCounter::SAMPLES, 0);
+    statistics.setCounter(StatisticsCounter::PASSES, 7);
+    statistics.setPhaseTime(6, 1000.0);
+    statistics.setPhaseTime(5, 500.0);
+    statistics.setPhaseTime(4, 500.0);
+    statistics.setPhaseTime(0, 250.0);
+    struct Case {
+        i32 id;
+        f64 expected;
+    };
+    const Case cases[] = {{0, 7.0}, {3, 3000.0}, {4, 6000.0}, {5, 2250.0}, {6, 1000.0}, {7, 0.0}, {14, 250.0}};
+    FPValue result;
+    for (const Case& c : cases) {
+        ASSERT_EQ(call(111, {intArg(c.id)}, result), FPS_OK);
+        EXPECT_DOUBLE_EQ(result.dbl, c.expected) << c.id;
+    }
+    ASSERT_EQ(call(111, {intArg(11)}, result), FPS_OK);
+    EXPECT_GT(result.dbl, 0.0);
+    ASSERT_EQ(call(111, {intArg(15)}, result), FPS_OK);
+    EXPECT_TRUE(std::isnan(result.dbl));
+}
+
+TEST_F(VantorFpTest, ChannelsMapToTheBuiltInOnesAndRenderElements) {
+    VantorMax& renderer = installRenderer();
+    EXPECT_THAT((std::vector<i32>{mapScriptChannel(0), mapScriptChannel(1), mapScriptChannel(2), mapScriptChannel(5)}),
+                ElementsAre(-1, -2, 0, 3));
+    IFrameBuffer& frameBuffer = *renderer.getCore()->getFrameBuffer();
+    EXPECT_EQ(callInt(105, {intArg(0)}), 0);
+    EXPECT_EQ(frameBuffer.getDisplayedChannel(), -1);
+    EXPECT_EQ(callInt(105, {intArg(2 + frameBuffer.getChannelCount())}), 2);
+    EXPECT_EQ(callInt(121), 0);
+}
+
+TEST_F(VantorFpTest, ResetSettingsResetsTheStoreAndTheFrameBufferDisplay) {
+    VantorMax& renderer = installRenderer();
+    RenderDoubles::clearCalls();
+    EXPECT_EQ(callInt(107), 0);
+    EXPECT_THAT(RenderDoubles::calls(), ElementsAre("resetSettingsToDefaults"));
+    EXPECT_THAT(renderer.getCore()->getRecordedNotifications(), testing::Contains(u"resetFrameBufferDisplay 0"));
+}
+
+TEST_F(VantorFpTest, ReparseNeedsAnInteractiveRenderInProgress) {
+    VantorMax& renderer = installRenderer();
+    EXPECT_EQ(callInt(122), 2);
+    MaxEnvironment::instance()->setRenderInProgress(true);
+    EXPECT_EQ(callInt(122), 3);
+    renderer.getSettings().setProperty(SettingId::INTERACTIVE, true);
+    EXPECT_EQ(callInt(122), 0);
+}
+
+TEST_F(VantorFpTest, DockedStartWithoutTheDockedWindowChangesNothing) {
+    VantorMax& renderer = installRenderer();
+    EXPECT_EQ(callInt(118), 3);
+    EXPECT_FALSE(renderer.getSettings().getProperty(SettingId::INTERACTIVE).asBool());
+    EXPECT_FALSE(renderer.getSettings().getProperty(SettingId::INTERACTIVE_DOCKED_VFB).asBool());
+    MaxEnvironment::instance()->setRenderInProgress(true);
+    EXPECT_EQ(callInt(117), 2);
+}
+
+TEST_F(VantorFpTest, SlaveAddressFileSplitsAddressesAndNames) {
+    VantorMax& renderer = installRenderer();
+    TestFolder folder;
+    folder.write("slaves.txt", "10.0.0.1 (render-01)\r\n\r\n  10.0.0.2  \r\n#10.0.0.3 (old)\nhost (a) (b)\n");
+    const std::wstring path = folder.path("slaves.txt").nativeStr().toWide();
+    EXPECT_EQ(callInt(116, {textArg(path.c_str())}), 0);
+    const IMaxSettings& settings = renderer.getSettings();
+    EXPECT_THAT(settings.getProperty(SettingId::DR_SLAVE_ADDRESSES).asStringArray(),
+                ElementsAre(u"10.0.0.1", u"10.0.0.2", u"#10.0.0.3 (old)", u"host"));
+    EXPECT_THAT(settings.getProperty(SettingId::DR_SLAVE_RESOLVED_NAMES).asStringArray(),
+                ElementsAre(u"render-01", u"", u"", u"a) (b"));
+    EXPECT_THAT(settings.getProperty(SettingId::DR_SLAVE_ENABLED).asBoolArray(), ElementsAre(true, true, true, true));
+
+    const std::wstring missing = folder.path("none.txt").nativeStr().toWide();
+    EXPECT_EQ(callInt(116, {textArg(missing.c_str())}), 1);
+}
+
+} // namespace
+} // namespace Tulmar::Vantor
