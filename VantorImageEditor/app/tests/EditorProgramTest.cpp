@@ -255,7 +255,8 @@ TEST_F(EditorProgramTest, TheProgramShowsItsArgumentAndExitsZeroWhenTheWindowIsC
     ASSERT_TRUE(windows.isOpen());
     const pid_t child = startProgram({file}, true);
     ASSERT_NE(child, 0);
-    // The title names the file once the load has put it in place.
+    // The title names the file (its whole path, unique to this test) once the load has put it in place; other test
+    // programs on the same display show files of the same name.
     int status = 0;
     bool ended = false;
     Window window = 0;
@@ -263,7 +264,7 @@ TEST_F(EditorProgramTest, TheProgramShowsItsArgumentAndExitsZeroWhenTheWindowIsC
     while (window == 0 && !ended && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ended = waitpid(child, &status, WNOHANG) == child;
-        window = windows.findByTitle("shot.vxr");
+        window = windows.findByTitle(file);
     }
     if (window == 0 && !ended) {
         kill(child, SIGKILL);
