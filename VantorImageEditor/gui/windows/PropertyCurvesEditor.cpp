@@ -63,8 +63,13 @@ void PropertyCurvesEditor::reloadCurvesAndHistogram() {
         const Property points = mSettings.getValue(CURVE_CHANNEL_PROPERTIES[channel].pointsId);
         const Property interpolation = mSettings.getValue(CURVE_CHANNEL_PROPERTIES[channel].interpolationId);
         const Stack<Vector2>& list = points.asVec2Array();
+        // A settings file or an image may carry a type no curve knows; the curve then uses the default one rather
+        // than stop the window while it paints.
+        const i32 type = interpolation.asInt();
+        const bool known =
+            type >= i32(CurveInterpolation::CUBIC_SPLINES) && type <= i32(CurveInterpolation::CHORDAL_CUBIC);
         read[channel] = Curve(std::span<const Vector2>(list.data(), size_t(list.size())),
-                              CurveInterpolation(interpolation.asInt()));
+                              known ? CurveInterpolation(type) : CurveInterpolation::CUBIC_SPLINES);
     }
     const CurveSet curves(read[0], read[1], read[2], read[3]);
     display()->setCurves(curves.curves(), HistogramType::KEEP);

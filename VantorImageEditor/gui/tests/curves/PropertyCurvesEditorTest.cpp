@@ -79,12 +79,15 @@ TEST_F(PropertyCurvesEditorTest, showsTheCurvesOfTheSettings) {
     settings.setValue(374, Property(Stack<Vector2>{{0.f, 0.2f}, {0.5f, 0.4f}, {1.f, 0.9f}}));
     settings.setValue(375, Property(1));
     settings.setValue(376, Property(Stack<Vector2>{}));
+    settings.setValue(377, Property(7)); // from a damaged file: no such interpolation
     create();
     EXPECT_EQ(editor->GetTitle(), "Curves Editor");
     const Curves& curves = editor->display()->curves();
     EXPECT_EQ(curves[CHANNEL_GREEN].points, (Stack<Vector2>{{0.f, 0.2f}, {0.5f, 0.4f}, {1.f, 0.9f}}));
     EXPECT_EQ(curves[CHANNEL_GREEN].interpolation, CurveInterpolation::LINEAR_SPLINES);
     EXPECT_EQ(curves[CHANNEL_BLUE].points, (Stack<Vector2>{{0.f, 0.f}, {1.f, 1.f}})) << "an empty list is the identity";
+    EXPECT_EQ(curves[CHANNEL_BLUE].interpolation, CurveInterpolation::CUBIC_SPLINES) << "an unknown type";
+    EXPECT_NO_THROW(render(*editor->display()));
     EXPECT_EQ(editor->GetParent(), frame);
 }
 
