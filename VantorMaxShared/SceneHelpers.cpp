@@ -138,8 +138,8 @@ SharedPtr<TriObject> evalNodeTriMesh(INode* node, const TimeValue t) {
     }
     const auto deleteTri = [](TriObject* made) { made->DeleteThis(); };
     if (!evaluated->CanConvertToType(triObjectClassID)) {
-        auto* light = evaluated->ClassID() == VANTOR_LIGHT_CLASS_ID ? dynamic_cast<LightEmitterShape*>(evaluated)
-                                                                     : nullptr;
+        auto* light =
+            evaluated->ClassID() == VANTOR_LIGHT_CLASS_ID ? dynamic_cast<LightEmitterShape*>(evaluated) : nullptr;
         if (!light) {
             return {};
         }

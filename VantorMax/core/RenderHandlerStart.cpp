@@ -131,8 +131,8 @@ void RenderHandler::startRender() {
         if (references.viewChanged && !references.sceneDirty && !references.fullReparse) {
             // Only the camera moved: the core may keep its cached secondary data.
             mHost.setTransientOverride(*mSettings, RenderHandlingId::CACHE_PRECOMPUTATION_MODE, Property(3));
-            DebugLogger::instance().log(u"ir", u"Tulmar::Vantor::RenderHandler::startRender", u"core/RenderHandler", 595,
-                                        u"Reusing previous data from UHD/4K cache.");
+            DebugLogger::instance().log(u"ir", u"Tulmar::Vantor::RenderHandler::startRender", u"core/RenderHandler",
+                                        595, u"Reusing previous data from UHD/4K cache.");
         }
         if (references.renderElementsChangedSincePass()) {
             mElementsHandler = mHost.createElementsHandler(*mCore, *mSceneParser);
@@ -188,9 +188,8 @@ void RenderHandler::prepareReferences() {
         for (int i = 0; i < effects->NumEffects(); ++i) {
             Effect* const effect = effects->GetEffect(i);
             references.trackTarget(effect, started);
-            IParamBlock2* const block = effect != nullptr && effect->ClassID() == EFFECT_WITH_OBJECT
-                                            ? effect->GetParamBlock(0)
-                                            : nullptr;
+            IParamBlock2* const block =
+                effect != nullptr && effect->ClassID() == EFFECT_WITH_OBJECT ? effect->GetParamBlock(0) : nullptr;
             if (block != nullptr) {
                 references.trackTarget(block->GetReferenceTarget(EFFECT_OBJECT_PARAM, time), started);
             }
@@ -217,7 +216,8 @@ CameraExportResult RenderHandler::exportCamera() {
         cameraName = mParams->projType == PROJ_PERSPECTIVE ? u"Free Perspective" : u"Free Ortho";
     }
     mSettings->setProperty(RenderHandlingId::STAMP_CAMERA, Property(cameraName));
-    mSettings->setProperty(RenderHandlingId::STAMP_FRAME, Property(String::fromInt(mParams->time / GetTicksPerFrame())));
+    mSettings->setProperty(RenderHandlingId::STAMP_FRAME,
+                           Property(String::fromInt(mParams->time / GetTicksPerFrame())));
     interactiveStatistics().cameraExportMs = exportTimer().elapsedMs();
     return result;
 }
@@ -368,7 +368,8 @@ void RenderHandler::applyRenderSelected() {
     scene.setRenderSelectedFilter(toCoreFilter(filter), !clearBetween);
     if (filter.enabled && filter.nodes.empty()) {
         RenderHost& host = mHost;
-        warn(MessageId::RENDER_SELECTED_EMPTY, u"Using 'Render selected' with empty selection.\nNothing will be rendered.",
+        warn(MessageId::RENDER_SELECTED_EMPTY,
+             u"Using 'Render selected' with empty selection.\nNothing will be rendered.",
              {LogAction{[&host] { return host.disableRenderSelected(); }, u"Disable 'Render selected'"}}, 1);
     }
 }

@@ -62,8 +62,7 @@ public:
         }
         mScrolledList->Layout();
         mScrolledList->FitInside();
-        mScrolledList->SetMinSize(
-            {mScrolledList->GetMinSize().x, std::min(mScrolledList->GetVirtualSize().y, 400)});
+        mScrolledList->SetMinSize({mScrolledList->GetMinSize().x, std::min(mScrolledList->GetVirtualSize().y, 400)});
         Layout();
         GetParent()->Fit();
     }

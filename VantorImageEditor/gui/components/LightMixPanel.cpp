@@ -113,8 +113,8 @@ void LightMixPanel::setElements(const Stack<ElementInfo>& elements) {
     for (const ElementInfo& element : elements) {
         addRow(element);
         const Row& row = mRows[mRows.size() - 1];
-        for (wxWindow* control : std::initializer_list<wxWindow*>{row.enabledBox, row.nameText,
-                                                                  row.intensitySpinner, row.colorButton}) {
+        for (wxWindow* control :
+             std::initializer_list<wxWindow*>{row.enabledBox, row.nameText, row.intensitySpinner, row.colorButton}) {
             mRowsGrid->Add(control, 0, wxALIGN_CENTER_VERTICAL);
         }
         bindRow(mRows.size() - 1);
@@ -166,14 +166,14 @@ void LightMixPanel::bindRow(const i32 index) {
 }
 
 void LightMixPanel::writeEnabled(const i32 index, const bool value) {
-    mSettings->setValue(LIGHT_ON, Property(rowValues(mRows, index, value,
-                                                     [](const Row& row) { return row.enabledBox->getValue(); })));
+    mSettings->setValue(
+        LIGHT_ON, Property(rowValues(mRows, index, value, [](const Row& row) { return row.enabledBox->getValue(); })));
 }
 
 void LightMixPanel::writeIntensity(const i32 index, const f32 value) {
-    mSettings->setValue(LIGHT_INTENSITY,
-                        Property(rowValues(mRows, index, value,
-                                           [](const Row& row) { return row.intensitySpinner->getValue(); })));
+    mSettings->setValue(LIGHT_INTENSITY, Property(rowValues(mRows, index, value, [](const Row& row) {
+                            return row.intensitySpinner->getValue();
+                        })));
 }
 
 void LightMixPanel::writeColor(const i32 index, const Rgb& value) {

@@ -98,9 +98,10 @@ void DenoiseSelectDialog::createControls() {
         note(this, u"The \"High quality\" denoising mode is not available because auxiliary denoising data are "
                    u"missing. Turn on gathering these data while rendering the image in Vantor Renderer (Render "
                    u"Setup / Scene / Denoising).");
-    mAiModesNote = note(this, u"The denoising modes \"NVIDIA GPU AI\" and \"Intel CPU AI\" are not available because "
-                              u"auxiliary denoising data are missing. You need to save .vxr image denoised using either "
-                              u"one of these denoisers from Vantor Renderer.");
+    mAiModesNote =
+        note(this, u"The denoising modes \"NVIDIA GPU AI\" and \"Intel CPU AI\" are not available because "
+                   u"auxiliary denoising data are missing. You need to save .vxr image denoised using either "
+                   u"one of these denoisers from Vantor Renderer.");
     mDenoiseButton = new Tulmar::Wx::AutoSizedButton(this, u"Denoise", 75, 24);
     mCancelButton = new Tulmar::Wx::AutoSizedButton(this, u"Cancel", 75, 24);
 }
@@ -133,7 +134,8 @@ void DenoiseSelectDialog::layoutControls() {
 
 void DenoiseSelectDialog::setElements(Stack<ElementInfo> elements, const bool allDenoisable) {
     mElementPanel->setItems(std::move(elements));
-    mElementPanel->applyToAll([](const ElementInfo& element, bool) { return (element.flags & MARKED_FOR_DENOISING) != 0; });
+    mElementPanel->applyToAll(
+        [](const ElementInfo& element, bool) { return (element.flags & MARKED_FOR_DENOISING) != 0; });
     updateDenoiseButton();
     mOtherElementsNote->Show(!allDenoisable);
     fitAll();

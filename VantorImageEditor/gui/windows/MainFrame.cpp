@@ -151,8 +151,7 @@ void MainFrame::createWindows() {
         return created;
     };
     mOpenButton = button(u"Open", 65, u"Open a single image.");
-    mMergeButton =
-        button(u"Merge", 65, u"Merge multiple images produced by Distributed Rendering (DR) render nodes.");
+    mMergeButton = button(u"Merge", 65, u"Merge multiple images produced by Distributed Rendering (DR) render nodes.");
     mSaveButton = button(u"Save", 65,
                          u"Save the currently displayed element. In the case of the Vantor EXR format, save the whole "
                          u"image and all its settings.");
@@ -261,16 +260,14 @@ void MainFrame::bindReactions() {
     mZoomInButton->setOnClick([this] { mDrawPanel->zoomIn(); });
     mZoomOutButton->setOnClick([this] { mDrawPanel->zoomOut(); });
     mResetZoomButton->setOnClick([this] { mDrawPanel->setZoomLevel(0); });
-    mPostPanel->setSaveAction([this] {
-        saveSettingsFile(settingsFileContext(), PropertyGroups::postProcess(), u"Save Post settings as");
-    });
+    mPostPanel->setSaveAction(
+        [this] { saveSettingsFile(settingsFileContext(), PropertyGroups::postProcess(), u"Save Post settings as"); });
     mPostPanel->setLoadAction([this] {
         loadSettingsFile(settingsFileContext(), PropertyGroups::postProcess(), u"Select Post settings to load");
     });
     mPostPanel->setResetAction([this] { resetPostSettings(settingsFileContext()); });
-    mLightMixPanel->setOnSave([this] {
-        saveSettingsFile(settingsFileContext(), PropertyGroups::lightMix(), u"Save LightMix settings as");
-    });
+    mLightMixPanel->setOnSave(
+        [this] { saveSettingsFile(settingsFileContext(), PropertyGroups::lightMix(), u"Save LightMix settings as"); });
     mLightMixPanel->setOnLoad([this] {
         loadSettingsFile(settingsFileContext(), PropertyGroups::lightMix(), u"Select LightMix settings to load");
     });
@@ -313,8 +310,8 @@ void MainFrame::bindReactions() {
         }
         mPipeline->bloomGlare.restart();
     });
-    mPipeline->bloomGlare.finished = slot<void(const String&)>(passToMainThread(Function<void(const String&)>(
-        [this](const String&) {
+    mPipeline->bloomGlare.finished =
+        slot<void(const String&)>(passToMainThread(Function<void(const String&)>([this](const String&) {
             refreshCurvesSoon();
             repaint();
         })));
@@ -352,8 +349,8 @@ void MainFrame::bindReactions() {
 
 void MainFrame::bindLoad() {
     Pipeline::LoadOperator& load = mPipeline->load;
-    load.progressTitle = slot<void(const String&)>(passToMainThread(Function<void(const String&)>(
-        [this](const String& title) {
+    load.progressTitle =
+        slot<void(const String&)>(passToMainThread(Function<void(const String&)>([this](const String& title) {
             if (!title.isEmpty()) {
                 onLoadStarted();
             }
@@ -376,8 +373,8 @@ void MainFrame::bindDenoise() {
     panel->setOnDenoise([this] { applyDenoiseResult(); });
     panel->setOnCustomDenoise([this](const wxPoint& position) { showDenoiseSelectDialog(position); });
     Pipeline::DenoiseOperator& denoise = mPipeline->denoise;
-    denoise.progressTitle = slot<void(const String&)>(passToMainThread(Function<void(const String&)>(
-        [this, panel](const String& title) {
+    denoise.progressTitle =
+        slot<void(const String&)>(passToMainThread(Function<void(const String&)>([this, panel](const String& title) {
             if (title.isEmpty()) {
                 return;
             }
@@ -405,8 +402,8 @@ void MainFrame::bindDenoise() {
 }
 
 void MainFrame::bindSave(Pipeline::ProgressMixin<Pipeline::IOperator>& saver) {
-    saver.progressTitle = slot<void(const String&)>(passToMainThread(Function<void(const String&)>(
-        [this](const String& title) {
+    saver.progressTitle =
+        slot<void(const String&)>(passToMainThread(Function<void(const String&)>([this](const String& title) {
             if (!title.isEmpty()) {
                 onSaveStarted();
             }
@@ -524,9 +521,9 @@ void MainFrame::setFlag(const u32 flag, const bool on) {
 
 void MainFrame::updateControlStates() {
     const bool loaded = mState & IMAGE_LOADED;
-    for (wxWindow* window : std::initializer_list<wxWindow*>{mPostPanel, mLightMixPanel, mSaveButton, mSaveAllButton,
-                                                              mCopyButton, mElementSelector, mZoomInButton,
-                                                              mZoomOutButton, mResetZoomButton}) {
+    for (wxWindow* window :
+         std::initializer_list<wxWindow*>{mPostPanel, mLightMixPanel, mSaveButton, mSaveAllButton, mCopyButton,
+                                          mElementSelector, mZoomInButton, mZoomOutButton, mResetZoomButton}) {
         window->Enable(loaded);
     }
     if (!mTitleRefresh.hasFunction()) {
@@ -672,10 +669,9 @@ void MainFrame::openApertureEditor(const wxPoint&) {
         return;
     }
     // This build's aperture editor is no wx window, so it cannot be placed beside the button.
-    auto dialog = AutoPtr<ApertureDialog>(
-        new ApertureDialog(Tulmar::Wx::getWindowNativeHandle(this), u"Aperture Editor",
-                           LensEffectsParams::loadApertureFromSettings(*mSettings),
-                           makeShared<ApertureEditorCallbacks>(*mSettings)));
+    auto dialog = AutoPtr<ApertureDialog>(new ApertureDialog(
+        Tulmar::Wx::getWindowNativeHandle(this), u"Aperture Editor",
+        LensEffectsParams::loadApertureFromSettings(*mSettings), makeShared<ApertureEditorCallbacks>(*mSettings)));
     mApertureController = AutoPtr<VfbApertureController>(new VfbApertureController(std::move(dialog)));
     mApertureController->dialog()->Show();
     mApertureController->dialog()->Raise();

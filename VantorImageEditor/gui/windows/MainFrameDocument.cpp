@@ -43,8 +43,7 @@ bool MainFrame::mayDiscardChanges(const String& question) {
     if (!(mState & UNSAVED_CHANGES)) {
         return true;
     }
-    return mMessages->askChoice(question, MessageDialogButton(KEEP_CURRENT), MessageDialogButton(DISCARD_CURRENT)) ==
-           2;
+    return mMessages->askChoice(question, MessageDialogButton(KEEP_CURRENT), MessageDialogButton(DISCARD_CURRENT)) == 2;
 }
 
 void MainFrame::onOpen() {
@@ -54,9 +53,9 @@ void MainFrame::onOpen() {
 }
 
 void MainFrame::showOpenDialog() {
-    const Io::Path path = Tulmar::Wx::filenameOpenDlg(Tulmar::Wx::getWindowNativeHandle(this),
-                                                      u"Select a single image to open", {imageFileFilter()},
-                                                      lastDirectory());
+    const Io::Path path =
+        Tulmar::Wx::filenameOpenDlg(Tulmar::Wx::getWindowNativeHandle(this), u"Select a single image to open",
+                                    {imageFileFilter()}, lastDirectory());
     if (!path.isEmpty()) {
         loadImages({path});
     }
@@ -70,9 +69,9 @@ void MainFrame::onMerge() {
 }
 
 void MainFrame::showMergeDialog() {
-    const Stack<Io::Path> paths = Tulmar::Wx::multiFilenameOpenDlg(Tulmar::Wx::getWindowNativeHandle(this),
-                                                                   u"Select multiple images to merge",
-                                                                   {imageFileFilter()}, lastDirectory());
+    const Stack<Io::Path> paths =
+        Tulmar::Wx::multiFilenameOpenDlg(Tulmar::Wx::getWindowNativeHandle(this), u"Select multiple images to merge",
+                                         {imageFileFilter()}, lastDirectory());
     if (!paths.empty()) {
         loadImages(paths);
     }
@@ -130,8 +129,8 @@ void MainFrame::saveImage(const SaveMode mode) {
             }
         }
         const HWND owner = Tulmar::Wx::getWindowNativeHandle(this);
-        const Io::Path path = Tulmar::Wx::filenameSaveDlg(owner, single ? u"Save as" : u"Save all elements as",
-                                                          filters, Tulmar::Wx::SAVE_CONFIRM_OVERWRITE, initial);
+        const Io::Path path = Tulmar::Wx::filenameSaveDlg(owner, single ? u"Save as" : u"Save all elements as", filters,
+                                                          Tulmar::Wx::SAVE_CONFIRM_OVERWRITE, initial);
         if (path.isEmpty()) {
             return;
         }
@@ -234,10 +233,10 @@ void MainFrame::onLoadFinished() {
     thawCanvasAfterLoad();
     mMessages->closeActive();
     if (!mLoadWarnings.isEmpty()) {
-        mMessages->showMessage(u"Following problems have been encountered during loading:\n\n" + mLoadWarnings,
-                               APPLICATION_TITLE, Tulmar::Wx::ICON_HELP,
-                               {&MessageDialogControl::FRAME_ICON, &MessageDialogControl::FRAME_CLOSE,
-                                &MessageDialogButton::OK});
+        mMessages->showMessage(
+            u"Following problems have been encountered during loading:\n\n" + mLoadWarnings, APPLICATION_TITLE,
+            Tulmar::Wx::ICON_HELP,
+            {&MessageDialogControl::FRAME_ICON, &MessageDialogControl::FRAME_CLOSE, &MessageDialogButton::OK});
         if (!alive || IsBeingDeleted()) {
             return;
         }

@@ -34,7 +34,7 @@ namespace Tulmar::Vantor {
 
 [[gnu::weak]] SharedPtr<IMaxSettings> createMaxSettings(const i32 role) {
     return role == 0 && HandlingTest::rendererSettings() ? HandlingTest::rendererSettings()
-                                                          : SharedPtr<IMaxSettings>(makeShared<SimpleSettings>());
+                                                         : SharedPtr<IMaxSettings>(makeShared<SimpleSettings>());
 }
 
 namespace HandlingTest {
@@ -116,8 +116,7 @@ public:
     void TearDown() override { Core::shutdown(); }
 };
 
-[[maybe_unused]] testing::Environment* const gCoreEnvironment =
-    testing::AddGlobalTestEnvironment(new CoreEnvironment);
+[[maybe_unused]] testing::Environment* const gCoreEnvironment = testing::AddGlobalTestEnvironment(new CoreEnvironment);
 
 std::string toUtf8(const String& text) {
     return text.asUtf8();
@@ -144,8 +143,8 @@ public:
     }
     void parseScene(std::set<INode*> changed, std::set<INode*> moved, std::set<INode*> material,
                     std::set<AnimHandle> deleted, const RenderSelectedFilter&) override {
-        mHost.log.add("parser.parseScene " + std::to_string(changed.size()) + " " + std::to_string(moved.size()) +
-                      " " + std::to_string(material.size()) + " " + std::to_string(deleted.size()));
+        mHost.log.add("parser.parseScene " + std::to_string(changed.size()) + " " + std::to_string(moved.size()) + " " +
+                      std::to_string(material.size()) + " " + std::to_string(deleted.size()));
     }
     void clearRenderState() override { mHost.log.add("parser.clearRenderState"); }
     std::vector<INode*> nodesWithObjectId() const override { return mHost.objectIdNodes; }
@@ -255,8 +254,7 @@ FakeHost::FakeHost()
 
 FakeHost::~FakeHost() = default;
 
-std::unique_ptr<ISceneParser> FakeHost::createSceneParser(IRenderingCore&, RenderParams&, ReferenceManager&,
-                                                          Bitmap*) {
+std::unique_ptr<ISceneParser> FakeHost::createSceneParser(IRenderingCore&, RenderParams&, ReferenceManager&, Bitmap*) {
     log.add("host.createSceneParser");
     return std::make_unique<FakeSceneParser>(*this);
 }

@@ -107,47 +107,98 @@ TEST_P(ChangeTrackingTableTest, MessagesBecomeChangeSets) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChangeTrackingTableTest,
-    ::testing::Values(
-        TrackingCase{"transformDrag", false,
-                     [](ChangeTrackingTest& t) {
-                         for (int step = 0; step < 3; ++step) {
-                             t.send(t.nodeA, TRANSFORM, CHANGE);
-                             // What 3ds Max sends after each move changes nothing the render sees.
-                             t.send(t.nodeA, 0, NODE_WSCACHE);
-                         }
-                         t.send(t.nodeA, PART_ALL, CHANGE);
-                     },
-                     {}, {0}, {}, true, false, true},
-        TrackingCase{"geometryEdit", false, [](ChangeTrackingTest& t) { t.send(t.nodeB, GEOMETRY, CHANGE); }, {1},
-                     {}, {}, true, false, true},
-        TrackingCase{"selectionBitsOnly", false, [](ChangeTrackingTest& t) { t.send(t.nodeA, 0x20 | 0x40, CHANGE); },
-                     {}, {}, {}, false, false, false},
-        // A material assignment also goes through the node's content steps.
-        TrackingCase{"materialAssignment", false, [](ChangeTrackingTest& t) { t.send(t.nodeA, 0, CHANGE); }, {0},
-                     {}, {0}, true, false, true},
-        TrackingCase{"otherCameraIsIgnored", false,
-                     [](ChangeTrackingTest& t) {
-                         t.send(t.camera, GEOMETRY, CHANGE);
-                         t.send(t.camera, GEOMETRY, VantorRefMsg::CAMERA_CHANGED);
-                     },
-                     {}, {}, {}, false, false, false},
-        TrackingCase{"viewCameraChange", true,
-                     [](ChangeTrackingTest& t) { t.send(t.camera, GEOMETRY, VantorRefMsg::CAMERA_CHANGED); }, {2},
-                     {}, {}, false, true, true},
-        TrackingCase{"sceneSaveSuppresses", false,
-                     [](ChangeTrackingTest& t) {
-                         BroadcastNotification(NOTIFY_FILE_PRE_SAVE);
-                         t.send(t.nodeA, GEOMETRY, CHANGE);
-                         BroadcastNotification(14);
-                     },
-                     {}, {}, {}, false, false, false},
-        TrackingCase{"afterTheSave", false,
-                     [](ChangeTrackingTest& t) {
-                         BroadcastNotification(NOTIFY_FILE_PRE_SAVE);
-                         BroadcastNotification(14);
-                         t.send(t.nodeA, GEOMETRY, CHANGE);
-                     },
-                     {0}, {}, {}, true, false, true}),
+    ::testing::Values(TrackingCase{"transformDrag",
+                                   false,
+                                   [](ChangeTrackingTest& t) {
+                                       for (int step = 0; step < 3; ++step) {
+                                           t.send(t.nodeA, TRANSFORM, CHANGE);
+                                           // What 3ds Max sends after each move changes nothing the render sees.
+                                           t.send(t.nodeA, 0, NODE_WSCACHE);
+                                       }
+                                       t.send(t.nodeA, PART_ALL, CHANGE);
+                                   },
+                                   {},
+                                   {0},
+                                   {},
+                                   true,
+                                   false,
+                                   true},
+                      TrackingCase{"geometryEdit",
+                                   false,
+                                   [](ChangeTrackingTest& t) { t.send(t.nodeB, GEOMETRY, CHANGE); },
+                                   {1},
+                                   {},
+                                   {},
+                                   true,
+                                   false,
+                                   true},
+                      TrackingCase{"selectionBitsOnly",
+                                   false,
+                                   [](ChangeTrackingTest& t) { t.send(t.nodeA, 0x20 | 0x40, CHANGE); },
+                                   {},
+                                   {},
+                                   {},
+                                   false,
+                                   false,
+                                   false},
+                      // A material assignment also goes through the node's content steps.
+                      TrackingCase{"materialAssignment",
+                                   false,
+                                   [](ChangeTrackingTest& t) { t.send(t.nodeA, 0, CHANGE); },
+                                   {0},
+                                   {},
+                                   {0},
+                                   true,
+                                   false,
+                                   true},
+                      TrackingCase{"otherCameraIsIgnored",
+                                   false,
+                                   [](ChangeTrackingTest& t) {
+                                       t.send(t.camera, GEOMETRY, CHANGE);
+                                       t.send(t.camera, GEOMETRY, VantorRefMsg::CAMERA_CHANGED);
+                                   },
+                                   {},
+                                   {},
+                                   {},
+                                   false,
+                                   false,
+                                   false},
+                      TrackingCase{
+                          "viewCameraChange",
+                          true,
+                          [](ChangeTrackingTest& t) { t.send(t.camera, GEOMETRY, VantorRefMsg::CAMERA_CHANGED); },
+                          {2},
+                          {},
+                          {},
+                          false,
+                          true,
+                          true},
+                      TrackingCase{"sceneSaveSuppresses",
+                                   false,
+                                   [](ChangeTrackingTest& t) {
+                                       BroadcastNotification(NOTIFY_FILE_PRE_SAVE);
+                                       t.send(t.nodeA, GEOMETRY, CHANGE);
+                                       BroadcastNotification(14);
+                                   },
+                                   {},
+                                   {},
+                                   {},
+                                   false,
+                                   false,
+                                   false},
+                      TrackingCase{"afterTheSave",
+                                   false,
+                                   [](ChangeTrackingTest& t) {
+                                       BroadcastNotification(NOTIFY_FILE_PRE_SAVE);
+                                       BroadcastNotification(14);
+                                       t.send(t.nodeA, GEOMETRY, CHANGE);
+                                   },
+                                   {0},
+                                   {},
+                                   {},
+                                   true,
+                                   false,
+                                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 /// A modifier of the class whose addition after a move changes the node's world state.
@@ -282,9 +333,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewCase{"distanceBeyondTolerance", [](ViewRecord& v) { v.distance = 250.1f; }, false},
                       ViewCase{"fovBeyondTolerance", [](ViewRecord& v) { v.fov = 0.8002f; }, false},
                       ViewCase{"projection", [](ViewRecord& v) { v.perspective = true; }, false},
-                      ViewCase{"regionFlag", [](ViewRecord& v) { v.region = std::array<f32, 4>{0, 0, 1, 1}; }, false},
+                      ViewCase{"regionFlag",
+                               [](ViewRecord& v) {
+                                   v.region = std::array<f32, 4>{0, 0, 1, 1};
+                               },
+                               false},
                       ViewCase{"emptyRectanglesAreEqual",
-                               [](ViewRecord& v) { v.rects[0] = {HUGE_VALF, HUGE_VALF, -HUGE_VALF, -HUGE_VALF}; },
+                               [](ViewRecord& v) {
+                                   v.rects[0] = {HUGE_VALF, HUGE_VALF, -HUGE_VALF, -HUGE_VALF};
+                               },
                                true},
                       ViewCase{"rectangleValue", [](ViewRecord& v) { v.rects[1][0] = 3.f; }, false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -95,8 +95,8 @@ class EnumerationFlagsTest : public RenderBeginEnumTest, public ::testing::WithP
 TEST_P(EnumerationFlagsTest, EachMakerIsVisitedOnceWithTheRenderFlags) {
     const FlagsCase& c = GetParam();
     GetCOREInterface()->SetNetServer(c.netServer ? TRUE : FALSE);
-    WinApi::setEnvironmentVariable(u"VantorDrSlave", c.slaveVariable ? Optional<String>(String(c.slaveVariable))
-                                                                      : Optional<String>());
+    WinApi::setEnvironmentVariable(u"VantorDrSlave",
+                                   c.slaveVariable ? Optional<String>(String(c.slaveVariable)) : Optional<String>());
     // Two nodes instance one object.
     auto* const shared = new TestObject();
     INode* const first = addNode(shared);

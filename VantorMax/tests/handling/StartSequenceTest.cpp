@@ -213,16 +213,16 @@ TEST_P(RenderSelectedTest, TheModeChoosesTheNodesTheCoreRenders) {
     EXPECT_TRUE(mHost.log.contains("host.disableRenderSelected"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RenderSelectedTest,
-    ::testing::Values(RenderSelectedCase{"off", 0, {0}, {}, {}, 0, false, false, 0},
-                      RenderSelectedCase{"selection", 1, {0, 1}, {}, {}, 0, true, true, 2},
-                      RenderSelectedCase{"emptySelection", 1, {}, {}, {}, 0, true, true, 0},
-                      RenderSelectedCase{"objectId", 2, {}, {1}, {}, 0, true, true, 1},
-                      RenderSelectedCase{"noNodeWithTheObjectId", 2, {0}, {}, {}, 0, true, true, 0},
-                      RenderSelectedCase{"listIncluded", 3, {}, {}, {0, 1}, 0, true, true, 2},
-                      RenderSelectedCase{"listExcluded", 3, {}, {}, {1}, 1, true, false, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RenderSelectedTest,
+                         ::testing::Values(RenderSelectedCase{"off", 0, {0}, {}, {}, 0, false, false, 0},
+                                           RenderSelectedCase{"selection", 1, {0, 1}, {}, {}, 0, true, true, 2},
+                                           RenderSelectedCase{"emptySelection", 1, {}, {}, {}, 0, true, true, 0},
+                                           RenderSelectedCase{"objectId", 2, {}, {1}, {}, 0, true, true, 1},
+                                           RenderSelectedCase{
+                                               "noNodeWithTheObjectId", 2, {0}, {}, {}, 0, true, true, 0},
+                                           RenderSelectedCase{"listIncluded", 3, {}, {}, {0, 1}, 0, true, true, 2},
+                                           RenderSelectedCase{"listExcluded", 3, {}, {}, {1}, 1, true, false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartSequenceTest, AResumeFileThatCannotBeReadStopsTheRender) {
     mHost.settings->setProperty(SettingId::IS_RESUMED, Property(true));

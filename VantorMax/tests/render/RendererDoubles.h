@@ -4,7 +4,6 @@
 #include "VantorMax/maxApi/VantorMax.h"
 #include "VantorMax/tests/support/MaxSettingsDouble.h"
 
-
 #include <string>
 #include <vector>
 

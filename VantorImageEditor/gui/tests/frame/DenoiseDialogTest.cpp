@@ -115,8 +115,8 @@ TEST_F(FrameFixture, TheApertureEditorOpensOnceAndWritesTheAperture) {
 
     ApertureParams changed = editor->data();
     const Property first = settings.getValue(ApertureParams::FIRST_ID);
-    changed.set(ApertureParams::FIRST_ID, first.getType() == PropertyType::INT ? Property(first.asInt() + 1)
-                                                                             : Property(first.asFloat() + 0.5f));
+    changed.set(ApertureParams::FIRST_ID,
+                first.getType() == PropertyType::INT ? Property(first.asInt() + 1) : Property(first.asFloat() + 0.5f));
     editor->edit(changed);
     EXPECT_EQ(LensEffectsParams::loadApertureFromSettings(settings), changed);
     runEventsFor(10);
@@ -172,8 +172,8 @@ TEST_F(PanelGateFixture, SharpeningOffDisablesAndKeepsItsValues) {
     runEventsFor(5);
     settings.setValue(383, Property(false));
     runEventsFor(5);
-    for (wxWindow* spinner : std::initializer_list<wxWindow*>{panel->sharpenAmount(), panel->sharpenRadius(),
-                                                              panel->blurRadius()}) {
+    for (wxWindow* spinner :
+         std::initializer_list<wxWindow*>{panel->sharpenAmount(), panel->sharpenRadius(), panel->blurRadius()}) {
         EXPECT_FALSE(spinner->IsEnabled());
     }
     EXPECT_EQ(panel->sharpenAmount()->getValue(), 0.5f);

@@ -36,7 +36,9 @@ protected:
         }
         return found;
     }
-    LoadDropTarget& dropTarget() { return *static_cast<LoadDropTarget*>(frame->drawPanel()->canvas()->GetDropTarget()); }
+    LoadDropTarget& dropTarget() {
+        return *static_cast<LoadDropTarget*>(frame->drawPanel()->canvas()->GetDropTarget());
+    }
 };
 
 TEST_F(DocumentFixture, UnsavedChangesAreAskedAboutAndKept) {
@@ -53,11 +55,11 @@ TEST_F(DocumentFixture, UnsavedChangesAreAskedAboutAndKept) {
          u"Do you want to open a new image?\nUnsaved changes to the current image will be lost.", u"Keep current",
          u"Discard current"},
         {"merge", [this] { frame->onMerge(); },
-         u"Do you want to merge multiple images?\nUnsaved changes to the current image will be lost.",
-         u"Keep current", u"Discard current"},
+         u"Do you want to merge multiple images?\nUnsaved changes to the current image will be lost.", u"Keep current",
+         u"Discard current"},
         {"drop", [this] { frame->openDroppedImage(Io::Path(u"/dropped.vxr")); },
-         u"Do you want to open the dropped image?\nUnsaved changes to the current image will be lost.",
-         u"Keep current", u"Discard current"},
+         u"Do you want to open the dropped image?\nUnsaved changes to the current image will be lost.", u"Keep current",
+         u"Discard current"},
     };
     for (const Case& c : cases) {
         for (DialogAnswer answer : {DialogAnswer::buttonLabel(c.first), DialogAnswer::cancel()}) {
@@ -222,15 +224,18 @@ TEST_F(DocumentFixture, SettingsFilesKeepTheirGroup) {
     const Property exposure = settings.getValue(EXPOSURE);
     DialogScript::push(DialogAnswer::path(broken));
     DialogScript::push(DialogAnswer::button(Tulmar::Wx::MessageDialogButton::OK.id()));
-    loadSettingsFile({frame, frame->drawPanel(), &settings, &frame->messages(), {}, {}},
-                     PropertyGroups::postProcess(), u"Select Post settings to load");
+    loadSettingsFile({frame, frame->drawPanel(), &settings, &frame->messages(), {}, {}}, PropertyGroups::postProcess(),
+                     u"Select Post settings to load");
     EXPECT_EQ(settings.getValue(EXPOSURE), exposure);
     EXPECT_EQ(Registry::readValue(Registry::LAST_DIRECTORY, u"."), post.parentDirectory().nativeStr());
     EXPECT_TRUE(messages()[messages().size() - 1].text.startsWith(u"Settings cannot be loaded. "));
 }
 
 TEST_F(DocumentFixture, ResettingAsksOnlyWithAnImageAndMarksTheDocument) {
-    SettingsFileContext context{frame, frame->drawPanel(), &settings, &frame->messages(),
+    SettingsFileContext context{frame,
+                                frame->drawPanel(),
+                                &settings,
+                                &frame->messages(),
                                 [this] { return (frame->state() & MainFrame::IMAGE_LOADED) != 0; },
                                 [this](const Stack<i32>& ids) { graph->load.reapplySettings(ids); }};
     resetPostSettings(context); // no answer queued: a question would fail the test

@@ -39,7 +39,8 @@ struct Layer {
     std::array<f32, 4> rgba;
     bool alpha;
 };
-const Layer LAYERS[] = {{"", {0.2f, 0.3f, 0.4f, 1.f}, true}, {"Key.", {0.15f, 0.2f, 0.3f, 1.f}, false},
+const Layer LAYERS[] = {{"", {0.2f, 0.3f, 0.4f, 1.f}, true},
+                        {"Key.", {0.15f, 0.2f, 0.3f, 1.f}, false},
                         {"Fill.", {0.05f, 0.1f, 0.1f, 1.f}, false}};
 
 /// A layered file as the renderer writes it, made with OpenEXR itself: a beauty with alpha, two light selects,
@@ -69,8 +70,9 @@ void writeRenderedFile(const std::string& path) {
     size_t plane = 0;
     for (const Layer& layer : LAYERS) {
         for (i32 c = 0; c < (layer.alpha ? 4 : 3); ++c) {
-            buffer.insert(layer.prefix + "RGBA"[c], Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(planes[plane++].data()),
-                                                               sizeof(f32), sizeof(f32) * W));
+            buffer.insert(
+                layer.prefix + "RGBA"[c],
+                Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(planes[plane++].data()), sizeof(f32), sizeof(f32) * W));
         }
     }
     Imf::OutputFile file(path.c_str(), header);
@@ -153,7 +155,8 @@ TEST_F(EndToEndFixture, AnEditSurvivesSavingAndOpeningAgain) {
     for (i32 i = 0; i < selector->getCount(); ++i) {
         names.push(selector->item(i).label);
     }
-    for (const String& expected : {String(u"BEAUTY"), String(u"Key"), String(u"Fill"), ElementNames::LIGHT_MIX_INTERACTIVE}) {
+    for (const String& expected :
+         {String(u"BEAUTY"), String(u"Key"), String(u"Fill"), ElementNames::LIGHT_MIX_INTERACTIVE}) {
         EXPECT_TRUE(names.contains(expected)) << expected.asUtf8();
     }
     EXPECT_EQ(selector->selectedName(), String());
@@ -195,9 +198,9 @@ TEST_F(EndToEndFixture, AnEditSurvivesSavingAndOpeningAgain) {
     const Pixel zoomed = frame->drawPanel()->getZoomedSize();
     ASSERT_GE(size.x, zoomed.x);
     const wxPoint centre(size.x / 2, size.y / 2);
-    const Pipeline::OptionalColor expected = Pipeline::computeColorWaiting(
-        graph->zoom, selector->selectedName(), Bucket{W / 2, H / 2, W / 2 + 1, H / 2 + 1}, 1.f,
-        ImageOperatorsFlags(ImageOperatorsFlag::WAIT_FOR_ASYNC));
+    const Pipeline::OptionalColor expected =
+        Pipeline::computeColorWaiting(graph->zoom, selector->selectedName(), Bucket{W / 2, H / 2, W / 2 + 1, H / 2 + 1},
+                                      1.f, ImageOperatorsFlags(ImageOperatorsFlag::WAIT_FOR_ASYNC));
     ASSERT_TRUE(expected && !expected->isEmpty());
     const Rgb value = (*expected)(0, 0);
     const wxImage shot = frame->drawPanel()->shownPixels().ConvertToImage();

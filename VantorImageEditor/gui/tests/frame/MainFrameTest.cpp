@@ -14,8 +14,8 @@
 #include "tulmarwx/Convert.h"
 
 #include <wx/aui/framemanager.h>
-#include <wx/display.h>
 #include <wx/clipbrd.h>
+#include <wx/display.h>
 #include <wx/spinctrl.h>
 #include <wx/weakref.h>
 
@@ -33,8 +33,15 @@ constexpr i32 EXPOSURE = 340;
 
 Stack<wxWindow*> imageControls(MainFrame& frame) {
     const Stack<Tulmar::Wx::AutoSizedButton*> buttons = frame.toolbarButtons();
-    return {frame.postPanel()->getSaveButton(), frame.lightMixPanel(), buttons[2], buttons[3], buttons[4], frame.elementSelector(),
-            buttons[5],        buttons[6],            buttons[7]};
+    return {frame.postPanel()->getSaveButton(),
+            frame.lightMixPanel(),
+            buttons[2],
+            buttons[3],
+            buttons[4],
+            frame.elementSelector(),
+            buttons[5],
+            buttons[6],
+            buttons[7]};
 }
 
 Stack<String> selectorLabels(const ElementComboBox& selector) {
@@ -60,7 +67,8 @@ TEST_F(FrameFixture, TheImageControlsWaitForTheFirstImage) {
         EXPECT_TRUE(control->IsEnabled()) << control->GetClassInfo()->GetClassName();
     }
     const Stack<String> labels = selectorLabels(*frame->elementSelector());
-    for (const String& expected : {String(u"BEAUTY"), String(u"Key"), String(u"Fill"), ElementNames::LIGHT_MIX_INTERACTIVE}) {
+    for (const String& expected :
+         {String(u"BEAUTY"), String(u"Key"), String(u"Fill"), ElementNames::LIGHT_MIX_INTERACTIVE}) {
         EXPECT_TRUE(labels.contains(expected)) << expected.asUtf8();
     }
     EXPECT_EQ(frame->elementSelector()->selectedName(), String());
@@ -355,13 +363,13 @@ TEST_F(FrameFixture, TheCopiedImageReadsBackUpright) {
     ASSERT_TRUE(read);
     const wxImage pasted = data.GetBitmap().ConvertToImage();
     ASSERT_EQ(pasted.GetHeight(), imageHeight);
-    const Pipeline::OptionalColor top = Pipeline::computeColorWaiting(graph->zoom, String(), Bucket{0, 0, 1, 1}, 1.f,
-                                                                      ImageOperatorsFlags(ImageOperatorsFlag::WAIT_FOR_ASYNC));
+    const Pipeline::OptionalColor top = Pipeline::computeColorWaiting(
+        graph->zoom, String(), Bucket{0, 0, 1, 1}, 1.f, ImageOperatorsFlags(ImageOperatorsFlag::WAIT_FOR_ASYNC));
     ASSERT_TRUE(top && !top->isEmpty());
     EXPECT_NEAR(pasted.GetRed(0, 0), std::lround(std::clamp((*top)(0, 0).r, 0.f, 1.f) * 255.f), 1);
-    const Pipeline::OptionalColor bottom = Pipeline::computeColorWaiting(
-        graph->zoom, String(), Bucket{0, imageHeight - 1, 1, imageHeight}, 1.f,
-        ImageOperatorsFlags(ImageOperatorsFlag::WAIT_FOR_ASYNC));
+    const Pipeline::OptionalColor bottom =
+        Pipeline::computeColorWaiting(graph->zoom, String(), Bucket{0, imageHeight - 1, 1, imageHeight}, 1.f,
+                                      ImageOperatorsFlags(ImageOperatorsFlag::WAIT_FOR_ASYNC));
     EXPECT_NEAR(pasted.GetRed(0, imageHeight - 1), std::lround(std::clamp((*bottom)(0, 0).r, 0.f, 1.f) * 255.f), 1);
 }
 

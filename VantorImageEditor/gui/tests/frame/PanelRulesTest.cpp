@@ -172,8 +172,8 @@ TEST_F(PanelFixture, TheLutListFollowsTheFolderOfTheChosenFile) {
     set(384, Property(path(root / "empty" / "lonely.cube")));
     EXPECT_EQ(list->getCount(), 1);
     set(364, Property(false));
-    for (wxWindow* control : std::initializer_list<wxWindow*>{panel->folderButton(), list, panel->logSwitch(),
-                                                              panel->opacity()}) {
+    for (wxWindow* control :
+         std::initializer_list<wxWindow*>{panel->folderButton(), list, panel->logSwitch(), panel->opacity()}) {
         EXPECT_FALSE(control->IsEnabled());
     }
     std::filesystem::remove_all(root);
@@ -203,7 +203,8 @@ TEST_F(PanelFixture, TheSelectorLabelsStylesAndSelects) {
         EXPECT_EQ(item.id, 7);
     }
 
-    selector->setElements({{u"Key", ElementInfo::RGB, 0}, {u"Fill", ElementInfo::RGB, 0}, {u"Fill", ElementInfo::RGB, 4}});
+    selector->setElements(
+        {{u"Key", ElementInfo::RGB, 0}, {u"Fill", ElementInfo::RGB, 0}, {u"Fill", ElementInfo::RGB, 4}});
     EXPECT_EQ(selector->getSelectedIndex(), 0);
     EXPECT_EQ(notified, 0) << "the first item is selected silently";
     selector->selectName(u"fill", true);

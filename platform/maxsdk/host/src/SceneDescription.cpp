@@ -57,7 +57,6 @@ std::string where(const size_t index) {
     return "object " + std::to_string(index + 1);
 }
 
-
 std::string linkReferences(const json& entry, ReferenceTarget* object, const NamedObjects& named, const size_t index) {
     if (!entry.contains("references")) {
         return "";

@@ -155,15 +155,18 @@ int quickRender(Renderer* renderer, TimeValue t, Bitmap* target, RendProgressCal
 
     Bitmap* bitmap = target;
     const RenderCall call{ip->GetRootNode(), viewNode, view, rp, frp, t, prog};
-    bool rendered = openRenderClose(renderer, call, [&]() {
-        if (!bitmap) {
-            bitmap = frameBitmapOf(rp.width, rp.height);
-            if (bitmap && ip->GetRendShowVFB() && !RendererHasRequirement(renderer, Renderer::kRequirement_NoVFB)) {
-                bitmap->Display(L"Rendered Frame");
+    bool rendered = openRenderClose(
+        renderer, call,
+        [&]() {
+            if (!bitmap) {
+                bitmap = frameBitmapOf(rp.width, rp.height);
+                if (bitmap && ip->GetRendShowVFB() && !RendererHasRequirement(renderer, Renderer::kRequirement_NoVFB)) {
+                    bitmap->Display(L"Rendered Frame");
+                }
             }
-        }
-        return bitmap;
-    }, failure);
+            return bitmap;
+        },
+        failure);
     if (rendered && ip->GetRendSaveFile() && *ip->GetRendFileName() &&
         !RendererHasRequirement(renderer, Renderer::kRequirement_DontSaveRenderOutput)) {
         rendered = writeBitmapFile(bitmap, ip->GetRendFileName(), failure);

@@ -41,7 +41,8 @@ PickState& state() {
 }
 
 /// Sends the steps to `callback`, numbering the points, until it stops or aborts; `before` runs
-/// ahead of each message (with the message), `after` once the callback answered. Answers the last result (CREATE_CONTINUE when the steps ran out).
+/// ahead of each message (with the message), `after` once the callback answered. Answers the last result
+/// (CREATE_CONTINUE when the steps ran out).
 int sendSteps(CreateMouseCallBack* callback, const MaxStandIn::MouseSteps& steps, Matrix3& mat,
               const std::function<void(int)>& before, const std::function<void()>& after) {
     int point = 0;
@@ -146,7 +147,8 @@ BOOL clickInView(const IPoint2 pt, const bool right) {
 }
 
 int driveCreation(CreateMouseCallBack* callback, const MouseSteps& steps, Matrix3& mat) {
-    return sendSteps(callback, steps, mat, [](int) {}, [] {});
+    return sendSteps(
+        callback, steps, mat, [](int) {}, [] {});
 }
 
 MouseCreation createByMouse(ClassDesc* cd, const MouseSteps& steps) {
@@ -155,7 +157,7 @@ MouseCreation createByMouse(ClassDesc* cd, const MouseSteps& steps) {
     auto* object = dynamic_cast<Object*>(created);
     CreateMouseCallBack* callback = object ? object->GetCreateMouseCallBack() : nullptr;
     if (!callback) {
-        made.error = !cd        ? L"There is no class to create."
+        made.error = !cd       ? L"There is no class to create."
                      : !object ? L"The class makes no object that a node can hold."
                                : L"Objects of the class are not created by mouse.";
         if (created) {

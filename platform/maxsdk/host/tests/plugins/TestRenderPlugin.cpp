@@ -11,13 +11,13 @@
 #include <maxsdk/Gamma.h>
 #include <maxsdk/HostUi.h>
 #include <maxsdk/INode.h>
-#include <maxsdk/Mtl.h>
-#include <maxsdk/StdMtls.h>
-#include <maxsdk/Texmap.h>
 #include <maxsdk/Interface.h>
+#include <maxsdk/Mtl.h>
 #include <maxsdk/Notify.h>
 #include <maxsdk/PickMode.h>
 #include <maxsdk/Renderer.h>
+#include <maxsdk/StdMtls.h>
+#include <maxsdk/Texmap.h>
 #include <tulmar/thread/MainThread.h>
 
 #include <windows.h>
