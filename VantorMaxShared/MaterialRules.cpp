@@ -1,5 +1,6 @@
 #include "VantorMaxShared/MaterialRules.h"
 
+#include "VantorMaxShared/ClassDesc.h"
 #include "VantorMaxShared/MtlFilter.h"
 #include "VantorMaxShared/ParamBlockHelpers.h"
 
@@ -13,7 +14,6 @@ namespace Tulmar::Vantor {
 namespace {
 
 const Class_ID MULTI_SUB_OBJECT_CLASS_ID(0x200, 0);
-const Class_ID VANTOR_RENDERER_CLASS_ID(0x62a85dcc, 0x523c3604);
 
 template <size_t N> bool contains(const std::array<Class_ID, N>& ids, const Class_ID& id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();

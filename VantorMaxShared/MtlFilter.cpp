@@ -1,10 +1,10 @@
 #include "VantorMaxShared/MtlFilter.h"
 
+#include "VantorMaxShared/ClassDesc.h"
+
 namespace Tulmar::Vantor {
 
 namespace {
-
-const Class_ID RENDERER_CLASS_ID(0x62a85dcc, 0x523c3604);
 
 // Constant-initialised, so the filter exists before any other static of the library asks for it.
 constinit VantorMtlFilter theFilter;
@@ -18,7 +18,7 @@ bool VantorMtlFilter::Enabled() {
     }
     // Asked without creating a renderer: the question must not change which renderer is current.
     Renderer* renderer = GetCOREInterface11()->GetCurrentRenderer(false);
-    return renderer && renderer->ClassID() == RENDERER_CLASS_ID;
+    return renderer && renderer->ClassID() == VANTOR_RENDERER_CLASS_ID;
 }
 
 IMtlBrowserFilter* FilterHolder::GetSubMtlBrowserFilter() {

@@ -9,12 +9,6 @@ namespace Tulmar::Vantor {
 
 namespace {
 
-Stack<ParamID> editedTables(const Stack<ParamID>& coParams, const ParamID nodeParam) {
-    Stack<ParamID> tables = coParams;
-    tables.push(nodeParam);
-    return tables;
-}
-
 INode* nodeAt(IParamBlock2* pb, const ParamID nodeParam, const TimeValue t, const int index) {
     INode* node = nullptr;
     Interval valid = FOREVER;
@@ -43,7 +37,7 @@ void NodeListRemovePart::removeSelected() {
     if (indices.empty()) {
         return;
     }
-    const Stack<ParamID> tables = editedTables(mCoParams, mNodeParam);
+    const Stack<ParamID> tables = nodeListTables(mCoParams, mNodeParam);
     for (const ParamID table : tables) {
         for (const i32 index : indices) {
             if (index < 0 || index >= mPb->Count(table)) {
@@ -112,7 +106,7 @@ void NodeListControl::changeListContent(IParamBlock2* pb, const ParamID nodePara
         return;
     }
 
-    const Stack<ParamID> tables = editedTables(coParams, nodeParam);
+    const Stack<ParamID> tables = nodeListTables(coParams, nodeParam);
     TabEditUndoScope scope(String(u"Change list content"), pb, tables);
     Stack<INode*> kept;
     for (int i = 0; i < pb->Count(nodeParam);) {

@@ -224,9 +224,9 @@ Stack<INode*> PickModeButton::listedNodes() {
     return nodes;
 }
 
-Stack<ParamID> PickModeButton::editedTables() const {
-    Stack<ParamID> tables = mCoParams;
-    tables.push(mNodeParam);
+Stack<ParamID> nodeListTables(const Stack<ParamID>& coParams, const ParamID nodeParam) {
+    Stack<ParamID> tables = coParams;
+    tables.push(nodeParam);
     return tables;
 }
 

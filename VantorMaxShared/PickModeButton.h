@@ -9,6 +9,9 @@
 
 namespace Tulmar::Vantor {
 
+/// The tables an edit of a node list touches: the co-parameters, then the node table.
+Stack<ParamID> nodeListTables(const Stack<ParamID>& coParams, ParamID nodeParam);
+
 /// A rollout's check button that picks scene nodes into a node-table parameter. While it is
 /// checked its pick mode is the host's: each picked node (a member of a closed group standing for
 /// the group's head) is added with every node below it, as one undo step "Add to list". Each added
@@ -69,8 +72,7 @@ public:
 private:
     bool accepts(INode* node);
     Stack<INode*> listedNodes();
-    /// The tables an edit touches: the co-parameters, then the node table.
-    Stack<ParamID> editedTables() const;
+    Stack<ParamID> editedTables() const { return nodeListTables(mCoParams, mNodeParam); }
     /// Adds the nodes `add` gives as one undo step "Add to list"; true when any was added.
     template <typename AddNodes> bool addAsOneStep(AddNodes add);
     void showMenu();

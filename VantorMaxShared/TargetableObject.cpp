@@ -1,5 +1,6 @@
 #include "VantorMaxShared/TargetableObject.h"
 
+#include "VantorMaxShared/CustomItemBase.h"
 #include "VantorMaxShared/NodeColors.h"
 #include "VantorMaxShared/SceneHelpers.h"
 
@@ -149,11 +150,7 @@ void TargetableObject::setTargetDistance(const float distance, const TimeValue t
 }
 
 void TargetableObject::drawTargetLine(IRenderItemContainer& container) {
-    CustomRenderItemHandle handle;
-    handle.Initialize();
-    handle.SetVisibilityGroup(RenderItemVisible_Gizmo);
-    handle.SetCustomImplementation(new TargetLineItem);
-    container.AddRenderItem(handle);
+    addCustomRenderItem(container, new TargetLineItem);
 }
 
 void TargetableObject::drawLegacyTargetLine(GraphicsWindow* gw, INode* node, const TimeValue t, const float zScale) {

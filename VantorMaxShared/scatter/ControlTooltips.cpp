@@ -1,12 +1,13 @@
 #include "VantorMaxShared/scatter/ControlTooltips.h"
 
+#include <string>
+
 namespace Tulmar::Scatter {
 
 void ControlTooltips::attach(HWND dialog, HINSTANCE module) {
     mDialog = dialog;
     mModule = module;
-    mEntries.clear();
-    mEnabled = true;
+    mTooltips.clear();
 }
 
 void ControlTooltips::addTooltip(const int controlId, const String& text) {
@@ -23,18 +24,19 @@ void ControlTooltips::addTooltip(const int controlId, const String& text) {
     info.hinst = mModule;
     info.lpszText = lines.data();
 
-    const auto found = mEntries.find(control);
-    if (found != mEntries.end()) {
-        SendMessageW(found->second.tooltip, TTM_UPDATETIPTEXTW, 0, LPARAM(&info));
+    const auto found = mTooltips.find(control);
+    if (found != mTooltips.end()) {
+        SendMessageW(found->second, TTM_UPDATETIPTEXTW, 0, LPARAM(&info));
         return;
     }
     HWND tooltip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                                    CW_USEDEFAULT, CW_USEDEFAULT, mDialog, nullptr, mModule, nullptr);
     SendMessageW(tooltip, TTM_ADDTOOLW, 0, LPARAM(&info));
     SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, 300);
-    mEntries.emplace(control, Entry{tooltip, std::move(lines), controlId});
-    SendMessageW(tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, mEnabled ? 32767 : 0);
-    SendMessageW(tooltip, TTM_SETDELAYTIME, TTDT_INITIAL, mEnabled ? -1 : 32767);
+    mTooltips.emplace(control, tooltip);
+    // Shown for as long as the system allows, after the default delay.
+    SendMessageW(tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 32767);
+    SendMessageW(tooltip, TTM_SETDELAYTIME, TTDT_INITIAL, -1);
 }
 
 } // namespace Tulmar::Scatter

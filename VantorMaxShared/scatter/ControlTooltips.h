@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <map>
-#include <string>
 
 namespace Tulmar::Scatter {
 
@@ -22,16 +21,10 @@ public:
     void addTooltip(int controlId, const String& text);
 
 private:
-    struct Entry {
-        HWND tooltip;
-        std::wstring text;
-        int controlId;
-    };
-
     HWND mDialog = nullptr;
     HINSTANCE mModule = nullptr;
-    std::map<HWND, Entry> mEntries;
-    bool mEnabled = false;
+    /// The tooltip window of each control.
+    std::map<HWND, HWND> mTooltips;
 };
 
 } // namespace Tulmar::Scatter

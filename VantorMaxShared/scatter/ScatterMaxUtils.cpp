@@ -118,7 +118,6 @@ private:
 const Class_ID VANTOR_MTL_CLASS_ID(0x70be6506, 0x448931dd);
 const Class_ID OTHER_MTL_CLASS_ID(0x37bf3f2f, 0x7034695c);
 const Class_ID MISSING_CLASS_ID(0xffffffff, 0);
-const Class_ID LIGHT_CLASS_ID(0x423045e5, 0x294c5879);
 const Class_ID PROXY_CLASS_ID(0x2b0264bc, 0x05ec07f5);
 const Class_ID VOLUME_GRID_CLASS_ID(0x560dea7e, 0x16c414c4);
 
@@ -205,7 +204,8 @@ BOOL SourceNodeValidator::Validate(PB2Value& value) {
         return FALSE;
     }
     const Class_ID id = object->ClassID();
-    return id == LIGHT_CLASS_ID || id == PROXY_CLASS_ID || id == VOLUME_GRID_CLASS_ID || convertsToMesh(object);
+    return id == Vantor::VANTOR_LIGHT_CLASS_ID || id == PROXY_CLASS_ID || id == VOLUME_GRID_CLASS_ID ||
+           convertsToMesh(object);
 }
 
 DistributionNodeValidator& distributionNodeValidator() {

@@ -3,6 +3,7 @@
 #include "maxsdk/BitmapManager.h"
 #include "maxsdk/Interface.h"
 #include "maxsdk/RenderElements.h"
+#include "maxsdk/SceneText.h"
 #include "maxsdk/Texmap.h"
 
 #include <exception>
@@ -32,14 +33,6 @@ Bitmap* frameBitmapOf(const int width, const int height) {
         bitmap = TheManager->Create(&bi);
     }
     return bitmap;
-}
-
-std::wstring widened(const char* text) {
-    std::wstring out;
-    for (; text && *text; ++text) {
-        out.push_back(wchar_t(static_cast<unsigned char>(*text)));
-    }
-    return out;
 }
 
 void fillRendParams(Interface* ip, RendParams& rp) {
@@ -115,7 +108,7 @@ bool openRenderClose(Renderer* renderer, const RenderCall& call, const std::func
             rendered = true;
         }
     } catch (const std::exception& e) {
-        failure = L"The renderer failed: " + widened(e.what());
+        failure = L"The renderer failed: " + fromUtf8(e.what());
     } catch (...) {
         failure = L"The renderer failed with an unknown exception.";
     }
@@ -125,7 +118,7 @@ bool openRenderClose(Renderer* renderer, const RenderCall& call, const std::func
     } catch (const std::exception& e) {
         rendered = false;
         if (failure.empty()) {
-            failure = L"The renderer failed to close: " + widened(e.what());
+            failure = L"The renderer failed to close: " + fromUtf8(e.what());
         }
     } catch (...) {
         rendered = false;

@@ -196,6 +196,18 @@ TEST_F(QuickRender, failuresStillCloseAndAreReported) {
     EXPECT_EQ(error, L"There is no renderer to render with.");
 }
 
+TEST_F(QuickRender, aRenderersFailureTextIsReadAsUtf8) {
+    struct NonAsciiFailure : RecordingRenderer {
+        int Render(TimeValue, Bitmap*, FrameRendParams&, HWND, RendProgressCallback*, ViewParams*) override {
+            throw std::runtime_error("Datei \xc3\xbc"
+                                     "berschrieben");
+        }
+    } failing;
+    std::wstring error;
+    EXPECT_EQ(MaxStandIn::quickRender(&failing, 0, nullptr, nullptr, nullptr, &error), 0);
+    EXPECT_EQ(error, L"The renderer failed: Datei \u00fcberschrieben");
+}
+
 TEST_F(QuickRender, progressAnswersAbortFromTheChosenCall) {
     RecordingProgress prog;
     prog.abortAt(2);
