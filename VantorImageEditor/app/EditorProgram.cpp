@@ -26,22 +26,20 @@ public:
             // wxEntryStart has undone what it began.
             throw Exception(u"The window system could not be started.");
         }
-        mStarted = true;
         if (!wxTheApp->CallOnInit()) {
+            // A constructor that throws runs no destructor: what wxEntryStart began is undone here.
+            wxEntryCleanup();
             throw Exception(u"The window system could not be started.");
         }
     }
     ~WxRun() {
-        if (mStarted) {
-            wxTheApp->OnExit();
-            wxEntryCleanup();
-        }
+        wxTheApp->OnExit();
+        wxEntryCleanup();
     }
 
 private:
     int mArgc = 1;
     char* mArgv[2];
-    bool mStarted = false;
 };
 
 /// The main frame is bound to the graph, so it goes before the graph, however the window's time ends: closed by

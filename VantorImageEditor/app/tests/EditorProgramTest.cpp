@@ -101,26 +101,18 @@ TEST_F(EditorProgramTest, OpensTheSingleArgumentThroughTheGraphAndExitsZeroOnClo
     EXPECT_TRUE(title.Contains(wxString::Format("%dx%dpx", W, H))) << "the displayed image: " << title;
 }
 
-TEST_F(EditorProgramTest, NoArgumentOpensNothing) {
-    bool started = true;
-    EXPECT_EQ(run({},
-                  [&](wxFrame& frame, Pipeline::OperatorGraph& graph) {
-                      started = !graph.load.getInputPaths().empty();
-                      closeFromTheLoop(frame);
-                  }),
-              0);
-    EXPECT_FALSE(started);
-}
-
-TEST_F(EditorProgramTest, TwoArgumentsOpenNothing) {
-    bool started = true;
-    EXPECT_EQ(run({file, file},
-                  [&](wxFrame& frame, Pipeline::OperatorGraph& graph) {
-                      started = !graph.load.getInputPaths().empty();
-                      closeFromTheLoop(frame);
-                  }),
-              0);
-    EXPECT_FALSE(started);
+TEST_F(EditorProgramTest, NoArgumentOrTwoOpenNothing) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {file, file}}) {
+        SCOPED_TRACE(arguments.size());
+        bool started = true;
+        EXPECT_EQ(run(arguments,
+                      [&](wxFrame& frame, Pipeline::OperatorGraph& graph) {
+                          started = !graph.load.getInputPaths().empty();
+                          closeFromTheLoop(frame);
+                      }),
+                  0);
+        EXPECT_FALSE(started);
+    }
 }
 
 TEST_F(EditorProgramTest, AnExceptionInStartUpExitsOne) {

@@ -1,31 +1,26 @@
 #include "base/pipeline/BlendDenoisedOperator.h"
 
-#include <bit>
+#include <cmath>
 
 namespace Tulmar::Vantor::Pipeline {
 namespace {
 
 constexpr i32 BLEND_AMOUNT = 993;
 constexpr i32 BLEND_ENABLED = 989;
-constexpr u32 DENOISED = 0x20;
-
-bool isFinite(const f32 value) {
-    return (std::bit_cast<u32>(value) & 0x7f800000u) != 0x7f800000u;
-}
 
 } // namespace
 
 Stack<ElementInfo> BlendDenoisedOperator::getElements() {
     Stack<String> denoised;
     for (const ElementInfo& element : input(1).getElements()) {
-        if ((element.flags & DENOISED) != 0) {
+        if ((element.flags & ElementInfo::HAS_DENOISED) != 0) {
             denoised.push(element.name);
         }
     }
     Stack<ElementInfo> elements = input(0).getElements();
     for (ElementInfo& element : elements) {
         if (denoised.contains(element.name)) {
-            element.flags |= DENOISED;
+            element.flags |= ElementInfo::HAS_DENOISED;
         }
     }
     return elements;
@@ -47,7 +42,7 @@ OptionalColor BlendDenoisedOperator::computeColor(const String& element, const B
     const Rgb* in = denoised->data();
     for (i32 i = 0, n = source->pixels().size(); i < n; ++i) {
         const Rgb& d = in[i];
-        if (isFinite(d.r) && isFinite(d.g) && isFinite(d.b)) {
+        if (std::isfinite(d.r) && std::isfinite(d.g) && std::isfinite(d.b)) {
             out[i].r += amount * (d.r - out[i].r);
             out[i].g += amount * (d.g - out[i].g);
             out[i].b += amount * (d.b - out[i].b);

@@ -52,7 +52,7 @@ void BloomGlareOperator::setProgress(const BloomGlareProgress& progress) {
 }
 
 bool BloomGlareOperator::accepts(const ElementInfo& element) {
-    if (element.kind != ElementInfo::RGB && element.kind != ElementInfo::RGBA) {
+    if (!isColorElement(element)) {
         return false;
     }
     if ((element.flags & ElementInfo::NO_BLOOM) != 0 && (element.flags & ElementInfo::NO_GLARE) != 0) {
@@ -69,17 +69,8 @@ Stack<ElementInfo> BloomGlareOperator::getElements() {
             elements.push(element);
         }
     }
-    u32 flags = 0x1;
-    if (const Optional<RenderElementInfo> info =
-            imageInfo()->getRenderElementInfo(ElementNames::BLOOM_GLARE_INTERACTIVE)) {
-        if (!info->flags().has(RenderElementFlag::BIT_4)) {
-            flags |= ElementInfo::NO_BLOOM;
-        }
-        if (!info->flags().has(RenderElementFlag::BIT_5)) {
-            flags |= ElementInfo::NO_GLARE;
-        }
-    }
-    elements.push({ElementNames::BLOOM_GLARE_INTERACTIVE, ElementInfo::RGB, flags});
+    elements.push({ElementNames::BLOOM_GLARE_INTERACTIVE, ElementInfo::RGB,
+                   virtualElementFlags(*imageInfo(), ElementNames::BLOOM_GLARE_INTERACTIVE)});
     return elements;
 }
 
@@ -98,12 +89,11 @@ void BloomGlareOperator::computeFor(const ElementInfo& element, const bool repor
     if (active && accepts(element)) {
         const String source =
             element.name == ElementNames::BLOOM_GLARE_INTERACTIVE ? ElementNames::BEAUTY_LAYER : element.name;
-        const Bucket window = input().getDataWindow();
         // The stamp of the image the layer is computed from; an image that arrives meanwhile is newer.
         const i64 stamp = input().getStamp();
         OptionalColor pixels;
-        if (!window.isEmpty()) {
-            pixels = input().computeColor(source, {0, 0, window.width(), window.height()}, 1.f, {});
+        if (!input().getDataWindow().isEmpty()) {
+            pixels = computeWholeColor(input(), source, {});
         }
         if (pixels) {
             if (report) {

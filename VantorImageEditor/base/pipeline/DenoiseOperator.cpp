@@ -1,6 +1,7 @@
 #include "base/pipeline/DenoiseOperator.h"
 
 #include "base/image/ElementNames.h"
+#include "base/pipeline/OperatorUtils.h"
 #include "tulmar/core/Exception.h"
 #include "tulmar/thread/Scheduler.h"
 #include "vantor/render/Logger.h"
@@ -53,17 +54,10 @@ ColorBitmap wholeColorOrThrow(IOperator& input, const String& name) {
     return std::move(*result);
 }
 
-bool isColorKind(const ElementInfo& element) {
-    return element.kind == ElementInfo::RGB || element.kind == ElementInfo::RGBA;
-}
-
 } // namespace
 
-DenoiseOperator::DenoiseOperator()
-    : DenoiseOperator(createDenoiser) {}
-
 DenoiseOperator::DenoiseOperator(Factory factory)
-    : mFactory(std::move(factory)) {}
+    : mFactory(factory ? std::move(factory) : Factory(createDenoiser)) {}
 
 DenoiseOperator::~DenoiseOperator() {
     shutDown();
@@ -72,7 +66,7 @@ DenoiseOperator::~DenoiseOperator() {
 Stack<ElementInfo> DenoiseOperator::colorElements(const bool denoisable, const ElementFilter& extra) {
     Stack<ElementInfo> result;
     for (const ElementInfo& element : input().getElements()) {
-        if (isColorKind(element) && (element.flags & EXCLUDED) == 0 &&
+        if (isColorElement(element) && (element.flags & EXCLUDED) == 0 &&
             ((element.flags & DENOISABLE) != 0) == denoisable && (!extra || extra(element))) {
             result.push(element);
         }
@@ -165,7 +159,7 @@ void DenoiseOperator::run() {
         }
         reportTitle(u"Denoising progress");
         reportProgress(0.f);
-        auto mode = DenoisingMode(setting(DENOISE_MODE).asInt());
+        const auto mode = DenoisingMode(setting(DENOISE_MODE).asInt());
         if (!getDenoisingModeFlags(mode).has(DenoisingFlag::DENOISES)) {
             throw Exception(u"Denoising is not enabled. You have to select the denoise mode first.");
         }
@@ -175,7 +169,6 @@ void DenoiseOperator::run() {
             throw Exception(u"There are not selected any denoisable render elements to be denoised. You need to select "
                             u"some first.");
         }
-        mode = DenoisingMode(setting(DENOISE_MODE).asInt());
         const bool squared = needsSquared(mode);
 
         DenoisingData data;

@@ -19,14 +19,13 @@ public:
     using ElementFilter = Function<bool(const ElementInfo& element)>;
 
     /// Element flags this operator reads and sets.
-    static constexpr u32 EXCLUDED = 0x2;
+    static constexpr u32 EXCLUDED = ElementInfo::HIDDEN;
     static constexpr u32 DENOISABLE = 0x8;
     static constexpr u32 SELECTED = 0x10;
-    static constexpr u32 DENOISED = 0x20;
+    static constexpr u32 DENOISED = ElementInfo::HAS_DENOISED;
 
-    /// Uses the render core's denoisers.
-    DenoiseOperator();
-    explicit DenoiseOperator(Factory factory);
+    /// Without a factory, the render core's denoisers.
+    explicit DenoiseOperator(Factory factory = {});
     ~DenoiseOperator() override;
 
     /// The denoisable elements that are selected or have denoised data; those in the cache carry DENOISED.

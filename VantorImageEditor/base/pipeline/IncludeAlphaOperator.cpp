@@ -4,10 +4,6 @@
 
 namespace Tulmar::Vantor::Pipeline {
 
-namespace {
-const String ALPHA_ELEMENT = u"A";
-}
-
 Stack<ElementInfo> IncludeAlphaOperator::getElements() {
     return withKindChanged(input().getElements(), ElementInfo::RGB, ElementInfo::RGBA);
 }
@@ -15,9 +11,8 @@ Stack<ElementInfo> IncludeAlphaOperator::getElements() {
 OptionalColor IncludeAlphaOperator::computeColor(const String& element, const Bucket& region, const f32 zoom,
                                                  const ImageOperatorsFlags flags) {
     OptionalColor colour = computeColorWaiting(input(), element, region, zoom, flags);
-    const OptionalMono alpha = computeMonoWaiting(input(), ALPHA_ELEMENT, region, zoom, flags);
     if (colour) {
-        setAlpha(*colour, alpha);
+        setAlpha(*colour, computeMonoWaiting(input(), ALPHA_ELEMENT, region, zoom, flags));
     }
     return colour;
 }

@@ -1,6 +1,7 @@
 #include "base/pipeline/LightMixOperator.h"
 
 #include "base/image/ElementNames.h"
+#include "base/pipeline/OperatorUtils.h"
 #include "tulmar/thread/ParallelFor.h"
 
 #include <algorithm>
@@ -64,8 +65,7 @@ void releaseOnWorker(ColorBitmap&& bitmap) {
 Stack<ElementInfo> LightMixOperator::getLightMixElements() {
     Stack<ElementInfo> result;
     for (const ElementInfo& element : input().getElements()) {
-        const bool color = u32(element.kind) <= u32(ElementInfo::RGBA);
-        if (color && (element.flags & ElementInfo::HIDDEN) == 0 && !element.name.isEmpty() &&
+        if (isColorElement(element) && (element.flags & ElementInfo::HIDDEN) == 0 && !element.name.isEmpty() &&
             (element.flags & ElementInfo::LIGHT_SELECT) != 0) {
             result.push(element);
         }
@@ -109,14 +109,8 @@ Stack<ElementInfo> LightMixOperator::getElements() {
     LockGuard guard(mLock);
     refreshLightSelects();
     if (!mLightSelects.empty()) {
-        u32 flags = 0x1;
-        if (const Optional<RenderElementInfo> info =
-                imageInfo()->getRenderElementInfo(ElementNames::LIGHT_MIX_INTERACTIVE)) {
-            const u32 bits = info->flags().bits();
-            flags |= (bits & 0x10u) == 0 ? ElementInfo::NO_BLOOM : 0u;
-            flags |= (bits & 0x20u) == 0 ? ElementInfo::NO_GLARE : 0u;
-        }
-        elements.push({ElementNames::LIGHT_MIX_INTERACTIVE, ElementInfo::RGB, flags});
+        elements.push({ElementNames::LIGHT_MIX_INTERACTIVE, ElementInfo::RGB,
+                       virtualElementFlags(*imageInfo(), ElementNames::LIGHT_MIX_INTERACTIVE)});
     }
     return elements;
 }
@@ -177,10 +171,9 @@ OptionalColor LightMixOperator::computeColor(const String& element, const Bucket
     if (mixed) {
         return mixed;
     }
-    const f32 scale = 1.f / zoom;
-    const i32 width = i32(f32(region.x1 - region.x0) * scale);
-    const i32 height = i32(f32(region.y1 - region.y0) * scale);
-    return ColorBitmap(width, height);
+    // Black in the size a light's own region would have, so that the layers added to it downstream still fit.
+    const Pixel size = sampledSize(region, zoom);
+    return ColorBitmap(size.x, size.y);
 }
 
 } // namespace Tulmar::Vantor::Pipeline

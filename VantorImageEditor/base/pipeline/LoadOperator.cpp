@@ -46,6 +46,10 @@ Stack<ElementInfo> checkedElements(const ChannelImage& image) {
     return elements;
 }
 
+Expected<ChannelImage> readLayeredExr(const Io::Path& path) {
+    return ExrLoader(1).load(path);
+}
+
 ChannelImage loadOrThrow(const LoadOperator::Loader& loader, const Io::Path& path) {
     Expected<ChannelImage> loaded = loader(path);
     if (!loaded) {
@@ -117,11 +121,8 @@ String defaultSavePath(const Io::Path& path) {
     return stem.isEmpty() ? String() : stem + u"_Post." + extension;
 }
 
-LoadOperator::LoadOperator()
-    : LoadOperator([](const Io::Path& path) { return ExrLoader(1).load(path); }) {}
-
 LoadOperator::LoadOperator(Loader loader)
-    : mLoader(std::move(loader)) {
+    : mLoader(loader ? std::move(loader) : Loader(readLayeredExr)) {
     PropertyGroups::build();
 }
 

@@ -20,9 +20,8 @@ public:
     using Weight = Accumulator::Weight;
     using Loader = Function<Expected<ChannelImage>(const Io::Path& path)>;
 
-    /// Reads files with the layered EXR reader.
-    LoadOperator();
-    explicit LoadOperator(Loader loader);
+    /// Without a loader, reads files with the layered EXR reader.
+    explicit LoadOperator(Loader loader = {});
     ~LoadOperator() override;
 
     i64 getStamp() override;

@@ -1,6 +1,5 @@
 #include "base/pipeline/OperatorGraph.h"
 
-#include "base/image/ExrLoader.h"
 #include "tulmar/thread/Scheduler.h"
 
 namespace Tulmar::Vantor::Pipeline {
@@ -10,23 +9,12 @@ namespace {
 // The workers of the per-pixel loops yield to the GUI.
 constexpr i32 LOWEST_THREAD_PRIORITY = -2;
 
-LoadOperator::Loader loaderOr(LoadOperator::Loader loader) {
-    if (loader) {
-        return loader;
-    }
-    return [](const Io::Path& path) { return ExrLoader(1).load(path); };
-}
-
-DenoiseOperator::Factory factoryOr(DenoiseOperator::Factory factory) {
-    return factory ? std::move(factory) : DenoiseOperator::Factory(createDenoiser);
-}
-
 } // namespace
 
 OperatorGraph::OperatorGraph(Settings& store, Sources sources)
     : settings(&store)
-    , load(loaderOr(std::move(sources.loader)))
-    , denoise(factoryOr(std::move(sources.denoiserFactory))) {
+    , load(std::move(sources.loader))
+    , denoise(std::move(sources.denoiserFactory)) {
     load.setSettings(settings);
 
     denoise.setInput(0, &load);

@@ -39,9 +39,25 @@ void throwNoImageData(const String& element) {
     throw Exception(u"Unable to retrieve output image data of the " + element.quoted() + u" render element.");
 }
 
+bool isColorElement(const ElementInfo& element) {
+    return element.kind == ElementInfo::RGB || element.kind == ElementInfo::RGBA;
+}
+
+u32 virtualElementFlags(IImageInfoProvider& info, const String& name) {
+    u32 flags = VIRTUAL_ELEMENT;
+    if (const Optional<RenderElementInfo> description = info.getRenderElementInfo(name)) {
+        if (!description->flags().has(RenderElementFlag::BIT_4)) {
+            flags |= ElementInfo::NO_BLOOM;
+        }
+        if (!description->flags().has(RenderElementFlag::BIT_5)) {
+            flags |= ElementInfo::NO_GLARE;
+        }
+    }
+    return flags;
+}
+
 bool isSavableAlone(const ElementInfo& element) {
-    return (element.flags & ElementInfo::HIDDEN) == 0 &&
-           (element.kind == ElementInfo::RGB || element.kind == ElementInfo::RGBA);
+    return (element.flags & ElementInfo::HIDDEN) == 0 && isColorElement(element);
 }
 
 Stack<ElementInfo> withKindChanged(Stack<ElementInfo> elements, const i32 from, const i32 to) {

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "base/pipeline/IImageInfoProvider.h"
 #include "base/pipeline/IOperator.h"
 #include "tulmar/io/Path.h"
 
 namespace Tulmar::Vantor::Pipeline {
+
+/// The image's alpha element.
+inline const String ALPHA_ELEMENT = u"A";
+/// The flag of an element the graph computes rather than loads; such an element is never saved.
+inline constexpr u32 VIRTUAL_ELEMENT = 0x1;
 
 /// The size of a region sampled at `zoom` source pixels per output pixel, by the rule the channel image samples
 /// with, so that bitmaps made up here (black layers, cut-outs) have the size of the image's own results.
@@ -22,6 +28,13 @@ String savedMessage(const Io::Path& path);
 
 /// "Unable to retrieve output image data of the "<name>" render element.", the text of a failed pixel request.
 [[noreturn]] void throwNoImageData(const String& element);
+
+/// Whether the element's channels form a colour (RGB or RGBA).
+bool isColorElement(const ElementInfo& element);
+
+/// The flags of a computed element: VIRTUAL_ELEMENT, and NO_BLOOM / NO_GLARE where the image's description of the
+/// element (when it has one) leaves bloom or glare out.
+u32 virtualElementFlags(IImageInfoProvider& info, const String& name);
 
 /// Whether the element can be saved into a file of its own: shown, and colour (a single channel is data of another
 /// element).

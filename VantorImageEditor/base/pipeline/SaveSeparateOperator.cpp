@@ -90,8 +90,7 @@ void SaveSeparateOperator::run() {
         const OptionalColor pixels = region.isEmpty() ? OptionalColor()
                                                       : computeColorWaiting(input(), element.name, region, 1.f,
                                                                             ImageOperatorsFlag::WAIT_FOR_ASYNC);
-        const bool colour = element.kind == ElementInfo::RGB || element.kind == ElementInfo::RGBA;
-        if (!pixels || pixels->size() != region.size() || !colour) {
+        if (!pixels || pixels->size() != region.size() || !isColorElement(element)) {
             throwNoImageData(element.name);
         }
         const Io::Path file = elements.size() == 1 ? path : separateFilePath(path, element.name);

@@ -10,9 +10,6 @@ namespace Tulmar::Vantor::Pipeline {
 
 namespace {
 
-const String ALPHA_ELEMENT = u"A";
-constexpr u32 VIRTUAL_ELEMENT = 0x1;
-
 /// A setting as the attribute that carries it, in the form the loader reads back: scalars typed (a bool as int 1
 /// or 0), arrays as their settings-file text. An attribute of that name already in the image is replaced whole,
 /// whatever its type.

@@ -16,34 +16,30 @@ template <typename T> BitmapImpl<T> magnify(const BitmapImpl<T>& source, const i
     return result;
 }
 
-i32 blockSize(const f32 zoom) {
-    return i32(1.f / zoom);
+/// `compute` asks the input at a sampling factor; below 1 it is asked at factor 1 and the result magnified.
+template <typename T, typename Compute> Optional<BitmapImpl<T>> zoomed(const f32 zoom, const Compute& compute) {
+    if (zoom >= 1.f) {
+        return compute(zoom);
+    }
+    const Optional<BitmapImpl<T>> source = compute(1.f);
+    if (!source) {
+        return NONE;
+    }
+    return magnify(*source, i32(1.f / zoom));
 }
 
 } // namespace
 
 OptionalColor ZoomOperator::computeColor(const String& element, const Bucket& region, const f32 zoom,
                                          const ImageOperatorsFlags flags) {
-    if (zoom >= 1.f) {
-        return computeColorWaiting(input(), element, region, zoom, flags);
-    }
-    const OptionalColor source = computeColorWaiting(input(), element, region, 1.f, flags);
-    if (!source) {
-        return NONE;
-    }
-    return magnify(*source, blockSize(zoom));
+    return zoomed<Rgb>(zoom,
+                       [&](const f32 factor) { return computeColorWaiting(input(), element, region, factor, flags); });
 }
 
 OptionalMono ZoomOperator::computeMono(const String& element, const Bucket& region, const f32 zoom,
                                        const ImageOperatorsFlags flags) {
-    if (zoom >= 1.f) {
-        return computeMonoWaiting(input(), element, region, zoom, flags);
-    }
-    const OptionalMono source = computeMonoWaiting(input(), element, region, 1.f, flags);
-    if (!source) {
-        return NONE;
-    }
-    return magnify(*source, blockSize(zoom));
+    return zoomed<f32>(zoom,
+                       [&](const f32 factor) { return computeMonoWaiting(input(), element, region, factor, flags); });
 }
 
 } // namespace Tulmar::Vantor::Pipeline

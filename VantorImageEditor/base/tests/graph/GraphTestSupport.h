@@ -5,6 +5,7 @@
 #include "base/image/ChannelImage.h"
 #include "base/image/ElementNames.h"
 #include "base/pipeline/LoadOperator.h"
+#include "base/pipeline/OperatorUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -139,8 +140,7 @@ public:
     OptionalColor computeColor(const String& element, const Bucket& region, f32 zoom, ImageOperatorsFlags) override {
         for (const ElementInfo& listed : mElements) {
             if (listed.name == element) {
-                const Pixel size(i32(std::ceil(f64(region.width()) / zoom)),
-                                 i32(std::ceil(f64(region.height()) / zoom)));
+                const Pixel size = sampledSize(region, zoom);
                 return ColorBitmap(size.x, size.y, mColour);
             }
         }

@@ -167,8 +167,9 @@ TEST_F(LightMixOperatorTest, LightsThatGiveNothingAreNeverAskedFor) {
         settings.setValue(LIGHT_INTENSITIES, Property(c.intensities));
         settings.setValue(LIGHT_COLORS, Property(c.colors));
         source.colorRequests.clear();
-        // 3 × 2 source pixels at zoom 1; at zoom 2, 3 × 0.5 and 2 × 0.5 truncate to 1 × 1.
-        for (const auto& [zoom, size] : {std::pair{1.f, Pixel(3, 2)}, {2.f, Pixel(1, 1)}}) {
+        // 3 × 2 source pixels at zoom 1; at zoom 2 the size the image's own regions have (a partial pixel counts),
+        // not a truncated 1 × 1 that the bloom layer and the alpha would no longer fit.
+        for (const auto& [zoom, size] : {std::pair{1.f, Pixel(3, 2)}, {2.f, Pixel(2, 1)}}) {
             const OptionalColor black = mixed(zoom);
             ASSERT_TRUE(black.has_value()) << String(c.what);
             EXPECT_EQ(*black, ColorBitmap(size.x, size.y, Rgb(0.f, 0.f, 0.f, 0.f))) << String(c.what);
