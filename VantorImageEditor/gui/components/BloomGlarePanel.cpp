@@ -1,6 +1,6 @@
 #include "gui/components/BloomGlarePanel.h"
 
-#include "gui/components/GridSizerCell.h"
+#include "gui/components/DescriptorOf.h"
 #include "tulmarwx/StaticText.h"
 #include "vantor/props/PropertyDescriptor.h"
 
@@ -106,8 +106,6 @@ void BloomGlarePanel::refresh() {
     mStreakCount->Enable(legacy || !custom);
     mCustomApertureSwitch->Enable(!legacy);
     mApertureEditorButton->Enable(!legacy && custom);
-    mApertureEditorButton->Refresh(true);
-    mApertureEditorButton->Update();
 
     const PropertyDescriptor& streaks = descriptorOf(STREAK_COUNT);
     const i32 minimum = legacy ? streaks.minimum.asInt() : ADVANCED_MIN_STREAKS;

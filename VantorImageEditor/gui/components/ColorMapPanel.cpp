@@ -1,6 +1,6 @@
 #include "gui/components/ColorMapPanel.h"
 
-#include "gui/components/GridSizerCell.h"
+#include "gui/components/DescriptorOf.h"
 #include "tulmarwx/StaticText.h"
 
 #include <wx/sizer.h>
@@ -88,7 +88,7 @@ ColorMapPanel::ColorMapPanel(wxWindow* parent, Settings* settings)
         auto* labelRow = new wxBoxSizer(wxHORIZONTAL);
         labelRow->Add(new Tulmar::Wx::StaticText(this, wxID_ANY, row.label), 1, wxEXPAND);
         labelRow->Add(row.mode, 0);
-        addSizerCell(*this, labelRow, 1, cellFlags(cellIndex()).Expand());
+        addSizer(labelRow, 1, cellFlags(cellIndex()).Expand());
         addControl(row.control);
     }
     const std::pair<const char16_t*, wxWindow*> rows[] = {
@@ -134,8 +134,6 @@ void ColorMapPanel::refresh() {
         return;
     }
     mCurvesEditorButton->Enable(mSettings->getValue(CURVES).asBool());
-    mCurvesEditorButton->Refresh(true);
-    mCurvesEditorButton->Update();
 }
 
 } // namespace Tulmar::Vantor::Wx

@@ -1,6 +1,6 @@
 #include "gui/components/DenoisePanel.h"
 
-#include "gui/components/GridSizerCell.h"
+#include "gui/components/DescriptorOf.h"
 #include "tulmarwx/Convert.h"
 #include "tulmarwx/StaticText.h"
 
@@ -34,7 +34,7 @@ DenoisePanel::DenoisePanel(wxWindow* parent, Settings* settings)
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     buttonRow->Add(mDenoiseButton, 1, wxEXPAND);
     buttonRow->Add(mCustomDenoiseButton, 2, wxEXPAND | wxLEFT, wxSizerFlags::GetDefaultBorder());
-    addSizerCell(*mGridPanel, buttonRow, 2, GridSettingsPanel::cellFlags(mGridPanel->cellIndex()).Expand());
+    mGridPanel->addSizer(buttonRow, 2, GridSettingsPanel::cellFlags(mGridPanel->cellIndex()).Expand());
     mGridPanel->addControl(new Tulmar::Wx::StaticText(mGridPanel, wxID_ANY, u"Denoise amount:"));
     mGridPanel->addControl(mAmountSpinner);
     mainSizer->Add(mGridPanel, 0, wxEXPAND);

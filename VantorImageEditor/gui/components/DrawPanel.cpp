@@ -10,7 +10,6 @@
 #include <wx/region.h>
 
 #include <algorithm>
-#include <string>
 
 namespace Tulmar::Vantor::Wx {
 
@@ -117,8 +116,8 @@ f32 DrawPanel::zoomFactor() const {
 }
 
 f32 DrawPanel::scale() const {
-    const f32 factor = f32(1 << std::abs(mZoomLevel));
-    return mZoomLevel >= 0 ? 1.f / factor : factor;
+    // Exact: the zoom factor is a power of two.
+    return 1.f / zoomFactor();
 }
 
 Pixel DrawPanel::getZoomedSize() const {

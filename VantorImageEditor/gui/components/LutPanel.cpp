@@ -1,6 +1,6 @@
 #include "gui/components/LutPanel.h"
 
-#include "gui/components/GridSizerCell.h"
+#include "gui/components/DescriptorOf.h"
 #include "tulmar/io/FileFilter.h"
 #include "tulmar/io/Files.h"
 #include "tulmar/io/StandardPaths.h"

@@ -7,6 +7,7 @@
 #include <wx/event.h>
 
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace Tulmar::Vantor::Wx {
@@ -28,25 +29,19 @@ public:
 
     ~PassToMainThreadMixin() override { mTarget->close(); }
 
-    PropertyCallback passToMainThread(PropertyCallback reaction) const {
-        return [target = mTarget, reaction = std::move(reaction)](const i32 id, const Property& value) {
-            target->post([reaction, id, value] { reaction(id, value); });
-        };
-    }
-
-    Function<void(f32)> passToMainThread(Function<void(f32)> reaction) const {
-        return [target = mTarget, reaction = std::move(reaction)](const f32 value) {
-            target->post([reaction, value] { reaction(value); });
-        };
-    }
-
+    PropertyCallback passToMainThread(PropertyCallback reaction) const { return handOver(std::move(reaction)); }
+    Function<void(f32)> passToMainThread(Function<void(f32)> reaction) const { return handOver(std::move(reaction)); }
     Function<void(const String&)> passToMainThread(Function<void(const String&)> reaction) const {
-        return [target = mTarget, reaction = std::move(reaction)](const String& text) {
-            target->post([reaction, text] { reaction(text); });
-        };
+        return handOver(std::move(reaction));
     }
 
 private:
+    template <typename... TArgs> Function<void(TArgs...)> handOver(Function<void(TArgs...)> reaction) const {
+        return [target = mTarget, reaction = std::move(reaction)](TArgs... args) {
+            target->post([reaction, ... copies = std::decay_t<TArgs>(args)] { reaction(copies...); });
+        };
+    }
+
     std::shared_ptr<HandOverTarget> mTarget;
 };
 

@@ -31,10 +31,10 @@ PropertyComboBox::PropertyComboBox(wxWindow* parent, Settings* settings, const i
 void PropertyComboBox::setValues(const std::span<const Property> values) {
     mValues.clear();
     Stack<Tulmar::Wx::ComboBox::Item> items;
+    const i32 width = GetSize().x;
+    wxClientDC dc(this);
     for (i32 index = 0; index < i32(values.size()); ++index) {
         const Property& value = values[size_t(index)];
-        const i32 width = GetSize().x;
-        wxClientDC dc(this);
         const wxString text = wxControl::Ellipsize(Tulmar::Wx::toWxString(formatter(value)), dc, wxELLIPSIZE_MIDDLE,
                                                    width - LABEL_MARGIN);
         items.push({Tulmar::Wx::fromWxString(text), index, 0});

@@ -1,6 +1,6 @@
 #include "gui/components/SharpenBlurPanel.h"
 
-#include "gui/components/GridSizerCell.h"
+#include "gui/components/DescriptorOf.h"
 #include "tulmarwx/StaticText.h"
 
 namespace Tulmar::Vantor::Wx {

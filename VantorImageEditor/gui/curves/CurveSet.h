@@ -12,6 +12,9 @@ enum CurveChannel : i32 { CHANNEL_MASTER = 0, CHANNEL_RED = 1, CHANNEL_GREEN = 2
 /// Master (applied to brightness), red, green and blue tone curves.
 using Curves = std::array<Curve, 4>;
 
+/// Gives the curve the identity's points (0, 0) and (1, 1) with their default handles; its interpolation stays.
+void setIdentityPoints(Curve& curve);
+
 /// Four curves ready to edit and evaluate: a curve without control points becomes the identity (0, 0), (1, 1), so
 /// every curve of the set has at least two points.
 class CurveSet {

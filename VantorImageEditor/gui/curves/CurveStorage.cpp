@@ -44,12 +44,10 @@ void readCurve(Io::BinaryInputStream& stream, Curve& curve, const i32 pointCount
         const u16 output = readBigEndian(stream);
         const u16 input = readBigEndian(stream);
         point = {f32(input) * FROM_BYTE, f32(output) * FROM_BYTE};
-        curve.invalidate();
     }
     if (pointCount == 0) {
         // Nothing to extend from: the record stands for the identity.
-        curve.addPoint({0.f, 0.f});
-        curve.addPoint({1.f, 1.f});
+        setIdentityPoints(curve);
         return;
     }
     const Vector2 first = curve.points[0];

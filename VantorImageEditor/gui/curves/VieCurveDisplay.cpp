@@ -148,11 +148,7 @@ void VieCurveDisplay::setInterpolation(const CurveInterpolation interpolation) {
 void VieCurveDisplay::resetCurves(const bool all) {
     for (i32 channel = 0; channel < i32(mCurves.size()); ++channel) {
         if (all || channel == mCurrentChannel) {
-            Curve& curve = mCurves[size_t(channel)];
-            curve.points.clear();
-            curve.handles.clear();
-            curve.addPoint({0.f, 0.f});
-            curve.addPoint({1.f, 1.f});
+            setIdentityPoints(mCurves[size_t(channel)]);
         }
     }
     mSelected = NONE;
@@ -338,6 +334,9 @@ void VieCurveDisplay::dragTo(const wxPoint& position) {
             curve.sort();
             mSelected = hitTest(position);
         }
+    } else if (last == 0) {
+        // A curve of one point (as a settings file may hold) has no neighbour to keep a gap from.
+        points[0] = target;
     } else if (*mSelected == 0) {
         points[0] = target;
         points[0].x = std::min(target.x, points[1].x - MIN_POINT_GAP);

@@ -2,11 +2,13 @@
 
 #include "base/core/PropertyGroups.h"
 #include "base/image/ElementNames.h"
+#include "base/pipeline/DenoiseOperator.h"
+#include "gui/components/DescriptorOf.h"
 #include "gui/components/EditorSkin.h"
-#include "gui/components/GridSizerCell.h"
 #include "tulmar/core/Exception.h"
 #include "tulmarwx/Convert.h"
 #include "tulmarwx/WindowUtils.h"
+#include "vantor/post/Denoising.h"
 
 #include <wx/sizer.h>
 
@@ -16,10 +18,10 @@ namespace {
 
 constexpr i32 DENOISING_MODE = 996;
 constexpr i32 DENOISING_RADIUS = 997;
-constexpr i32 HIGH_QUALITY = 2;
-constexpr i32 GPU_AI = 4;
-constexpr i32 CPU_AI = 5;
-constexpr u32 MARKED_FOR_DENOISING = 0x10;
+constexpr i32 FIREFLIES = i32(DenoisingMode::FIREFLIES);
+constexpr i32 HIGH_QUALITY = i32(DenoisingMode::FULL);
+constexpr i32 GPU_AI = i32(DenoisingMode::GPU_AI);
+constexpr i32 CPU_AI = i32(DenoisingMode::CPU_AI);
 
 Tulmar::Wx::StaticText* note(wxWindow* parent, const String& text) {
     auto* created = new Tulmar::Wx::StaticText(parent, wxID_ANY, text);
@@ -33,7 +35,7 @@ Tulmar::Wx::StaticText* note(wxWindow* parent, const String& text) {
 
 String DenoiseSelectDialog::modeText(const Property& mode) {
     switch (mode.asInt()) {
-    case 1:
+    case FIREFLIES:
         return u"Fireflies only";
     case HIGH_QUALITY:
         return u"High quality";
@@ -135,7 +137,7 @@ void DenoiseSelectDialog::layoutControls() {
 void DenoiseSelectDialog::setElements(Stack<ElementInfo> elements, const bool allDenoisable) {
     mElementPanel->setItems(std::move(elements));
     mElementPanel->applyToAll(
-        [](const ElementInfo& element, bool) { return (element.flags & MARKED_FOR_DENOISING) != 0; });
+        [](const ElementInfo& element, bool) { return (element.flags & Pipeline::DenoiseOperator::SELECTED) != 0; });
     updateDenoiseButton();
     mOtherElementsNote->Show(!allDenoisable);
     fitAll();
@@ -176,8 +178,6 @@ void DenoiseSelectDialog::updateDenoiseButton() {
     const bool anyTicked =
         std::any_of(boxes.begin(), boxes.end(), [](const Tulmar::Wx::CheckBox* box) { return box->getValue(); });
     mDenoiseButton->Enable(mHasMode && anyTicked);
-    mDenoiseButton->Refresh();
-    mDenoiseButton->Update();
 }
 
 void DenoiseSelectDialog::fitAll() {

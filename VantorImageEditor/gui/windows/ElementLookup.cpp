@@ -28,8 +28,7 @@ namespace Tulmar::Vantor::Wx {
 
 Stack<ElementInfo> displayableElements(Pipeline::IOperator& display) {
     return Pipeline::filterElements(display, [](const ElementInfo& element) {
-        return (element.flags & ElementInfo::HIDDEN) == 0 &&
-               (element.kind == ElementInfo::RGB || element.kind == ElementInfo::RGBA);
+        return (element.flags & ElementInfo::HIDDEN) == 0 && Pipeline::isColorElement(element);
     });
 }
 

@@ -14,6 +14,7 @@
 #include "gui/components/MainThreadProgress.h"
 #include "gui/components/PostprocessPanel.h"
 #include "gui/windows/ApertureEditorCallbacks.h"
+#include "gui/windows/CurvesProperties.h"
 #include "gui/windows/DenoiseSelectDialog.h"
 #include "gui/windows/ElementLookup.h"
 #include "gui/windows/LoadDropTarget.h"
@@ -32,10 +33,9 @@
 #include <wx/sizer.h>
 #include <wx/weakref.h>
 
-#include <utility>
-
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Tulmar::Vantor::Wx {
 
@@ -43,20 +43,22 @@ namespace {
 
 constexpr i32 BLEND_DENOISED = 989;
 constexpr i32 BLEND_AMOUNT = 993;
-constexpr i32 CURVES_ON = 369;
 constexpr i32 DENOISING_MODE = 996;
-constexpr i32 FIRST_CURVE_ID = 370;
-constexpr i32 LAST_CURVE_ID = 377;
 constexpr i64 DEBOUNCE_MS = 333;
 /// The offset from a panel button at which the floating editors open.
 const wxPoint EDITOR_OFFSET(90, -250);
 
 bool isCurveProperty(const i32 id) {
-    return id >= FIRST_CURVE_ID && id <= LAST_CURVE_ID;
+    return std::any_of(CURVE_CHANNEL_PROPERTIES.begin(), CURVE_CHANNEL_PROPERTIES.end(),
+                       [id](const CurveChannelProperties& channel) {
+                           return id == channel.pointsId || id == channel.interpolationId;
+                       });
 }
 
-template <typename Signature, typename Reaction> SharedPtr<Function<Signature>> slot(Reaction reaction) {
-    return makeShared<Function<Signature>>(std::move(reaction));
+/// An operator's report slot whose calls run `reaction` on the frame's GUI thread, in call order.
+template <typename Signature>
+SharedPtr<Function<Signature>> handedOverSlot(const MainFrame& frame, Function<Signature> reaction) {
+    return makeShared<Function<Signature>>(frame.passToMainThread(std::move(reaction)));
 }
 
 } // namespace
@@ -86,7 +88,7 @@ MainFrame::MainFrame(wxWindow* parent, Settings* settings, Pipeline::OperatorGra
     // The section line shows the effect's progress; the operator may report after the panel is gone.
     wxWeakRef<Tulmar::Wx::StaticLine> line(mPostPanel->getBloomGlareSection()->getLine());
     BloomGlareProgress progress;
-    progress.callback = slot<void(f32)>(progressInMainThread([line](const f32 fraction) {
+    progress.callback = makeShared<Function<void(f32)>>(progressInMainThread([line](const f32 fraction) {
         if (line) {
             line->setLengthScale(fraction);
         }
@@ -310,11 +312,10 @@ void MainFrame::bindReactions() {
         }
         mPipeline->bloomGlare.restart();
     });
-    mPipeline->bloomGlare.finished =
-        slot<void(const String&)>(passToMainThread(Function<void(const String&)>([this](const String&) {
-            refreshCurvesSoon();
-            repaint();
-        })));
+    mPipeline->bloomGlare.finished = handedOverSlot<void(const String&)>(*this, [this](const String&) {
+        refreshCurvesSoon();
+        repaint();
+    });
     Tulmar::Wx::AutoSizedButton* apertureButton = mPostPanel->getBloomGlarePanel()->apertureEditorButton();
     apertureButton->setOnClick([this, apertureButton] { openApertureEditor(apertureButton->GetScreenPosition()); });
 
@@ -327,21 +328,19 @@ void MainFrame::bindReactions() {
     });
     Tulmar::Wx::AutoSizedButton* curvesButton = mPostPanel->getColorMapPanel()->curvesEditorButton();
     curvesButton->setOnClick([this, curvesButton] { openCurvesEditor(curvesButton->GetScreenPosition()); });
-    bindSettings({CURVES_ON}, [this](i32, const Property& value) {
+    bindSettings({CURVES_ENABLED_ID}, [this](i32, const Property& value) {
         if (mCurvesEditor && !value.asBool()) {
             mCurvesEditor->Hide();
         }
     });
 
     // Sharpening and blurring, and the denoised blend, only change what the synchronous stages compute.
-    bindSettings(PropertyGroups::sharpenBlur(), [this](i32, const Property&) {
+    const Settings::Callback showComputed = [this](i32, const Property&) {
         refreshCurvesSoon();
         repaint();
-    });
-    bindSettings({BLEND_DENOISED, BLEND_AMOUNT}, [this](i32, const Property&) {
-        refreshCurvesSoon();
-        repaint();
-    });
+    };
+    bindSettings(PropertyGroups::sharpenBlur(), showComputed);
+    bindSettings({BLEND_DENOISED, BLEND_AMOUNT}, showComputed);
 
     bindSave(mPipeline->saveVxr);
     bindSave(mPipeline->saveSeparate);
@@ -349,23 +348,21 @@ void MainFrame::bindReactions() {
 
 void MainFrame::bindLoad() {
     Pipeline::LoadOperator& load = mPipeline->load;
-    load.progressTitle =
-        slot<void(const String&)>(passToMainThread(Function<void(const String&)>([this](const String& title) {
-            if (!title.isEmpty()) {
-                onLoadStarted();
-            }
-        })));
-    load.finished = slot<void(const String&)>(
-        passToMainThread(Function<void(const String&)>([this](const String&) { onLoadFinished(); })));
-    load.logMessage = slot<void(const String&)>(
-        passToMainThread(Function<void(const String&)>([this](const String& message) { onLoadFailed(message); })));
+    load.progressTitle = handedOverSlot<void(const String&)>(*this, [this](const String& title) {
+        if (!title.isEmpty()) {
+            onLoadStarted();
+        }
+    });
+    load.finished = handedOverSlot<void(const String&)>(*this, [this](const String&) { onLoadFinished(); });
+    load.logMessage =
+        handedOverSlot<void(const String&)>(*this, [this](const String& message) { onLoadFailed(message); });
     // Through the same queue as the rest, so every warning of a load arrives before its end.
-    load.warning = slot<void(const String&)>(passToMainThread(Function<void(const String&)>([this](const String& text) {
+    load.warning = handedOverSlot<void(const String&)>(*this, [this](const String& text) {
         if (!mLoadWarnings.isEmpty()) {
             mLoadWarnings += u"\n\n";
         }
         mLoadWarnings += text;
-    })));
+    });
 }
 
 void MainFrame::bindDenoise() {
@@ -373,20 +370,19 @@ void MainFrame::bindDenoise() {
     panel->setOnDenoise([this] { applyDenoiseResult(); });
     panel->setOnCustomDenoise([this](const wxPoint& position) { showDenoiseSelectDialog(position); });
     Pipeline::DenoiseOperator& denoise = mPipeline->denoise;
-    denoise.progressTitle =
-        slot<void(const String&)>(passToMainThread(Function<void(const String&)>([this, panel](const String& title) {
-            if (title.isEmpty()) {
-                return;
-            }
-            panel->Enable(false);
-            mProgressDialog->text()->SetLabel(Tulmar::Wx::toWxString(title));
-            mProgressDialog->Move(mDrawPanel->GetScreenPosition() + wxPoint(15, 15));
-            mProgressDialog->Show();
-        })));
-    denoise.progressValue = slot<void(f32)>(passToMainThread(Function<void(f32)>([this](const f32 fraction) {
+    denoise.progressTitle = handedOverSlot<void(const String&)>(*this, [this, panel](const String& title) {
+        if (title.isEmpty()) {
+            return;
+        }
+        panel->Enable(false);
+        mProgressDialog->text()->SetLabel(Tulmar::Wx::toWxString(title));
+        mProgressDialog->Move(mDrawPanel->GetScreenPosition() + wxPoint(15, 15));
+        mProgressDialog->Show();
+    });
+    denoise.progressValue = handedOverSlot<void(f32)>(*this, [this](const f32 fraction) {
         wxGauge* gauge = mProgressDialog->gauge();
         gauge->SetValue(i32(std::ceil(fraction * f32(gauge->GetRange()))));
-    })));
+    });
     const auto ended = [this, panel](const String& message) {
         mProgressDialog->Hide();
         panel->Enable(true);
@@ -395,23 +391,20 @@ void MainFrame::bindDenoise() {
             showFailure(message);
         }
     };
-    denoise.finished = slot<void(const String&)>(
-        passToMainThread(Function<void(const String&)>([ended](const String&) { ended(String()); })));
-    denoise.logMessage = slot<void(const String&)>(passToMainThread(Function<void(const String&)>(ended)));
+    denoise.finished = handedOverSlot<void(const String&)>(*this, [ended](const String&) { ended(String()); });
+    denoise.logMessage = handedOverSlot<void(const String&)>(*this, ended);
     mProgressDialog->cancelButton()->setOnClick([this] { mPipeline->denoise.cancel(); });
 }
 
 void MainFrame::bindSave(Pipeline::ProgressMixin<Pipeline::IOperator>& saver) {
-    saver.progressTitle =
-        slot<void(const String&)>(passToMainThread(Function<void(const String&)>([this](const String& title) {
-            if (!title.isEmpty()) {
-                onSaveStarted();
-            }
-        })));
-    saver.finished = slot<void(const String&)>(
-        passToMainThread(Function<void(const String&)>([this](const String&) { onSaveEnded(String(), true); })));
-    saver.logMessage = slot<void(const String&)>(passToMainThread(
-        Function<void(const String&)>([this](const String& message) { onSaveEnded(message, false); })));
+    saver.progressTitle = handedOverSlot<void(const String&)>(*this, [this](const String& title) {
+        if (!title.isEmpty()) {
+            onSaveStarted();
+        }
+    });
+    saver.finished = handedOverSlot<void(const String&)>(*this, [this](const String&) { onSaveEnded(String(), true); });
+    saver.logMessage =
+        handedOverSlot<void(const String&)>(*this, [this](const String& message) { onSaveEnded(message, false); });
 }
 
 void MainFrame::bindWheelAndMagnify(wxWindow* window) {

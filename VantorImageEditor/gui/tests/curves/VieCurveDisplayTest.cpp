@@ -129,6 +129,17 @@ TEST_F(CurveDisplayTest, endPointsStayAHundredthFromTheirNeighbours) {
     EXPECT_EQ(points().size(), 3);
 }
 
+TEST_F(CurveDisplayTest, aLonePointFollowsTheDrag) {
+    create({linearCurve({{0.5f, 0.5f}}), Curve(), Curve(), Curve()});
+    pressAt({0.5f, 0.5f});
+    ASSERT_EQ(display->selectedPoint(), Optional<i32>(0));
+    dragTo({0.7f, 0.3f});
+    release();
+    ASSERT_EQ(points().size(), 1);
+    EXPECT_NEAR(points()[0].x, 0.7f, 1.f / 256);
+    EXPECT_NEAR(points()[0].y, 0.3f, 1.f / 256);
+}
+
 TEST_F(CurveDisplayTest, dragsStayInsideThePlotAndAboveZero) {
     create({linearCurve({{0.f, 0.f}, {0.5f, 0.5f}, {1.f, 1.f}}), Curve(), Curve(), Curve()});
     pressAt({0.5f, 0.5f});

@@ -1,7 +1,7 @@
 #include "gui/components/BloomGlarePanel.h"
 #include "gui/components/ColorMapPanel.h"
+#include "gui/components/DescriptorOf.h"
 #include "gui/components/ElementComboBox.h"
-#include "gui/components/GridSizerCell.h"
 #include "gui/components/LightMixPanel.h"
 #include "gui/components/LutPanel.h"
 #include "gui/components/PostprocessPanel.h"
