@@ -1,12 +1,11 @@
 #include "VantorMax/core/DrLog.h"
 
-#include "VantorMax/core/MaxEnvironment.h"
+#include "VantorMax/core/LogFunctions.h"
 
 namespace Tulmar::Vantor {
 
 void logDrLine(const u8 type, const String& text) {
-    MaxEnvironment* const environment = MaxEnvironment::instance();
-    if (const SharedPtr<MaxLogger> logger = environment != nullptr ? environment->getLogger() : nullptr) {
+    if (const SharedPtr<MaxLogger> logger = processLogger()) {
         logger->logText({type, text});
     }
 }

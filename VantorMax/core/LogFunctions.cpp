@@ -9,12 +9,12 @@
 
 namespace Tulmar::Vantor {
 
-namespace {
-
 SharedPtr<MaxLogger> processLogger() {
     MaxEnvironment* const environment = MaxEnvironment::instance();
     return environment != nullptr ? environment->getLogger() : nullptr;
 }
+
+namespace {
 
 void report(const bool isError, const i32 id, const String& text, Stack<LogAction> actions, const i32 flag) {
     if (const SharedPtr<MaxLogger> logger = processLogger()) {

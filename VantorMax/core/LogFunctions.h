@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VantorMax/core/MaxLogger.h"
+
 #include "tulmar/core/Optional.h"
 #include "vantor/render/Logger.h"
 
@@ -10,6 +12,9 @@ namespace Tulmar::Vantor {
 // The plug-in's own way to report problems: through the process-wide logger of the plug-in environment, which
 // each call holds for its duration. Between the environment's start-up and shutdown; before or after, nothing is
 // reported. Any thread may call them.
+
+/// The plug-in environment's logger; null before its start-up or after its shutdown.
+SharedPtr<MaxLogger> processLogger();
 
 void logError(i32 id, const String& text);
 void logWarning(i32 id, const String& text);

@@ -57,6 +57,10 @@ Optional<f32> finestFraction(const RenderProgress& progress) {
 
 void MaxLogger::LogFile::write(const String& text) {
     LockGuard guard(lock);
+    writeLocked(text);
+}
+
+void MaxLogger::LogFile::writeLocked(const String& text) {
     if (stream.isOpen()) {
         try {
             stream.write(text);
@@ -99,11 +103,7 @@ void MaxLogger::logText(const LogLine& line) {
                    String::fromInt(now - mLastTimingMs) + u"   " + line.text + u"\n";
         }
         mLastTimingMs = now;
-        try {
-            mInteractiveLog.stream.write(text);
-            mInteractiveLog.stream.flush();
-        } catch (const Exception&) {
-        }
+        mInteractiveLog.writeLocked(text);
         return;
     }
 

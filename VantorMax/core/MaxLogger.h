@@ -62,6 +62,8 @@ private:
         SimpleLock lock;
 
         void write(const String& text);
+        /// `write` for a caller that holds `lock` already.
+        void writeLocked(const String& text);
     };
 
     LogFile mMainLog;

@@ -200,7 +200,8 @@ bool RenderHandler::finishRender() {
     if (isMtlEditorRender()) {
         if (mOutputBitmap != nullptr) {
             const IFrameBuffer& frameBuffer = *mCore->getFrameBuffer();
-            vfbToMax(frameBuffer, -1, *mOutputBitmap, frameBuffer.getImageRect(), 10);
+            vfbToMax(frameBuffer, FrameBufferChannel::BEAUTY, *mOutputBitmap, frameBuffer.getImageRect(),
+                     VfbToMaxFlag::PARALLEL | VfbToMaxFlag::TONE_MAPPING);
         }
     } else {
         saveElements = mCore->getEndState() != RenderEndState::ABORTED;

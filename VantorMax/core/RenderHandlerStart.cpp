@@ -40,19 +40,6 @@ constexpr ParamID EFFECT_OBJECT_PARAM = 260;
 const Interface_ID ASSET_TRACKING_INTERFACE(0x20235822, 0x2632197);
 constexpr FunctionID ASSET_TRACKING_OPEN = 0;
 
-/// Keeps the messages that the export itself causes away from the change tracking.
-class SaveDepthRaise : public Noncopyable {
-public:
-    explicit SaveDepthRaise(ReferenceManager& references)
-        : mReferences(references) {
-        ++mReferences.saveDepth;
-    }
-    ~SaveDepthRaise() { --mReferences.saveDepth; }
-
-private:
-    ReferenceManager& mReferences;
-};
-
 bool motionBlurDiffers(const RenderParams::MotionBlur& a, const RenderParams::MotionBlur& b) {
     const bool anyOn = a.cameraBlur || a.geometryBlur || b.cameraBlur || b.geometryBlur;
     return anyOn && (a.cameraBlur != b.cameraBlur || a.geometryBlur != b.geometryBlur ||
@@ -287,7 +274,7 @@ void RenderHandler::exportScene(const CameraExportResult& camera) {
         notifySettingsDependents(VantorRefMsg::FULL_REPARSE);
     }
     {
-        const SaveDepthRaise quiet(references);
+        const QuietScope quiet(references.saveDepth);
         RenderSelectedFilter filter;
         if (camera.nodes) {
             filter = *camera.nodes;
@@ -408,7 +395,8 @@ void RenderHandler::restartRender(RestartRequest& request) {
             const i32 height = i32(u32(request.size >> 32));
             mParams->imageWidth = mParams->frameBufferWidth = width;
             mParams->imageHeight = mParams->frameBufferHeight = height;
-            mParams->imageAspect = f32(width) / f32(height);
+            // A collapsed frame-buffer window reports no height: no aspect then, as when a render opens.
+            mParams->imageAspect = height != 0 ? f32(width) / f32(height) : 0.f;
             mParams->updateFromView(GetCOREInterface()->GetTime(), mParams->region,
                                     viewParamsOf(interactiveViewport()));
         }

@@ -8,6 +8,7 @@
 
 #include "tulmar/core/DebugLogger.h"
 #include "tulmar/core/System.h"
+#include "tulmar/win/Registry.h"
 #include "tulmarwx/MessageDialog.h"
 #include "vantor/props/Conf.h"
 #include "vantor/props/PropertyDescriptor.h"
@@ -187,18 +188,9 @@ std::set<std::u16string> valueFileNames(const wchar_t* subKey) {
 }
 
 bool isFaultTolerantHeapEnabled() {
-    HKEY key = nullptr;
-    // Raw registry calls take "\" as the only separator.
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\FTH", 0, KEY_READ, &key) != ERROR_SUCCESS) {
-        return false;
-    }
-    DWORD value = 0;
-    DWORD size = sizeof(value);
-    DWORD type = 0;
-    const bool read =
-        RegQueryValueExW(key, L"Enabled", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    return read && value != 0;
+    const Optional<u32> enabled =
+        WinApi::Registry::getDwordValue(u"HKEY_LOCAL_MACHINE/SOFTWARE/Microsoft/FTH", u"Enabled");
+    return enabled && *enabled != 0;
 }
 
 } // namespace

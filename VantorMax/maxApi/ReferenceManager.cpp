@@ -48,19 +48,6 @@ const Class_ID WS_CHANGING_MODIFIER(0x25215824, 0);
 constexpr i64 POLL_PERIOD_MS = 5;
 constexpr i64 POLL_TIMER_MS = 250;
 
-/// Keeps the messages that an enumeration or a query causes away from the change record.
-class QuietScope : public Noncopyable {
-public:
-    explicit QuietScope(i32& depth)
-        : mDepth(depth) {
-        ++mDepth;
-    }
-    ~QuietScope() { --mDepth; }
-
-private:
-    i32& mDepth;
-};
-
 /// The modifiers of the node's stack, top first, through every derived object.
 std::vector<Modifier*> collectModifiers(INode* node) {
     std::vector<Modifier*> modifiers;

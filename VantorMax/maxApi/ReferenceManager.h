@@ -42,6 +42,20 @@ ViewExp& interactiveViewport();
 /// The view parameters a render takes from `view`.
 ViewParams viewParamsOf(ViewExp& view);
 
+/// Raises a reference manager's `saveDepth` for the scope, keeping the messages that an enumeration, a query or the
+/// scene export causes away from the change record.
+class QuietScope : public Noncopyable {
+public:
+    explicit QuietScope(i32& depth)
+        : mDepth(depth) {
+        ++mDepth;
+    }
+    ~QuietScope() { --mDepth; }
+
+private:
+    i32& mDepth;
+};
+
 /// How a render learns what changed in the scene. It holds references to everything the render depends on, sorts
 /// every reference message and, for interactive renders, every notification, redraw and time change into change
 /// sets, and asks for a restart once the current pass rendered long enough. Allocated with `new`, freed through

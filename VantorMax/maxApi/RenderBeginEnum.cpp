@@ -1,10 +1,9 @@
 #include "VantorMax/maxApi/RenderBeginEnum.h"
 
+#include "VantorMax/core/DrAssets.h"
 #include "VantorMax/core/SlaveMode.h"
 
 #include "tulmar/io/Files.h"
-
-#include <cwctype>
 
 namespace Tulmar::Vantor {
 
@@ -17,20 +16,6 @@ constexpr DWORD ENUM_FLAGS = 0x2704;
 constexpr DWORD SLAVE_ENUM_FLAGS = ENUM_FLAGS | FILE_ENUM_ACCESSOR_INTERFACE;
 constexpr int ALPHA_FROM_IMAGE = 0;
 constexpr int ALPHA_NONE = 2;
-
-/// The extension of `fileName` without its dot, in lower case.
-std::wstring lowerExtension(const std::wstring& fileName) {
-    const size_t dot = fileName.find_last_of(L'.');
-    const size_t slash = fileName.find_last_of(L"/\\");
-    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) {
-        return {};
-    }
-    std::wstring extension = fileName.substr(dot + 1);
-    for (wchar_t& c : extension) {
-        c = wchar_t(std::towlower(wint_t(c)));
-    }
-    return extension;
-}
 
 /// An image whose file has no alpha channel cannot give alpha: it renders opaque instead of transparent.
 void fixBitmapAlpha(Texmap& map) {
@@ -51,18 +36,6 @@ void fixBitmapAlpha(Texmap& map) {
     if (image != nullptr && (image->Flags() & MAP_HAS_ALPHA) == 0) {
         block->SetValue(StdMapParams::bm_alphaSource, 0, ALPHA_NONE);
     }
-}
-
-/// The asset id's text without its braces, in lower case, as the slave interface names files.
-String assetIdText(const AssetId& id) {
-    std::wstring text(id.ToString().data());
-    if (text.size() >= 2) {
-        text = text.substr(1, text.size() - 2);
-    }
-    for (wchar_t& c : text) {
-        c = wchar_t(std::towlower(wint_t(c)));
-    }
-    return String(text);
 }
 
 } // namespace
@@ -121,20 +94,14 @@ void BeginEnum::DeclareAsset(IAssetAccessor& accessor) {
         return;
     }
     IDrSlave& slave = *mCore.getSlave();
-    if (asset.GetType() == kAnimationAsset && lowerExtension(fileName) == L"stat") {
+    if (isHairFurStatAsset(asset)) {
         // A per-frame statistics file of the slave's own frame may be there under its numbered name.
-        const Io::Path path{String(fileName)};
         const Optional<DrSlaveJob> job = slave.getJob();
-        String frame = String::fromInt(job ? job->frame : 0);
-        while (frame.size() < 4) {
-            frame = String(u"0") + frame;
-        }
-        const Io::Path candidate = path.parentDirectory() / Io::Path(path.stem() + frame + u".stat");
-        if (Io::fileExists(candidate)) {
+        if (Io::fileExists(hairFurFramePath(Io::Path(String(fileName)), job ? job->frame : 0))) {
             return;
         }
     }
-    const Io::Path local = slave.requestLocalCopy(Io::Path(String(fileName)), assetIdText(asset.GetId()));
+    const Io::Path local = slave.requestLocalCopy(Io::Path(String(fileName)), assetUserIdToString(asset));
     const AssetUser copy =
         IAssetManager::GetInstance()->GetAsset(MSTR(local.nativeStr().toWide().c_str()), asset.GetType(), true);
     if (asset.GetType() != kBitmapAsset) {
@@ -147,8 +114,7 @@ void BeginEnum::DeclareGroup(IAssetAccessor& accessor) {
     if (!isDrSlaveRequested()) {
         return;
     }
-    const AssetUser asset = accessor.GetAsset();
-    if (asset.GetType() == kBitmapAsset && lowerExtension(std::wstring(asset.GetFileName().data())) == L"ifl") {
+    if (isImageFileListAsset(accessor.GetAsset())) {
         DeclareAsset(accessor);
     }
 }

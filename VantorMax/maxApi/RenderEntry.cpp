@@ -49,11 +49,17 @@ void updateRenderSetupDialog(VantorMax& renderer) {
 
 int VantorMax::Open(INode* scene, INode* viewNode, ViewParams* viewParams, RendParams& params, HWND,
                     ::DefaultLight* defaultLights, const int numDefaultLights, RendProgressCallback*) {
-    std::vector<::DefaultLight*> lights;
-    for (int i = 0; i < numDefaultLights; ++i) {
-        lights.push_back(&defaultLights[i]);
+    // 3ds Max must never see an exception: a failing Open is reported and answered as a render that cannot start.
+    try {
+        std::vector<::DefaultLight*> lights;
+        for (int i = 0; i < numDefaultLights; ++i) {
+            lights.push_back(&defaultLights[i]);
+        }
+        return open(scene, viewNode, viewParams, params, lights, mOffline.params);
+    } catch (...) {
+        reportInternalError(std::current_exception());
+        return 0;
     }
-    return open(scene, viewNode, viewParams, params, lights, mOffline.params);
 }
 
 int VantorMax::Render(const TimeValue time, Bitmap* output, FrameRendParams& frameParams, HWND,
@@ -62,7 +68,11 @@ int VantorMax::Render(const TimeValue time, Bitmap* output, FrameRendParams& fra
 }
 
 void VantorMax::Close(HWND, RendProgressCallback*) {
-    close(mOffline.params);
+    try {
+        close(mOffline.params);
+    } catch (...) {
+        reportInternalError(std::current_exception());
+    }
 }
 
 int VantorMax::open(INode* scene, INode* viewNode, ViewParams* viewParams, RendParams& params,

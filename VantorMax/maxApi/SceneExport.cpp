@@ -1,7 +1,8 @@
 #include "VantorMax/maxApi/SceneExport.h"
 
-#include "VantorMax/core/MaxEnvironment.h"
+#include "VantorMax/core/LogFunctions.h"
 #include "VantorMax/core/RendererSettingIds.h"
+#include "VantorMax/core/ScopeGuards.h"
 #include "VantorMax/maxApi/VantorMax.h"
 #include "VantorMax/maxApi/VantorMaxClassDesc.h"
 
@@ -81,26 +82,16 @@ private:
     Stack<std::pair<i32, Property>> mSaved;
 };
 
-/// Quiet mode and the logger's error-window mode for a test render.
+/// Quiet mode and the logger's error-window mode for a test render, put back in reverse order when it ends.
 class TestRenderMode : public Noncopyable {
 public:
     TestRenderMode()
-        : mWasQuiet(GetCOREInterface()->GetQuietMode(FALSE)) {
-        setLoggerMode(1);
-        GetCOREInterface()->SetQuietMode(TRUE);
-    }
-    ~TestRenderMode() {
-        GetCOREInterface()->SetQuietMode(mWasQuiet);
-        setLoggerMode(0);
-    }
+        : mLoggerMode(processLogger())
+        , mQuiet(true) {}
 
 private:
-    static void setLoggerMode(const i32 mode) {
-        if (MaxEnvironment* const environment = MaxEnvironment::instance()) {
-            environment->getLogger()->setMode(mode);
-        }
-    }
-    BOOL mWasQuiet;
+    LoggerModeGuard mLoggerMode;
+    QuietModeGuard mQuiet;
 };
 
 /// The limits and outputs of a test render (steps shared by both test renders).

@@ -1,6 +1,7 @@
 // The renderer's frame-buffer window choice and its reactions to changed settings.
 
 #include "VantorMax/core/DrHandler.h"
+#include "VantorMax/core/RenderHandlingIds.h"
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/core/SlaveMode.h"
 #include "VantorMax/maxApi/VantorFp.h"
@@ -37,8 +38,9 @@ const IdSet DIALOG_VISIBILITY_IDS{101,  102,  103,  120,  139,  151,  153,  170,
 const IdSet BACKGROUND_LIST_IDS{1057, 1111, 1112};
 const IdSet RESUME_IDS{826, 828};
 
-constexpr RefMessage REPARSE_MESSAGE = 0x10290;
-constexpr RefMessage RESTART_MESSAGE = 0x10291;
+constexpr RefMessage REPARSE_MESSAGE = VantorRefMsg::FULL_REPARSE;
+/// The reference manager takes changed render-setting inputs as a dirty scene: the render starts again.
+constexpr RefMessage RESTART_MESSAGE = VantorRefMsg::MAPS_CHANGED;
 constexpr ParamID BG_MAP_LIST = 1112;
 constexpr ParamID BG_COLOR_LIST = 1113;
 constexpr i32 UNKNOWN_FB_KIND_LINE = 1211;

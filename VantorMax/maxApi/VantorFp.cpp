@@ -1,8 +1,10 @@
 #include "VantorMax/maxApi/VantorFp.h"
 
 #include "VantorMax/core/MaxEnvironment.h"
+#include "VantorMax/core/RenderHandlingIds.h"
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/core/VfbToMax.h"
+#include "VantorMax/maxApi/ReferenceManager.h"
 #include "VantorMax/maxApi/SceneExport.h"
 #include "VantorMax/maxApi/VantorMax.h"
 #include "VantorMax/maxApi/VantorMaxClassDesc.h"
@@ -60,8 +62,6 @@ enum : FunctionID {
     GET_VERSION_BUILD_TYPE = 204,
 };
 } // namespace Fn
-
-constexpr RefMessage REPARSE_MESSAGE = 0x10290;
 
 struct ParamSpec {
     const MCHAR* name;
@@ -141,6 +141,12 @@ HWND lastChildWindow(HWND parent) {
 
 Optional<DrSlaveJob> slaveJob(VantorMax& renderer) {
     return renderer.getCore()->getSlave()->getJob();
+}
+
+/// Whether a mapped script channel is one of the frame buffer's: a negative script number maps below the built-in
+/// channels and names none.
+bool namesChannel(const IFrameBuffer& frameBuffer, const i32 index) {
+    return index >= FrameBufferChannel::DISPLAYED && index < frameBuffer.getChannelCount();
 }
 
 /// The id of the plug-in setting with settings-file key `key`.
@@ -232,7 +238,7 @@ public:
         }
         IFrameBuffer& frameBuffer = *renderer->getCore()->getFrameBuffer();
         const i32 index = mapScriptChannel(channel);
-        if (index >= frameBuffer.getChannelCount()) {
+        if (!namesChannel(frameBuffer, index)) {
             return 2;
         }
         frameBuffer.setDisplayedChannel(index);
@@ -246,7 +252,7 @@ public:
         }
         const IFrameBuffer& frameBuffer = *renderer->getCore()->getFrameBuffer();
         const i32 index = mapScriptChannel(channel);
-        if (index >= frameBuffer.getChannelCount()) {
+        if (!namesChannel(frameBuffer, index)) {
             return nullptr;
         }
         const Pixel size = frameBuffer.getSize();
@@ -635,7 +641,7 @@ i32 reparseInteractive() {
         return 3;
     }
     if (IParamBlock2* const block = renderer->GetParamBlock(0)) {
-        block->NotifyDependents(Interval(), 0, REPARSE_MESSAGE, NOTIFY_ALL, TRUE);
+        block->NotifyDependents(Interval(), 0, VantorRefMsg::FULL_REPARSE, NOTIFY_ALL, TRUE);
     }
     return 0;
 }
@@ -657,13 +663,8 @@ i32 startInteractiveRendering(const bool docked) {
     settings.setProperty(SettingId::INTERACTIVE, true);
     const IPoint2 size = renderer->fbClientSize();
 
-    ViewExp& view = GetCOREInterface()->GetActiveViewExp();
-    ViewParams viewParams;
-    view.GetAffineTM(viewParams.affineTM);
-    viewParams.prevAffineTM = viewParams.affineTM;
-    viewParams.projType = view.IsPerspView() ? PROJ_PERSPECTIVE : PROJ_PARALLEL;
-    viewParams.fov = view.GetFOV();
-    viewParams.distance = view.GetFocalDist();
+    ViewExp& view = interactiveViewport();
+    ViewParams viewParams = viewParamsOf(view);
     INode* const camera = view.GetViewCamera();
 
     RendParams params;

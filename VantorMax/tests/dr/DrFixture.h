@@ -3,6 +3,7 @@
 #include "VantorMax/core/MaxEnvironment.h"
 #include "VantorMax/core/PluginConfigDir.h"
 #include "VantorMax/core/RenderParams.h"
+#include "VantorMax/tests/support/HostReset.h"
 #include "VantorMax/tests/support/PluginServicesDoubles.h"
 #include "VantorMax/tests/support/TestApplicationContext.h"
 
@@ -50,13 +51,8 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(getPluginConfigDir().toStd(), ignored);
         std::filesystem::create_directories(getPluginConfigDir().toStd(), ignored);
-        Interface* const max = GetCOREInterface();
-        max->SetQuietMode(FALSE);
-        max->SetNetServer(FALSE);
-        WinApi::setEnvironmentVariable(u"VantorDrSlave", NONE);
+        TestDoubles::resetHost();
         MaxStandIn::resetScene();
-        Ui::getErrorWindow().clear();
-        Core::getDrSlave().reset();
         PropertyRegistry::addExtraDescriptors(TestDoubles::systemSettingDescriptors());
         MaxEnvironment::startup(nullptr);
         PropertyRegistry::removeExtraDescriptors();

@@ -173,6 +173,34 @@ TEST_F(RenderBeginEnumTest, ASlaveFetchesOnlyTheAssetsItLacks) {
     slave.reset();
 }
 
+TEST_F(RenderBeginEnumTest, ASlaveUsesItsOwnHairFrameAndFetchesOnlyImageListGroups) {
+    using namespace MaxSDK::AssetManagement;
+    IDrSlave& slave = *mHost.core->getSlave();
+    slave.reset();
+    slave.setCacheFolder(Io::Path(String::fromUtf8(::testing::TempDir())) / u"handling-dr-cache");
+    IAssetManager& assets = *IAssetManager::GetInstance();
+    // Without a job the slave renders frame 0, whose numbered hair file is there.
+    const std::string frameFile = ::testing::TempDir() + "handling-hair0000.stat";
+    std::fclose(std::fopen(frameFile.c_str(), "w"));
+    const String hair = String::fromUtf8(::testing::TempDir() + "handling-hair.STAT");
+    TestAccessor hairAsset(assets.GetAsset(MSTR(hair.toWide().c_str()), kAnimationAsset));
+    TestAccessor image(assets.GetAsset(MSTR(L"/master/only/wood.png"), kBitmapAsset));
+    TestAccessor imageList(assets.GetAsset(MSTR(L"/master/only/sequence.IFL"), kBitmapAsset));
+    BeginEnum enumeration(*mHost.core, false);
+    GetCOREInterface()->SetNetServer(TRUE);
+    WinApi::setEnvironmentVariable(u"VantorDrSlave", String(u"SlaveMode"));
+
+    enumeration.DeclareAsset(hairAsset);
+    enumeration.DeclareGroup(image);
+    EXPECT_TRUE(slave.getPendingTransfers().empty());
+    enumeration.DeclareGroup(imageList);
+    const Stack<AssetTransfer> transfers = slave.getPendingTransfers();
+    ASSERT_EQ(transfers.size(), 1);
+    EXPECT_EQ(transfers[0].source, Io::Path(u"/master/only/sequence.IFL"));
+    std::remove(frameFile.c_str());
+    slave.reset();
+}
+
 TEST_F(RenderBeginEnumTest, RecordedAssetsAreKeptByNameUntilTheEnumerationEnds) {
     using namespace MaxSDK::AssetManagement;
     BeginEnum enumeration(*mHost.core, false);

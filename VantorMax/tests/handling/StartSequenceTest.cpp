@@ -110,6 +110,12 @@ TEST_F(StartSequenceTest, ARestartWithASizeTakesTheNewAspect) {
     EXPECT_FLOAT_EQ(mParams.imageAspect, 400.f / 300.f);
     EXPECT_FALSE(request.hasSize);
     EXPECT_EQ(mHost.core->getFrameBuffer()->getSize(), Pixel(400, 300));
+
+    // A collapsed window has no height and so no aspect, not an infinite one.
+    request.size = 400u;
+    request.hasSize = true;
+    handler->restartRender(request);
+    EXPECT_EQ(mParams.imageAspect, 0.f);
     EXPECT_TRUE(handler->finishRender());
 }
 

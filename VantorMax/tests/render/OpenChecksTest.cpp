@@ -5,8 +5,11 @@
 #include "tulmar/core/DebugLogger.h"
 #include "tulmar/core/System.h"
 #include "tulmarwx/DialogScript.h"
+#include "vantor/render/MessageIds.h"
 
 #include <gmock/gmock.h>
+
+#include <stdexcept>
 
 #include <windows.h>
 
@@ -307,6 +310,29 @@ TEST_F(OpenChecksTest, FaultTolerantHeapIsReportedOnlyForTheListedPrograms) {
     ASSERT_NE(message, nullptr);
     EXPECT_THAT(message->text.asUtf8(), HasSubstr("Affected executables are:\n  3dsmax.exe"));
     EXPECT_EQ(message->flag, 1);
+}
+
+TEST_F(OpenChecksTest, FailuresDuringOpenAndCloseAreReportedInsteadOfReachingTheHost) {
+    // Handlers of the pre-render (20) and post-render (0x15) notifications that Open and Close send.
+    const auto failing = [](void*, NotifyInfo* info) {
+        throw std::runtime_error("handler of " + std::to_string(info->intcode) + " failed");
+    };
+    RegisterNotification(failing, nullptr, 20);
+    RegisterNotification(failing, nullptr, 0x15);
+    int result = -1;
+    EXPECT_NO_THROW(result = open());
+    UnRegisterNotification(failing, nullptr, 0x15);
+    UnRegisterNotification(failing, nullptr, 20);
+    EXPECT_EQ(result, 0);
+    std::vector<std::string> errors;
+    for (const auto& [id, text] : shownMessages()) {
+        if (id == MessageId::INTERNAL_ERROR) {
+            errors.push_back(text);
+        }
+    }
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_THAT(errors[0], HasSubstr("handler of 20 failed"));
+    EXPECT_THAT(errors[1], HasSubstr("handler of 21 failed"));
 }
 
 TEST_F(OpenChecksTest, MaterialEditorPreviewsAreNotChecked) {

@@ -1,5 +1,6 @@
 #include "VantorMax/tests/render/RenderFixture.h"
 
+#include "VantorMax/tests/support/HostReset.h"
 #include "VantorMax/tests/support/TestApplicationContext.h"
 #include "vantor/props/PropertyRegistry.h"
 #include "vantor/render/DrSlave.h"
@@ -10,12 +11,7 @@ void RenderFixture::SetUp() {
     if (!Core::isStarted()) {
         Core::startup(makeShared<TestDoubles::TestApplicationContext>());
     }
-    Interface* const max = GetCOREInterface();
-    max->SetQuietMode(FALSE);
-    max->SetNetServer(FALSE);
-    WinApi::setEnvironmentVariable(u"VantorDrSlave", NONE);
-    Ui::getErrorWindow().clear();
-    Core::getDrSlave().reset();
+    TestDoubles::resetHost();
     RenderDoubles::clearCalls();
     RenderDoubles::answers() = RenderDoubles::Answers();
     MaxEnvironment::startup(nullptr);

@@ -186,6 +186,15 @@ TEST_F(VantorFpTest, ChannelsMapToTheBuiltInOnesAndRenderElements) {
     EXPECT_EQ(callInt(121), 0);
 }
 
+TEST_F(VantorFpTest, NegativeChannelsNameNoChannel) {
+    IFrameBuffer& frameBuffer = *installRenderer().getCore()->getFrameBuffer();
+    EXPECT_EQ(callInt(105, {intArg(-1)}), 2);
+    EXPECT_EQ(frameBuffer.getDisplayedChannel(), -1);
+    FPValue result;
+    ASSERT_EQ(call(106, {intArg(-1), boolArg(false), boolArg(false)}, result), FPS_OK);
+    EXPECT_EQ(result.v, nullptr);
+}
+
 TEST_F(VantorFpTest, ResetSettingsResetsTheStoreAndTheFrameBufferDisplay) {
     VantorMax& renderer = installRenderer();
     RenderDoubles::clearCalls();
