@@ -4,6 +4,8 @@
 #include "tulmar/core/SharedPtr.h"
 #include "tulmar/data/Entity.h"
 #include "tulmar/data/GroupObject.h"
+#include "tulmar/math/AffineTm.h"
+#include "tulmar/math/AnimatedType.h"
 #include "tulmar/math/Rgb.h"
 #include "tulmar/math/Vector3.h"
 #include "vantor/files/AxisBox.h"
@@ -31,10 +33,14 @@ public:
     virtual bool singleScatteringOnly() const = 0;
 };
 
-/// A medium confined to a box of its own (a volume grid).
+/// A medium confined to a box of its own (a volume grid), in the space of the instance that carries it.
 class IMediumWithGeometry : public IMedium {
 public:
     virtual AxisBox bounds() const = 0;
+    /// The byte the medium's geometry group is marked with (IGeometryGroup::MediumKind).
+    virtual u8 mediumKind() const = 0;
+    /// The object-to-world samples the medium was made for, which the instance that carries it takes.
+    virtual AnimatedType<AffineTm> instanceTransform() const = 0;
 };
 
 /// The parameters a medium is made from.
