@@ -14,6 +14,7 @@
 #include "max.h"
 
 #include "VantorMaxShared/MtlFilter.h"
+#include "VantorMaxShared/UiCallbackGuard.h"
 #include "metrics/Consent.h"
 #include "tulmar/core/Exception.h"
 #include "tulmar/io/Files.h"
@@ -257,7 +258,12 @@ void MaxEnvironment::onLowMemory() {
 }
 
 void MaxEnvironment::onSceneScriptCheck(void* param, NotifyInfo*) {
-    auto* const environment = static_cast<MaxEnvironment*>(param);
+    // The host calls this: nothing may escape to it.
+    runGuarded(u"Vantor scene script check",
+               [environment = static_cast<MaxEnvironment*>(param)] { environment->checkSceneScripts(); });
+}
+
+void MaxEnvironment::checkSceneScripts() {
     if (!Core::checkIfFileCompressionIsEnabled()) {
         return;
     }
@@ -267,8 +273,8 @@ void MaxEnvironment::onSceneScriptCheck(void* param, NotifyInfo*) {
         return;
     }
     bool silenced = false;
-    const auto state = environment->mUiStates.find(UiStateId::DISABLE_STARTUP_SCRIPTS_WARNING);
-    if (state != environment->mUiStates.end() && textToBool(state->second, silenced) && silenced) {
+    const auto state = mUiStates.find(UiStateId::DISABLE_STARTUP_SCRIPTS_WARNING);
+    if (state != mUiStates.end() && textToBool(state->second, silenced) && silenced) {
         return;
     }
     Stack<LogAction> actions;
@@ -281,9 +287,9 @@ void MaxEnvironment::onSceneScriptCheck(void* param, NotifyInfo*) {
                                return true;
                            },
                            u"Disable scene startup scripts"});
-    actions.push(LogAction{[environment] {
-                               environment->mUiStates[UiStateId::DISABLE_STARTUP_SCRIPTS_WARNING] = u"true";
-                               environment->writeSystemSettingsFile();
+    actions.push(LogAction{[this] {
+                               mUiStates[UiStateId::DISABLE_STARTUP_SCRIPTS_WARNING] = u"true";
+                               writeSystemSettingsFile();
                                return true;
                            },
                            u"Permanently disable this warning"});
@@ -291,8 +297,9 @@ void MaxEnvironment::onSceneScriptCheck(void* param, NotifyInfo*) {
 }
 
 void MaxEnvironment::onTelemetryStartMessages(void* param, NotifyInfo*) {
-    auto* const environment = static_cast<MaxEnvironment*>(param);
-    sendTelemetryStartMessages(*environment->mTelemetryProtocol, *environment->mSystemSettings);
+    runGuarded(u"Vantor usage data", [environment = static_cast<MaxEnvironment*>(param)] {
+        sendTelemetryStartMessages(*environment->mTelemetryProtocol, *environment->mSystemSettings);
+    });
 }
 
 } // namespace Tulmar::Vantor

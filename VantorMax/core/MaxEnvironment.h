@@ -75,6 +75,8 @@ private:
     void buildTelemetry();
     void onLowMemory();
     static void onSceneScriptCheck(void* param, NotifyInfo* info);
+    /// Warns once per start or opened scene that scene scripts run while file compression is on.
+    void checkSceneScripts();
     static void onTelemetryStartMessages(void* param, NotifyInfo* info);
 
     SharedPtr<ISettings> mSystemSettings;

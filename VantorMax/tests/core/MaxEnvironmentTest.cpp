@@ -26,6 +26,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -284,6 +285,24 @@ TEST_F(MaxEnvironmentTest, SceneScriptWarningOffersToDisableScriptsOrTheWarning)
     Ui::getErrorWindow().clear();
     BroadcastNotification(20);
     EXPECT_EQ(Ui::getErrorWindow().getMessages().size(), 0);
+}
+
+TEST_F(MaxEnvironmentTest, FailuresAtStartUpNotificationsAreLoggedInsteadOfReachingTheHost) {
+    start();
+    Core::setFileCompressionEnabled(true);
+    TestDoubles::failCall("hostInfo");
+    GetLogSys()->clear();
+    EXPECT_NO_THROW(BroadcastNotification(NOTIFY_SYSTEM_STARTUP));
+    TestDoubles::failCall("");
+    // The scene-script check ran before the usage data failed.
+    EXPECT_EQ(Ui::getErrorWindow().getMessages().size(), 1);
+    const std::vector<LogSys::Entry>& entries = GetLogSys()->entries();
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                            [](const LogSys::Entry& entry) {
+                                return entry.type == SYSLOG_ERROR &&
+                                       std::wstring(entry.text.data()).find(L"hostInfo failed") != std::wstring::npos;
+                            }),
+              1);
 }
 
 TEST_F(MaxEnvironmentTest, ObjectMessagesOfferToSelectTheObjectsThatStillExist) {

@@ -151,6 +151,7 @@ VANTOR_TEST_DOUBLE String describeAnimatable(Animatable*) {
 namespace MaxTelemetryHelpers {
 
 VANTOR_TEST_DOUBLE Telemetry::NamedVersion hostInfo() {
+    TestDoubles::record("hostInfo");
     std::lock_guard guard(TestDoubles::gMutex);
     return Telemetry::NamedVersion{u"3ds Max", TestDoubles::gHostVersion};
 }
