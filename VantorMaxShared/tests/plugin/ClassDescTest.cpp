@@ -88,6 +88,20 @@ TEST(ClassDescPluginTest, LibraryListsItsClassesInConstructionOrder) {
     EXPECT_EQ(map->InitialRollupPageState(), 0x7fffffffu);
 }
 
+TEST(ClassDescPluginTest, LibraryExportsTheSevenEntryPoints) {
+    setDevelopmentEnviro(false);
+    LoadedPlugin plugin("VantorSamplePlugin.dlo");
+    ASSERT_TRUE(plugin.result.loaded());
+    // The host finds the optional ones by name as well; a misspelt or C++-mangled one would be
+    // silently taken as missing.
+    for (const char* name : {"LibDescription", "LibNumberClasses", "LibClassDesc", "LibVersion", "LibInitialize",
+                             "LibShutdown", "CanAutoDefer"}) {
+        ASSERT_NE(GetProcAddress(HMODULE(plugin.dll().GetHandle()), name), nullptr) << name;
+    }
+    EXPECT_EQ(plugin.entryPoint<LibShutdownFn>("LibShutdown")(), TRUE);
+    EXPECT_EQ(plugin.entryPoint<CanAutoDeferFn>("CanAutoDefer")(), 0u);
+}
+
 TEST(ClassDescPluginTest, DevelopmentOnlyClassAppearsInTheDevelopmentEnvironment) {
     setDevelopmentEnviro(true);
     LoadedPlugin plugin("VantorSamplePluginDev.dlo");

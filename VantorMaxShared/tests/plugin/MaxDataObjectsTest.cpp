@@ -45,6 +45,9 @@ enum : ParamID {
     pMtl,
     pTarget,
     pOld,
+    pFraction,
+    pWidth,
+    pChannel,
     pUnnamed = 40,
 };
 
@@ -97,6 +100,9 @@ std::unique_ptr<ParamBlockDesc2> everyTypeDesc() {
     desc->AddParam(pMtl, L"mtl", TYPE_MTL, 0, 0);
     desc->AddParam(pTarget, L"target", TYPE_REFTARG, 0, 0);
     desc->AddParam(pOld, L"old", TYPE_FLOAT, P_OBSOLETE, 0);
+    desc->AddParam(pFraction, L"fraction", TYPE_PCNT_FRAC, 0, 0);
+    desc->AddParam(pWidth, L"width", TYPE_WORLD, 0, 0);
+    desc->AddParam(pChannel, L"channel", TYPE_COLOR_CHANNEL, 0, 0);
     desc->AddParam(pUnnamed, L"", TYPE_INT, 0, 0).Default(-2);
     return desc;
 }
@@ -140,11 +146,21 @@ TEST_F(MaxDataObjectsTest, SnapshotHoldsEverySupportedParameterByName) {
     pb->SetValue(pFile, 0, L"/maps/file.exr");
     pb->SetValue(pMap, 0, flat);
     pb->SetValue(pBitmap, 0, &bitmap);
+    // The block keeps a copy of the entry; the image loaded for it gives the resolution.
+    BitmapInfo imageSize;
+    imageSize.SetWidth(64);
+    imageSize.SetHeight(32);
+    const std::unique_ptr<Bitmap> image(TheManager->Create(&imageSize));
+    ASSERT_NE(image, nullptr);
+    pb->GetBitmap(pBitmap)->bm = image.get();
     pb->SetValue(pNode, 0, box);
     const float weights[] = {0.5f, 1.f, 2.f};
     pb->Append(pWeights, 3, weights);
     INode* const nodes[] = {sphere, box};
     pb->Append(pNodes, 2, nodes);
+    pb->SetValue(pFraction, 0, 0.3f);
+    pb->SetValue(pWidth, 0, 2.5f);
+    pb->SetValue(pChannel, 0, 0.8f);
 
     std::vector<Texmap*> converted;
     const SharedPtr<IMap> made = makeShared<ConvertedMap>();
@@ -158,6 +174,9 @@ TEST_F(MaxDataObjectsTest, SnapshotHoldsEverySupportedParameterByName) {
 
     EXPECT_FLOAT_EQ(read<f32>(group, u"strength"), 0.75f);
     EXPECT_FLOAT_EQ(read<f32>(group, u"angle"), 0.25f);
+    EXPECT_FLOAT_EQ(read<f32>(group, u"fraction"), 0.3f);
+    EXPECT_FLOAT_EQ(read<f32>(group, u"width"), 2.5f);
+    EXPECT_FLOAT_EQ(read<f32>(group, u"channel"), 0.8f);
     EXPECT_EQ(read<i32>(group, u"count"), 7);
     EXPECT_EQ(read<i32>(group, u"time"), 160);
     EXPECT_FALSE(read<bool>(group, u"enabled"));
@@ -172,6 +191,7 @@ TEST_F(MaxDataObjectsTest, SnapshotHoldsEverySupportedParameterByName) {
     const MaxBitmapInfo bitmapInfo = read<MaxBitmapInfo>(group, u"bitmap");
     EXPECT_EQ(bitmapInfo.get(bitmapInfo.fileName), Io::Path(u"/maps/wood.png"));
     EXPECT_FLOAT_EQ(bitmapInfo.get(bitmapInfo.gamma), BitmapInfo(L"/maps/wood.png").GetEffectiveGamma());
+    EXPECT_EQ(bitmapInfo.get(bitmapInfo.resolution), (Pixel{64, 32}));
 
     const MaxINodeInfo nodeInfo = read<MaxINodeInfo>(group, u"node");
     EXPECT_EQ(nodeInfo.get(nodeInfo.nodeName), String(u"Box001"));

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 using namespace Tulmar;
@@ -182,6 +184,28 @@ TEST_F(PluginTemplateTest, SaveAndLoadKeepTheBaseDataAndSkipUnknownChunks) {
     loaded->DeleteThis();
 }
 
+TEST_F(PluginTemplateTest, SaveWrapsTheBaseDataInOneChunk) {
+    map->SetName(MSTR(L"Tiles"));
+    map->SetGBufID(7);
+    MaxStandIn::ChunkWriter writer;
+    ASSERT_EQ(map->Save(&writer), IO_OK);
+    MaxStandIn::ChunkWriter baseOnly;
+    ASSERT_EQ(map->MtlBase::Save(&baseOnly), IO_OK);
+
+    // Scenes saved by earlier versions hold exactly this layout, so it must not drift.
+    MaxStandIn::ChunkReader reader(writer.bytes());
+    ASSERT_EQ(reader.OpenChunk(), IO_OK);
+    EXPECT_EQ(reader.CurChunkID(), PLUGIN_TEMPLATE_MTLBASE_CHUNK);
+    std::vector<std::uint8_t> body(baseOnly.bytes().size());
+    ULONG read = 0;
+    EXPECT_EQ(reader.Read(body.data(), ULONG(body.size()), &read), IO_OK);
+    EXPECT_EQ(body, baseOnly.bytes()) << "the chunk holds the base class's chunks";
+    std::uint8_t more = 0;
+    EXPECT_EQ(reader.Read(&more, 1, &read), IO_ERROR) << "and nothing after them";
+    EXPECT_EQ(reader.CloseChunk(), IO_OK);
+    EXPECT_EQ(reader.OpenChunk(), IO_END) << "one chunk at the top level";
+}
+
 TEST_F(PluginTemplateTest, FirstValidityAfterAChangeNotifiesDependentsOnce) {
     const Interval first = map->Validity(0);
     EXPECT_TRUE(first.InInterval(0));
@@ -219,10 +243,23 @@ TEST_F(PluginTemplateTest, SubMapSlotsFollowTheBlock) {
     EXPECT_EQ(map->GetSubTexmapSlotName(1), MSTR(L"Base"));
     EXPECT_EQ(map->GetRefTarget(), map);
     EXPECT_EQ(map->GetInterface(ISUBMTLMAP_BROWSERFILTER_INTERFACE_ID), &filterHolder());
-    for (const int outside : {-1, 2}) {
-        EXPECT_THROW(map->GetSubTexmap(outside), MaxSDK::Util::TabOutOfRangeException);
-        EXPECT_THROW(map->SubTexmapOn(outside), MaxSDK::Util::TabOutOfRangeException);
+
+    struct Row {
+        const char* operation;
+        std::function<void(int)> call;
+    };
+    const Row rows[] = {
+        {"GetSubTexmap", [&](const int i) { map->GetSubTexmap(i); }},
+        {"SubTexmapOn", [&](const int i) { map->SubTexmapOn(i); }},
+        {"SetSubTexmap", [&](const int i) { map->SetSubTexmap(i, nullptr); }},
+        {"GetSubTexmapSlotName", [&](const int i) { map->GetSubTexmapSlotName(i); }},
+    };
+    for (const Row& row : rows) {
+        for (const int outside : {-1, 2}) {
+            EXPECT_THROW(row.call(outside), MaxSDK::Util::TabOutOfRangeException) << row.operation << " " << outside;
+        }
     }
+    EXPECT_EQ(map->GetSubTexmap(0), overlay) << "a refused index changed no slot";
 }
 
 TEST_F(PluginTemplateTest, MapsDeclareThemselvesThreadSafe) {

@@ -109,6 +109,7 @@ TEST_F(MtlFilterTest, EachIncludeRuleDecidesItsClasses) {
         TestClassDesc classDesc;
         std::vector<FPInterface*> interfaces;
         bool included;
+        bool rendererRegistered = true;
     };
     Row rows[] = {
         {"a material in category Vantor, whatever its id",
@@ -154,13 +155,25 @@ TEST_F(MtlFilterTest, EachIncludeRuleDecidesItsClasses) {
          {&standardMaps, &compatible},
          true},
         {"a map without entry or declaration", MAPS, {TEXMAP_CLASS_ID, Class_ID(0x4242, 4), L"Plain"}, {}, true},
+        {"a map that declares it cannot be rendered, with no renderer class to ask about",
+         MAPS,
+         {TEXMAP_CLASS_ID, Class_ID(0x4242, 5), L"Refusing"},
+         {&standardMaps, &incompatible},
+         true,
+         false},
     };
     VantorMtlFilter& filter = Tulmar::Vantor::vantorMtlFilter();
     for (Row& row : rows) {
         for (FPInterface* fpi : row.interfaces) {
             row.classDesc.AddInterface(fpi);
         }
+        if (!row.rendererRegistered) {
+            classes().removeClass(&rendererClass);
+        }
         EXPECT_EQ(filter.Include(row.classDesc, row.flags) != FALSE, row.included) << row.rule;
+        if (!row.rendererRegistered) {
+            classes().addClass(&rendererClass);
+        }
     }
 }
 
