@@ -1,5 +1,6 @@
 #include "base/pipeline/OperatorGraph.h"
 #include "GraphTestSupport.h"
+#include "base/core/RenderElements.h"
 #include "tulmar/thread/Scheduler.h"
 #include "vantor/post/ColorMapping.h"
 
@@ -10,10 +11,13 @@
 namespace Tulmar::Vantor::Pipeline {
 namespace {
 
+using Testing::Recorder;
 using Testing::syntheticImage;
+using Testing::TempFolder;
 
 constexpr i32 BLOOM_GLARE_ENABLED = 368;
 constexpr i32 DENOISE_MODE = 996;
+constexpr i32 LIGHT_INTENSITIES = 363;
 
 const ElementInfo BEAUTY{u"", ElementInfo::RGBA, 0};
 const ElementInfo DEPTH{u"ZDepth", ElementInfo::MONO, 0};
@@ -138,6 +142,72 @@ TEST(OperatorGraphTest, TheSeparateFileSaverReceivesWhatTheDisplayShows) {
             EXPECT_EQ(g.saveSeparate.computeColor(element.name, WHOLE, 1.f, flags),
                       g.zoom.computeColor(element.name, WHOLE, 1.f, flags))
                 << element.name;
+        }
+    }
+}
+
+TEST(OperatorGraphTest, TheLightMixAndTheLayeredSaversGetTheSettingsAndTheImagesDescriptions) {
+    const ElementInfo key{u"Key", ElementInfo::RGB, 0};
+    const RenderElementInfo keyInfo(ElementTypeWrapper::elementType(RenderElements::LIGHT_SELECT_TYPE), key.name,
+                                    Flags<RenderElementFlag>::fromBits(0x31));
+    // Bloom and glare not allowed (bits 4 and 5 clear): the mix's flags show whether its description was found.
+    const RenderElementInfo mixInfo(ElementTypeWrapper::elementType(RenderElements::LIGHT_MIX_INTERACTIVE_TYPE),
+                                    ElementNames::LIGHT_MIX_INTERACTIVE, {});
+    OperatorGraph::Sources sources;
+    sources.loader = [&](const Io::Path&) -> Expected<ChannelImage> {
+        ChannelImage image = syntheticImage({BEAUTY, key, WEIGHTS}, W, H);
+        RenderElements::setRenderElements(image, {keyInfo, mixInfo});
+        return image;
+    };
+    MemoryGraph memory(std::move(sources));
+    memory.open();
+    OperatorGraph& g = *memory.graph;
+    memory.settings.setValue(LIGHT_INTENSITIES, Property(Stack<f32>{2.f}));
+
+    const Stack<ElementInfo> mixElements = g.lightMix.getElements();
+    ASSERT_FALSE(mixElements.empty());
+    EXPECT_EQ(mixElements.back(), (ElementInfo{ElementNames::LIGHT_MIX_INTERACTIVE, ElementInfo::RGB,
+                                               VIRTUAL_ELEMENT | ElementInfo::NO_BLOOM | ElementInfo::NO_GLARE}));
+    const Stack<String> shown = ElementNames::namesOf(g.zoom.getElements());
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown[shown.size() - 2], ElementNames::LIGHT_MIX_INTERACTIVE) << "followed only by the bloom layer";
+    const OptionalColor mixed = g.lightMix.computeColor(ElementNames::LIGHT_MIX_INTERACTIVE, WHOLE, 1.f, {});
+    const OptionalColor light = g.load.computeColor(key.name, WHOLE, 1.f, {});
+    ASSERT_TRUE(mixed && light);
+    ASSERT_EQ(mixed->size(), light->size());
+    for (i32 i = 0; i < mixed->pixels().size(); ++i) {
+        Testing::expectNear(mixed->pixels()[i], 2.f * light->pixels()[i], 1e-5f, "twice the one white light");
+    }
+
+    TempFolder folder;
+    Recorder<const String&> logged;
+    g.saveVxr.logMessage = logged.slot();
+    g.saveVxrCli.logMessage = logged.slot();
+    struct Case {
+        const char* what;
+        Io::Path path;
+        Function<void(const Io::Path&)> save;
+    };
+    const Case cases[] = {
+        {"saver", folder.file("edited.vxr"), [&](const Io::Path& path) { g.saveVxr.save(path); }},
+        {"command-line saver", folder.file("all.vxr"), [&](const Io::Path& path) { g.saveVxrCli.save(u"*", path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.save(c.path);
+        ASSERT_TRUE(g.saveVxr.wait() && g.saveVxrCli.wait());
+        ASSERT_TRUE(logged.taken().empty()) << logged.taken()[0];
+
+        Settings restored;
+        LoadOperator reopened;
+        reopened.setSettings(&restored);
+        reopened.load({}, {c.path});
+        ASSERT_TRUE(reopened.wait());
+        EXPECT_EQ(reopened.getRenderElementInfo(key.name), keyInfo);
+        EXPECT_EQ(reopened.getRenderElementInfo(ElementNames::LIGHT_MIX_INTERACTIVE), mixInfo);
+        EXPECT_EQ(restored.getValue(LIGHT_INTENSITIES).asFloatArray(), (Stack<f32>{2.f}));
+        for (const i32 id : PropertyGroups::all()) {
+            EXPECT_TRUE(Settings::propertyValuesEqual(restored.getValue(id), memory.settings.getValue(id))) << id;
         }
     }
 }

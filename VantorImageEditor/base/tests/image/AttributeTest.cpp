@@ -36,9 +36,28 @@ TEST(AttributeTest, ListTextReading) {
 
 TEST(AttributeTest, Equality) {
     const f32 nan = std::numeric_limits<f32>::quiet_NaN();
-    EXPECT_TRUE(Attribute<f32>(u"x", nan).equals(Attribute<f32>(u"x", 1.f)));
-    EXPECT_TRUE(Attribute<f64>(u"x", 2.0).equals(Attribute<f64>(u"x", 2.0)));
-    EXPECT_FALSE(Attribute<f32>(u"x", 1.f).equals(Attribute<f32>(u"x", 2.f)));
+    const f64 nan64 = std::numeric_limits<f64>::quiet_NaN();
+    // Neither value less than the other counts as equal, so a not-a-number value equals any value; double as float.
+    struct Case {
+        const char* what;
+        bool equal;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"float NaN, 1", Attribute<f32>(u"x", nan).equals(Attribute<f32>(u"x", 1.f)), true},
+        {"float 1, NaN", Attribute<f32>(u"x", 1.f).equals(Attribute<f32>(u"x", nan)), true},
+        {"float NaN, NaN", Attribute<f32>(u"x", nan).equals(Attribute<f32>(u"x", nan)), true},
+        {"float 1, 2", Attribute<f32>(u"x", 1.f).equals(Attribute<f32>(u"x", 2.f)), false},
+        {"double NaN, 2", Attribute<f64>(u"x", nan64).equals(Attribute<f64>(u"x", 2.0)), true},
+        {"double 2, NaN", Attribute<f64>(u"x", 2.0).equals(Attribute<f64>(u"x", nan64)), true},
+        {"double NaN, NaN", Attribute<f64>(u"x", nan64).equals(Attribute<f64>(u"x", nan64)), true},
+        {"double 2, 2", Attribute<f64>(u"x", 2.0).equals(Attribute<f64>(u"x", 2.0)), true},
+        {"double 2, 3", Attribute<f64>(u"x", 2.0).equals(Attribute<f64>(u"x", 3.0)), false},
+        {"double NaN, float NaN", Attribute<f64>(u"x", nan64).equals(Attribute<f32>(u"x", nan)), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.equal, c.expected) << c.what;
+    }
     EXPECT_FALSE(Attribute<f32>(u"x", 1.f).equals(Attribute<f32>(u"y", 1.f)));
     EXPECT_FALSE(Attribute<i32>(u"x", 1).equals(Attribute<f32>(u"x", 1.f)));
     EXPECT_TRUE(Attribute<Rgb>(u"c", Rgb(1, 2, 3, 4)).equals(Attribute<Rgb>(u"c", Rgb(1, 2, 3, 9))));

@@ -1,5 +1,6 @@
 #include "base/image/ExrLoader.h"
 #include "base/image/ExrSaver.h"
+#include "base/image/ExrStreams.h"
 
 #include "tulmar/io/Files.h"
 
@@ -41,6 +42,10 @@ protected:
 
     std::string file(const std::string& name) const { return (mFolder / name).string(); }
     static Io::Path path(const std::string& native) { return Io::Path::fromNative(native); }
+    static std::string bytesOf(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
 
     fs::path mFolder;
 };
@@ -168,6 +173,20 @@ TEST_F(ExrFileTest, LoadFailuresGiveTheirTexts) {
          u"File stores an image too large to be opened.\n\nIts data window holds more pixels than one channel can "
          u"store.",
          true},
+        {"pixels beyond the memory",
+         [](Fixture& f) {
+             // Just under 2^31 pixels a channel, so the count passes: 64 channels of them need 512 GiB.
+             f.header.dataWindow() = Imath::Box2i({0, 0}, {46339, 46339});
+             f.header.displayWindow() = f.header.dataWindow();
+             // Without compression the writer's and the reader's line buffers hold one line each.
+             f.header.compression() = Imf::NO_COMPRESSION;
+             for (i32 i = 1; i < 64; ++i) {
+                 f.extraChannels.push_back("L" + std::to_string(i));
+             }
+         },
+         u"File stores an image too large to be opened.\n\nIts pixel data would need more memory than the computer "
+         u"has.",
+         true},
     };
     for (const Case& c : cases) {
         Fixture fixture;
@@ -177,6 +196,9 @@ TEST_F(ExrFileTest, LoadFailuresGiveTheirTexts) {
             // loader may read before refusing it.
             Imf::Header h = fixture.header;
             h.channels().insert("R", Imf::Channel(Imf::FLOAT));
+            for (const std::string& extra : fixture.extraChannels) {
+                h.channels().insert(extra, Imf::Channel(Imf::FLOAT));
+            }
             std::unique_ptr<Imf::OutputFile> out = std::make_unique<Imf::OutputFile>(name.c_str(), h);
             out.reset();
         } else {
@@ -189,13 +211,32 @@ TEST_F(ExrFileTest, LoadFailuresGiveTheirTexts) {
 }
 
 TEST_F(ExrFileTest, TruncatedFileIsAnError) {
-    const std::string name = file("whole.vxr");
-    Fixture().write(name);
-    const i64 size = i64(fs::file_size(name));
-    fs::resize_file(name, uintmax_t(size - 10));
-    const Expected<ChannelImage> loaded = ExrLoader().load(path(name));
-    ASSERT_FALSE(loaded);
-    EXPECT_TRUE(loaded.error().contains(u"\"" + String::fromUtf8(name) + u"\"")) << loaded.error().asUtf8();
+    // Without compression nothing but the short read can notice the missing bytes of the last line.
+    for (const Imf::Compression compression : {Imf::ZIP_COMPRESSION, Imf::NO_COMPRESSION}) {
+        const std::string name = file("whole.vxr");
+        Fixture fixture;
+        fixture.header.compression() = compression;
+        fixture.write(name);
+        const i64 size = i64(fs::file_size(name));
+        fs::resize_file(name, uintmax_t(size - 10));
+        const Expected<ChannelImage> loaded = ExrLoader().load(path(name));
+        ASSERT_FALSE(loaded) << "compression " << compression;
+        EXPECT_TRUE(loaded.error().contains(u"\"" + String::fromUtf8(name) + u"\"")) << loaded.error().asUtf8();
+    }
+}
+
+TEST_F(ExrFileTest, TheStreamAdapterThrowsOnAShortRead) {
+    const std::string name = file("four.bin");
+    std::ofstream(name, std::ios::binary) << "abcd";
+    Io::FileInputStream stream(path(name));
+    ExrIStreamAdapter adapter(name, stream);
+    char buffer[8] = {};
+    EXPECT_ANY_THROW(adapter.read(buffer, 8)) << "eight bytes asked of a four-byte file";
+    adapter.seekg(0);
+    EXPECT_TRUE(adapter.read(buffer, 2));
+    EXPECT_FALSE(adapter.read(buffer, 2)) << "false once the last byte is read";
+    EXPECT_EQ(std::string(buffer, 2), "cd");
+    EXPECT_ANY_THROW(adapter.read(buffer, 1));
 }
 
 TEST_F(ExrFileTest, MissingAndNonAsciiPaths) {
@@ -280,6 +321,7 @@ TEST_F(ExrFileTest, FailedSaveKeepsThePreviousFile) {
     const std::string name = file("keep.vxr");
     Fixture().write(name);
     const auto before = fs::file_size(name);
+    const std::string bytes = bytesOf(name);
 
     ChannelImage image = ChannelImage::create({0, 0, 2, 2}, {0, 0, 2, 2}, 1.f);
     image.addFloatChannel(u"R");
@@ -297,6 +339,33 @@ TEST_F(ExrFileTest, FailedSaveKeepsThePreviousFile) {
     unfitted.addFloatChannel(u"R");
     EXPECT_FALSE(ExrSaver().save(unfitted, path(name)));
     EXPECT_EQ(fs::file_size(name), before);
+
+    // OpenEXR refuses an empty display window only once the output stream is open.
+    ChannelImage emptyDisplay = ChannelImage::create({0, 0, 0, 0}, {0, 0, 2, 2}, 1.f);
+    emptyDisplay.addFloatChannel(u"R");
+    emptyDisplay.fitChannelsToDataWindow();
+    EXPECT_FALSE(ExrSaver().save(emptyDisplay, path(name)));
+    EXPECT_TRUE(bytesOf(name) == bytes) << "the previous bytes changed";
+    EXPECT_EQ(std::distance(fs::directory_iterator(mFolder), fs::directory_iterator()), 1) << "temporary left";
+}
+
+TEST_F(ExrFileTest, SavingReplacesTheFileRatherThanWritingIntoIt) {
+    // A second name for the same file: a save into the file in place would change what both names show.
+    const std::string name = file("target.vxr");
+    Fixture().write(name);
+    const std::string bytes = bytesOf(name);
+    fs::create_hard_link(name, file("old.vxr"));
+
+    ChannelImage image = ChannelImage::create({0, 0, 2, 2}, {0, 0, 2, 2}, 1.f);
+    for (const char16_t* channel : {u"B", u"G", u"R"}) {
+        image.addFloatChannel(channel);
+    }
+    image.fitChannelsToDataWindow();
+    ASSERT_TRUE(ExrSaver().save(image, path(name)));
+    EXPECT_TRUE(bytesOf(file("old.vxr")) == bytes) << "the other name's file was written into";
+    EXPECT_FALSE(bytesOf(name) == bytes) << "the target was not replaced";
+    EXPECT_TRUE(ExrLoader().load(path(name)));
+    EXPECT_EQ(std::distance(fs::directory_iterator(mFolder), fs::directory_iterator()), 2) << "temporary left";
 }
 
 } // namespace

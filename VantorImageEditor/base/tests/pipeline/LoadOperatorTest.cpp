@@ -77,7 +77,7 @@ TEST(LoadOperatorFileTest, OneFileServesRegionsElementsWindowsAndItsSettings) {
         makeImage({{0, 0, 4, 3},
                    {0, 0, 4, 3},
                    1.f,
-                   {{u"", rgba(0.25f, 0.5f, 0.75f, 1.f)}, {u"Diffuse", rgb(1.f, 2.f, 3.f)}, {WEIGHTS, {{u"", 4.f}}}}});
+                   {{u"", rgba(0.25f, 0.5f, 0.75f, 0.5f)}, {u"Diffuse", rgb(1.f, 2.f, 3.f)}, {WEIGHTS, {{u"", 4.f}}}}});
     image.addAttribute(*propertyToAttribute(exrName(STREAK_COUNT), Property(9)));
     const Io::Path path = Io::Path::fromNative(file.string());
     ASSERT_TRUE(ExrSaver().save(image, path));
@@ -93,7 +93,7 @@ TEST(LoadOperatorFileTest, OneFileServesRegionsElementsWindowsAndItsSettings) {
     const OptionalColor beauty = op.computeColor(u"", {1, 1, 3, 3}, 1.f, {});
     ASSERT_TRUE(beauty.has_value());
     ASSERT_EQ(beauty->size(), Pixel(2, 2));
-    EXPECT_EQ((*beauty)(1, 1), Rgb(0.25f, 0.5f, 0.75f, 1.f));
+    EXPECT_EQ((*beauty)(1, 1), Rgb(0.25f, 0.5f, 0.75f, 0.5f)) << "the stored alpha, not an opaque RGB copy";
     const OptionalColor diffuse = op.computeColor(u"Diffuse", {0, 0, 4, 3}, 2.f, {});
     ASSERT_TRUE(diffuse.has_value());
     EXPECT_EQ((*diffuse)(0, 0).b, 3.f);
