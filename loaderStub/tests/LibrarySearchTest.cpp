@@ -65,6 +65,16 @@ TEST_F(LibrarySearchTest, RegistryFolderIsUsedWhenTheVariableIsMissing) {
     EXPECT_EQ(findPluginLibrary({L"VantorMax", L"2014"}), L"");
 }
 
+TEST_F(LibrarySearchTest, RegistryFolderWinsOverProgramFiles) {
+    const std::wstring folder = makeFolder("from registry", LIBRARY_2015);
+    setLoadPathRegistryValue(L"2015", folder);
+    const std::wstring programFiles = makeFolder("Program Files");
+    makeFolder("Program Files/Vantor/Vantor Renderer for 3ds Max/2015", LIBRARY_2015);
+    WinApiStandIn_SetKnownFolderPath(FOLDERID_ProgramFilesX64, programFiles.c_str());
+
+    EXPECT_EQ(findPluginLibrary(RENDERER_2015), folder + L"/VantorMax_Release-2015.dll");
+}
+
 TEST_F(LibrarySearchTest, ProgramFilesVariableStandsInForTheKnownFolder) {
     SetEnvironmentVariableW(L"ProgramFiles", L"/programs");
     EXPECT_EQ(programFilesCandidate(L"2014"), L"/programs/Vantor/Vantor Renderer for 3ds Max/2014");

@@ -179,8 +179,18 @@ TEST_F(MaxLoggerTest, HelpLinksAndSlaveForwardingFollowTheMessageId) {
         bool helpLink;
         bool forwarded;
     };
-    const Case cases[] = {{35, false, true},  {36, true, false}, {55, false, true},     {1, true, true},
-                          {-2, false, false}, {-7, true, true},  {666666, false, false}};
+    // Every id of the two sets, each beside a neighbour outside both that gets a help link and stays local.
+    const Case cases[] = {
+        {-20, true, false},     {-19, false, false},  {-17, true, false}, {-16, false, false},    {-15, false, false},
+        {-14, false, false},    {-13, false, false},  {-12, true, false}, {-9, false, false},     {-8, true, false},
+        {-7, true, true},       {-3, true, false},    {-2, false, false}, {-1, true, true},       {0, true, false},
+        {1, true, true},        {2, true, false},     {3, true, true},    {4, true, false},       {33, true, true},
+        {34, true, false},      {35, false, true},    {36, true, false},  {37, true, true},       {38, true, false},
+        {40, true, true},       {41, true, false},    {47, false, false}, {48, true, false},      {49, true, true},
+        {50, true, false},      {55, false, true},    {56, true, false},  {69, false, false},     {70, true, false},
+        {72, false, true},      {73, true, false},    {78, false, false}, {79, true, false},      {80, false, false},
+        {81, true, false},      {87, false, false},   {88, true, false},  {333333, false, false}, {333334, true, false},
+        {666666, false, false}, {666667, true, false}};
     for (const Case& c : cases) {
         Ui::getErrorWindow().clear();
         Core::getDrSlave().reset();
@@ -189,7 +199,7 @@ TEST_F(MaxLoggerTest, HelpLinksAndSlaveForwardingFollowTheMessageId) {
         const Stack<LogMessage> shown = Ui::getErrorWindow().getMessages();
         ASSERT_EQ(shown.size(), 1) << c.id;
         EXPECT_EQ(shown[0].helpLink, c.helpLink ? ErrorMsg::getFreshdeskUrl(c.id) : String()) << c.id;
-        EXPECT_EQ(Core::getDrSlave().getForwardedTexts().size(), c.forwarded ? 1 : 0) << c.id;
+        EXPECT_EQ(Core::getDrSlave().getForwardedTexts(), c.forwarded ? Stack<String>{text} : Stack<String>{}) << c.id;
     }
 }
 

@@ -74,6 +74,7 @@ TEST_F(RendererPluginTest, StartsTheLibrariesBeforeTheParameterBlocksAndTheEnvir
 }
 
 TEST_F(RendererPluginTest, ShutdownRunsInReverseOnceAndWritesTheSettingsFilesOnce) {
+    const int notifications = MaxStandIn::notificationRegistrationCount();
     rendererLibInitialize(nullptr);
     // The ".conf" file is named by the descriptors the running render core knows.
     const Io::Path ini = MaxEnvironment::instance()->getUiStateFilePath();
@@ -83,7 +84,14 @@ TEST_F(RendererPluginTest, ShutdownRunsInReverseOnceAndWritesTheSettingsFilesOnc
     EXPECT_THAT(TestDoubles::recordedCalls(), ElementsAre("unregisterDockedFbWindowClass", "unregisterToolbarCallbacks",
                                                           "unregisterParamBlockNotification core"));
     EXPECT_THAT(Core::getRecordedCalls(), ElementsAre(String(u"startup"), String(u"shutdown")));
+    EXPECT_THAT(Ui::getRecordedCalls(), ElementsAre(String(u"startup"), String(u"shutdown")));
+    EXPECT_EQ(Ui::getApplicationContext(), nullptr);
     EXPECT_THAT(Scatter::getRecordedCalls(), ElementsAre(String(u"startup 2"), String(u"shutdown")));
+    // A notification left registered would call into an unloaded library.
+    EXPECT_EQ(MaxStandIn::notificationRegistrationCount(), notifications);
+    const i32 notices = Ui::getErrorWindow().getNotificationCount();
+    BroadcastNotification(189);
+    EXPECT_EQ(Ui::getErrorWindow().getNotificationCount(), notices);
     for (const Io::Path& file : {ini, conf}) {
         ASSERT_TRUE(std::filesystem::exists(file.toStd())) << file.nativeUtf8();
         std::filesystem::remove(file.toStd());
@@ -95,6 +103,17 @@ TEST_F(RendererPluginTest, ShutdownRunsInReverseOnceAndWritesTheSettingsFilesOnc
     EXPECT_FALSE(std::filesystem::exists(ini.toStd()));
     EXPECT_FALSE(std::filesystem::exists(conf.toStd()));
     EXPECT_THAT(Core::getRecordedCalls(), ElementsAre(String(u"startup"), String(u"shutdown")));
+    EXPECT_THAT(Ui::getRecordedCalls(), ElementsAre(String(u"startup"), String(u"shutdown")));
+}
+
+TEST_F(RendererPluginTest, RenderCoreStartsBeforeTheUiLibraryAndTheScatterCore) {
+    // Both depend on the render core: when it refuses to start, neither may be started.
+    Core::startup(makeShared<MaxApplicationContext>(Stack<PropertyDescriptor>{}));
+    Core::clearRecordedCalls();
+    EXPECT_THROW(rendererLibInitialize(nullptr), Exception);
+    EXPECT_TRUE(Ui::getRecordedCalls().empty());
+    EXPECT_TRUE(Scatter::getRecordedCalls().empty());
+    Core::shutdown();
 }
 
 TEST_F(RendererPluginTest, FailedStartupShutsDownWhatItStarted) {

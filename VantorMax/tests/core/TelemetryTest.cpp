@@ -58,11 +58,14 @@ TEST_F(TelemetryTest, WithoutConsentNoNetworkBackendExistsButThePreviewGetsEvery
     EXPECT_EQ(environment.getNetworkBackend(), nullptr);
     EXPECT_EQ(environment.getSystemSettings().getProperty(SystemSettingId::TELEMETRY_ENABLED), Property(false));
 
-    // Turning consent on later does not start the sending in this session.
+    // Turning consent on later does not start the sending in this session: the backends are chosen once, at
+    // start-up, and no delivery is even queued.
     setConsent(true);
     BroadcastNotification(NOTIFY_SYSTEM_STARTUP);
-    Scheduler::highPriorityInstance().runPendingTasks();
+    EXPECT_EQ(Scheduler::highPriorityInstance().runPendingTasks(), 0);
     EXPECT_EQ(environment.getPreviewBackend()->getRecords().size(), 2);
+    EXPECT_EQ(environment.getNetworkBackend(), nullptr);
+    EXPECT_FALSE(environment.hasTelemetryConsent());
 }
 
 TEST_F(TelemetryTest, WithConsentTheStartMessagesGoToBothBackends) {
