@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 
 using namespace Tulmar;
 using namespace Tulmar::Telemetry;
@@ -21,6 +21,19 @@ String text(const char* ascii) {
 
 MaxSessionInfoMessage languageMessage(const char* language) {
     return MaxSessionInfoMessage{text(language)};
+}
+
+/// The sockets this process holds open.
+int openSocketCount() {
+    int count = 0;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && target.native().starts_with("socket:")) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 /// The plug-in's arrangement: the preview backend always, the network backend combined after it.
@@ -90,6 +103,16 @@ TEST_F(TelemetryFixture, WithConsentMessagesLeaveOnTheSchedulerInOrder) {
     EXPECT_EQ(sent[1].find(text("system.language")), text("cs"));
 }
 
+TEST_F(TelemetryFixture, DeliveringMessagesOpensNoSocket) {
+    const int socketsBefore = openSocketCount();
+    VantorMaxProtocol protocol = makeCombinedProtocol();
+    protocol.sendVantorMaxSessionMessage(languageMessage("en"));
+    protocol.sendVantorMaxSessionMessage(languageMessage("cs"));
+    mScheduler.runPendingTasks();
+    ASSERT_EQ(mNetwork->getTransmitted().size(), 2);
+    EXPECT_EQ(openSocketCount(), socketsBefore);
+}
+
 TEST_F(TelemetryFixture, TurningConsentOffStopsMessagesAlreadyQueued) {
     VantorMaxProtocol protocol = makeCombinedProtocol();
     protocol.sendVantorMaxSessionMessage(languageMessage("en"));
@@ -125,7 +148,8 @@ TEST(PreviewBackendTest, KeepsTheLatestMessagesUpToItsCapacity) {
 }
 
 TEST(PreviewBackendTest, WritesOneLinePerMessageOrReportsTheScriptedFailure) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("metrics-preview-test-" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("metrics-preview-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const Io::Path path = Io::Path::fromNative((folder / "usage.txt").string());
     std::filesystem::remove(folder / "usage.txt");

@@ -43,6 +43,17 @@ template <typename Fn> Fn entryPoint(const HMODULE module, const char* name) {
     return reinterpret_cast<Fn>(GetProcAddress(module, name));
 }
 
+/// Looks up an export the host cannot do without. The first one missing is named in `error`, with the
+/// code GetProcAddress left for it.
+template <typename Fn> Fn requiredEntryPoint(const HMODULE module, const char* name, std::wstring& error) {
+    const auto function = entryPoint<Fn>(module, name);
+    if (!function && error.empty()) {
+        error = L"the entry point " + MaxStandIn::fromUtf8(name) + L" is missing (" + windowsErrorText(GetLastError()) +
+                L")";
+    }
+    return function;
+}
+
 /// Detaches and unloads a module; the answer of DllMain(DETACH) is not a reason to keep it.
 void release(const HMODULE module, const DllMainFn dllMain, std::vector<std::wstring>* problems) {
     std::wstring error;
@@ -100,24 +111,17 @@ MaxStandIn::DllLoadResult DllDir::loadDll(const std::wstring& path) {
         return result;
     }
 
-    const auto description = entryPoint<LibDescriptionFn>(module, "LibDescription");
-    const auto numberClasses = entryPoint<LibNumberClassesFn>(module, "LibNumberClasses");
-    const auto classDesc = entryPoint<LibClassDescFn>(module, "LibClassDesc");
-    const auto version = entryPoint<LibVersionFn>(module, "LibVersion");
+    const auto description = requiredEntryPoint<LibDescriptionFn>(module, "LibDescription", result.error);
+    const auto numberClasses = requiredEntryPoint<LibNumberClassesFn>(module, "LibNumberClasses", result.error);
+    const auto classDesc = requiredEntryPoint<LibClassDescFn>(module, "LibClassDesc", result.error);
+    const auto version = requiredEntryPoint<LibVersionFn>(module, "LibVersion", result.error);
+    if (!result.error.empty()) {
+        giveUp(true);
+        return result;
+    }
     const auto initialize = entryPoint<LibInitializeFn>(module, "LibInitialize");
     const auto shutdown = entryPoint<LibShutdownFn>(module, "LibShutdown");
     const auto canAutoDefer = entryPoint<CanAutoDeferFn>(module, "CanAutoDefer");
-    for (const auto& [present, name] : {std::pair{description != nullptr, L"LibDescription"},
-                                        {numberClasses != nullptr, L"LibNumberClasses"},
-                                        {classDesc != nullptr, L"LibClassDesc"},
-                                        {version != nullptr, L"LibVersion"}}) {
-        if (!present) {
-            result.error = std::wstring(L"the entry point ") + name + L" is missing (" +
-                           windowsErrorText(ERROR_PROC_NOT_FOUND) + L")";
-            giveUp(true);
-            return result;
-        }
-    }
 
     auto dll = std::make_unique<DllDesc>();
     dll->mFullPath = path;

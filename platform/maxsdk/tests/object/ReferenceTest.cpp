@@ -7,6 +7,14 @@
 
 namespace {
 
+/// One message as a dependent received it.
+struct Heard {
+    RefMessage message;
+    PartID part;
+    RefTargetHandle from;
+    friend bool operator==(const Heard&, const Heard&) = default;
+};
+
 /// A target with `slots` references that records what it is told.
 class Node : public ReferenceTarget {
 public:
@@ -16,10 +24,12 @@ public:
     int NumRefs() override { return int(mRefs.size()); }
     RefTargetHandle GetReference(int i) override { return mRefs[size_t(i)]; }
     void SetReference(int i, RefTargetHandle target) override { mRefs[size_t(i)] = target; }
-    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID& part, RefMessage message, BOOL) override {
+    SClass_ID SuperClassID() override { return superClass; }
+    RefResult NotifyRefChanged(const Interval&, RefTargetHandle from, PartID& part, RefMessage message, BOOL) override {
         if (mLog) {
             mLog->push_back(message);
         }
+        heard.push_back({message, part, from});
         lastPart = part;
         return stop ? REF_STOP : REF_SUCCEED;
     }
@@ -32,6 +42,8 @@ public:
         return copy;
     }
     PartID lastPart = 0;
+    std::vector<Heard> heard;
+    SClass_ID superClass = 0;
     bool stop = false;
 
 private:
@@ -57,6 +69,60 @@ TEST(References, NotifyReachesEveryDependentAndPropagates) {
     EXPECT_EQ(log.size(), 1u) << "REF_STOP ends the propagation";
     top->DeleteThis();
     EXPECT_EQ(Animatable::LiveCount(), live) << "each released target without dependents deleted itself";
+}
+
+TEST(References, NotifyTellsEachDirectDependentOnceWithinTheFilterAndPropagation) {
+    // A leaf held by two holders of one super class and by a third of another; a grandparent holds the first.
+    constexpr RefMessage REPARSE = 0x10290;
+    constexpr PartID PART = 0x10;
+    constexpr SClass_ID HOLDER_CLASS = 0xC10;
+    constexpr SClass_ID OTHER_CLASS = 0xC20;
+    struct Case {
+        const char* what;
+        SClass_ID sclass;
+        BOOL propagate;
+        size_t otherHears;
+        size_t grandparentHears;
+    };
+    const Case cases[] = {
+        {"every dependent, passed on", NOTIFY_ALL, TRUE, 1, 1},
+        {"the holders' super class only", HOLDER_CLASS, TRUE, 0, 1},
+        {"not passed on", NOTIFY_ALL, FALSE, 1, 0},
+    };
+    for (const Case& c : cases) {
+        const long live = Animatable::LiveCount();
+        auto* leaf = new Node(0);
+        auto* a = new Node(1);
+        auto* b = new Node(1);
+        auto* other = new Node(1);
+        auto* grandparent = new Node(1);
+        for (Node* holder : {a, b, grandparent}) {
+            holder->superClass = HOLDER_CLASS;
+        }
+        other->superClass = OTHER_CLASS;
+        for (Node* holder : {a, b, other}) {
+            holder->ReplaceReference(0, leaf);
+        }
+        grandparent->ReplaceReference(0, a);
+
+        leaf->NotifyDependents(FOREVER, PART, REPARSE, c.sclass, c.propagate);
+        const std::vector<Heard> once{{REPARSE, PART, leaf}};
+        EXPECT_EQ(a->heard, once) << c.what;
+        EXPECT_EQ(b->heard, once) << c.what;
+        EXPECT_EQ(other->heard.size(), c.otherHears) << c.what;
+        if (c.otherHears == 1) {
+            EXPECT_EQ(other->heard, once) << c.what;
+        }
+        ASSERT_EQ(grandparent->heard.size(), c.grandparentHears) << c.what;
+        if (c.grandparentHears == 1) {
+            EXPECT_EQ(grandparent->heard[0].message, REPARSE) << c.what;
+        }
+
+        other->DeleteThis();
+        b->DeleteThis();
+        grandparent->DeleteThis();
+        EXPECT_EQ(Animatable::LiveCount(), live) << c.what;
+    }
 }
 
 TEST(References, ReplaceReleasesAndAutoDeletesTheFormerTarget) {
@@ -113,6 +179,55 @@ TEST(References, CloneHierarchyCopiesSharedTargetsOnce) {
     EXPECT_EQ(shared->NumDependents(), 2) << "the original keeps its own links";
     root->DeleteThis();
     EXPECT_NE(Animatable::GetAnimByHandle(Animatable::GetHandleByAnim(copy->GetReference(0))), nullptr);
+    copy->DeleteThis();
+}
+
+/// Keeps a plain pointer to its owner, which its copy takes from the owner's copy in the remap.
+class OwnedChild : public ReferenceTarget {
+public:
+    RefTargetHandle Clone(RemapDir& remap) override {
+        auto* copy = new OwnedChild();
+        copy->owner = remap.FindMapping(owner);
+        BaseClone(this, copy, remap);
+        return copy;
+    }
+    RefTargetHandle owner = nullptr;
+};
+
+/// Holds one child, and makes itself known to the remap before the child is copied.
+class ChildOwner : public ReferenceTarget {
+public:
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int i) override { return i == 0 ? mChild : nullptr; }
+    void SetReference(int i, RefTargetHandle target) override {
+        if (i == 0) {
+            mChild = target;
+        }
+    }
+    RefTargetHandle Clone(RemapDir& remap) override {
+        auto* copy = new ChildOwner();
+        BaseClone(this, copy, remap);
+        copy->ReplaceReference(0, remap.CloneRef(mChild));
+        return copy;
+    }
+
+private:
+    RefTargetHandle mChild = nullptr;
+};
+
+TEST(References, BaseCloneLetsAChildFindItsOwnersCopy) {
+    auto* owner = new ChildOwner();
+    auto* child = new OwnedChild();
+    child->owner = owner;
+    owner->ReplaceReference(0, child);
+    auto* copy = CloneRefHierarchy(owner);
+    ASSERT_NE(copy, nullptr);
+    auto* copiedChild = static_cast<OwnedChild*>(copy->GetReference(0));
+    ASSERT_NE(copiedChild, nullptr);
+    EXPECT_NE(copiedChild, child);
+    EXPECT_EQ(copiedChild->owner, copy);
+    EXPECT_EQ(child->owner, owner);
+    owner->DeleteThis();
     copy->DeleteThis();
 }
 

@@ -1,6 +1,7 @@
 #include "vantor/render/DrMaster.h"
 
 #include "tulmar/core/Exception.h"
+#include "tulmar/io/Files.h"
 
 #include <map>
 
@@ -98,7 +99,11 @@ Expected<Stack<SentAsset>> IDrMaster::deliverAssetRequest(const String& slave, c
     if (!handler) {
         return sent;
     }
-    const IAssetHandler::Send send = [&sent](const Io::Path& path, const String& id) { sent.push({path, id}); };
+    // The transfer is over when `send` returns, so the bytes are taken now; an unreadable file is sent as none.
+    const IAssetHandler::Send send = [&sent](const Io::Path& path, const String& id) {
+        Expected<std::string> bytes = Io::readWholeFile(path);
+        sent.push({path, id, bytes ? Optional<std::string>(std::move(bytes).value()) : NONE});
+    };
     if (Expected<void> handled = catchingFailures(String(u"The asset request ") + request.id.quoted(),
                                                   [&] { handler->handleRequest(request, send); });
         !handled) {

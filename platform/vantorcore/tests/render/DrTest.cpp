@@ -1,4 +1,6 @@
 #include "RecordingLogger.h"
+#include "tulmar/io/Files.h"
+#include "tulmar/io/StandardPaths.h"
 #include "tulmar/thread/StandbyThread.h"
 #include "vantor/props/SimpleSettings.h"
 #include "vantor/render/DrMaster.h"
@@ -19,18 +21,29 @@ using Tulmar::Vantor::Testing::RecordingLogger;
 
 namespace {
 
-/// Sends the request's own path, and a second file for ids that start with "ifl:".
+/// Sends the request's own path, and a second file for ids that start with "ifl:". For "rewritten" it sends a
+/// temporary file that it deletes as soon as `send` returns, as the plug-in does with an image list it rewrote.
 class TestAssetHandler final : public IAssetHandler {
 public:
     void handleRequest(const AssetRequest& request, const Send& send) override {
         if (request.id == u"broken") {
             throw std::runtime_error("asset manager unavailable");
         }
+        if (request.id == u"rewritten") {
+            const Io::Path temporary = Io::createRandomNamedFile(*Io::StandardPaths::temporary(), u"ifl");
+            ASSERT_TRUE(Io::rewriteWholeFile(temporary, "a1b2.png 3\n"));
+            send(temporary, request.id);
+            ASSERT_TRUE(Io::deletePath(temporary));
+            sentTemporary = temporary;
+            return;
+        }
         send(request.path, request.id);
         if (request.id.startsWith(u"ifl:")) {
             send(Io::Path(u"/maps/frame0002.png"), u"frame2");
         }
     }
+
+    Io::Path sentTemporary;
 };
 
 struct SlaveMessage {
@@ -69,11 +82,29 @@ TEST(DrMasterTest, aMasterWithTwoSlavesReceivesTheirMessagesAndAssetRequests) {
         master.deliverAssetRequest(u"10.0.0.2", {u"a1b2", Io::Path(u"/maps/wood.png")});
     ASSERT_TRUE(texture) << texture.error();
     EXPECT_EQ(texture.value(), (Stack<SentAsset>{{Io::Path(u"/maps/wood.png"), u"a1b2"}}));
+    EXPECT_FALSE(texture.value()[0].bytes) << "a file that cannot be read is sent without content";
     const Expected<Stack<SentAsset>> list =
         master.deliverAssetRequest(u"render-b", {u"ifl:7", Io::Path(u"/maps/frames.ifl")});
     ASSERT_TRUE(list);
     EXPECT_EQ(list.value().size(), 2);
     EXPECT_EQ(list.value()[1].id, String(u"frame2"));
+}
+
+TEST(DrMasterTest, aFileIsTransferredBeforeSendReturns) {
+    IDrMaster master;
+    Stack<SlaveMessage> received;
+    DrMasterConfig config = masterConfig(received);
+    const auto handler = makeShared<TestAssetHandler>();
+    config.assetHandler = handler;
+    ASSERT_TRUE(master.start({u"render-b"}, std::move(config), nullptr));
+
+    const Expected<Stack<SentAsset>> sent =
+        master.deliverAssetRequest(u"render-b", {u"rewritten", Io::Path(u"/maps/frames.ifl")});
+    ASSERT_TRUE(sent) << sent.error();
+    ASSERT_EQ(sent->size(), 1);
+    EXPECT_EQ((*sent)[0].path, handler->sentTemporary);
+    EXPECT_FALSE(Io::fileExists(handler->sentTemporary));
+    EXPECT_EQ((*sent)[0].bytes, Optional<std::string>("a1b2.png 3\n"));
 }
 
 TEST(DrMasterTest, deliveriesOutsideARunningShareFail) {

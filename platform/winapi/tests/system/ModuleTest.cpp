@@ -72,6 +72,10 @@ TEST(ModuleTest, ALoadedLibraryHasOneHandleThatItAlsoLearnsItself) {
     ASSERT_NE(ownHandle, nullptr);
     EXPECT_EQ(answer(), 42);
     EXPECT_EQ(ownHandle(), module);
+    // A host reports a missing entry point with this code, so a real library must leave it too.
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(GetProcAddress(module, "LibClassDescThatIsNotThere"), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PROC_NOT_FOUND));
     EXPECT_EQ(GetModuleHandleW(L"testmodule.DLR"), module);
     EXPECT_EQ(LoadLibraryExW(TEST_MODULE_PATH.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS), module);
 
@@ -106,6 +110,9 @@ TEST(ModuleTest, WindowsLibraryNamesFallBackToSharedObjects) {
 TEST(ModuleTest, FailuresSetTheWindowsErrors) {
     SetLastError(ERROR_SUCCESS);
     EXPECT_EQ(LoadLibraryW(L"/no/such/library.dll"), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_MOD_NOT_FOUND));
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(LoadLibraryExW(L"/no/such/plugin.dlr", nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS), nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_MOD_NOT_FOUND));
     EXPECT_EQ(GetModuleHandleW(L"never-loaded.dll"), nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_MOD_NOT_FOUND));
@@ -143,7 +150,9 @@ TEST(ModuleTest, AddedFoldersAreSearchedForBareNames) {
                                std::filesystem::copy_options::overwrite_existing);
     const wchar_t* name = L"SearchedPlugin.dlo";
 
+    SetLastError(ERROR_SUCCESS);
     EXPECT_EQ(LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_MOD_NOT_FOUND));
     const DLL_DIRECTORY_COOKIE cookie = AddDllDirectory(folder.wstring().c_str());
     ASSERT_NE(cookie, nullptr);
     EXPECT_EQ(LoadLibraryW(name), nullptr); // only the search flags use the added folders

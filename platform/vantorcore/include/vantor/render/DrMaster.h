@@ -2,10 +2,13 @@
 
 #include "tulmar/core/Expected.h"
 #include "tulmar/core/Function.h"
+#include "tulmar/core/Optional.h"
 #include "tulmar/core/SharedPtr.h"
 #include "tulmar/io/Path.h"
 #include "tulmar/math/Bucket.h"
 #include "tulmar/thread/Locks.h"
+
+#include <string>
 
 namespace Tulmar::Vantor {
 
@@ -21,6 +24,8 @@ struct AssetRequest {
 struct SentAsset {
     Io::Path path;
     String id;
+    /// The file's content when it was sent; none when it could not be read.
+    Optional<std::string> bytes = NONE;
 
     friend bool operator==(const SentAsset&, const SentAsset&) = default;
 };
@@ -76,8 +81,9 @@ public:
     Optional<DrMasterConfig> getConfig() const;
     IStatistics* getStatistics() const;
 
-    /// Hands a slave's asset request to the asset handler and answers the files it sent, in order. Fails when no
-    /// master runs or `slave` is not one of its slaves; an exception of the handler is turned into the error.
+    /// Hands a slave's asset request to the asset handler and answers the files it sent, in order, each read while
+    /// `send` ran (the handler may delete a file as soon as `send` returns). Fails when no master runs or `slave`
+    /// is not one of its slaves; an exception of the handler is turned into the error.
     Expected<Stack<SentAsset>> deliverAssetRequest(const String& slave, const AssetRequest& request);
     /// Hands a slave's message to the configuration's callback, under the same conditions.
     Expected<void> deliverSlaveMessage(const String& slave, const String& xml);
