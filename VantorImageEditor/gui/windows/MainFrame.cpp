@@ -374,6 +374,7 @@ void MainFrame::bindDenoise() {
         if (title.isEmpty()) {
             return;
         }
+        mDenoising = true;
         panel->Enable(false);
         mProgressDialog->text()->SetLabel(Tulmar::Wx::toWxString(title));
         mProgressDialog->Move(mDrawPanel->GetScreenPosition() + wxPoint(15, 15));
@@ -384,6 +385,7 @@ void MainFrame::bindDenoise() {
         gauge->SetValue(i32(std::ceil(fraction * f32(gauge->GetRange()))));
     });
     const auto ended = [this, panel](const String& message) {
+        mDenoising = false;
         mProgressDialog->Hide();
         panel->Enable(true);
         refreshElementList();
@@ -394,6 +396,14 @@ void MainFrame::bindDenoise() {
     denoise.finished = handedOverSlot<void(const String&)>(*this, [ended](const String&) { ended(String()); });
     denoise.logMessage = handedOverSlot<void(const String&)>(*this, ended);
     mProgressDialog->cancelButton()->setOnClick([this] { mPipeline->denoise.cancel(); });
+    // When a quick job ends before the window system has mapped the dialog, wxGTK marks it shown again once the
+    // late map arrives, though nothing is on screen; the next job's Show would then do nothing.
+    mProgressDialog->Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown() && !mDenoising) {
+            mProgressDialog->Hide();
+        }
+    });
 }
 
 void MainFrame::bindSave(Pipeline::ProgressMixin<Pipeline::IOperator>& saver) {

@@ -169,6 +169,8 @@ private:
     PropertyCurvesEditor* mCurvesEditor = nullptr;
     AutoPtr<ModalMessages> mMessages;
     ProgressDialog* mProgressDialog = nullptr;
+    /// From a denoise job's start to its end: the only time the progress dialog may be shown.
+    bool mDenoising = false;
     AutoPtr<VfbApertureController> mApertureController;
     DelayedCallback mCurvesRefresh{CallbackRunMode::MAIN_THREAD};
     DelayedCallback mTitleRefresh{CallbackRunMode::MAIN_THREAD};

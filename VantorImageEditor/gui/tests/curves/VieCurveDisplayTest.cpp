@@ -76,6 +76,28 @@ TEST_F(CurveDisplayTest, aPressFarFromCurveAndPointsDoesNothing) {
     EXPECT_TRUE(fake->changes.empty());
 }
 
+TEST_F(CurveDisplayTest, aPressReachesTheCurveFromTwelvePixels) {
+    struct Case {
+        i32 offset;
+        bool adds;
+    };
+    const Case cases[] = {{-13, false}, {13, false}, {-11, true}, {11, true}};
+    create();
+    for (const Case& c : cases) {
+        display->setCurves(linearIdentities(), HistogramType::KEEP);
+        const wxPoint onCurve = display->toScreen({0.5f, 0.5f});
+        mouse(wxEVT_LEFT_DOWN, onCurve + wxPoint(0, c.offset));
+        EXPECT_EQ(display->isDragging(), c.adds) << c.offset;
+        EXPECT_EQ(points().size(), c.adds ? 3 : 2) << c.offset;
+        EXPECT_EQ(display->selectedPoint(), c.adds ? Optional<i32>(1) : Optional<i32>()) << c.offset;
+        mouse(wxEVT_MOTION, onCurve + wxPoint(0, 60));
+        release();
+        if (!c.adds) {
+            EXPECT_EQ(display->curves(), linearIdentities()) << c.offset << ": the drag after it moves nothing";
+        }
+    }
+}
+
 TEST_F(CurveDisplayTest, aPressOnTheCurveAddsAndSelectsAPointWithoutChangingALinearShape) {
     create();
     pressAt({0.25f, 0.25f});

@@ -1,11 +1,16 @@
+#include "base/image/ElementNames.h"
 #include "gui/components/BloomGlarePanel.h"
 #include "gui/components/DenoisePanel.h"
+#include "gui/components/DrawPanel.h"
 #include "gui/components/PostprocessPanel.h"
 #include "gui/components/SharpenBlurPanel.h"
 #include "gui/tests/frame/FrameFixture.h"
 #include "gui/windows/DenoiseSelectDialog.h"
+#include "gui/windows/ProgressDialog.h"
+#include "tulmarwx/StaticText.h"
 #include "vantor/scene/ApertureDialog.h"
 
+#include <atomic>
 #include <thread>
 
 namespace Tulmar::Vantor::Wx::Testing {
@@ -113,6 +118,20 @@ TEST_F(FrameFixture, TheApertureEditorOpensOnceAndWritesTheAperture) {
     frame->openApertureEditor({100, 500});
     EXPECT_EQ(frame->apertureController()->dialog(), editor) << "a second open raises the same editor";
 
+    // With the effect on, every computation it finishes reaches the frame, which then repaints.
+    settings.setValue(368, Property(true));
+    settings.setValue(353, Property(1.f));
+    ASSERT_TRUE(graph->bloomGlare.wait());
+    runEventsFor(10);
+    std::atomic<i32> bloomGlareEnds = 0;
+    const auto frameReaction = graph->bloomGlare.finished;
+    ASSERT_TRUE(frameReaction && *frameReaction);
+    graph->bloomGlare.finished =
+        makeShared<Function<void(const String&)>>([&bloomGlareEnds, frameReaction](const String& text) {
+            ++bloomGlareEnds;
+            (*frameReaction)(text);
+        });
+
     ApertureParams changed = editor->data();
     const Property first = settings.getValue(ApertureParams::FIRST_ID);
     changed.set(ApertureParams::FIRST_ID,
@@ -121,21 +140,108 @@ TEST_F(FrameFixture, TheApertureEditorOpensOnceAndWritesTheAperture) {
     EXPECT_EQ(LensEffectsParams::loadApertureFromSettings(settings), changed);
     runEventsFor(10);
     EXPECT_EQ(editor->data(), changed) << "the open editor follows the settings";
+    ASSERT_TRUE(graph->bloomGlare.wait());
+    EXPECT_GE(bloomGlareEnds.load(), 1) << "the saved aperture computed bloom and glare again";
+    graph->bloomGlare.finished = frameReaction;
+    runEventsFor(10);
 }
 
-TEST_F(FrameFixture, DenoiseMarksTheDenoisableElements) {
+/// A main frame whose image can be denoised: the beauty comes with its squared layer.
+class DenoiseFrameFixture : public FrameFixture {
+protected:
+    void SetUp() override {
+        nextElements.push({ElementNames::squaredName(BEAUTY.name), ElementInfo::RGB, 0});
+        FrameFixture::SetUp();
+    }
+    Stack<String> flaggedNames(const u32 flag) {
+        Stack<String> names;
+        for (const ElementInfo& element : graph->load.getElements()) {
+            if (element.flags & flag) {
+                names.push(element.name);
+            }
+        }
+        return names;
+    }
+};
+
+TEST_F(DenoiseFrameFixture, DenoiseMarksTheDenoisableElements) {
     load(Io::Path(u"a.vxr"));
-    Tulmar::Wx::DialogScript::push(Tulmar::Wx::DialogAnswer::button(Tulmar::Wx::MessageDialogButton::OK.id()));
-    frame->applyDenoiseResult();
     Stack<String> denoisable;
     for (const ElementInfo& element : graph->denoise.denoisableElements()) {
         denoisable.push(element.name);
     }
-    for (const ElementInfo& element : graph->load.getElements()) {
-        EXPECT_EQ((element.flags & 0x10) != 0, denoisable.contains(element.name)) << element.name.asUtf8();
+    ASSERT_FALSE(denoisable.empty()) << "the squared beauty makes it denoisable";
+    const Stack<DenoisingMode> modes = graph->denoise.getAvailableModes();
+    ASSERT_FALSE(modes.empty());
+    graph->load.setElementFlags(Pipeline::DenoiseOperator::SELECTED, {});
+    settings.setValue(996, Property(i32(DenoisingMode::NONE)));
+    runEventsFor(5);
+    ASSERT_TRUE(flaggedNames(Pipeline::DenoiseOperator::SELECTED).empty());
+    ProgressDialog* progress = frame->progressDialog();
+    ASSERT_TRUE(progress->text()->text().isEmpty());
+
+    frame->applyDenoiseResult();
+    EXPECT_EQ(flaggedNames(Pipeline::DenoiseOperator::SELECTED), denoisable);
+    EXPECT_EQ(settings.getValue(996).asInt(), i32(modes[0]));
+    // The job is over before the loop hands its start and its end over, one right after the other.
+    ASSERT_TRUE(graph->denoise.wait());
+    runEventsFor(100);
+    EXPECT_EQ(progress->text()->text(), String(u"Denoising progress")) << "the job ran and reported its progress";
+    EXPECT_FALSE(progress->IsShown()) << "its end took the progress down";
+}
+
+TEST_F(DenoiseFrameFixture, OneHiddenProgressDialogServesEveryDenoise) {
+    const auto progressDialogs = [this] {
+        i32 count = 0;
+        for (wxWindow* child : frame->GetChildren()) {
+            count += dynamic_cast<ProgressDialog*>(child) != nullptr ? 1 : 0;
+        }
+        return count;
+    };
+    ProgressDialog* progress = frame->progressDialog();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_FALSE(progress->IsShown());
+    EXPECT_EQ(progressDialogs(), 1);
+
+    load(Io::Path(u"a.vxr"));
+    settings.setValue(989, Property(true));
+    runEventsFor(5);
+    DenoisePanel* panel = frame->postPanel()->getDenoisePanel();
+    ASSERT_TRUE(panel->denoiseButton()->IsEnabled());
+    const Stack<wxWindow*> panelControls{panel->denoiseButton(), panel->customDenoiseButton(), panel->amountSpinner()};
+    const auto report = [](const Function<void()>& job) { std::thread(job).join(); };
+    const auto started = [this] { (*graph->denoise.progressTitle)(u"Denoising progress"); };
+    const auto ended = [this] { (*graph->denoise.finished)(String()); };
+
+    // A job whose end comes before the dialog is on screen must not leave it marked shown: the next one would not
+    // show it.
+    report([&] {
+        started();
+        ended();
+    });
+    runEventsFor(100);
+    EXPECT_FALSE(progress->IsShown()) << "a quick job";
+
+    for (i32 run = 0; run < 2; ++run) {
+        report(started);
+        EXPECT_FALSE(progress->IsShown()) << "a worker's report waits for the event loop";
+        runEventsFor(10);
+        EXPECT_TRUE(progress->IsShown()) << "run " << run;
+        EXPECT_EQ(progress->GetScreenPosition(), frame->drawPanel()->GetScreenPosition() + wxPoint(15, 15));
+        EXPECT_EQ(progress->text()->text(), String(u"Denoising progress"));
+        for (wxWindow* control : panelControls) {
+            EXPECT_FALSE(control->IsEnabled()) << "run " << run;
+        }
+
+        report(ended);
+        runEventsFor(10);
+        EXPECT_FALSE(progress->IsShown()) << "run " << run;
+        for (wxWindow* control : panelControls) {
+            EXPECT_TRUE(control->IsEnabled()) << "run " << run;
+        }
+        EXPECT_EQ(frame->progressDialog(), progress);
+        EXPECT_EQ(progressDialogs(), 1);
     }
-    graph->denoise.wait();
-    runEventsFor(50);
 }
 
 class PanelGateFixture : public ::testing::Test {

@@ -231,6 +231,51 @@ TEST_F(DocumentFixture, SettingsFilesKeepTheirGroup) {
     EXPECT_TRUE(messages()[messages().size() - 1].text.startsWith(u"Settings cannot be loaded. "));
 }
 
+TEST_F(DocumentFixture, LoadedSettingsMarkAnOpenImageAndAFileBrokenHalfWayChangesNothing) {
+    const SettingsFileContext context{frame, frame->drawPanel(), &settings, &frame->messages(), {}, {}};
+    const auto saveWithExposure = [this, &context](const char16_t* name, const f32 exposure) {
+        settings.setValue(EXPOSURE, Property(exposure));
+        const Io::Path file = scratchFile(name);
+        DialogScript::push(DialogAnswer::path(file));
+        saveSettingsFile(context, PropertyGroups::postProcess(), u"Save Post settings as");
+        EXPECT_TRUE(Io::fileExists(file));
+        return file;
+    };
+    const auto loadFrom = [&context](const Io::Path& file) {
+        DialogScript::push(DialogAnswer::path(file));
+        loadSettingsFile(context, PropertyGroups::postProcess(), u"Select Post settings to load");
+    };
+    const Io::Path two = saveWithExposure(u"two.vcfg", 2.f);
+    const Io::Path three = saveWithExposure(u"three.vcfg", 3.f);
+    settings.setValue(EXPOSURE, Property(0.5f));
+
+    loadFrom(two);
+    EXPECT_EQ(settings.getValue(EXPOSURE).asFloat(), 2.f);
+    EXPECT_FALSE(frame->state() & MainFrame::UNSAVED_CHANGES) << "without an image there is nothing to mark";
+
+    load(Io::Path(u"/pictures/first.vxr"));
+    ASSERT_FALSE(settledTitle().contains(u" *"));
+    ASSERT_NE(settings.getValue(EXPOSURE).asFloat(), 3.f);
+    loadFrom(three);
+    EXPECT_EQ(settings.getValue(EXPOSURE).asFloat(), 3.f);
+    EXPECT_TRUE(settledTitle().contains(u" *")) << "a loaded file marks the open image";
+
+    // A file that is sound up to its last line is refused as a whole.
+    const Io::Path broken = scratchFile(u"broken/half.vcfg");
+    std::filesystem::create_directories(std::filesystem::path(broken.parentDirectory().nativeStr().asUtf8()));
+    std::filesystem::copy_file(std::filesystem::path(two.nativeStr().asUtf8()),
+                               std::filesystem::path(broken.nativeStr().asUtf8()));
+    std::ofstream(broken.nativeStr().asUtf8(), std::ios::app) << "\n{{{";
+    DialogScript::push(DialogAnswer::path(broken));
+    DialogScript::push(DialogAnswer::button(Tulmar::Wx::MessageDialogButton::OK.id()));
+    loadSettingsFile(context, PropertyGroups::postProcess(), u"Select Post settings to load");
+    EXPECT_EQ(settings.getValue(EXPOSURE).asFloat(), 3.f);
+    EXPECT_EQ(Registry::readValue(Registry::LAST_DIRECTORY, u"."), three.parentDirectory().nativeStr());
+    ASSERT_FALSE(messages().empty());
+    EXPECT_TRUE(messages()[messages().size() - 1].text.startsWith(u"Settings cannot be loaded. "))
+        << messages()[messages().size() - 1].text.asUtf8();
+}
+
 TEST_F(DocumentFixture, ResettingAsksOnlyWithAnImageAndMarksTheDocument) {
     SettingsFileContext context{frame,
                                 frame->drawPanel(),

@@ -159,7 +159,8 @@ TEST_F(EndToEndFixture, AnEditSurvivesSavingAndOpeningAgain) {
          {String(u"BEAUTY"), String(u"Key"), String(u"Fill"), ElementNames::LIGHT_MIX_INTERACTIVE}) {
         EXPECT_TRUE(names.contains(expected)) << expected.asUtf8();
     }
-    EXPECT_EQ(selector->selectedName(), String());
+    ASSERT_GE(selector->getSelectedIndex(), 0);
+    EXPECT_EQ(selector->item(selector->getSelectedIndex()).label, String(u"BEAUTY"));
     runEventsFor(400);
     EXPECT_TRUE(title().contains(rendered.nativeStr() + u", 320x200px, 1:1)")) << title().asUtf8();
 
@@ -235,6 +236,8 @@ TEST_F(EndToEndFixture, AnEditSurvivesSavingAndOpeningAgain) {
     // Opened again, the edit comes back into the store and onto the controls.
     settings.setValue(340, Property(0.f));
     settings.setValue(363, Property(Stack<f32>{1.f, 1.f}));
+    settings.setValue(381, Property(Stack<bool>{true, true}));
+    settings.setValue(345, Property(true));
     open(edited);
     runEventsFor(400);
     EXPECT_EQ(settings.getValue(381).asBoolArray(), (Stack<bool>{true, false}));

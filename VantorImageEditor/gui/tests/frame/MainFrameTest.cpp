@@ -12,6 +12,7 @@
 #include "gui/windows/ProgressDialog.h"
 #include "gui/windows/PropertyCurvesEditor.h"
 #include "tulmarwx/Convert.h"
+#include "tulmarwx/PixelProbe.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/clipbrd.h>
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 namespace Tulmar::Vantor::Wx::Testing {
 namespace {
@@ -137,6 +139,16 @@ TEST_F(FrameFixture, TheTitleNamesStateFilesAndZoom) {
     }));
     ASSERT_TRUE(graph->load.wait());
     runEventsFor(20);
+
+    DialogScript::push(DialogAnswer::path(scratchFile(u"saved.vxr")));
+    DialogScript::push(DialogAnswer::whileShown([this](Tulmar::Wx::MessageDialog&) {
+        EXPECT_TRUE(frame->buildTitle().endsWith(u"(saving ...)")) << frame->buildTitle().asUtf8();
+        runEventsUntil([this] { return !(frame->state() & MainFrame::SAVING); });
+    }));
+    frame->saveImage(MainFrame::SaveMode::DISPLAYED_ELEMENT);
+    ASSERT_TRUE(graph->saveVxr.wait());
+    ASSERT_TRUE(runEventsUntil([] { return DialogScript::pendingAnswers() == 0; }));
+    EXPECT_FALSE(settledTitle().contains(u"saving")) << "the end of the save takes it back";
 }
 
 TEST_F(FrameFixture, ControlKeysZoomScrollAndStepThroughElements) {
@@ -234,22 +246,35 @@ TEST_F(FrameFixture, ClosingTheSidePaneOnlyHidesIt) {
 }
 
 TEST_F(FrameFixture, ADoubleClickFitsTheFrameToTheImageWithinLimits) {
+    const auto doubleClick = [this] {
+        wxWindow* canvas = frame->drawPanel()->canvas();
+        wxMouseEvent click(wxEVT_LEFT_DCLICK);
+        click.SetEventObject(canvas);
+        click.SetPosition({10, 10});
+        canvas->GetEventHandler()->ProcessEvent(click);
+        runEventsFor(20);
+    };
     imageWidth = 1600;
     imageHeight = 1200;
     load(Io::Path(u"huge.vxr"));
-    frame->fitToImage();
+    frame->SetSize(800, 500);
+    runEventsFor(20);
+    doubleClick();
     const wxRect area = wxDisplay(u32(wxDisplay::GetFromWindow(frame))).GetClientArea();
     const wxPoint position = frame->GetScreenPosition();
-    EXPECT_LE(frame->GetSize().x, area.GetRight() + 1 - position.x);
-    EXPECT_LE(frame->GetSize().y, area.GetBottom() + 1 - position.y);
+    EXPECT_EQ(frame->GetSize(), wxSize(area.GetRight() + 1 - position.x, area.GetBottom() + 1 - position.y))
+        << "as large as the display allows from where the frame stands";
 
     imageWidth = 16;
     imageHeight = 16;
     load(Io::Path(u"tiny.vxr"));
-    frame->SetSize(800, 500);
-    frame->fitToImage();
-    EXPECT_GE(frame->GetSize().x, 720);
-    EXPECT_GE(frame->GetSize().y, 405);
+    frame->SetSize(1000, 800);
+    runEventsFor(20);
+    doubleClick();
+    // No smaller than 720 x 405, nor than what the side panel's content needs.
+    wxSize smallest = frame->GetMinSize();
+    smallest.IncTo(frame->GetBestSize());
+    EXPECT_EQ(frame->GetSize(), smallest) << "a small image shrinks the frame as far as it goes";
 }
 
 TEST_F(FrameFixture, ExitingWhileJobsRunReachesNoFreedWindow) {
@@ -344,10 +369,25 @@ TEST_F(FrameFixture, AWheelOverAPanelScrollsItsScrollableAncestor) {
     EXPECT_EQ(panel->GetViewStart().y, 4);
 }
 
-TEST_F(FrameFixture, TheSkinLeavesScrollBarsTheirOwnColours) {
+TEST_F(FrameFixture, TheSkinLeavesScrollBarsAndTheProbeTheirOwnColours) {
     const wxColour panelColour = Tulmar::Wx::toWxColour(editorSkin()[2]);
     EXPECT_EQ(frame->postPanel()->GetBackgroundColour(), panelColour);
-    EXPECT_NE(frame->drawPanel()->verticalBar()->GetBackgroundColour(), panelColour);
+    EXPECT_EQ(frame->postPanel()->GetForegroundColour(), Tulmar::Wx::toWxColour(editorSkin()[0]));
+    DrawPanel* canvas = frame->drawPanel();
+    for (wxWindow* root :
+         std::initializer_list<wxWindow*>{canvas->verticalBar(), canvas->horizontalBar(), canvas->pixelProbe()}) {
+        ASSERT_NE(root, nullptr);
+        std::vector<wxWindow*> pending{root};
+        while (!pending.empty()) {
+            wxWindow* window = pending.back();
+            pending.pop_back();
+            // The walk sets the colours of what it skins; comparing colours could miss it where the skin's equal
+            // the toolkit's defaults.
+            EXPECT_FALSE(window->UseBackgroundColour()) << window->GetClassInfo()->GetClassName();
+            EXPECT_FALSE(window->UseForegroundColour()) << window->GetClassInfo()->GetClassName();
+            pending.insert(pending.end(), window->GetChildren().begin(), window->GetChildren().end());
+        }
+    }
 }
 
 TEST_F(FrameFixture, TheCopiedImageReadsBackUpright) {

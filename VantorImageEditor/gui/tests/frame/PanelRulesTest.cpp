@@ -6,6 +6,7 @@
 #include "gui/components/LutPanel.h"
 #include "gui/components/PostprocessPanel.h"
 #include "gui/tests/frame/FrameFixture.h"
+#include "tulmar/io/Files.h"
 #include "tulmarwx/Convert.h"
 #include "tulmarwx/EventLoop.h"
 
@@ -72,6 +73,22 @@ TEST_F(PanelFixture, BloomAndGlareControlsFollowTheirSwitches) {
             EXPECT_EQ(f32(panel->streakCount()->GetMin()), minimum) << c.what;
         }
     }
+
+    // Switched off, no other switch brings a control back.
+    const Stack<wxWindow*> all{
+        panel->legacySwitch(), panel->size(),           panel->bloomIntensity(),       panel->glareIntensity(),
+        panel->threshold(),    panel->colorIntensity(), panel->colorShift(),           panel->streakCount(),
+        panel->rotation(),     panel->streakBlur(),     panel->customApertureSwitch(), panel->apertureEditorButton()};
+    const std::pair<i32, Property> changes[] = {{400, Property(true)},  {400, Property(false)}, {401, Property(true)},
+                                                {401, Property(false)}, {358, Property(0.5f)},  {358, Property(-0.5f)},
+                                                {401, Property(true)}};
+    set(368, Property(false));
+    for (const auto& [id, value] : changes) {
+        set(id, value);
+        for (wxWindow* control : all) {
+            EXPECT_FALSE(control->IsEnabled()) << id << " changed, " << control->GetClassInfo()->GetClassName();
+        }
+    }
 }
 
 TEST_F(PanelFixture, TheExposureModeRadioSwapsExposureAndIso) {
@@ -110,20 +127,55 @@ TEST_F(PanelFixture, PostPanelBlendSwitchFollowsDenoiseAvailability) {
     panel->setDenoiseAvailable(true);
     EXPECT_TRUE(settings.getValue(989).asBool()) << "availability writes nothing";
     EXPECT_TRUE(panel->getDenoiseSwitch()->IsEnabled());
+
+    // Each report of no denoising switches blending off, also when the last one said the same.
+    for (i32 report = 0; report < 2; ++report) {
+        set(989, Property(true));
+        panel->setDenoiseAvailable(false);
+        runEventsFor(5);
+        EXPECT_FALSE(settings.getValue(989).asBool()) << "report " << report;
+        EXPECT_FALSE(panel->getDenoiseSwitch()->IsEnabled()) << "report " << report;
+    }
 }
 
 TEST_F(PanelFixture, LightMixRowsNormaliseTheArraysAndEditTheirOwnEntry) {
     auto* panel = new LightMixPanel(host, &settings);
     EXPECT_TRUE(panel->unavailableNote()->IsShown());
-    settings.setValue(381, Property(Stack<bool>{false}));
-    settings.setValue(363, Property(Stack<f32>{2.f, 3.f, 4.f}));
-    settings.setValue(362, Property(Stack<Rgb>{}));
-    panel->setElements({KEY_LIGHT, FILL_LIGHT});
+    // Two light selects: short arrays are padded with true, 1.0 and white, long ones cut to two entries.
+    const Rgb white(1.f, 1.f, 1.f);
+    const Rgb red(1.f, 0.f, 0.f);
+    const Rgb green(0.f, 1.f, 0.f);
+    const Rgb blue(0.f, 0.f, 1.f);
+    struct Case {
+        const char* what;
+        Stack<bool> enabled;
+        Stack<f32> intensities;
+        Stack<Rgb> colors;
+        Stack<bool> enabledAfter;
+        Stack<f32> intensitiesAfter;
+        Stack<Rgb> colorsAfter;
+    };
+    const Case cases[] = {
+        {"short, long, empty", {false}, {2.f, 3.f, 4.f}, {}, {false, true}, {2.f, 3.f}, {white, white}},
+        {"long, short, long", {true, false, true}, {2.f}, {red, green, blue}, {true, false}, {2.f, 1.f}, {red, green}},
+    };
+    for (const Case& c : cases) {
+        settings.setValue(381, Property(c.enabled));
+        settings.setValue(363, Property(c.intensities));
+        settings.setValue(362, Property(c.colors));
+        panel->setElements({KEY_LIGHT, FILL_LIGHT});
+        runEventsFor(5);
+        EXPECT_FALSE(panel->unavailableNote()->IsShown()) << c.what;
+        EXPECT_EQ(settings.getValue(381).asBoolArray(), c.enabledAfter) << c.what;
+        EXPECT_EQ(settings.getValue(363).asFloatArray(), c.intensitiesAfter) << c.what;
+        EXPECT_EQ(settings.getValue(362).asVec3Array(), c.colorsAfter) << c.what;
+        ASSERT_EQ(panel->rows().size(), 2);
+        EXPECT_EQ(panel->rows()[1].intensitySpinner->getValue(), c.intensitiesAfter[1]) << c.what;
+        EXPECT_EQ(panel->rows()[1].enabledBox->getValue(), c.enabledAfter[1]) << c.what;
+    }
+    settings.setValue(381, Property(Stack<bool>{false, true}));
+    settings.setValue(363, Property(Stack<f32>{2.f, 3.f}));
     runEventsFor(5);
-    EXPECT_FALSE(panel->unavailableNote()->IsShown());
-    EXPECT_EQ(settings.getValue(381).asBoolArray(), (Stack<bool>{false, true}));
-    EXPECT_EQ(settings.getValue(363).asFloatArray(), (Stack<f32>{2.f, 3.f}));
-    EXPECT_EQ(settings.getValue(362).asVec3Array(), (Stack<Rgb>{Rgb(1.f, 1.f, 1.f), Rgb(1.f, 1.f, 1.f)}));
 
     panel->rows()[1].intensitySpinner->setValue(5.f, true);
     runEventsFor(5);
@@ -165,8 +217,19 @@ TEST_F(PanelFixture, TheLutListFollowsTheFolderOfTheChosenFile) {
     EXPECT_TRUE(label.contains(u"…") || label.contains(u"...")) << label.asUtf8();
     EXPECT_EQ(Tulmar::Wx::fromWxString(panel->folderButton()->GetToolTipText()), path(folder) + u"/");
 
+    EXPECT_TRUE(label.startsWith(path(root).substring(0, 5))) << "cut in the middle: " << label.asUtf8();
+    EXPECT_TRUE(label.endsWith(u"looks/")) << "cut in the middle: " << label.asUtf8();
+
+    // A folder without LUT files offers one "None" item.
+    set(384, Property(path(root / "empty" / "readme.txt")));
+    ASSERT_EQ(list->getCount(), 1);
+    EXPECT_EQ(list->item(0).label, String(u"None"));
+
+    // A missing file gives way to the default folder's first LUT file (none when it holds none).
     set(384, Property(path(root / "gone.cube")));
-    EXPECT_FALSE(settings.getValue(384).asString().contains(u"gone")) << "a missing file falls back to the default";
+    const Stack<Io::Path> bundled = Io::getFiles(LutPanel::defaultFolder(), {u"cube", u"3dl"});
+    EXPECT_EQ(settings.getValue(384).asString(), bundled.empty() ? String() : bundled[0].nativeStr());
+    EXPECT_EQ(list->getCount(), std::max<i32>(bundled.size(), 1));
 
     std::ofstream(root / "empty" / "lonely.cube") << "LUT_1D_SIZE 2\n0 0 0\n1 1 1\n";
     set(384, Property(path(root / "empty" / "lonely.cube")));
