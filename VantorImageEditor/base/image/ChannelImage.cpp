@@ -47,11 +47,6 @@ private:
     i32 mBlock;
 };
 
-void checkRegion(const Bucket& region, const Bucket& dataWindow) {
-    TULMAR_ASSERT(!region.isEmpty() && region.x0 >= 0 && region.y0 >= 0 && region.x1 <= dataWindow.width() &&
-                  region.y1 <= dataWindow.height());
-}
-
 i32 elementKind(const Stack<String>& components) {
     const auto has = [&](const char16_t* name) { return components.contains(String(name)); };
     const bool rgb = has(u"R") && has(u"G") && has(u"B");
@@ -197,10 +192,16 @@ void ChannelImage::writeMonoElement(const ElementInfo& element, const BitmapImpl
     std::copy_n(values.data(), channel.getValueCount(), channel.data());
 }
 
+bool ChannelImage::holdsRegion(const Bucket& region) const {
+    const Bucket& window = getDataWindow();
+    return !region.isEmpty() && region.x0 >= 0 && region.y0 >= 0 && region.x1 <= window.width() &&
+           region.y1 <= window.height();
+}
+
 BitmapImpl<Rgb> ChannelImage::colourRegion(const String& layer, const bool withAlpha, const Bucket& region,
                                            const f32 factor) const {
+    TULMAR_ASSERT(holdsRegion(region));
     const Bucket& window = getDataWindow();
-    checkRegion(region, window);
     const f32* lanes[4] = {};
     for (i32 lane = 0; lane < (withAlpha ? 4 : 3); ++lane) {
         lanes[lane] = getFloatChannel(ElementNames::channelName(layer, ElementNames::RGBA_COMPONENTS[lane])).data();
@@ -228,8 +229,8 @@ BitmapImpl<Rgb> ChannelImage::rgbaRegion(const String& layer, const Bucket& regi
 }
 
 BitmapImpl<f32> ChannelImage::monoRegion(const String& channelName, const Bucket& region, const f32 factor) const {
+    TULMAR_ASSERT(holdsRegion(region));
     const Bucket& window = getDataWindow();
-    checkRegion(region, window);
     const f32* values = getFloatChannel(channelName).data();
     const RegionSampler sampler(region, factor);
     const Pixel size = sampler.outputSize();

@@ -116,6 +116,8 @@ public:
 
     void writeElement(const ElementInfo& element, const BitmapImpl<Rgb>& pixels);
     void writeMonoElement(const ElementInfo& element, const BitmapImpl<f32>& values);
+    /// Whether `region` (data-window coordinates) is a non-empty part of the image, as the region reads require.
+    bool holdsRegion(const Bucket& region) const;
     BitmapImpl<Rgb> rgbRegion(const String& layer, const Bucket& region, f32 factor) const;
     BitmapImpl<Rgb> rgbaRegion(const String& layer, const Bucket& region, f32 factor) const;
     BitmapImpl<f32> monoRegion(const String& channel, const Bucket& region, f32 factor) const;

@@ -153,7 +153,8 @@ Bucket LoadOperator::getDataWindow() {
 OptionalColor LoadOperator::computeColor(const String& element, const Bucket& region, const f32 zoom,
                                          ImageOperatorsFlags) {
     LockGuard guard(mImageLock);
-    if (mImage.isEmpty()) {
+    // A region of the image shown before this one (asked for before the news of the swap arrived) has no data.
+    if (mImage.isEmpty() || !mImage.holdsRegion(region)) {
         return NONE;
     }
     if (mImage.hasRgba(element)) {
@@ -168,7 +169,7 @@ OptionalColor LoadOperator::computeColor(const String& element, const Bucket& re
 OptionalMono LoadOperator::computeMono(const String& element, const Bucket& region, const f32 zoom,
                                        ImageOperatorsFlags) {
     LockGuard guard(mImageLock);
-    if (!mImage.hasFloatChannel(element)) {
+    if (!mImage.hasFloatChannel(element) || !mImage.holdsRegion(region)) {
         return NONE;
     }
     return mImage.monoRegion(element, region, zoom);

@@ -100,6 +100,11 @@ TEST(LoadOperatorFileTest, OneFileServesRegionsElementsWindowsAndItsSettings) {
     EXPECT_EQ((*op.computeMono(WEIGHTS, {0, 0, 4, 3}, 1.f, {}))(3, 2), 4.f);
     EXPECT_FALSE(op.computeColor(u"Missing", {0, 0, 4, 3}, 1.f, {}).has_value());
     EXPECT_FALSE(op.computeMono(u"Missing", {0, 0, 4, 3}, 1.f, {}).has_value());
+    // Regions of a larger image shown before this one give no data rather than stopping.
+    for (const Bucket& stale : {Bucket{0, 0, 8, 6}, Bucket{2, 2, 5, 3}, Bucket{-1, 0, 2, 2}, Bucket{1, 1, 1, 1}}) {
+        EXPECT_FALSE(op.computeColor(u"", stale, 1.f, {}).has_value());
+        EXPECT_FALSE(op.computeMono(WEIGHTS, stale, 1.f, {}).has_value());
+    }
 
     const Stack<String> names = ElementNames::namesOf(op.getElements());
     EXPECT_TRUE(names.contains(u"")) << "the beauty";
