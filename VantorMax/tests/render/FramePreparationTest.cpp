@@ -100,6 +100,16 @@ TEST_F(FramePreparationTest, SlaveFramesFollowTheSlaveState) {
     EXPECT_EQ(environment.getSlaveMode(), 2);
     EXPECT_TRUE(prepare(session));
     EXPECT_EQ(environment.getSlaveMode(), 1);
+
+    // The scene the distributed-rendering server opens to start the slave is not rendered, in any folder.
+    environment.setSlaveMode(0);
+    GetCOREInterface()->SetCurFilePath(MSTR(L"/jobs/incoming/vantor_dr.max"));
+    EXPECT_FALSE(prepare(session));
+    EXPECT_EQ(environment.getSlaveMode(), 0);
+    GetCOREInterface()->SetCurFilePath(MSTR(L"/jobs/incoming/vantor_dr_old.max"));
+    EXPECT_TRUE(prepare(session));
+    EXPECT_EQ(environment.getSlaveMode(), 1);
+    GetCOREInterface()->SetCurFilePath(MSTR());
     environment.setSlaveMode(0);
 }
 

@@ -1,5 +1,6 @@
 #include "VantorMax/tests/render/RenderFixture.h"
 
+#include "VantorMax/core/MaxLogger.h"
 #include "VantorMax/core/RendererSettingIds.h"
 
 #include "tulmar/core/DebugLogger.h"
@@ -28,6 +29,7 @@ protected:
         Wx::DialogScript::setAnswersRequired(true);
     }
     void TearDown() override {
+        setDevelopmentEnviro(false);
         Wx::DialogScript::setAnswersRequired(false);
         Wx::DialogScript::clear();
         gammaMgr.Enable(FALSE);
@@ -36,15 +38,25 @@ protected:
         RenderFixture::TearDown();
     }
 
-    /// A fresh renderer, gamma 2.2 and no bitmap paging.
+    /// A fresh renderer, gamma 2.2, no bitmap paging, nothing selected, a workstation outside the development
+    /// environment.
     void SetUpDefaults() {
         gammaMgr.Enable(TRUE);
         gammaMgr.SetDisplayGamma(2.2f);
         pager()->SetPageMode(IBitmapPager::kPageMode_Off);
+        GetCOREInterface()->ClearNodeSelection();
+        GetCOREInterface()->SetNetServer(FALSE);
+        MaxEnvironment::instance()->getLogger()->setMode(0);
+        setDevelopmentEnviro(false);
         installRenderer();
         settings().setProperty(SettingId::RENDER_THREADS, 0);
     }
 
+    /// 3ds Max runs as a network render server; its messages still reach the error window.
+    static void renderOnNetworkServer() {
+        GetCOREInterface()->SetNetServer(TRUE);
+        MaxEnvironment::instance()->getLogger()->setMode(1);
+    }
     static IBitmapPager* pager() { return dynamic_cast<IBitmapPager*>(GetCOREInterface(BITMAP_PAGER_INTERFACE)); }
     IMaxSettings& settings() { return mRenderer->getSettings(); }
 
@@ -77,6 +89,7 @@ TEST_F(OpenChecksTest, CleanSceneGivesNoFinding) {
 
 TEST_F(OpenChecksTest, EachCheckReportsItsMessageAtItsBoundary) {
     const i32 processors = getSystemProcessorInformation().processorCount;
+    INode* const node = GetCOREInterface()->CreateObjectNode(nullptr);
     struct Case {
         const char* name;
         Function<void(IMaxSettings&)> change;
@@ -99,6 +112,30 @@ TEST_F(OpenChecksTest, EachCheckReportsItsMessageAtItsBoundary) {
          },
          RENDTYPE_NORMAL,
          {16}},
+        // A network render server (quiet, so the window is forced) is checked as distributed rendering is.
+        {"network server, selected area", [](IMaxSettings&) { renderOnNetworkServer(); }, RENDTYPE_SELECT, {16, 18}},
+        {"network server, viewport selection",
+         [](IMaxSettings& s) {
+             renderOnNetworkServer();
+             s.setProperty(SettingId::RENDER_SELECTED_MODE, 1);
+         },
+         RENDTYPE_NORMAL,
+         {16}},
+        {"network server, render selected without clearing",
+         [](IMaxSettings& s) {
+             renderOnNetworkServer();
+             s.setProperty(SettingId::RENDER_SELECTED_MODE, 2);
+             s.setProperty(SettingId::VFB_CLEAR_BETWEEN_RENDERS, false);
+         },
+         RENDTYPE_NORMAL,
+         {16}},
+        {"render selected without clearing, no network",
+         [](IMaxSettings& s) {
+             s.setProperty(SettingId::RENDER_SELECTED_MODE, 2);
+             s.setProperty(SettingId::VFB_CLEAR_BETWEEN_RENDERS, false);
+         },
+         RENDTYPE_NORMAL,
+         {}},
         {"distributed, render selected without clearing",
          [](IMaxSettings& s) {
              s.setProperty(SettingId::DR_ENABLE, true);
@@ -108,6 +145,10 @@ TEST_F(OpenChecksTest, EachCheckReportsItsMessageAtItsBoundary) {
          RENDTYPE_NORMAL,
          {16}},
         {"selected area, nothing selected", [](IMaxSettings&) {}, RENDTYPE_SELECT, {18}},
+        {"selected area, one node selected",
+         [node](IMaxSettings&) { GetCOREInterface()->SelectNode(node); },
+         RENDTYPE_SELECT,
+         {}},
         {"high quality filter, AI denoiser",
          [](IMaxSettings& s) {
              s.setProperty(SettingId::IMAGE_FILTER_TYPE, 7);
@@ -115,6 +156,13 @@ TEST_F(OpenChecksTest, EachCheckReportsItsMessageAtItsBoundary) {
          },
          RENDTYPE_NORMAL,
          {77}},
+        {"other filter, AI denoiser",
+         [](IMaxSettings& s) {
+             s.setProperty(SettingId::IMAGE_FILTER_TYPE, 6);
+             s.setProperty(SettingId::DENOISING_MODE, 4);
+         },
+         RENDTYPE_NORMAL,
+         {}},
         {"high quality filter, other denoiser",
          [](IMaxSettings& s) {
              s.setProperty(SettingId::IMAGE_FILTER_TYPE, 7);
@@ -138,6 +186,13 @@ TEST_F(OpenChecksTest, EachCheckReportsItsMessageAtItsBoundary) {
          [](IMaxSettings& s) { s.setProperty(SettingId::MAX_SAMPLE_INTENSITY, 0.f); },
          RENDTYPE_NORMAL,
          {25}},
+        {"max sample intensity 0 in the development environment",
+         [](IMaxSettings& s) {
+             setDevelopmentEnviro(true);
+             s.setProperty(SettingId::MAX_SAMPLE_INTENSITY, 0.f);
+         },
+         RENDTYPE_NORMAL,
+         {}},
         {"legacy colour mapping",
          [](IMaxSettings& s) { s.setProperty(SettingId::LEGACY_COLOR_MAPPING_ORDER, true); },
          RENDTYPE_NORMAL,
@@ -165,6 +220,14 @@ TEST_F(OpenChecksTest, EachCheckReportsItsMessageAtItsBoundary) {
          },
          RENDTYPE_NORMAL,
          {}},
+        {"noise limit with masks and a time limit",
+         [](IMaxSettings& s) {
+             s.setProperty(SettingId::RENDER_SHADING, false);
+             s.setProperty(SettingId::NOISE_LIMIT, 0.01f);
+             s.setProperty(SettingId::TIME_LIMIT, 1);
+         },
+         RENDTYPE_NORMAL,
+         {}},
     };
     for (const Case& c : cases) {
         SetUpDefaults();
@@ -178,6 +241,7 @@ TEST_F(OpenChecksTest, EachCheckReportsItsMessageAtItsBoundary) {
         open();
         EXPECT_EQ(shownIds(), std::vector<i32>{20});
     }
+    GetCOREInterface()->DeleteNode(node);
 }
 
 TEST_F(OpenChecksTest, MessagesCarryTheirTextsLevelsAndButtons) {
@@ -201,19 +265,32 @@ TEST_F(OpenChecksTest, MessagesCarryTheirTextsLevelsAndButtons) {
     struct Fix {
         i32 id;
         bool error;
+        const char16_t* text;
         const char16_t* caption;
         i32 setting;
         Property fixed;
     };
     const Fix fixes[] = {
-        {77, true, u"Set image filter to 'Tent'", SettingId::IMAGE_FILTER_TYPE, Property(i32(2))},
-        {25, false, u"Reset to defaults", SettingId::MAX_SAMPLE_INTENSITY, Property(20.f)},
-        {53, false, u"Switch to correct order", SettingId::LEGACY_COLOR_MAPPING_ORDER, Property(false)},
-        {27, false, u"Reset to defaults", SettingId::TONE_MAPPING_TINT, Property(Rgb(1.f, 1.f, 1.f))},
+        {77, true, u"Using high quality pixel filtering with AI denoising is not supported.",
+         u"Set image filter to 'Tent'", SettingId::IMAGE_FILTER_TYPE, Property(i32(2))},
+        {25, false,
+         u"Disabling 'max sample intensity' or setting it to high values can cause fireflies to appear in the image "
+         u"that will never go away.",
+         u"Reset to defaults", SettingId::MAX_SAMPLE_INTENSITY, Property(20.f)},
+        {53, false,
+         u"This scene was saved in Vantor 1.5 that had wrong order of color mapping operations, resulting in "
+         u"unexpected color temperature behavior (blue tint). You should switch to the new order and save to get "
+         u"more expected behavior.",
+         u"Switch to correct order", SettingId::LEGACY_COLOR_MAPPING_ORDER, Property(false)},
+        {27, false,
+         u"'Color tint' in Tone Mapping controls is set to black, this will cause the image to always come out "
+         u"completely black",
+         u"Reset to defaults", SettingId::TONE_MAPPING_TINT, Property(Rgb(1.f, 1.f, 1.f))},
     };
     for (const Fix& fix : fixes) {
         const LogMessage* const message = findMessage(fix.id);
         ASSERT_NE(message, nullptr) << fix.id;
+        EXPECT_EQ(message->text, fix.text) << fix.id;
         EXPECT_EQ(message->isError, fix.error ? 1 : 0) << fix.id;
         EXPECT_EQ(message->flag, 1) << fix.id;
         ASSERT_EQ(message->actions.size(), 1) << fix.id;
@@ -224,11 +301,19 @@ TEST_F(OpenChecksTest, MessagesCarryTheirTextsLevelsAndButtons) {
 
     const LogMessage* const paging = findMessage(14);
     ASSERT_NE(paging, nullptr);
+    EXPECT_EQ(paging->text, u"You have 3ds Max bitmap paging enabled. This is known to drastically reduce performance "
+                            u"of textures while rendering.");
+    EXPECT_EQ(paging->isError, 1);
+    EXPECT_EQ(paging->flag, 1);
+    ASSERT_EQ(paging->actions.size(), 1);
+    EXPECT_EQ(paging->actions[0].caption, u"Disable paging");
     Wx::DialogScript::push(Wx::DialogAnswer::cancel());
     EXPECT_TRUE(paging->actions[0].callback());
     EXPECT_EQ(pager()->GetPageMode(), IBitmapPager::kPageMode_Off);
     ASSERT_EQ(Wx::DialogScript::shown().size(), 1);
     EXPECT_EQ(Wx::DialogScript::shown()[0].title, u"Vantor Renderer");
+    EXPECT_EQ(Wx::DialogScript::shown()[0].text,
+              u"Bitmap paging disabled. You now have to save the scene and restart 3ds Max.");
 }
 
 TEST_F(OpenChecksTest, MessageTextsAreTheSystemsOwn) {
@@ -256,6 +341,11 @@ TEST_F(OpenChecksTest, MessageTextsAreTheSystemsOwn) {
     expected.emplace_back(87, "Note that noise limit can not be used when rendering only masks. The rendering will "
                               "never end unless you also use pass or time limit.");
     EXPECT_EQ(shownMessages(), expected);
+    // Errors and warnings without a button carry flag 0; the thread warning has its button and flag 1.
+    for (const LogMessage& message : Ui::getErrorWindow().getMessages()) {
+        EXPECT_EQ(message.isError, message.id == 16 ? 1 : 0) << message.id;
+        EXPECT_EQ(message.flag, message.id == 20 ? 1 : 0) << message.id;
+    }
     if (processors > 3) {
         const LogMessage* const threads = findMessage(20);
         ASSERT_NE(threads, nullptr);

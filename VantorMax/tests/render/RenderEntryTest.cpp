@@ -1,13 +1,16 @@
 #include "VantorMax/tests/render/RenderFixture.h"
 
 #include "VantorMax/core/MaxSceneExportConfig.h"
+#include "VantorMax/core/RendererSettingIds.h"
 
 #include "tulmar/io/ExternalRequests.h"
+#include "tulmar/io/Files.h"
 #include "vantor/render/DrSlave.h"
 #include "vantor/render/ErrorMsg.h"
 #include "vantor/scene/AttributeKey.h"
 #include "vantor/scene/Attributes.h"
 
+#include <regex>
 #include <stdexcept>
 
 namespace Tulmar::Vantor {
@@ -59,6 +62,37 @@ TEST_F(RenderEntryTest, SlaveOpenFetchesUnresolvedXRefScenesFromTheMaster) {
     EXPECT_EQ(pending[0].source, Io::Path(u"/nowhere/props.max"));
     EXPECT_EQ(String(root->GetXRefFileName(0).data()), pending[0].localPath.nativeStr());
     root->DeleteXRefFile(0);
+}
+
+TEST_F(RenderEntryTest, DistributedRendersWriteOneSceneCopyEachThatCloseDeletes) {
+    VantorMax& renderer = installRenderer();
+    renderer.getSettings().setProperty(SettingId::DR_ENABLE, true);
+    const auto sceneFiles = [] {
+        std::vector<std::string> names;
+        for (const Io::Path& file : Io::getFiles(getPluginConfigDir(), {u"max"})) {
+            names.push_back(file.fileName().asUtf8());
+        }
+        return names;
+    };
+    const std::regex copyName("sent_scene-[0-9]{1,10}\\.max");
+    std::vector<std::string> written;
+    for (int render = 0; render < 2; ++render) {
+        RendParams params;
+        params.width = 16;
+        params.height = 16;
+        ViewParams view;
+        ASSERT_EQ(renderer.Open(GetCOREInterface()->GetRootNode(), nullptr, &view, params, nullptr), 1);
+        const std::vector<std::string> open = sceneFiles();
+        ASSERT_EQ(open.size(), 1u) << render;
+        EXPECT_TRUE(std::regex_match(open[0], copyName)) << open[0];
+        EXPECT_EQ(Io::Path(renderer.getOffline().params.drScenePath),
+                  getPluginConfigDir() / Io::Path(String::fromUtf8(open[0])));
+        written.push_back(open[0]);
+        renderer.Close(nullptr);
+        EXPECT_TRUE(sceneFiles().empty()) << render;
+        EXPECT_TRUE(renderer.getOffline().params.drScenePath.isEmpty()) << render;
+    }
+    EXPECT_NE(written[0], written[1]);
 }
 
 TEST_F(RenderEntryTest, FillBitmapWithTextWritesEveryRowWithOpaqueAlpha) {

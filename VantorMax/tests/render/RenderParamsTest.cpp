@@ -153,6 +153,15 @@ TEST_F(RenderParamsTest, ViewportRegionBecomesTheRenderRegion) {
     EXPECT_FLOAT_EQ(params().region.pmin.x, 50.f);
     EXPECT_FLOAT_EQ(params().region.pmax.y, 75.f);
 
+    // A square region of 50 x 50 pixels is widened to the 2:1 output by 25 pixels on each side.
+    view.SetActiveRenderRegion(TRUE, Box2D{Point2(0.25f, 0.25f), Point2(0.5f, 0.75f)});
+    params().setRegionFromViewport(view);
+    EXPECT_EQ(params().rendType, RENDTYPE_BLOWUP);
+    EXPECT_FLOAT_EQ(params().region.pmin.x, 25.f);
+    EXPECT_FLOAT_EQ(params().region.pmax.x, 125.f);
+    EXPECT_FLOAT_EQ(params().region.pmin.y, 25.f);
+    EXPECT_FLOAT_EQ(params().region.pmax.y, 75.f);
+
     view.SetActiveRenderRegion(FALSE, Box2D{});
     view.SetRegionRect(Box2D{Point2(-0.5f, 0.f), Point2(2.f, 0.5f)});
     GetCOREInterface()->SetRendType(2);

@@ -16,7 +16,8 @@ class FbWindowDouble final : public IFbWindow {
 public:
     explicit FbWindowDouble(i32 kind)
         : kind(kind) {}
-    i32 getKind() const override { return kind == 0 ? 1 : kind; }
+    /// Kind 0 is 3ds Max's own frame buffer, which reports kind 1, unless a test makes it report another kind.
+    i32 getKind() const override { return reportedKind ? *reportedKind : kind == 0 ? 1 : kind; }
     bool show(bool visible) override {
         shown = visible;
         return true;
@@ -27,6 +28,7 @@ public:
     void frameEnd() override { ++frameEnds; }
 
     i32 kind;
+    Optional<i32> reportedKind;
     bool shown = false;
     std::vector<i32> redraws;
     i32 refreshes = 0;

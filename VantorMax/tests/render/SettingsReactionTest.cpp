@@ -123,22 +123,57 @@ TEST_F(SettingsReactionTest, RendererCarriesTheReactionOut) {
     renderer.onSettingsChanged({826});
     EXPECT_TRUE(settings.getProperty(SettingId::IS_RESUMED).asBool());
     EXPECT_THAT(listener.messages, ElementsAre(RESTART));
+
+    // During the interactive render a material-override change re-exports the scene once; the restart that the
+    // other id asks for is left out.
+    MaxEnvironment::instance()->setRenderInProgress(true);
+    listener.messages.clear();
+    RenderDoubles::clearCalls();
+    renderer.onSettingsChanged({117, 1028});
+    EXPECT_THAT(listener.messages, ElementsAre(REPARSE));
+    EXPECT_THAT(RenderDoubles::calls(), ElementsAre("propertyChanged 117", "propertyChanged 1028", "updateVisibility"));
     dialog->DeleteThis();
 }
 
+/// Counts the changes the frame buffer reports.
+class FrameBufferChanges final : public IFrameBufferCallbacks {
+public:
+    void onFrameBufferChanged() override { ++count; }
+    i32 count = 0;
+};
+
 TEST_F(SettingsReactionTest, PostProcessingChangesRefreshOnlyWindowsOtherThanTheCoresOwn) {
     VantorMax& renderer = installRenderer();
+    const auto changes = makeShared<FrameBufferChanges>();
+    renderer.getCore()->getFrameBuffer()->setCallbacks(changes);
     GetCOREInterface()->SetRendShowVFB(TRUE);
     renderer.chooseFbWindow(2);
     renderer.onSettingsChanged({1077});
+    // The core takes the colour mapping into its frame buffer's display again.
+    EXPECT_EQ(changes->count, 1);
     auto* const coreWindow = dynamic_cast<RenderDoubles::FbWindowDouble*>(renderer.getFbWindow().get());
     ASSERT_NE(coreWindow, nullptr);
     EXPECT_TRUE(coreWindow->redraws.empty());
+    // A change that is no post-processing leaves the image alone.
+    renderer.onSettingsChanged({1055});
+    EXPECT_EQ(changes->count, 1);
 
     renderer.chooseFbWindow(3);
     renderer.onSettingsChanged({1077});
     auto* const docked = dynamic_cast<RenderDoubles::FbWindowDouble*>(renderer.getFbWindow().get());
     EXPECT_THAT(docked->redraws, ElementsAre(0));
+
+    // Without 3ds Max's frame-buffer display the window is asked for as kind 0; one that reports that kind is not
+    // refreshed either.
+    GetCOREInterface()->SetRendShowVFB(FALSE);
+    renderer.chooseFbWindow(2);
+    auto* const hidden = dynamic_cast<RenderDoubles::FbWindowDouble*>(renderer.getFbWindow().get());
+    ASSERT_NE(hidden, nullptr);
+    ASSERT_EQ(hidden->kind, 0);
+    hidden->reportedKind = 0;
+    renderer.onSettingsChanged({1077});
+    EXPECT_TRUE(hidden->redraws.empty());
+    EXPECT_EQ(changes->count, 3);
 }
 
 TEST_F(SettingsReactionTest, FrameBufferWindowChoice) {

@@ -5,6 +5,8 @@
 #include "VantorMax/tests/support/TestFolder.h"
 
 #include "tulmar/core/Version.h"
+#include "tulmar/io/Files.h"
+#include "vantor/render/DrSlave.h"
 
 #include <gmock/gmock.h>
 
@@ -120,6 +122,102 @@ TEST_F(VantorFpTest, EveryFunctionAnswersWithoutTheRendererAndNeverRaises) {
     EXPECT_THROW(call(100, {}, result), MaxSDK::Util::OutOfRangeException);
 }
 
+TEST_F(VantorFpTest, FunctionsAnswerWithTheRendererInstalled) {
+    VantorMax& renderer = installRenderer();
+    IFrameBuffer& frameBuffer = *renderer.getCore()->getFrameBuffer();
+    frameBuffer.resize(Pixel{6, 4});
+    TestFolder folder;
+    const std::wstring dump = folder.path("dump.vxr").nativeStr().toWide();
+    const std::wstring directory = folder.path().nativeStr().toWide();
+    struct Case {
+        const char* name;
+        FunctionID id;
+        std::vector<Arg> args;
+        Function<void()> setup;
+        int expected;
+        std::vector<std::string> calls;
+    };
+    const auto none = [] {};
+    const Case cases[] = {
+        {"dump to a file", 103, {textArg(dump.c_str())}, none, 0, {}},
+        {"dump onto a folder", 103, {textArg(directory.c_str())}, none, 2, {}},
+        {"stop without a render", 119, {}, none, 2, {}},
+        {"save all elements", 124, {textArg(L"all.exr")}, none, 0, {"saveAllElements all.exr"}},
+        {"light mix setup", 125, {}, none, 0, {"showLightMixSetupDialog"}},
+        {"light mix setup during a render",
+         125,
+         {},
+         [] { MaxEnvironment::instance()->setRenderInProgress(true); },
+         1,
+         {}},
+        {"lister on a network server", 127, {intArg(2)}, [] { GetCOREInterface()->SetNetServer(TRUE); }, 1, {}},
+        {"lister", 127, {intArg(2)}, none, 0, {"showListerDialog 2"}},
+    };
+    for (const Case& c : cases) {
+        MaxEnvironment::instance()->setRenderInProgress(false);
+        GetCOREInterface()->SetNetServer(FALSE);
+        c.setup();
+        RenderDoubles::clearCalls();
+        EXPECT_EQ(callInt(c.id, c.args), c.expected) << c.name;
+        EXPECT_EQ(RenderDoubles::calls(), c.calls) << c.name;
+    }
+    MaxEnvironment::instance()->setRenderInProgress(false);
+    GetCOREInterface()->SetNetServer(FALSE);
+    EXPECT_TRUE(Io::fileExists(folder.path("dump.vxr")));
+
+    FPValue result;
+    ASSERT_EQ(call(106, {intArg(0), boolArg(true), boolArg(false)}, result), FPS_OK);
+    auto* const bitmap = dynamic_cast<MAXBitMap*>(result.v);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->bm->Width(), 6);
+    EXPECT_EQ(bitmap->bm->Height(), 4);
+    bitmap->bm->DeleteThis();
+}
+
+TEST_F(VantorFpTest, SlaveQueriesAnswerThePostedJob) {
+    VantorMax& renderer = installRenderer();
+    GetCOREInterface()->SetRendWidth(320);
+    GetCOREInterface()->SetRendHeight(240);
+    IDrSlave& slave = *renderer.getCore()->getSlave();
+    DrSlaveJob job;
+    job.frame = 12;
+    job.cameraName = u"Camera001";
+    job.region = Bucket{10, 20, 110, 70};
+    job.imageSize = Pixel{800, 600};
+    job.sceneFile = Io::Path(u"/jobs/shot.max");
+    DrMasterMessage work;
+    work.job = job;
+    slave.postMessage(work);
+    slave.processMessages(nullptr);
+
+    EXPECT_EQ(callInt(112), 12);
+    FPValue result;
+    ASSERT_EQ(call(113, {}, result), FPS_OK);
+    EXPECT_EQ(std::wstring(result.s), L"Camera001");
+    ASSERT_EQ(call(114, {}, result), FPS_OK);
+    EXPECT_EQ(std::wstring(result.s), L"/jobs/shot.max");
+    ASSERT_EQ(call(123, {}, result), FPS_OK);
+    auto* const region = dynamic_cast<Box2Value*>(result.v);
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(std::vector<int>({region->x, region->y, region->w, region->h}), std::vector<int>({10, 20, 100, 50}));
+    ASSERT_EQ(call(126, {}, result), FPS_OK);
+    ASSERT_NE(dynamic_cast<Point2Value*>(result.v), nullptr);
+    EXPECT_EQ(dynamic_cast<Point2Value*>(result.v)->p, Point2(800.f, 600.f));
+
+    // A region without area is an empty box; a job without an image size leaves 3ds Max's output size.
+    job.region = Bucket{10, 20, 110, 20};
+    job.imageSize = Pixel{0, 600};
+    work.job = job;
+    slave.postMessage(work);
+    slave.processMessages(nullptr);
+    ASSERT_EQ(call(123, {}, result), FPS_OK);
+    ASSERT_NE(dynamic_cast<Box2Value*>(result.v), nullptr);
+    EXPECT_TRUE(dynamic_cast<Box2Value*>(result.v)->IsEmpty());
+    ASSERT_EQ(call(126, {}, result), FPS_OK);
+    ASSERT_NE(dynamic_cast<Point2Value*>(result.v), nullptr);
+    EXPECT_EQ(dynamic_cast<Point2Value*>(result.v)->p, Point2(320.f, 240.f));
+}
+
 TEST_F(VantorFpTest, DescriptorListsTheFunctionsInScriptOrder) {
     VantorFp& fp = vantorFpInterface();
     EXPECT_EQ(fp.GetID(), VANTOR_FP_INTERFACE_ID);
@@ -169,8 +267,11 @@ TEST_F(VantorFpTest, StatisticsComeFromTheRenderCoreAndTheProcess) {
         ASSERT_EQ(call(111, {intArg(c.id)}, result), FPS_OK);
         EXPECT_DOUBLE_EQ(result.dbl, c.expected) << c.id;
     }
-    ASSERT_EQ(call(111, {intArg(11)}, result), FPS_OK);
-    EXPECT_GT(result.dbl, 0.0);
+    // Memory of the process (used and peak) and of the whole system.
+    for (const i32 memory : {11, 12, 13}) {
+        ASSERT_EQ(call(111, {intArg(memory)}, result), FPS_OK);
+        EXPECT_GT(result.dbl, 0.0) << memory;
+    }
     ASSERT_EQ(call(111, {intArg(15)}, result), FPS_OK);
     EXPECT_TRUE(std::isnan(result.dbl));
 }

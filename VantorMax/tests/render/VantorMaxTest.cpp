@@ -1,6 +1,8 @@
 #include "VantorMax/tests/render/RenderFixture.h"
 
 #include "VantorMax/core/RendererSettingIds.h"
+#include "VantorMax/maxApi/VantorMaxClassDesc.h"
+#include "VantorMax/tests/support/TestFolder.h"
 
 #include "tulmar/core/Exception.h"
 
@@ -89,6 +91,37 @@ TEST_F(VantorMaxTest, SaveWritesChunk5000AndLoadFindsItAndResetsTheRuntimeValues
     EXPECT_THAT(RenderDoubles::calls(), ElementsAre("resetRuntimeValues 0", "postLoad"));
 }
 
+TEST_F(VantorMaxTest, SceneSaveAndLoadBringTheBlockValuesBack) {
+    VantorMax& renderer = installRenderer();
+    renderer.GetParamBlock(0)->SetValue(SettingId::PARAM_LUT_PATH, 0, L"grades/film.cube", 0);
+    MaxStandIn::Scene saved;
+    saved.add(&renderer);
+    const MaxStandIn::SceneSaveResult file = saved.save();
+    ASSERT_EQ(file.error, L"");
+
+    ClassDirectory classes;
+    classes.addClass(vantorMaxClassDesc());
+    RenderDoubles::clearCalls();
+    MaxStandIn::Scene loaded;
+    ASSERT_EQ(loaded.load(file.bytes, classes), L"");
+    EXPECT_TRUE(loaded.loadWarnings().empty());
+    ASSERT_EQ(loaded.roots().size(), 1u);
+    auto* const copy = dynamic_cast<VantorMax*>(loaded.roots()[0]);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, &renderer);
+    IParamBlock2* const block = copy->GetParamBlock(0);
+    ASSERT_NE(block, nullptr);
+    EXPECT_NE(block, renderer.GetParamBlock(0));
+    // The loaded block, not the one the new renderer made for itself, sits under the settings store.
+    EXPECT_EQ(copy->getSettings().getParamBlock(), block);
+    const MCHAR* lut = nullptr;
+    Interval validity = FOREVER;
+    ASSERT_TRUE(block->GetValue(SettingId::PARAM_LUT_PATH, 0, lut, validity, 0));
+    ASSERT_NE(lut, nullptr);
+    EXPECT_EQ(std::wstring(lut), L"grades/film.cube");
+    EXPECT_THAT(RenderDoubles::calls(), ElementsAre("resetRuntimeValues 0", "postLoad"));
+}
+
 TEST_F(VantorMaxTest, RequirementsAnswerTheKnownOnesAndStopPastThem) {
     VantorMax& renderer = installRenderer();
     auto* const requirements =
@@ -116,46 +149,76 @@ TEST_F(VantorMaxTest, CreateParamDialogKeepsTheNonProgressiveDialog) {
     first->DeleteThis();
 }
 
-/// Records the files handed to the asset enumeration.
-class AssetRecorder final : public AssetEnumCallback {
+/// Records the files handed to the asset enumeration, and the accessors declared to it ("declared <file> as <type>").
+class AssetRecorder final : public IEnumAuxAssetsCallback {
 public:
     void RecordAsset(const MaxSDK::AssetManagement::AssetUser& asset) override {
         files.push_back(std::wstring(asset.GetFileName().data()));
     }
+    void DeclareAsset(MaxSDK::AssetManagement::IAssetAccessor& accessor) override {
+        files.push_back(L"declared " + std::wstring(accessor.GetAsset().GetFileName().data()) + L" as " +
+                        std::to_wstring(accessor.GetAssetType()));
+    }
+    void DeclareGroup(MaxSDK::AssetManagement::IAssetAccessor&) override {}
+    void EndGroup() override {}
     std::vector<std::wstring> files;
 };
 
 TEST_F(VantorMaxTest, EnumAuxFilesFollowsTheFlagTable) {
     VantorMax& renderer = installRenderer();
     IParamBlock2* const block = renderer.GetParamBlock(0);
-    block->SetValue(SettingId::PARAM_LUT_PATH, 0, L"grade.cube", 0);
     block->SetValue(SettingId::PARAM_GI_CACHE_FILE, 0, L"cache.gi", 0);
     IMaxSettings& settings = renderer.getSettings();
+    TestFolder folder;
+    folder.write("present.cube", "LUT_1D_SIZE 2\n0 0 0\n1 1 1\n");
+    const std::wstring present = folder.path("present.cube").nativeStr().toWide();
+    /// The GI modes that decide whether the cache file is used.
+    struct Gi {
+        i32 primary;
+        i32 secondary;
+        i32 precomputation;
+    };
+    constexpr Gi noCache{0, 0, 1};
+    constexpr Gi primaryCache{4, 0, 1};
     struct Case {
         DWORD flags;
         bool lut;
-        bool cache;
+        Gi gi;
         std::vector<std::wstring> expected;
+        std::wstring lutPath = L"grade.cube";
     };
+    constexpr DWORD accessors = FILE_ENUM_RENDER | FILE_ENUM_ACCESSOR_INTERFACE;
     const Case cases[] = {
-        {FILE_ENUM_RENDER, true, false, {L"grade.cube"}},
-        {FILE_ENUM_RENDER, false, false, {}},
+        {FILE_ENUM_RENDER, true, noCache, {L"grade.cube"}},
+        {FILE_ENUM_RENDER, false, noCache, {}},
         // Inactive files asked for: the unused accessor too, unless only the current renderer's files are asked.
-        {FILE_ENUM_RENDER | FILE_ENUM_INACTIVE, false, false, {L"grade.cube", L"cache.gi"}},
-        {FILE_ENUM_RENDER | FILE_ENUM_INACTIVE | FILE_ENUM_CURRENTRENDERER, false, false, {}},
-        {FILE_ENUM_RENDER, false, true, {L"cache.gi"}},
-        {0, true, true, {}},
-        // Missing files only: the file does not exist here, so it is listed.
-        {FILE_ENUM_RENDER | FILE_ENUM_MISSING_ONLY, true, false, {L"grade.cube"}},
+        {FILE_ENUM_RENDER | FILE_ENUM_INACTIVE, false, noCache, {L"grade.cube", L"cache.gi"}},
+        {FILE_ENUM_RENDER | FILE_ENUM_INACTIVE | FILE_ENUM_CURRENTRENDERER, false, noCache, {}},
+        {FILE_ENUM_RENDER, false, primaryCache, {L"cache.gi"}},
+        {FILE_ENUM_RENDER, false, {0, 4, 1}, {L"cache.gi"}},
+        {FILE_ENUM_RENDER, false, {5, 0, 1}, {L"cache.gi"}},
+        {FILE_ENUM_RENDER, false, {0, 5, 1}, {L"cache.gi"}},
+        // Without precomputation no cache file is read or written.
+        {FILE_ENUM_RENDER, false, {4, 0, 0}, {}},
+        {0, true, primaryCache, {}},
+        // Missing files only: the file does not exist here, so it is listed; an existing one is not.
+        {FILE_ENUM_RENDER | FILE_ENUM_MISSING_ONLY, true, noCache, {L"grade.cube"}},
+        {FILE_ENUM_RENDER | FILE_ENUM_MISSING_ONLY, true, noCache, {}, present},
+        // With the accessor interface the accessor is declared instead of the file recorded, and only for a file.
+        {accessors, true, noCache, {L"declared grade.cube as 3"}},
+        {accessors, true, noCache, {}, L""},
     };
     for (const Case& c : cases) {
+        block->SetValue(SettingId::PARAM_LUT_PATH, 0, c.lutPath.c_str(), 0);
         settings.setProperty(SettingId::LUT_ENABLE, c.lut);
-        settings.setProperty(SettingId::GI_PRIMARY_MODE, c.cache ? 4 : 0);
-        settings.setProperty(SettingId::GI_CACHE_PRECOMPUTATION, 1);
+        settings.setProperty(SettingId::GI_PRIMARY_MODE, c.gi.primary);
+        settings.setProperty(SettingId::GI_SECONDARY_MODE, c.gi.secondary);
+        settings.setProperty(SettingId::GI_CACHE_PRECOMPUTATION, c.gi.precomputation);
         AssetRecorder recorder;
         renderer.EnumAuxFiles(recorder, c.flags);
-        EXPECT_EQ(recorder.files, c.expected) << c.flags;
+        EXPECT_EQ(recorder.files, c.expected) << c.flags << " " << c.lutPath;
     }
+    block->SetValue(SettingId::PARAM_LUT_PATH, 0, L"grade.cube", 0);
 
     // An enumeration that skips objects already visited.
     renderer.SetAFlag(A_WORK1);
