@@ -40,6 +40,8 @@ inline Stack<PropertyDescriptor> drSettingDescriptors() {
     add(1041, PropertyType::BOOL, u"dr.searchDuringRender", Property(false));
     add(1054, PropertyType::BOOL, u"dr.retainExr", Property(false));
     add(1056, PropertyType::BOOL_ARRAY, u"dr.slaveEnabled", Property(Stack<bool>()));
+    // What a renderer object reads when it is made.
+    add(185, PropertyType::INT, u"vfb.type", Property(i32(2)));
     return all;
 }
 

@@ -1,6 +1,7 @@
 #include "VantorMax/core/DrHandler.h"
 #include "VantorMax/core/DrSceneFiles.h"
 #include "VantorMax/core/DrSlaveList.h"
+#include "VantorMax/maxApi/VantorMax.h"
 
 #include "VantorMax/tests/dr/DrFixture.h"
 
@@ -149,6 +150,14 @@ TEST_F(DrMasterTest, RenderStampIsWarnedAboutWithAFixThatNeedsItsRenderer) {
     EXPECT_EQ(shown[0].actions[0].caption, String(u"Disable Render Stamp"));
     // 3ds Max's active renderer is not this plug-in's: there is nothing to fix.
     EXPECT_EQ(Ui::getErrorWindow().pressAction(0, 0), Optional<bool>(false));
+
+    // With the plug-in's renderer active the fix turns that renderer's render stamp off.
+    auto* const renderer = new VantorMax();
+    GetCOREInterface()->AssignRenderer(RS_Production, renderer);
+    renderer->getSettings().setProperty(180, Property(true));
+    EXPECT_EQ(Ui::getErrorWindow().pressAction(0, 0), Optional<bool>(true));
+    EXPECT_FALSE(renderer->getSettings().getProperty(180).asBool());
+    GetCOREInterface()->AssignRenderer(RS_Production, nullptr);
 }
 
 TEST_F(DrMasterTest, WithoutASceneCopyNoMasterStarts) {

@@ -11,6 +11,7 @@
 #include "vantor/props/PropertyRegistry.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace Tulmar::Vantor {
 
@@ -173,6 +174,11 @@ public:
         if (++mHost.polls == mHost.notifyAfterPolls) {
             BroadcastNotification(mHost.notifyCode);
         }
+        // The render thread may not have begun rendering yet: a finish request before that would be lost.
+        if (mHost.finishAfterPolls >= 0 && mHost.polls >= mHost.finishAfterPolls && mHost.core->isRendering()) {
+            mHost.finishAfterPolls = -1;
+            mHost.core->finishGracefully();
+        }
     }
     void onRenderStart() override { mHost.log.add("dr.onRenderStart"); }
     void finishSlaveRender() override { mHost.log.add("dr.finishSlaveRender"); }
@@ -230,6 +236,14 @@ void TestObject::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flags) {
     }
 }
 
+int TestObject::RenderEnd(TimeValue) {
+    ++renderEnds;
+    if (renderEndLog != nullptr) {
+        renderEndLog->add("object.renderEnd");
+    }
+    return 0;
+}
+
 INode* addNode(::Object* const object) {
     return GetCOREInterface()->CreateObjectNode(object);
 }
@@ -245,6 +259,9 @@ TestRenderer::~TestRenderer() {
 void FakeFbWindow::refresh() {
     mLog.add("fb.refresh");
     refreshTimes.push_back(clockMs());
+    if (throwOnRefresh) {
+        throw std::runtime_error("the window is gone");
+    }
 }
 
 FakeHost::FakeHost()
@@ -273,6 +290,26 @@ CameraExportResult FakeHost::parseCamera(RenderParams&, IMaxSettings&, IScene&) 
     CameraExportResult result;
     result.nodes = cameraNodes;
     return result;
+}
+
+void FakeHost::sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, const i32 endState) {
+    // Only the channel this host handed out counts as sent.
+    log.add(&protocol == &telemetry ? "host.sendRenderEndTelemetry " + std::to_string(endState)
+                                    : std::string("host.sendRenderEndTelemetry elsewhere"));
+}
+
+void FakeHost::endInteractiveRender() {
+    log.add("host.endInteractiveRender");
+    if (throwOnEndInteractive) {
+        throw std::runtime_error("the renderer is gone");
+    }
+}
+
+void FakeHost::requestInteractiveRestart() {
+    log.add("host.requestInteractiveRestart");
+    if (throwOnRestartRequest) {
+        throw std::runtime_error("the restart cannot be posted");
+    }
 }
 
 void FakeHost::setTransientOverride(IMaxSettings&, const i32 id, const Property& value) {

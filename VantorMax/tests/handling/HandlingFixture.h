@@ -8,6 +8,8 @@
 
 #include "max.h"
 
+#include "metrics/PreviewBackend.h"
+#include "metrics/Protocols.h"
 #include "tulmar/core/SharedPtr.h"
 #include "tulmar/thread/Clock.h"
 #include "tulmar/thread/MainThread.h"
@@ -103,13 +105,12 @@ public:
         renderBeginFlags.push_back(flags);
         return 0;
     }
-    int RenderEnd(TimeValue) override {
-        ++renderEnds;
-        return 0;
-    }
+    int RenderEnd(TimeValue) override;
     std::vector<DWORD> enumFlags;
     std::vector<ULONG> renderBeginFlags;
     i32 renderEnds = 0;
+    /// When set, each end of the render protocol is also written here as "object.renderEnd".
+    CallLog* renderEndLog = nullptr;
 
 private:
     SClass_ID mSuperClass;
@@ -133,6 +134,8 @@ public:
     void frameEnd() override {}
     /// Process-clock milliseconds of each refresh.
     std::vector<i64> refreshTimes;
+    /// Each refresh throws after it was recorded.
+    bool throwOnRefresh = false;
 
 private:
     CallLog& mLog;
@@ -154,9 +157,9 @@ public:
     std::vector<Texmap*> collectSettingsTexmaps(IMaxSettings&) override { return {}; }
     CameraExportResult parseCamera(RenderParams&, IMaxSettings&, IScene&) override;
     void applyMtlEditorSettings(IMaxSettings&) override { log.add("host.applyMtlEditorSettings"); }
-    Telemetry::RenderProtocol* getRenderProtocol() override { return nullptr; }
+    Telemetry::RenderProtocol* getRenderProtocol() override { return &telemetry; }
     void sendRenderBeginTelemetry(Telemetry::RenderProtocol&, const IMaxSettings&, const RenderParams&) override {}
-    void sendRenderEndTelemetry(Telemetry::RenderProtocol&, i32) override {}
+    void sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, i32 endState) override;
     void refreshRenderSetupDialog() override { log.add("host.refreshRenderSetupDialog"); }
     void clearTransientOverrides(IMaxSettings&) override { log.add("host.clearTransientOverrides"); }
     void setTransientOverride(IMaxSettings&, i32 id, const Property& value) override;
@@ -165,8 +168,8 @@ public:
     bool isOwnCamera(::Object*) override { return false; }
     std::vector<std::pair<INode*, bool>> cameraNodeList(::Object*, TimeValue) override { return {}; }
     void applyCameraOverrides(::Object*, IMaxSettings&, TimeValue) override {}
-    void endInteractiveRender() override { log.add("host.endInteractiveRender"); }
-    void requestInteractiveRestart() override { log.add("host.requestInteractiveRestart"); }
+    void endInteractiveRender() override;
+    void requestInteractiveRestart() override;
 
     /// The render-selected nodes the scene parser found for the object id.
     std::vector<INode*> objectIdNodes;
@@ -176,10 +179,18 @@ public:
     /// Process-clock milliseconds of each turn of the offline wait loop.
     std::vector<i64> pollTimes;
     int notifyCode = 0;
+    /// From this turn of the offline wait loop on, the distributed-rendering poll asks the running render to
+    /// finish gracefully, once (-1: never).
+    i32 finishAfterPolls = -1;
+    /// Ending the interactive render, or asking for its restart, throws after it was logged.
+    bool throwOnEndInteractive = false;
+    bool throwOnRestartRequest = false;
     /// The camera export restricts the render to these nodes.
     Optional<RenderSelectedFilter> cameraNodes;
 
     CallLog log;
+    /// The usage-data channel every production and interactive render gets.
+    Telemetry::RenderProtocol telemetry{makeShared<Telemetry::PreviewBackend>(1)};
     TestRenderer renderer;
     SharedPtr<BlockSettings> settings;
     SharedPtr<RecordingLogger> logger;

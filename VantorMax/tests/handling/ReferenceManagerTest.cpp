@@ -261,23 +261,38 @@ TEST_F(ChangeTrackingTest, TheOwnMessagesSetTheirFlags) {
     EXPECT_TRUE(references->mapsChanged && references->sceneDirty);
 }
 
-TEST_F(ChangeTrackingTest, TheRestartWaitsForTheThresholdsAndComesWithinOnePoll) {
+struct ThresholdCase {
+    const char* name;
+    /// Render time (ms) and passes of the pass so far: one of them falls short of 200 ms and 3 passes.
+    f64 shortTime;
+    u64 shortPasses;
+    /// The same once the pass has rendered long enough.
+    f64 enoughTime;
+    u64 enoughPasses;
+};
+
+class RestartThresholdTest : public ChangeTrackingTest, public ::testing::WithParamInterface<ThresholdCase> {};
+
+TEST_P(RestartThresholdTest, TheRestartWaitsForTheThresholdsAndComesWithinOnePoll) {
+    const ThresholdCase& c = GetParam();
     ManualClock clock;
     mHost.settings->setProperty(RenderHandlingId::INTERACTIVE_MIN_RENDER_TIME, Property(200));
     mHost.settings->setProperty(RenderHandlingId::INTERACTIVE_MIN_RENDER_PASSES, Property(3));
     startTracking();
     EXPECT_EQ(references->minRenderTime, 200);
+    EXPECT_EQ(references->minRenderPasses, 3);
     IStatistics& statistics = *mHost.core->getStatistics();
 
+    statistics.setPhaseTime(i32(RenderPhase::RENDERING), c.shortTime);
+    statistics.setCounter(StatisticsCounter::PASSES, c.shortPasses);
     send(nodeA, GEOMETRY, CHANGE);
-    statistics.setPhaseTime(i32(RenderPhase::RENDERING), 250.0);
-    statistics.setCounter(StatisticsCounter::PASSES, 2);
     advanceAndPump(clock, 50);
-    // Enough time but too few passes: nothing yet, and nothing remembered.
+    // One threshold unmet: nothing yet, and nothing remembered.
     EXPECT_FALSE(restartRequested());
     EXPECT_FALSE(references->restartRequested);
 
-    statistics.setCounter(StatisticsCounter::PASSES, 3);
+    statistics.setPhaseTime(i32(RenderPhase::RENDERING), c.enoughTime);
+    statistics.setCounter(StatisticsCounter::PASSES, c.enoughPasses);
     advanceAndPump(clock, 5);
     EXPECT_TRUE(restartRequested());
     EXPECT_TRUE(references->restartRequested);
@@ -285,6 +300,30 @@ TEST_F(ChangeTrackingTest, TheRestartWaitsForTheThresholdsAndComesWithinOnePoll)
     advanceAndPump(clock, 20);
     const std::vector<std::string> calls = mHost.log.calls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "host.requestInteractiveRestart"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RestartThresholdTest,
+                         ::testing::Values(ThresholdCase{"tooFewPasses", 250.0, 2, 250.0, 3},
+                                           ThresholdCase{"tooShortATime", 150.0, 5, 200.0, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChangeTrackingTest, AThrowingRestartRequestStaysInTheTracker) {
+    ManualClock clock;
+    mHost.throwOnRestartRequest = true;
+    mHost.settings->setProperty(RenderHandlingId::INTERACTIVE_MIN_RENDER_PASSES, Property(1));
+    startTracking();
+    IStatistics& statistics = *mHost.core->getStatistics();
+    // The first request comes from the 5 ms poll, once the pass rendered, the second straight from the change.
+    EXPECT_NO_THROW({
+        send(nodeA, GEOMETRY, CHANGE);
+        statistics.setCounter(StatisticsCounter::PASSES, 1);
+        advanceAndPump(clock, 10);
+        references->beginPass();
+        send(nodeB, GEOMETRY, CHANGE);
+        advanceAndPump(clock, 10);
+    });
+    const std::vector<std::string> calls = mHost.log.calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "host.requestInteractiveRestart"), 2);
 }
 
 TEST_F(ChangeTrackingTest, DissolvingWithThePreviousPassWaitsForTimeOnly) {

@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Tulmar::Vantor::HandlingTest {
@@ -82,6 +83,28 @@ TEST_F(RenderHandlerTest, OfflineRefreshesBackOffOnTheProcessClock) {
     EXPECT_EQ(mHost.window.refreshTimes.size(), count);
 }
 
+TEST_F(RenderHandlerTest, AThrowingRefreshIsReportedAndTheRefreshesGoOn) {
+    ManualClock clock;
+    mHost.settings->setProperty(SettingId::VFB_TYPE, Property(1));
+    mHost.window.throwOnRefresh = true;
+    planPasses(1, 1000000);
+    RenderHandler handler(mParams, nullptr, mHost);
+    ASSERT_TRUE(handler.beginRender());
+    advanceAndPump(clock, 1000);
+    EXPECT_TRUE(handler.finishRender());
+
+    // 30 + 31 + ... ms: more than twenty refreshes in a second, each one reported.
+    const size_t refreshes = mHost.window.refreshTimes.size();
+    EXPECT_GT(refreshes, 20u);
+    const std::vector<LogMessage> messages = mHost.logger->messages();
+    EXPECT_EQ(size_t(std::count_if(messages.begin(), messages.end(),
+                                   [](const LogMessage& message) {
+                                       return message.id == MessageId::INTERNAL_ERROR && message.isError == 1 &&
+                                              message.text == String(u"the window is gone");
+                                   })),
+              refreshes);
+}
+
 TEST_F(RenderHandlerTest, AnyOtherFrameBufferTypeSchedulesNoOfflineRefresh) {
     ManualClock clock;
     mHost.settings->setProperty(SettingId::VFB_TYPE, Property(2));
@@ -93,12 +116,42 @@ TEST_F(RenderHandlerTest, AnyOtherFrameBufferTypeSchedulesNoOfflineRefresh) {
     EXPECT_TRUE(mHost.window.refreshTimes.empty());
 }
 
+namespace {
+
+/// The calls of `log` that are among `wanted`, in the order they came.
+std::vector<std::string> callsAmong(const CallLog& log, const std::vector<std::string>& wanted) {
+    std::vector<std::string> found;
+    for (const std::string& call : log.calls()) {
+        if (std::find(wanted.begin(), wanted.end(), call) != wanted.end()) {
+            found.push_back(call);
+        }
+    }
+    return found;
+}
+
+/// What finishRender does after the render thread stopped, in its order: the slave's end, the elements, the end of
+/// the render protocol on every tracked scene object, the return to idle, the usage data and the closing callbacks'
+/// dialog refresh.
+std::vector<std::string> finishingCalls(const std::string& elementsCall, const i32 endState) {
+    return {"dr.finishSlaveRender",
+            elementsCall,
+            "object.renderEnd",
+            "dr.returnToIdle",
+            "host.sendRenderEndTelemetry " + std::to_string(endState),
+            "host.refreshRenderSetupDialog"};
+}
+
+} // namespace
+
 struct OfflineCase {
     const char* name;
     /// The wait loop's turn after which "file pre-open" is broadcast (-1: never).
     i32 notifyAfterPolls;
+    /// The wait loop's turn from which the render is asked to finish gracefully (-1: never).
+    i32 finishAfterPolls;
     i32 passes;
     i64 passMs;
+    i32 endState;
     const char* elementsCall;
     bool threadStoppedLine;
 };
@@ -107,8 +160,12 @@ class OfflineRenderTest : public HandlingFixture, public ::testing::WithParamInt
 
 TEST_P(OfflineRenderTest, EndsInTheFixedOrder) {
     const OfflineCase& c = GetParam();
+    auto* const object = new TestObject();
+    object->renderEndLog = &mHost.log;
+    addNode(object);
     mHost.notifyAfterPolls = c.notifyAfterPolls;
     mHost.notifyCode = NOTIFY_FILE_PRE_OPEN;
+    mHost.finishAfterPolls = c.finishAfterPolls;
     planPasses(c.passes, c.passMs);
     const int messagesBefore = GetCOREInterface()->processPendingMessagesCount();
     {
@@ -118,6 +175,7 @@ TEST_P(OfflineRenderTest, EndsInTheFixedOrder) {
         EXPECT_EQ(handler.getReferenceManager(), nullptr);
         EXPECT_EQ(handler.getClosingCallbacks().size(), 0);
     }
+    EXPECT_EQ(mHost.core->getEndState(), c.endState);
     // The wait loop ran on this thread while the render thread rendered, a turn every 10 ms at the least, and
     // let 3ds Max handle its messages in each.
     EXPECT_GE(mHost.polls, 1);
@@ -125,18 +183,12 @@ TEST_P(OfflineRenderTest, EndsInTheFixedOrder) {
         EXPECT_GE(mHost.pollTimes[i] - mHost.pollTimes[i - 1], 10);
     }
     EXPECT_GE(GetCOREInterface()->processPendingMessagesCount() - messagesBefore, mHost.polls - 1);
-    const std::vector<std::string> finishing{"dr.finishSlaveRender", c.elementsCall, "dr.returnToIdle",
-                                             "host.refreshRenderSetupDialog"};
-    std::vector<std::string> calls = mHost.log.calls();
-    std::vector<std::string> tail;
-    for (const std::string& call : calls) {
-        if (std::find(finishing.begin(), finishing.end(), call) != finishing.end()) {
-            tail.push_back(call);
-        }
-    }
+    const std::vector<std::string> finishing = finishingCalls(c.elementsCall, c.endState);
+    const std::vector<std::string> tail = callsAmong(mHost.log, finishing);
     // The first dialog refresh is the one at the start of the render.
-    ASSERT_EQ(tail.size(), 5u);
+    ASSERT_EQ(tail.size(), finishing.size() + 1);
     EXPECT_EQ(std::vector<std::string>(tail.begin() + 1, tail.end()), finishing);
+    EXPECT_EQ(object->renderEnds, 1);
     const std::vector<std::string> timing = mHost.logger->lines(LogLineType::TIMING);
     EXPECT_EQ(std::count(timing.begin(), timing.end(), "RenderHandler:: Render thread stopped"),
               c.threadStoppedLine ? 1 : 0);
@@ -146,10 +198,34 @@ TEST_P(OfflineRenderTest, EndsInTheFixedOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OfflineRenderTest,
-                         ::testing::Values(OfflineCase{"completes", -1, 3, 5, "elements.save 1", false},
+                         ::testing::Values(OfflineCase{"completes", -1, -1, 3, 5, RenderEndState::COMPLETE,
+                                                       "elements.save 1", false},
                                            // A stopped render ends with end state 2: nothing is saved.
-                                           OfflineCase{"fileOpenStopsIt", 3, 1000000, 1, "elements.save 0", true}),
+                                           OfflineCase{"fileOpenStopsIt", 3, -1, 1000000, 1, RenderEndState::ABORTED,
+                                                       "elements.save 0", true},
+                                           // A render finished early keeps the passes it rendered, and so its elements.
+                                           OfflineCase{"finishedEarly", -1, 3, 1000000, 1,
+                                                       RenderEndState::FINISHED_EARLY, "elements.save 1", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderHandlerTest, AnInteractiveRenderEndsInTheSameOrderAndLeavesInteractiveMode) {
+    auto* const object = new TestObject();
+    object->renderEndLog = &mHost.log;
+    addNode(object);
+    prepareParams(true);
+    planPasses(1000000, 1);
+    RenderHandler handler(mParams, nullptr, mHost);
+    ASSERT_TRUE(handler.beginRender());
+    ASSERT_TRUE(mHost.settings->getProperty(SettingId::INTERACTIVE).asBool());
+    EXPECT_TRUE(handler.finishRender());
+
+    // The core renders the following renders as production ones again.
+    EXPECT_FALSE(mHost.settings->getProperty(SettingId::INTERACTIVE).asBool());
+    const std::vector<std::string> finishing = finishingCalls("elements.save 0", RenderEndState::ABORTED);
+    const std::vector<std::string> tail = callsAmong(mHost.log, finishing);
+    ASSERT_EQ(tail.size(), finishing.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(tail.begin() + 1, tail.end()), finishing);
+}
 
 TEST_F(RenderHandlerTest, AStopBeforeTheRenderEndsItAtOnce) {
     // Without the stop the render would wait for days of passes.
@@ -224,16 +300,30 @@ TEST_F(RenderHandlerTest, DestroyingAHandlerThatStillRendersStopsTheRender) {
     BroadcastNotification(NOTIFY_FILE_PRE_OPEN);
 }
 
-TEST_F(RenderHandlerTest, ASceneNotificationEndsAnInteractiveRender) {
+class SceneNotificationTest : public HandlingFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SceneNotificationTest, EndsAnInteractiveRenderAndAThrowingEndStaysInTheCallback) {
+    const bool throws = GetParam();
+    mHost.throwOnEndInteractive = throws;
     prepareParams(true);
     planPasses(1000000, 1);
     RenderHandler handler(mParams, nullptr, mHost);
     ASSERT_TRUE(handler.beginRender());
-    BroadcastNotification(NOTIFY_SYSTEM_SHUTDOWN);
+    EXPECT_NO_THROW(BroadcastNotification(NOTIFY_SYSTEM_SHUTDOWN));
     EXPECT_TRUE(mHost.log.contains("host.endInteractiveRender"));
     EXPECT_TRUE(handler.getReferenceManager()->sceneClosing);
+    const std::vector<LogMessage> messages = mHost.logger->messages();
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                            [](const LogMessage& message) {
+                                return message.id == MessageId::INTERNAL_ERROR &&
+                                       message.text == String(u"the renderer is gone");
+                            }),
+              throws ? 1 : 0);
     EXPECT_FALSE(handler.finishRender());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SceneNotificationTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "throwingEnd" : "plainEnd"); });
 
 TEST_F(RenderHandlerTest, StopRenderThreadOnAnIdleThreadDoesNothing) {
     RenderHandler handler(mParams, nullptr, mHost);

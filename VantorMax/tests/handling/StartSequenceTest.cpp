@@ -32,6 +32,32 @@ private:
     RefTargetHandle mTarget = nullptr;
 };
 
+/// 3ds Max's asset tracking as a core interface, listed for its lifetime; it keeps the calls it gets.
+class AssetTrackingSpy final : public FPInterfaceDesc {
+public:
+    struct Call {
+        FunctionID function;
+        std::vector<int> intArguments;
+    };
+
+    AssetTrackingSpy()
+        : FPInterfaceDesc(Interface_ID(0x20235822, 0x2632197), L"AssetTracking", 0, nullptr, 0) {
+        RegisterCOREInterface(this);
+    }
+    ~AssetTrackingSpy() override { UnRegisterCOREInterface(this); }
+
+    FPStatus _dispatch_fn(const FunctionID function, TimeValue, FPValue&, FPParams* const params) override {
+        Call call{function, {}};
+        for (const FPValue& argument : params->params) {
+            call.intArguments.push_back(argument.type == TYPE_INT ? argument.i : -1);
+        }
+        calls.push_back(call);
+        return FPS_OK;
+    }
+
+    std::vector<Call> calls;
+};
+
 } // namespace
 
 class StartSequenceTest : public HandlingFixture {
@@ -86,8 +112,11 @@ TEST_P(InteractiveRestartTest, OnlyACameraMoveReusesTheCoreCache) {
     EXPECT_FALSE(mHost.log.contains("parser.parseFull 0 off"));
     EXPECT_TRUE(handler->isRenderThreadRunning());
     const std::vector<std::string> timing = mHost.logger->lines(LogLineType::TIMING);
-    EXPECT_THAT(timing, ::testing::IsSupersetOf({"RenderHandler:: VFB refreshed after rendering", "NEXT_RUN",
-                                                 "VantorMax invoke", "Current FPS: 0"}));
+    // The rate is process-wide: it depends on the renders the program started in the last second.
+    const std::vector<::testing::Matcher<std::string>> expected{
+        ::testing::Eq("RenderHandler:: VFB refreshed after rendering"), ::testing::Eq("NEXT_RUN"),
+        ::testing::Eq("VantorMax invoke"), ::testing::StartsWith("Current FPS: ")};
+    EXPECT_THAT(timing, ::testing::IsSupersetOf(expected));
     EXPECT_TRUE(handler->finishRender());
 }
 
@@ -255,10 +284,18 @@ TEST_F(StartSequenceTest, MissingAssetsAreReportedWithTheAssetTrackingButton) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].text,
               String(u"Required asset file(s) could not be located:\ntextures/alpha.png\ntextures/brick.png\n"));
+    EXPECT_EQ(errors[0].isError, 1);
     ASSERT_EQ(errors[0].actions.size(), 1);
     EXPECT_EQ(errors[0].actions[0].caption, String(u"Open Asset Tracking"));
     // The render itself goes on.
     EXPECT_TRUE(mHost.log.contains("elements.save 1"));
+
+    // The button opens the asset tracking window: its function 0 with the argument 1.
+    const AssetTrackingSpy tracking;
+    errors[0].actions[0].callback();
+    ASSERT_EQ(tracking.calls.size(), 1u);
+    EXPECT_EQ(tracking.calls[0].function, 0);
+    EXPECT_EQ(tracking.calls[0].intArguments, std::vector<int>{1});
 }
 
 TEST_F(StartSequenceTest, ACameraNodeListRestrictsTheExportEvenWhenRenderingTheSelection) {
