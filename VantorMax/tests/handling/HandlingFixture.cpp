@@ -9,6 +9,7 @@
 #include "tulmar/thread/MainThread.h"
 #include "vantor/core/Core.h"
 #include "vantor/props/PropertyRegistry.h"
+#include "vantor/render/Statistics.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -171,7 +172,11 @@ public:
     void begin() override { mHost.log.add("dr.begin"); }
     void poll() override {
         mHost.pollTimes.push_back(clockMs());
-        if (++mHost.polls == mHost.notifyAfterPolls) {
+        ++mHost.polls;
+        // After the first pass, so that the stop the notification causes leaves a result to keep.
+        if (mHost.notifyAfterPolls >= 0 && mHost.polls >= mHost.notifyAfterPolls &&
+            mHost.core->getStatistics()->getCounter(StatisticsCounter::PASSES) > 0) {
+            mHost.notifyAfterPolls = -1;
             BroadcastNotification(mHost.notifyCode);
         }
         // The render thread may not have begun rendering yet: a finish request before that would be lost.

@@ -173,7 +173,7 @@ public:
 
     /// The render-selected nodes the scene parser found for the object id.
     std::vector<INode*> objectIdNodes;
-    /// Turns of the offline wait loop after which the distributed-rendering poll broadcasts `notifyCode`.
+    /// The wait loop's turn from which, once a pass is rendered, `notifyCode` is broadcast (-1: never).
     i32 notifyAfterPolls = -1;
     i32 polls = 0;
     /// Process-clock milliseconds of each turn of the offline wait loop.

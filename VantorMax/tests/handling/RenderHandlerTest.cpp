@@ -145,7 +145,7 @@ std::vector<std::string> finishingCalls(const std::string& elementsCall, const i
 
 struct OfflineCase {
     const char* name;
-    /// The wait loop's turn after which "file pre-open" is broadcast (-1: never).
+    /// The wait loop's turn from which, once a pass is rendered, "file pre-open" is broadcast (-1: never).
     i32 notifyAfterPolls;
     /// The wait loop's turn from which the render is asked to finish gracefully (-1: never).
     i32 finishAfterPolls;
@@ -200,9 +200,10 @@ TEST_P(OfflineRenderTest, EndsInTheFixedOrder) {
 INSTANTIATE_TEST_SUITE_P(Cases, OfflineRenderTest,
                          ::testing::Values(OfflineCase{"completes", -1, -1, 3, 5, RenderEndState::COMPLETE,
                                                        "elements.save 1", false},
-                                           // A stopped render ends with end state 2: nothing is saved.
-                                           OfflineCase{"fileOpenStopsIt", 3, -1, 1000000, 1, RenderEndState::ABORTED,
-                                                       "elements.save 0", true},
+                                           // Opening a file stops the render; the passes before the stop are its
+                                           // result, so the elements are saved.
+                                           OfflineCase{"fileOpenStopsIt", 3, -1, 1000000, 1,
+                                                       RenderEndState::FINISHED_EARLY, "elements.save 1", true},
                                            // A render finished early keeps the passes it rendered, and so its elements.
                                            OfflineCase{"finishedEarly", -1, 3, 1000000, 1,
                                                        RenderEndState::FINISHED_EARLY, "elements.save 1", false}),
@@ -213,7 +214,8 @@ TEST_F(RenderHandlerTest, AnInteractiveRenderEndsInTheSameOrderAndLeavesInteract
     object->renderEndLog = &mHost.log;
     addNode(object);
     prepareParams(true);
-    planPasses(1000000, 1);
+    // Passes too long to finish: the stop that ends the render finds no result, so nothing is saved.
+    planPasses(1000000, 100000);
     RenderHandler handler(mParams, nullptr, mHost);
     ASSERT_TRUE(handler.beginRender());
     ASSERT_TRUE(mHost.settings->getProperty(SettingId::INTERACTIVE).asBool());

@@ -162,7 +162,8 @@ i32 RenderingCore::runPasses(const RenderPlan& plan, i32& passesDone) {
             wake = waitForPass(lock, start + std::chrono::milliseconds(plan.passDurationMs * (pass + 1)));
         }
         if (wake == Wake::STOP) {
-            endState = RenderEndState::ABORTED;
+            // The passes rendered before the stop are a result; a render stopped before its first pass has none.
+            endState = passesDone > 0 ? RenderEndState::FINISHED_EARLY : RenderEndState::ABORTED;
             break;
         }
         const RenderPassContext context{mFrameBuffer, *mSettings, mScene, pass, plan.passCount};
@@ -256,14 +257,14 @@ void RenderingCore::endRender(const i32 endState, const i32 passesDone) {
         std::lock_guard guard(mMutex);
         mRendering = false;
         mEndState = endState;
-        mAborted = endState == RenderEndState::ABORTED;
+        // A stopped render counts as stopped even when the passes before the stop are its result.
+        mAborted = mStopRequested || endState == RenderEndState::ABORTED;
         mRenderState = mAborted ? RenderState::ABORTED : RenderState::FINISHED;
         mStopRequested = mFinishRequested = mPassStopRequested = false;
     }
     mIdle.notify_all();
     if (mLogger) {
-        mLogger->logText({LogLineType::STATUS, String(endState == RenderEndState::ABORTED ? u"Render stopped after "
-                                                                                          : u"Render finished after ") +
+        mLogger->logText({LogLineType::STATUS, String(mAborted ? u"Render stopped after " : u"Render finished after ") +
                                                    String::fromInt(passesDone) + u" passes."});
     }
 }

@@ -53,9 +53,11 @@ TEST_F(DefaultRendererTest, stopEndsTheRenderWithinOnePass) {
     const u64 atStop = passes();
     core->stop();
     core->stopRender();
-    // The pass running when the stop came may still finish; no further pass starts.
+    // The pass running when the stop came may still finish; no further pass starts. The passes before the stop
+    // are the result of a stopped render.
     EXPECT_LE(passes(), atStop + 1);
-    EXPECT_EQ(core->getEndState(), RenderEndState::ABORTED);
+    EXPECT_EQ(core->getEndState(), RenderEndState::FINISHED_EARLY);
+    EXPECT_TRUE(core->isAborted());
 }
 
 } // namespace

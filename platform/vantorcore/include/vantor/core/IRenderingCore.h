@@ -27,9 +27,10 @@ class IRenderSaver;
 namespace RenderEndState {
 /// Rendering, or rendered every pass.
 constexpr i32 COMPLETE = 0;
-/// Asked to finish gracefully: the passes rendered so far are the result.
+/// Ended before its last pass (asked to finish gracefully, or stopped after a pass): the passes rendered so far
+/// are the result.
 constexpr i32 FINISHED_EARLY = 1;
-/// Stopped: the render did not complete and its result is not kept.
+/// Stopped before its first pass, or failed: the render did not complete and its result is not kept.
 constexpr i32 ABORTED = 2;
 } // namespace RenderEndState
 
