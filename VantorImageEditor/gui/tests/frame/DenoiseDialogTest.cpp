@@ -121,8 +121,10 @@ TEST_F(FrameFixture, TheApertureEditorOpensOnceAndWritesTheAperture) {
     // With the effect on, every computation it finishes reaches the frame, which then repaints.
     settings.setValue(368, Property(true));
     settings.setValue(353, Property(1.f));
-    ASSERT_TRUE(graph->bloomGlare.wait());
+    // The frame restarts the effect from handed-over reactions, so the wait comes after the events: the job's
+    // slot may only be swapped while no run reads it.
     runEventsFor(10);
+    ASSERT_TRUE(graph->bloomGlare.wait());
     std::atomic<i32> bloomGlareEnds = 0;
     const auto frameReaction = graph->bloomGlare.finished;
     ASSERT_TRUE(frameReaction && *frameReaction);
