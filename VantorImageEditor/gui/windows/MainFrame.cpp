@@ -99,6 +99,9 @@ MainFrame::MainFrame(wxWindow* parent, Settings* settings, Pipeline::OperatorGra
 }
 
 MainFrame::~MainFrame() {
+    // The base window would destroy the curves editor only after this frame's own part is gone, while its destroy
+    // handler and its context still refer to this frame.
+    delete std::exchange(mCurvesEditor, nullptr);
     detachFromPipeline();
     mAuiManager.UnInit();
     mTitleRefresh.cancel();

@@ -63,8 +63,9 @@ TEST_F(MaterialRulesTest, ExcludedClassesAreTracedInTheDevelopmentEnvironment) {
                                  u"category:Other, )"));
 
     DebugLogger::instance().clear();
-    NamedClass map(TEXMAP_CLASS_ID, Class_ID(0xabc, 0x13), L"Elsewhere map", L"");
+    // The descriptor holds its interfaces without owning them, so the entry outlives it.
     Entry entry;
+    NamedClass map(TEXMAP_CLASS_ID, Class_ID(0xabc, 0x13), L"Elsewhere map", L"");
     map.AddInterface(&entry);
     EXPECT_FALSE(vantorMtlFilter().includeImpl(map, 0));
     trace = onlyTrace();

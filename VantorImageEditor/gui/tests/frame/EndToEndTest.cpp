@@ -186,8 +186,8 @@ TEST_F(EndToEndFixture, AnEditSurvivesSavingAndOpeningAgain) {
     radio.SetInt(1);
     toneMapping->simpleButton()->ProcessWindowEvent(radio);
     toneMapping->exposure()->setValue(1.f, true);
-    runEventsFor(400);
-    EXPECT_TRUE(title().contains(u" *")) << title().asUtf8();
+    // The mark comes after the title's debounce; a loaded machine may take longer than that.
+    EXPECT_TRUE(runEventsUntil([this] { return title().contains(u" *"); })) << title().asUtf8();
     EXPECT_EQ(selector->selectedName(), ElementNames::LIGHT_MIX_INTERACTIVE);
 
     // The picture on screen is what the display computes.

@@ -58,7 +58,10 @@ bool readMouseSequence(const json& given, MaxStandIn::MouseSteps& steps) {
         if (!step.is_object() || step.size() != 1) {
             return false;
         }
-        const auto& [kind, at] = *step.items().begin();
+        // Held by an iterator that lives on: the items view's proxy is gone at the end of its statement.
+        const json::const_iterator entry = step.begin();
+        const std::string& kind = entry.key();
+        const json& at = entry.value();
         const auto message = messages.find(kind);
         if (message == messages.end() || !at.is_array() || at.size() != 2 || !at[0].is_number_integer() ||
             !at[1].is_number_integer()) {

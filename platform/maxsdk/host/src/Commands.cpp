@@ -30,7 +30,10 @@ bool readTypedValue(const json& argument, FPValue& value) {
     if (!argument.is_object() || argument.size() != 1) {
         return false;
     }
-    const auto& [type, given] = *argument.items().begin();
+    // Held by an iterator that lives on: the items view's proxy is gone at the end of its statement.
+    const json::const_iterator entry = argument.begin();
+    const std::string& type = entry.key();
+    const json& given = entry.value();
     if (type == "int" && given.is_number_integer()) {
         value.Load(TYPE_INT, given.get<int>());
     } else if (type == "float" && given.is_number()) {

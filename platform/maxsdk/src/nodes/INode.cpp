@@ -67,6 +67,12 @@ INode::INode()
     : mHandle(nextHandle()) {}
 
 INode::~INode() {
+    // The parent's slot is emptied while this is still a node: emptied from the reference target's destructor, the
+    // parent would read this node's parent link after the node part has ended.
+    if (mParent) {
+        std::replace(mParent->mChildren.begin(), mParent->mChildren.end(), this, static_cast<INode*>(nullptr));
+        mParent = nullptr;
+    }
     // Children that live on (held elsewhere) no longer have this parent.
     for (INode* child : mChildren) {
         if (child && child->mParent == this) {

@@ -70,6 +70,8 @@ TEST_F(PickModeTest, APickTakesTheFirstNodeUnderTheMouseThatPassesTheFilter) {
     EXPECT_EQ(picker.picked, (std::vector<INode*>{node(2), node(1)}));
     EXPECT_EQ(picker.hitTests, 3);
     EXPECT_EQ(MaxStandIn::currentPickMode(), &picker) << "Pick answered FALSE: picking goes on";
+    // Ended while the picker lives: the tear-down would otherwise end it on a picker that is gone.
+    MaxStandIn::clearPickMode();
 }
 
 TEST_F(PickModeTest, TheModeEndsWhenPickOrRightClickSaysSo) {
