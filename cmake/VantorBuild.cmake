@@ -14,6 +14,11 @@ add_compile_options(-Wall -Wextra)
 if(VANTOR_SANITIZE)
     add_compile_options(-fsanitize=${VANTOR_SANITIZE} -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${VANTOR_SANITIZE})
+    if(VANTOR_SANITIZE MATCHES "undefined")
+        # The stand-ins declare classes whose virtual members the plug-ins define, as the real SDKs do; the
+        # dynamic-type check would need their type information in every library that uses them.
+        add_compile_options(-fno-sanitize=vptr)
+    endif()
 endif()
 
 # Shared libraries find their neighbours in the build tree and after install.
