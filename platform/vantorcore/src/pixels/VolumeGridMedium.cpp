@@ -22,15 +22,9 @@ constexpr i32 MAX_MARCH_STEPS = 100000;
 /// Below this temperature a black body gives no visible light.
 constexpr f32 MIN_GLOW_KELVIN = 798.f;
 
-f32 mean(const Rgb& value) {
-    return (value.r + value.g + value.b) / 3.f;
-}
-
 /// The visible colour of a black body: its XYZ colour in linear RGB, scaled to a largest component of 1.
-Rgb blackbodyRgb(const f32 kelvin) {
-    const Rgb xyz = blackbodyColor(kelvin);
-    Rgb rgb(3.2406f * xyz.r - 1.5372f * xyz.g - 0.4986f * xyz.b, -0.9689f * xyz.r + 1.8758f * xyz.g + 0.0415f * xyz.b,
-            0.0557f * xyz.r - 0.204f * xyz.g + 1.057f * xyz.b, 0.f);
+Rgb glowColor(const f32 kelvin) {
+    const Rgb rgb = xyzToLinearRgb(blackbodyColor(kelvin));
     const f32 largest = std::max({rgb.r, rgb.g, rgb.b});
     if (!(largest > 0.f)) {
         return Rgb(0.f);
@@ -46,7 +40,7 @@ Rgb mapValue(const Mapping& mapping, const Rgb& value, const f32 temperatureScal
     Rgb mapped(1.f, 1.f, 1.f, 0.f);
     if (mapping.gridPresent != 0) {
         const f32 s = mapping.mappingScale;
-        const f32 m = mean(value);
+        const f32 m = value.mono();
         switch (mapping.mappingMode) {
         case Mapping::RAW:
             mapped = value;
@@ -57,10 +51,9 @@ Rgb mapValue(const Mapping& mapping, const Rgb& value, const f32 temperatureScal
             break;
         default: {
             const f32 kelvin = m * temperatureScale;
-            mapped =
-                kelvin < MIN_GLOW_KELVIN
-                    ? Rgb(0.f)
-                    : blackbodyRgb(kelvin) * std::max(0.f, mapping.curve(std::pow(kelvin, 4.f) * s * 1.8049354e-14f));
+            mapped = kelvin < MIN_GLOW_KELVIN
+                         ? Rgb(0.f)
+                         : glowColor(kelvin) * std::max(0.f, mapping.curve(std::pow(kelvin, 4.f) * s * 1.8049354e-14f));
             break;
         }
         }

@@ -21,10 +21,7 @@ f32 luminance(const Rgb& c) {
 
 /// Linear sRGB of a black body at `kelvin`, each component at least a small positive value.
 Rgb blackbodyRgb(const f32 kelvin) {
-    const Rgb xyz = blackbodyColor(kelvin);
-    const Rgb rgb(3.2406f * xyz.r - 1.5372f * xyz.g - 0.4986f * xyz.b,
-                  -0.9689f * xyz.r + 1.8758f * xyz.g + 0.0415f * xyz.b,
-                  0.0557f * xyz.r - 0.2040f * xyz.g + 1.0570f * xyz.b);
+    const Rgb rgb = xyzToLinearRgb(blackbodyColor(kelvin));
     return {std::max(rgb.r, 1e-4f), std::max(rgb.g, 1e-4f), std::max(rgb.b, 1e-4f)};
 }
 
@@ -199,6 +196,11 @@ Rgb rgbToHsv(Rgb color) {
     const f32 hue = chroma == 0.f ? 0.f : std::abs(k + (color.g - color.b) / (6.f * chroma)) * 360.f;
     const f32 saturation = color.r == 0.f ? 0.f : chroma / color.r;
     return {hue, saturation, color.r, 0.f};
+}
+
+Rgb xyzToLinearRgb(const Rgb& xyz) {
+    return {3.2406f * xyz.r - 1.5372f * xyz.g - 0.4986f * xyz.b, -0.9689f * xyz.r + 1.8758f * xyz.g + 0.0415f * xyz.b,
+            0.0557f * xyz.r - 0.2040f * xyz.g + 1.0570f * xyz.b, 0.f};
 }
 
 Rgb hsvToRgb(const Rgb& hsv) {

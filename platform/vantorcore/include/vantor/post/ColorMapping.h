@@ -2,9 +2,9 @@
 
 #include "tulmar/core/Optional.h"
 #include "tulmar/core/SharedPtr.h"
+#include "tulmar/io/Lut.h"
 #include "tulmar/math/ColorCurve.h"
 #include "vantor/post/ImageOperatorsFlag.h"
-#include "tulmar/io/Lut.h"
 #include "vantor/post/PostProcessData.h"
 
 namespace Tulmar::Vantor {
@@ -51,6 +51,8 @@ private:
     Optional<Lut> mLut;
 };
 
+/// CIE 1931 XYZ (in r, g, b) to linear sRGB; the fourth lane is 0.
+Rgb xyzToLinearRgb(const Rgb& xyz);
 /// Red, green and blue to hue (degrees), saturation and value in r, g and b; the fourth lane is 0.
 Rgb rgbToHsv(Rgb color);
 /// The inverse of rgbToHsv; the fourth lane is 0.
