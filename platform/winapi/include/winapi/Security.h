@@ -5,7 +5,12 @@
 
 #include "winapi/Base.h"
 
+#include <string>
+
 using PSID = void*;
+using PSECURITY_DESCRIPTOR = void*;
+using HLOCAL = void*;
+using PULONG = ULONG*;
 
 struct SID_IDENTIFIER_AUTHORITY {
     BYTE Value[6];
@@ -18,6 +23,8 @@ using PSID_IDENTIFIER_AUTHORITY = SID_IDENTIFIER_AUTHORITY*;
 #define DOMAIN_ALIAS_RID_ADMINS 0x00000220L
 
 #define TOKEN_QUERY 0x0008
+
+#define SDDL_REVISION_1 1
 
 enum TOKEN_INFORMATION_CLASS {
     TokenUser = 1,
@@ -54,7 +61,22 @@ BOOL OpenProcessToken(HANDLE ProcessHandle, DWORD DesiredAccess, PHANDLE TokenHa
 /// must have been opened with TOKEN_QUERY (else ERROR_ACCESS_DENIED).
 BOOL GetTokenInformation(HANDLE TokenHandle, TOKEN_INFORMATION_CLASS TokenInformationClass, LPVOID TokenInformation,
                          DWORD TokenInformationLength, PDWORD ReturnLength);
+/// Makes a security descriptor from its SDDL text (revision SDDL_REVISION_1), released with LocalFree. The text is
+/// checked for the form of its parts: "O:" and "G:" with a SID or alias, "D:" and "S:" with flags and ACEs of six
+/// fields in brackets; the rights are not interpreted. ERROR_INVALID_PARAMETER for another revision, a missing
+/// argument or a malformed text. `SecurityDescriptorSize` may be null.
+BOOL ConvertStringSecurityDescriptorToSecurityDescriptorW(LPCWSTR StringSecurityDescriptor, DWORD StringSDRevision,
+                                                          PSECURITY_DESCRIPTOR* SecurityDescriptor,
+                                                          PULONG SecurityDescriptorSize);
+/// Releases a security descriptor made above: null on success; the pointer itself (ERROR_INVALID_HANDLE) for
+/// anything else.
+HLOCAL LocalFree(HLOCAL hMem);
 }
+
+/// The SDDL text that a live descriptor was made from; empty for anything else.
+std::wstring WinApiStandIn_SecurityDescriptorText(PSECURITY_DESCRIPTOR descriptor);
+/// Descriptors made and not yet released.
+size_t WinApiStandIn_LiveSecurityDescriptorCount();
 
 /// The defaults: an administrator with a fully elevated token, and every call succeeds.
 struct WinApiStandIn_SecurityScript {

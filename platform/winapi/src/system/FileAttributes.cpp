@@ -1,5 +1,7 @@
 // File attributes over stat(2), with errno translated to the codes Windows gives for the same situations.
 
+#include "FileErrors.h"
+
 #include "../base/WideText.h"
 
 #include <windows.h>
@@ -27,7 +29,13 @@ DWORD missingEntryError(const std::string& path) {
     return isFolder(folder) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
 }
 
-DWORD errorFor(const int error, const std::string& path) {
+DWORD fail(const DWORD error) {
+    SetLastError(error);
+    return INVALID_FILE_ATTRIBUTES;
+}
+} // namespace
+
+DWORD Tulmar::WinApi::Detail::fileErrorFor(const int error, const std::string& path) {
     switch (error) {
     case ENOENT:
         return missingEntryError(path);
@@ -40,16 +48,14 @@ DWORD errorFor(const int error, const std::string& path) {
         return ERROR_INVALID_NAME;
     case ELOOP:
         return ERROR_CANT_RESOLVE_FILENAME;
+    case EEXIST:
+        return ERROR_ALREADY_EXISTS;
+    case ENOTEMPTY:
+        return ERROR_DIR_NOT_EMPTY;
     default:
         return ERROR_GEN_FAILURE;
     }
 }
-
-DWORD fail(const DWORD error) {
-    SetLastError(error);
-    return INVALID_FILE_ATTRIBUTES;
-}
-} // namespace
 
 extern "C" DWORD GetFileAttributesW(const LPCWSTR lpFileName) {
     if (lpFileName == nullptr || lpFileName[0] == L'\0') {
@@ -65,7 +71,7 @@ extern "C" DWORD GetFileAttributesW(const LPCWSTR lpFileName) {
     }
     struct stat info {};
     if (::stat(path->c_str(), &info) != 0) {
-        return fail(errorFor(errno, *path));
+        return fail(fileErrorFor(errno, *path));
     }
     if (S_ISDIR(info.st_mode)) {
         return FILE_ATTRIBUTE_DIRECTORY;

@@ -1,0 +1,5 @@
+#pragma once
+
+// Cryptographic primitives, as code written for Windows expects.
+
+#include "winapi/Random.h"
