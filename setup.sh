@@ -32,9 +32,13 @@ if [[ ! -f build/CMakeCache.txt ]]; then
 fi
 cmake --build build --parallel "$(nproc)"
 
-# The Windows programs, cross-compiled (their checks are tests of build/).
-if [[ ! -f build-win32/CMakeCache.txt ]]; then
-    cmake -S . -B build-win32 -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" \
-        -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/WindowsCrossToolchain.cmake" -DVANTOR_WINDOWS_ARCH=i686
-fi
-cmake --build build-win32 --parallel "$(nproc)"
+# The Windows builds, cross-compiled (their checks are tests of build/): the 32-bit installer bootstrap in
+# build-win32/, the 64-bit loader stubs in build-win64/.
+for arch in i686:win32 x86_64:win64; do
+    folder=build-${arch#*:}
+    if [[ ! -f $folder/CMakeCache.txt ]]; then
+        cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" \
+            -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/WindowsCrossToolchain.cmake" -DVANTOR_WINDOWS_ARCH="${arch%%:*}"
+    fi
+    cmake --build "$folder" --parallel "$(nproc)"
+done

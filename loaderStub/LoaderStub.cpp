@@ -48,6 +48,11 @@ StubState& state() {
     return stub;
 }
 
+/// An export as the function type it has; through a data pointer, since FARPROC is a function type of its own.
+template <typename Function> Function exported(const HMODULE module, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
 /// Loads the library from its own folder, so that the libraries beside it are found too. A failure leaves the
 /// handle null and the next entry point tries again.
 void loadLibrary(StubState& stub) {
@@ -58,9 +63,8 @@ void loadLibrary(StubState& stub) {
     if (kernel == nullptr) {
         return;
     }
-    const auto addDirectory = reinterpret_cast<AddDllDirectoryFunction>(GetProcAddress(kernel, "AddDllDirectory"));
-    const auto removeDirectory =
-        reinterpret_cast<RemoveDllDirectoryFunction>(GetProcAddress(kernel, "RemoveDllDirectory"));
+    const auto addDirectory = exported<AddDllDirectoryFunction>(kernel, "AddDllDirectory");
+    const auto removeDirectory = exported<RemoveDllDirectoryFunction>(kernel, "RemoveDllDirectory");
     if (addDirectory != nullptr && removeDirectory != nullptr) {
         const size_t split = stub.libraryPath.find_last_of(L"/\\");
         std::wstring folder = split == std::wstring::npos ? std::wstring() : stub.libraryPath.substr(0, split);
@@ -81,7 +85,7 @@ void loadLibrary(StubState& stub) {
 template <typename Function> Function forwarded(const char* name) {
     StubState& stub = state();
     loadLibrary(stub);
-    return stub.library == nullptr ? nullptr : reinterpret_cast<Function>(GetProcAddress(stub.library, name));
+    return stub.library == nullptr ? nullptr : exported<Function>(stub.library, name);
 }
 
 /// Calls the library's export when there is one, else answers `missing`. An exception that the library lets out

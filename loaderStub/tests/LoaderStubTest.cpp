@@ -7,35 +7,6 @@ class ClassDesc;
 namespace Tulmar::Vantor::LoaderStub {
 namespace {
 
-/// One stub file as 3ds Max sees it. Each is a fresh copy, so that its once-per-process search runs again.
-class LoadedStub {
-public:
-    LoadedStub(const std::filesystem::path& original, const std::filesystem::path& folder) {
-        static int copies = 0;
-        const std::filesystem::path copy =
-            folder / (original.stem().string() + "-" + std::to_string(++copies) + original.extension().string());
-        std::filesystem::copy_file(original, copy);
-        mModule = LoadLibraryW(copy.wstring().c_str());
-    }
-
-    bool isLoaded() const { return mModule != nullptr; }
-
-    template <typename Function> Function entry(const char* name) const {
-        return reinterpret_cast<Function>(GetProcAddress(mModule, name));
-    }
-
-    std::wstring description() const { return entry<const wchar_t* (*)()>("LibDescription")(); }
-    int numberClasses() const { return entry<int (*)()>("LibNumberClasses")(); }
-    ClassDesc* classDesc(const int i) const { return entry<ClassDesc* (*)(int)>("LibClassDesc")(i); }
-    ULONG version() const { return entry<ULONG (*)()>("LibVersion")(); }
-    int initialize() const { return entry<int (*)()>("LibInitialize")(); }
-    int shutdown() const { return entry<int (*)()>("LibShutdown")(); }
-    ULONG canAutoDefer() const { return entry<ULONG (*)()>("CanAutoDefer")(); }
-
-private:
-    HMODULE mModule = nullptr;
-};
-
 class LoaderStubTest : public CleanMachine {
 protected:
     void TearDown() override {

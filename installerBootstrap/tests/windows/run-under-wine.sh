@@ -6,25 +6,13 @@ set -uo pipefail
 exe=$1
 case=$2
 
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
-[[ -f $exe ]] || skip "$exe is not built (setup.sh builds build-win32/)"
-command -v wine >/dev/null || skip "Wine is not installed (tools/debian-packages.txt)"
-
-work=$(mktemp -d)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all
-export WINEARCH=win64
+source "$(dirname "$0")/../../../tools/wine-test.sh"
+wine_test_requires "$exe"
+arch=win64
 if [[ $case == 32-bit ]]; then
-    WINEARCH=win32
+    arch=win32
 fi
-cleanup() {
-    wineserver -k >/dev/null 2>&1
-    wineserver -w >/dev/null 2>&1
-    rm -rf "$work"
-}
-trap cleanup EXIT
+wine_test_prefix "$arch"
 
 failures=0
 fail() {
@@ -32,7 +20,6 @@ fail() {
     failures=$((failures + 1))
 }
 
-wineboot -i >/dev/null 2>&1 || { echo "FAILED: the Wine prefix could not be made"; exit 1; }
 temp=$WINEPREFIX/drive_c/users/$(id -un)/Temp
 mkdir -p "$work/run" "$temp"
 cp "$exe" "$work/run/SetupBootstrap.exe"
