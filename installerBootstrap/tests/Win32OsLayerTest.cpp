@@ -223,6 +223,15 @@ TEST_F(Win32OsLayerTest, TheReportOpensAnOwnerlessOkBoxWithTheCaption) {
     EXPECT_EQ(boxes[0].type, UINT(MB_OK));
 }
 
+TEST_F(Win32OsLayerTest, TheSilentReportReachesTheWideStandardErrorAtOnce) {
+    silentMode = true;
+    testing::internal::CaptureStderr();
+    reportFatalError(os, L"broken");
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written, narrow(fatalReport(L"broken")) + "\n");
+    EXPECT_THAT(WinApiStandIn_GetMessageBoxes(), IsEmpty());
+}
+
 TEST_F(Win32OsLayerTest, TheConsoleStreamsAreReopenedInputFirst) {
     ASSERT_TRUE(os.attachParentConsole());
     os.reopenStandardStreams();
