@@ -271,10 +271,15 @@ TEST_F(FrameFixture, ADoubleClickFitsTheFrameToTheImageWithinLimits) {
     frame->SetSize(1000, 800);
     runEventsFor(20);
     doubleClick();
-    // No smaller than 720 x 405, nor than what the side panel's content needs.
+    // No smaller than 720 x 405, nor than what the side panel's content needs: that shows whole, without a
+    // scroll bar, and no more than a scroll step is left below it.
     wxSize smallest = frame->GetMinSize();
     smallest.IncTo(frame->GetBestSize());
-    EXPECT_EQ(frame->GetSize(), smallest) << "a small image shrinks the frame as far as it goes";
+    EXPECT_EQ(frame->GetSize().x, smallest.x) << "a small image shrinks the frame as far as it goes";
+    const PostprocessPanel* post = frame->postPanel();
+    runEventsFor(50);
+    EXPECT_LE(post->GetVirtualSize().y, post->GetClientSize().y);
+    EXPECT_LE(post->GetClientSize().y, post->GetBestVirtualSize().y + 10);
 }
 
 TEST_F(FrameFixture, ExitingWhileJobsRunReachesNoFreedWindow) {
