@@ -63,8 +63,8 @@ SharedPtr<Function<Signature>> handedOverSlot(const MainFrame& frame, Function<S
     return makeShared<Function<Signature>>(frame.passToMainThread(std::move(reaction)));
 }
 
-/// A toolbar picture from the platform's icon theme, or wx's own where the theme has none, and its grey copy as the
-/// alternate picture. A symbolic theme icon, drawn in the theme's dark text colour, takes the skin's text colour.
+/// A toolbar picture from the platform's icon theme, or wx's own where the theme has none, and a dimmed grey copy as
+/// the alternate picture. A symbolic theme icon, drawn in the theme's dark text colour, takes the skin's text colour.
 std::pair<wxBitmap, wxBitmap> toolbarImages(const wxArtID& themeIcon, const wxArtID& fallback) {
     const wxSize size(Tulmar::Wx::scaleByDpi(20), Tulmar::Wx::scaleByDpi(20));
     wxBitmap main = wxArtProvider::GetBitmap(themeIcon, wxART_TOOLBAR, size);
@@ -77,7 +77,7 @@ std::pair<wxBitmap, wxBitmap> toolbarImages(const wxArtID& themeIcon, const wxAr
     if (!main.IsOk()) {
         main = wxArtProvider::GetBitmap(fallback, wxART_TOOLBAR, size);
     }
-    return {main, main.IsOk() ? wxBitmap(main.ConvertToImage().ConvertToGreyscale()) : wxBitmap()};
+    return {main, main.IsOk() ? wxBitmap(main.ConvertToImage().ConvertToGreyscale().ChangeLightness(60)) : wxBitmap()};
 }
 
 } // namespace

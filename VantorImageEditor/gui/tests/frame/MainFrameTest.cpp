@@ -46,6 +46,19 @@ Stack<wxWindow*> imageControls(MainFrame& frame) {
             buttons[7]};
 }
 
+/// The sum of a picture's colour values, each weighed by its alpha.
+i64 lightness(const wxBitmap& bitmap) {
+    const wxImage image = bitmap.ConvertToImage();
+    i64 sum = 0;
+    for (i32 y = 0; y < image.GetHeight(); ++y) {
+        for (i32 x = 0; x < image.GetWidth(); ++x) {
+            const i64 alpha = image.HasAlpha() ? image.GetAlpha(x, y) : 255;
+            sum += alpha * (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y));
+        }
+    }
+    return sum;
+}
+
 Stack<String> selectorLabels(const ElementComboBox& selector) {
     Stack<String> labels;
     for (i32 i = 0; i < selector.getCount(); ++i) {
@@ -234,6 +247,8 @@ TEST_F(FrameFixture, SwitchingCurvesOffHidesTheOpenCurvesWindow) {
 
 TEST_F(FrameFixture, ClosingTheSidePaneOnlyHidesIt) {
     ASSERT_TRUE(frame->isSidePanelShown());
+    Tulmar::Wx::AutoSizedButton* button = frame->toolbarButtons()[8];
+    const i64 shown = lightness(button->bitmap());
     wxAuiManagerEvent close(wxEVT_AUI_PANE_CLOSE);
     close.SetManager(&frame->auiManager());
     close.SetPane(&frame->auiManager().GetPane(frame->sideNotebook()));
@@ -241,8 +256,10 @@ TEST_F(FrameFixture, ClosingTheSidePaneOnlyHidesIt) {
     frame->ProcessWindowEvent(close);
     EXPECT_TRUE(close.GetVeto());
     EXPECT_FALSE(frame->isSidePanelShown());
+    EXPECT_LT(lightness(button->bitmap()), shown) << "the dimmed picture while the pane is hidden";
     frame->toolbarButtons()[8]->click();
     EXPECT_TRUE(frame->isSidePanelShown());
+    EXPECT_EQ(lightness(button->bitmap()), shown);
 }
 
 TEST_F(FrameFixture, ADoubleClickFitsTheFrameToTheImageWithinLimits) {
