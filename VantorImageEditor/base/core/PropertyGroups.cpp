@@ -33,8 +33,9 @@ void build() {
         for (i32 id = 401; id <= 435; ++id) {
             g.bloomGlare.push(id);
         }
+        // 330, the display gamma, last: a file that stores it shows as it did where it was made.
         g.toneMapping = {331, 332, 333, 339, 340, 341, 342, 343, 344, 345, 346, 347, 348, 349, 350,
-                         364, 366, 367, 369, 370, 371, 372, 373, 374, 375, 376, 377, 384, 891};
+                         364, 366, 367, 369, 370, 371, 372, 373, 374, 375, 376, 377, 384, 891, 330};
         g.sharpenBlur = {379, 380, 382, 383};
         for (const Stack<i32>* part : {&g.denoise, &g.bloomGlare, &g.toneMapping, &g.sharpenBlur}) {
             append(g.postProcess, *part);

@@ -1,6 +1,7 @@
 #include "base/image/ExrLoader.h"
 
 #include "base/image/ElementNames.h"
+#include "base/image/ExrParts.h"
 #include "base/image/ExrStreams.h"
 #include "base/image/ImageErrorMessage.h"
 #include "tulmar/core/MemoryStatistics.h"
@@ -153,6 +154,7 @@ ChannelImage loadImage(const Io::Path& path, const u32 flags) {
     }
     file.setFrameBuffer(frameBuffer);
     file.readPixels(window.min.y, window.max.y);
+    readFurtherExrParts(path, file.version(), window, image);
     return image;
 }
 

@@ -84,12 +84,16 @@ void SaveSeparateOperator::run() {
             u"There are not selected any render elements that can be saved. You need to select at least one.");
     }
 
+    // Floating-point files keep linear colours; the others get what the canvas shows.
+    ImageOperatorsFlags flags(ImageOperatorsFlag::WAIT_FOR_ASYNC);
+    if (format == ImageFormat::EXR || format == ImageFormat::HDR) {
+        flags |= ImageOperatorsFlag::SKIP_DISPLAY_GAMMA;
+    }
     for (const ElementInfo& element : elements) {
         const Bucket window = input().getDataWindow();
         const Bucket region{0, 0, window.width(), window.height()};
-        const OptionalColor pixels = region.isEmpty() ? OptionalColor()
-                                                      : computeColorWaiting(input(), element.name, region, 1.f,
-                                                                            ImageOperatorsFlag::WAIT_FOR_ASYNC);
+        const OptionalColor pixels =
+            region.isEmpty() ? OptionalColor() : computeColorWaiting(input(), element.name, region, 1.f, flags);
         if (!pixels || pixels->size() != region.size() || !isColorElement(element)) {
             throwNoImageData(element.name);
         }

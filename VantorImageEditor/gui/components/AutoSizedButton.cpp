@@ -34,6 +34,13 @@ void AutoSizedButton::SetLabel(const wxString& label) {
     updateMinSize();
 }
 
+void AutoSizedButton::setImages(const wxBitmap& main, const wxBitmap& alternate) {
+    setBitmaps(main, alternate);
+    updateMinSize();
+    Refresh();
+    Update();
+}
+
 bool AutoSizedButton::Enable(const bool enable) {
     const bool changed = Button::Enable(enable);
     Refresh();
@@ -60,7 +67,11 @@ void AutoSizedButton::updateMinSize() {
     const i32 width = std::max(scaleByDpi(mMinWidth), textWidth + margin + bitmapWidth);
     const i32 height =
         std::max(std::max(scaleByDpi(mMinHeight), 0), std::max(bitmapHeight + margin, textHeight + margin));
-    SetMinSize(wxSize(std::max(width, 0), height));
+    // Nor narrower than the platform's theme draws the label and bitmap in: a native button given less squeezes its
+    // picture and warns.
+    SetMinSize(wxDefaultSize);
+    InvalidateBestSize();
+    SetMinSize(wxSize(std::max({width, GetBestSize().x, 0}), height));
 }
 
 } // namespace Tulmar::Wx

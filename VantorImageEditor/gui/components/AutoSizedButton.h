@@ -12,6 +12,8 @@ public:
     ~AutoSizedButton() override;
 
     void setOnClick(Function<void()> onClick) { mOnClick = std::move(onClick); }
+    /// The main picture and the alternate one shown under the pointer; the minimum size follows them.
+    void setImages(const wxBitmap& main, const wxBitmap& alternate);
 
     void SetLabel(const wxString& label) override;
     bool Enable(bool enable = true) override;

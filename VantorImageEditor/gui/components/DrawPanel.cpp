@@ -7,6 +7,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/display.h>
 #include <wx/region.h>
 
 #include <algorithm>
@@ -36,6 +37,28 @@ bool hasPixels(const Optional<BitmapImpl<Rgb, 0>>& image) {
 
 String pixelText(const Pixel& p) {
     return String::fromInt(p.x) + u", " + String::fromInt(p.y);
+}
+
+/// The probe's screen position for the pointer's: below and right of it, or on the other side where the display ends
+/// there, and never off its top or left edge. Not under the pointer: a window there takes it from the canvas, whose
+/// leave event would hide the probe at once.
+wxPoint probePosition(const wxPoint& pointer, const wxSize& probeSize) {
+    const i32 gap = Tulmar::Wx::scaleByDpi(16);
+    wxPoint position = pointer + wxPoint(gap, gap);
+    const i32 display = wxDisplay::GetFromPoint(pointer);
+    if (display == wxNOT_FOUND) {
+        return position;
+    }
+    const wxRect area = wxDisplay(u32(display)).GetClientArea();
+    if (position.x + probeSize.x > area.GetRight() + 1) {
+        position.x = pointer.x - gap - probeSize.x;
+    }
+    if (position.y + probeSize.y > area.GetBottom() + 1) {
+        position.y = pointer.y - gap - probeSize.y;
+    }
+    position.x = std::max(position.x, area.x);
+    position.y = std::max(position.y, area.y);
+    return position;
 }
 
 } // namespace
@@ -85,7 +108,12 @@ DrawPanel::DrawPanel(wxWindow* parent)
     mCanvas->Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
     mCanvas->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) { showProbe(event.GetPosition()); });
     mCanvas->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent&) { mProbe->Hide(); });
-    mCanvas->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent&) { mProbe->Hide(); });
+    mCanvas->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent&) {
+        // A pointer that moved faster than the probe followed may have left the canvas for the probe itself.
+        if (!mProbe->IsShown() || !mProbe->GetScreenRect().Contains(wxGetMousePosition())) {
+            mProbe->Hide();
+        }
+    });
     mCanvas->Bind(wxEVT_MOTION, &DrawPanel::onCanvasMotion, this);
     // The owner binds its double-click handler on the panel.
     mCanvas->Bind(wxEVT_LEFT_DCLICK, [](wxMouseEvent& event) {
@@ -360,7 +388,7 @@ void DrawPanel::onCanvasMotion(wxMouseEvent& event) {
 void DrawPanel::showProbe(const wxPoint& canvasPosition) {
     const wxPoint screen = mCanvas->ClientToScreen(canvasPosition);
     mProbe->probeAt(screen);
-    mProbe->Move(screen);
+    mProbe->Move(probePosition(screen, mProbe->GetSize()));
     mProbe->Show();
 }
 

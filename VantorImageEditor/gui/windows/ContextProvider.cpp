@@ -13,9 +13,10 @@ namespace Tulmar::Vantor::Wx {
 
 namespace {
 
-/// Histogram and pick read the image as it enters the curves step, once every asynchronous stage is done.
-const ImageOperatorsFlags IMAGE_FLAGS =
-    ImageOperatorsFlags(ImageOperatorsFlag::SKIP_CURVES) | ImageOperatorsFlag::WAIT_FOR_ASYNC;
+/// Histogram and pick read the image as it enters the curves step (linear, before the display gamma), once every
+/// asynchronous stage is done.
+const ImageOperatorsFlags IMAGE_FLAGS = ImageOperatorsFlags(ImageOperatorsFlag::SKIP_CURVES) |
+                                        ImageOperatorsFlag::SKIP_DISPLAY_GAMMA | ImageOperatorsFlag::WAIT_FOR_ASYNC;
 
 } // namespace
 

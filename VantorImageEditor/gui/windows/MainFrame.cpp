@@ -26,10 +26,12 @@
 #include "tulmarwx/WindowUtils.h"
 
 #include <wx/app.h>
+#include <wx/artprov.h>
 #include <wx/aui/dockart.h>
 #include <wx/collpane.h>
 #include <wx/display.h>
 #include <wx/gauge.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/weakref.h>
 
@@ -59,6 +61,23 @@ bool isCurveProperty(const i32 id) {
 template <typename Signature>
 SharedPtr<Function<Signature>> handedOverSlot(const MainFrame& frame, Function<Signature> reaction) {
     return makeShared<Function<Signature>>(frame.passToMainThread(std::move(reaction)));
+}
+
+/// A toolbar picture from the platform's icon theme, or wx's own where the theme has none, and a dimmed grey copy as
+/// the alternate picture. A symbolic theme icon, drawn in the theme's dark text colour, takes the skin's text colour.
+std::pair<wxBitmap, wxBitmap> toolbarImages(const wxArtID& themeIcon, const wxArtID& fallback) {
+    const wxSize size(Tulmar::Wx::scaleByDpi(20), Tulmar::Wx::scaleByDpi(20));
+    wxBitmap main = wxArtProvider::GetBitmap(themeIcon, wxART_TOOLBAR, size);
+    if (main.IsOk() && themeIcon.EndsWith("-symbolic")) {
+        wxImage image = main.ConvertToImage();
+        const wxColour text = Tulmar::Wx::toWxColour(editorSkin()[0]);
+        image.SetRGB(wxRect(image.GetSize()), text.Red(), text.Green(), text.Blue());
+        main = wxBitmap(image);
+    }
+    if (!main.IsOk()) {
+        main = wxArtProvider::GetBitmap(fallback, wxART_TOOLBAR, size);
+    }
+    return {main, main.IsOk() ? wxBitmap(main.ConvertToImage().ConvertToGreyscale().ChangeLightness(60)) : wxBitmap()};
 }
 
 } // namespace
@@ -162,11 +181,16 @@ void MainFrame::createWindows() {
                          u"image and all its settings.");
     mSaveAllButton = button(u"Save all", 65, u"Save all displayable elements into separate files.");
     mCopyButton = button(u"Ctrl+C", 65, u"Copy the currently displayed element to clipboard.");
-    // This build's buttons carry no pictures, so the picture-only buttons show a short text instead.
-    mZoomInButton = button(u"+", 0, u"Zoom in.");
-    mZoomOutButton = button(u"-", 0, u"Zoom out.");
-    mResetZoomButton = button(u"1:1", 0, u"Reset zoom.");
-    mSidePanelButton = button(u"\u2261", 0, u"Toggle visibility of the side panel.");
+    const auto pictureButton = [&](const std::pair<wxBitmap, wxBitmap>& images, const String& tooltip) {
+        auto* created = button(String(), 0, tooltip);
+        created->setImages(images.first, images.second);
+        return created;
+    };
+    mZoomInButton = pictureButton(toolbarImages("zoom-in", wxART_PLUS), u"Zoom in.");
+    mZoomOutButton = pictureButton(toolbarImages("zoom-out", wxART_MINUS), u"Zoom out.");
+    mResetZoomButton = pictureButton(toolbarImages("zoom-original", wxART_FULL_SCREEN), u"Reset zoom.");
+    mSidePanelImages = toolbarImages("sidebar-show-right-symbolic", wxART_REPORT_VIEW);
+    mSidePanelButton = pictureButton(mSidePanelImages, u"Toggle visibility of the side panel.");
     mElementSelector = new ElementComboBox(mToolbarPanel, 200);
     mElementSelector->setTooltip(u"Selects an element to be displayed.");
     mProgressDialog = new ProgressDialog(this);
@@ -202,8 +226,7 @@ void MainFrame::createLayout() {
                                            .BottomDockable(false)
                                            .CaptionVisible(false)
                                            .PaneBorder(false)
-                                           .Fixed()
-                                           .Resizable(false)
+                                           .Resizable(true)
                                            .Gripper(false)
                                            .GripperTop(false));
 }
@@ -594,6 +617,8 @@ Stack<Tulmar::Wx::AutoSizedButton*> MainFrame::toolbarButtons() const {
 void MainFrame::toggleSidePanel() {
     wxAuiPaneInfo& pane = mAuiManager.GetPane(mSideNotebook);
     pane.Show(!pane.IsShown());
+    const auto& [main, grey] = mSidePanelImages;
+    mSidePanelButton->setImages(pane.IsShown() ? main : grey, pane.IsShown() ? grey : main);
 }
 
 void MainFrame::Fit() {
@@ -611,14 +636,21 @@ void MainFrame::fitSidePanel() {
         }
     };
     setPaneBestSize(mAuiManager.GetPane(mToolbarPanel), mToolbarPanel->GetBestSize());
-    mPostPanel->Fit();
-    const i32 postHeight = mPostPanel->GetVirtualSize().y;
-    mLightMixPanel->Fit();
-    const i32 lightMixHeight = mLightMixPanel->GetVirtualSize().y;
-    setPaneBestSize(mAuiManager.GetPane(mSideNotebook),
-                    {Tulmar::Wx::scaleByDpi(235),
-                     mSideNotebook->GetTabCtrlHeight() + std::max(postHeight >= 1 ? postHeight : 0, lightMixHeight)});
+    // Measured without resizing the pages: a page sized to its content would stay so, cut off below the window
+    // or short of its bottom, as the notebook lays its pages out only when its own size changes.
+    const wxSize post = mPostPanel->GetBestVirtualSize();
+    const wxSize lightMix = mLightMixPanel->GetBestVirtualSize();
+    // The widest row, beside the vertical scroll bar that a page taller than the window shows.
+    const i32 width = std::max(post.x, lightMix.x) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, mPostPanel);
+    wxAuiPaneInfo& side = mAuiManager.GetPane(mSideNotebook);
+    setPaneBestSize(side, {std::max(Tulmar::Wx::scaleByDpi(235), width),
+                           mSideNotebook->GetTabCtrlHeight() + std::max(post.y >= 1 ? post.y : 0, lightMix.y)});
+    // The sash may widen the pane, never narrow it below its widest row.
+    side.MinSize(side.best_size.x, -1);
     mAuiManager.Update();
+    for (ScrolledSettingsPanel* page : std::initializer_list<ScrolledSettingsPanel*>{mPostPanel, mLightMixPanel}) {
+        page->FitInside();
+    }
 }
 
 void MainFrame::setSizeClamped(wxSize size) {
@@ -640,8 +672,14 @@ void MainFrame::setSizeClamped(wxSize size) {
 void MainFrame::fitMinSize() {
     const wxSize kept = GetMinSize();
     SetMinSize(wxDefaultSize);
-    const wxSize best = GetBestSize();
+    wxSize best = GetBestSize();
     SetMinSize(kept);
+    // The docking manager sizes a resizable pane to the frame, not the frame to the pane: the side panel's whole
+    // content is asked for here.
+    const wxAuiPaneInfo& side = mAuiManager.GetPane(mSideNotebook);
+    if (side.IsShown() && side.IsDocked()) {
+        best.y = std::max(best.y, GetSize().y - GetClientSize().y + mToolbarPanel->GetSize().y + side.best_size.y);
+    }
     const wxSize current = GetSize();
     setSizeClamped({std::max(current.x, best.x), std::max(current.y, best.y)});
 }

@@ -165,6 +165,8 @@ private:
     Tulmar::Wx::AutoSizedButton* mZoomOutButton = nullptr;
     Tulmar::Wx::AutoSizedButton* mResetZoomButton = nullptr;
     Tulmar::Wx::AutoSizedButton* mSidePanelButton = nullptr;
+    /// The side-panel button's picture and its grey copy, which is the main one while the panel is hidden.
+    std::pair<wxBitmap, wxBitmap> mSidePanelImages;
     ElementComboBox* mElementSelector = nullptr;
     PropertyCurvesEditor* mCurvesEditor = nullptr;
     AutoPtr<ModalMessages> mMessages;

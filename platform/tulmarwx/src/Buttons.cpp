@@ -10,7 +10,8 @@ namespace Tulmar::Wx {
 Button::Button(wxWindow* parent, const GuiSkin& skin, const wxWindowID id, const String& label, const wxBitmap& bitmap,
                const wxBitmap& hoverBitmap, Function<void()> onClick, const i32 behaviour, const bool skinned,
                const u32 borderFlags)
-    : wxButton(parent, id, toWxString(label))
+    // Sized by the owner, so the native best size is what the label, bitmap and theme need, not a default width.
+    : wxButton(parent, id, toWxString(label), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT)
     , DivoBorder(borderFlags)
     , TooltipWindow(this)
     , mBitmap(bitmap)
@@ -18,12 +19,7 @@ Button::Button(wxWindow* parent, const GuiSkin& skin, const wxWindowID id, const
     , mOnClick(std::move(onClick))
     , mBehaviour(behaviour)
     , mSkinned(skinned) {
-    if (mBitmap.IsOk()) {
-        SetBitmap(mBitmap);
-    }
-    if (mHoverBitmap.IsOk()) {
-        SetBitmapCurrent(mHoverBitmap);
-    }
+    setBitmaps(bitmap, hoverBitmap);
     if (mSkinned) {
         applySkin(skin);
     }
@@ -33,6 +29,17 @@ Button::Button(wxWindow* parent, const GuiSkin& skin, const wxWindowID id, const
         }
         event.Skip();
     });
+}
+
+void Button::setBitmaps(const wxBitmap& bitmap, const wxBitmap& hoverBitmap) {
+    mBitmap = bitmap;
+    mHoverBitmap = hoverBitmap;
+    if (mBitmap.IsOk()) {
+        SetBitmap(mBitmap);
+    }
+    if (mHoverBitmap.IsOk()) {
+        SetBitmapCurrent(mHoverBitmap);
+    }
 }
 
 void Button::click() {

@@ -169,15 +169,16 @@ TEST(PropertyGroupsTest, Lists) {
     EXPECT_EQ(denoise().size(), 4);
     EXPECT_EQ(lightMix().size(), 3);
     EXPECT_EQ(bloomGlare().size(), 46);
-    EXPECT_EQ(toneMapping().size(), 29);
+    EXPECT_EQ(toneMapping().size(), 30);
+    EXPECT_EQ(toneMapping()[29], 330);
     EXPECT_EQ(sharpenBlur().size(), 4);
-    EXPECT_EQ(postProcess().size(), 83);
-    ASSERT_EQ(all().size(), 86);
-    EXPECT_EQ(all()[83], 362);
-    EXPECT_EQ(all()[84], 363);
-    EXPECT_EQ(all()[85], 381);
+    EXPECT_EQ(postProcess().size(), 84);
+    ASSERT_EQ(all().size(), 87);
+    EXPECT_EQ(all()[84], 362);
+    EXPECT_EQ(all()[85], 363);
+    EXPECT_EQ(all()[86], 381);
     const std::set<i32> distinct(all().begin(), all().end());
-    EXPECT_EQ(distinct.size(), 86u);
+    EXPECT_EQ(distinct.size(), 87u);
     for (const i32 id : lightMix()) {
         EXPECT_FALSE(postProcess().contains(id)) << id;
     }

@@ -1,5 +1,6 @@
 #include "base/pipeline/SaveSeparateOperator.h"
 #include "GraphTestSupport.h"
+#include "base/pipeline/ColorMapOperator.h"
 #include "base/pipeline/MonoToColorOperator.h"
 #include "base/pipeline/ZoomOperator.h"
 #include "tulmar/io/ImageIo.h"
@@ -85,7 +86,9 @@ protected:
         source.show(syntheticImage({BEAUTY, ALPHA, ODD_NAME, HIDDEN}, W, H));
         source.load.setElementFlags(ElementInfo::HIDDEN, {HIDDEN.name});
         mono.setInput(0, &source.load);
-        zoom.setInput(0, &mono);
+        colorMap.setSettings(&settings);
+        colorMap.setInput(0, &mono);
+        zoom.setInput(0, &colorMap);
         save.setInput(0, &zoom);
         save.finished = finished.slot();
         save.logMessage = logged.slot();
@@ -125,6 +128,7 @@ protected:
     Settings settings;
     MemorySource source{settings};
     MonoToColorOperator mono;
+    ColorMapOperator<> colorMap;
     ZoomOperator zoom;
     SaveSeparateOperator save;
     Recorder<const String&> finished;
@@ -175,8 +179,11 @@ TEST_F(SaveSeparateOperatorTest, OneElementGoesToExactlyTheGivenPath) {
     saveAndWait({offered(ODD_NAME.name)}, path, ImageFormat::EXR);
     EXPECT_EQ(folder.names(), (Stack<std::string>{"only.exr"}));
     const LoadedImage image = loadImage(path);
+    const Rgb linear =
+        zoom.computeColor(ODD_NAME.name, {2, 3, 3, 4}, 1.f, ImageOperatorsFlag::SKIP_DISPLAY_GAMMA)->pixels()[0];
+    EXPECT_EQ(image.colour[2 * H + 3], Rgb(linear.r, linear.g, linear.b)) << "floats stored unchanged, linear";
     const Rgb shown = zoom.computeColor(ODD_NAME.name, {2, 3, 3, 4}, 1.f, {})->pixels()[0];
-    EXPECT_EQ(image.colour[2 * H + 3], Rgb(shown.r, shown.g, shown.b)) << "floats stored unchanged";
+    EXPECT_NE(shown.g, linear.g) << "the canvas shows them with the display gamma";
     EXPECT_EQ(image.alpha[2 * H + 3], 1.f);
 }
 

@@ -151,7 +151,7 @@ TEST_F(SaveVxrOperatorTest, WritesTheLoadedLayersTheDenoisedCopiesAndEverySettin
         EXPECT_TRUE(hasStoredType(file, name, descriptor->type)) << name;
         stored += hasStoredType(file, name, descriptor->type) ? 1 : 0;
     }
-    EXPECT_EQ(stored, 86);
+    EXPECT_EQ(stored, 87);
     // Arrays travel as their settings-file text, the form the loader parses.
     for (const i32 id : {LIGHT_COLOURS, LIGHT_INTENSITIES, MASTER_CURVE, LIGHTS_ON}) {
         const String name = getPropertyExrName(*PropertyDescriptor::get(id));

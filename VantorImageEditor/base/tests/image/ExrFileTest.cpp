@@ -13,7 +13,10 @@
 #include <OpenEXR/ImfInputFile.h>
 #include <OpenEXR/ImfIntAttribute.h>
 #include <OpenEXR/ImfMatrixAttribute.h>
+#include <OpenEXR/ImfMultiPartOutputFile.h>
 #include <OpenEXR/ImfOutputFile.h>
+#include <OpenEXR/ImfOutputPart.h>
+#include <OpenEXR/ImfPartType.h>
 #include <OpenEXR/ImfStringAttribute.h>
 #include <OpenEXR/ImfVecAttribute.h>
 #include <gtest/gtest.h>
@@ -366,6 +369,124 @@ TEST_F(ExrFileTest, SavingReplacesTheFileRatherThanWritingIntoIt) {
     EXPECT_FALSE(bytesOf(name) == bytes) << "the target was not replaced";
     EXPECT_TRUE(ExrLoader().load(path(name)));
     EXPECT_EQ(std::distance(fs::directory_iterator(mFolder), fs::directory_iterator()), 2) << "temporary left";
+}
+
+/// One part of a test file: its name, data window and FLOAT channels, each filled with its own constant.
+struct Part {
+    std::string name;
+    Imath::Box2i window;
+    std::vector<std::pair<std::string, float>> channels;
+    Imf::PixelType type = Imf::FLOAT;
+};
+
+const Imath::Box2i DISPLAY({0, 0}, {7, 5});
+const Part BEAUTY{"beauty", DISPLAY, {{"R", 0.5f}, {"G", 0.25f}, {"B", 0.125f}}};
+const Part DIFFUSE{"diffuse", DISPLAY, {{"diffuse.R", 0.1f}, {"diffuse.G", 0.2f}, {"diffuse.B", 0.3f}}, Imf::HALF};
+
+Imf::Header headerOf(const Part& part) {
+    Imf::Header header(DISPLAY, part.window);
+    header.setName(part.name);
+    header.setType(Imf::SCANLINEIMAGE);
+    header.insert("part.only", Imf::IntAttribute(7));
+    for (const auto& [name, value] : part.channels) {
+        header.channels().insert(name, Imf::Channel(part.type));
+    }
+    return header;
+}
+
+/// Each channel's samples, in the part's own pixel type, and a frame buffer over them (an inner vector keeps its
+/// storage when the outer one grows).
+struct Samples {
+    std::vector<std::vector<float>> floats;
+    std::vector<std::vector<half>> halves;
+    Imf::FrameBuffer frameBuffer;
+
+    explicit Samples(const Part& part) {
+        const i64 width = part.window.max.x - part.window.min.x + 1;
+        const i64 count = width * (part.window.max.y - part.window.min.y + 1);
+        const ptrdiff_t origin = ptrdiff_t(width * part.window.min.y + part.window.min.x);
+        for (const auto& [name, value] : part.channels) {
+            char* base;
+            size_t size;
+            if (part.type == Imf::HALF) {
+                halves.emplace_back(size_t(count), half(value));
+                base = reinterpret_cast<char*>(halves.back().data() - origin);
+                size = sizeof(half);
+            } else {
+                floats.emplace_back(size_t(count), value);
+                base = reinterpret_cast<char*>(floats.back().data() - origin);
+                size = sizeof(float);
+            }
+            frameBuffer.insert(name, Imf::Slice(part.type, base, size, size * size_t(width)));
+        }
+    }
+};
+
+/// A file of the given parts, several as a multi-part file.
+Io::Path writeParts(const std::string& name, const std::vector<Part>& parts) {
+    std::vector<Imf::Header> headers;
+    for (const Part& part : parts) {
+        headers.push_back(headerOf(part));
+    }
+    std::vector<std::unique_ptr<Samples>> samples;
+    for (const Part& part : parts) {
+        samples.push_back(std::make_unique<Samples>(part));
+    }
+    if (parts.size() == 1) {
+        Imf::OutputFile out(name.c_str(), headers[0]);
+        out.setFrameBuffer(samples[0]->frameBuffer);
+        out.writePixels(parts[0].window.max.y - parts[0].window.min.y + 1);
+    } else {
+        Imf::MultiPartOutputFile out(name.c_str(), headers.data(), i32(headers.size()));
+        for (size_t i = 0; i < parts.size(); ++i) {
+            Imf::OutputPart part(out, i32(i));
+            part.setFrameBuffer(samples[i]->frameBuffer);
+            part.writePixels(parts[i].window.max.y - parts[i].window.min.y + 1);
+        }
+    }
+    return Io::Path::fromNative(name);
+}
+
+TEST_F(ExrFileTest, PartsOverTheFirstPartsWindowAddTheirChannels) {
+    const Expected<ChannelImage> single = ExrLoader(1).load(writeParts(file("single.exr"), {BEAUTY}));
+    const Expected<ChannelImage> two = ExrLoader(1).load(writeParts(file("two.exr"), {BEAUTY, DIFFUSE}));
+    ASSERT_TRUE(single) << single.error().asUtf8();
+    ASSERT_TRUE(two) << two.error().asUtf8();
+
+    EXPECT_EQ(two->floatChannelNames(), (Stack<String>{u"B", u"G", u"R", u"diffuse.B", u"diffuse.G", u"diffuse.R"}));
+    for (const String& name : single->floatChannelNames()) {
+        const FloatChannel& channel = single->getFloatChannel(name);
+        const FloatChannel& same = two->getFloatChannel(name);
+        EXPECT_EQ(std::vector<float>(same.data(), same.data() + same.getValueCount()),
+                  std::vector<float>(channel.data(), channel.data() + channel.getValueCount()))
+            << name.asUtf8();
+    }
+    const FloatChannel& diffuse = two->getFloatChannel(u"diffuse.G");
+    EXPECT_EQ(diffuse.getWidth(), 8u);
+    EXPECT_EQ(diffuse.getHeight(), 6u);
+    EXPECT_NEAR(diffuse[0], 0.2f, 1e-3f); // half widened to float
+    EXPECT_NEAR(diffuse[47], 0.2f, 1e-3f);
+    // The attributes are the first part's.
+    EXPECT_EQ(two->getAttribute<String>(u"name"), String(u"beauty"));
+    EXPECT_EQ(two->getAttribute<i32>(u"part.only"), 7);
+}
+
+TEST_F(ExrFileTest, PartsThatCannotJoinAreNamed) {
+    Part cropped{"cropped", Imath::Box2i({1, 1}, {7, 5}), {{"spec.R", 1.f}}};
+    Part shifted{"shifted", Imath::Box2i({0, 1}, {7, 6}), {{"glow.R", 1.f}}};
+    const Io::Path refused = writeParts(file("refused.exr"), {BEAUTY, DIFFUSE, cropped, shifted});
+    const Expected<ChannelImage> loaded = ExrLoader().load(refused);
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error(), u"Cannot operate with image file \"" + refused.nativeStr() +
+                                  u"\". File stores parts that cannot be opened together with its first part.\n\n"
+                                  u"These parts hold deep pixels or a data window other than the first part's: "
+                                  u"\"cropped\", \"shifted\".");
+
+    Part again{"again", DISPLAY, {{"diffuse.G", 1.f}}};
+    const Expected<ChannelImage> duplicate =
+        ExrLoader().load(writeParts(file("duplicate.exr"), {BEAUTY, DIFFUSE, again}));
+    ASSERT_FALSE(duplicate);
+    EXPECT_TRUE(duplicate.error().endsWith(u"File stores duplicate channels.")) << duplicate.error().asUtf8();
 }
 
 } // namespace

@@ -156,6 +156,22 @@ TEST_F(LoadOperatorTest, ListSettingsAreReadFromTheirText) {
     }
 }
 
+TEST_F(LoadOperatorTest, TheDisplayGammaComesFromTheFileOrIsTheDisplaysUsual) {
+    constexpr i32 DISPLAY_GAMMA = 330;
+    const std::pair<Optional<f32>, f32> cases[] = {{1.f, 1.f}, {NONE, 2.2f}, {1.8f, 1.8f}};
+    for (const auto& [stored, shown] : cases) {
+        ChannelImage image = makeImage({{0, 0, 1, 1}, {0, 0, 1, 1}, 1.f, {{u"", rgb(1.f, 1.f, 1.f)}}});
+        if (stored) {
+            image.addAttribute(*propertyToAttribute(exrName(DISPLAY_GAMMA), Property(*stored)));
+        }
+        LoadOperator loader([&image](const Io::Path&) -> Expected<ChannelImage> { return std::move(image); });
+        loader.setSettings(&settings);
+        loader.load({}, {u"/a.vxr"});
+        ASSERT_TRUE(loader.wait());
+        EXPECT_EQ(settings.getValue(DISPLAY_GAMMA), Property(shown));
+    }
+}
+
 TEST_F(LoadOperatorTest, ReapplySettingsWritesTheImagesValuesAgain) {
     files[u"/a.vxr"] = {};
     files[u"/a.vxr"].layers[u""] = rgb(1.f, 1.f, 1.f);

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <vector>
+#include <wx/display.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
@@ -388,7 +389,8 @@ TEST_F(DrawPanelTest, RightButtonShowsTheProbeWithBothValuesAndTheNanText) {
     drag.SetRightDown(true);
     canvas->ProcessWindowEvent(drag);
     EXPECT_TRUE(readOut->IsShown());
-    EXPECT_EQ(readOut->GetPosition(), canvas->ClientToScreen(wxPoint(nanPixel.x, nanPixel.y)));
+    const wxPoint pointer = canvas->ClientToScreen(wxPoint(nanPixel.x, nanPixel.y));
+    EXPECT_EQ(readOut->GetPosition(), pointer + wxPoint(16, 16)) << "beside the pointer, not under it";
     EXPECT_TRUE(
         Tulmar::Wx::toWxString(readOut->text()).StartsWith("ERROR: The pixel contains NaN (Not a Number) value.\n"))
         << "the probe follows a right drag and reports the NaN";
@@ -402,6 +404,28 @@ TEST_F(DrawPanelTest, RightButtonShowsTheProbeWithBothValuesAndTheNanText) {
     wxMouseEvent leave = mouse(wxEVT_LEAVE_WINDOW, {5, 5});
     canvas->ProcessWindowEvent(leave);
     EXPECT_FALSE(readOut->IsShown());
+}
+
+TEST_F(DrawPanelTest, TheProbeStaysOnTheDisplayBesideThePointer) {
+    showImage({400, 300}, [](const Bucket&, f32) -> Optional<Image> { return Image(1, 1, Rgb(0.5f)); });
+    wxWindow* canvas = panel->canvas();
+    Tulmar::Wx::PixelProbe* readOut = panel->pixelProbe();
+    const wxRect area = wxDisplay(u32(std::max(wxDisplay::GetFromWindow(frame), 0))).GetClientArea();
+    // The canvas's far corner at the display's: the probe cannot go below or right of the pointer there.
+    const wxPoint corner(390, 290);
+    const wxPoint offset = canvas->ClientToScreen(corner) - frame->GetPosition();
+    frame->Move(area.GetBottomRight() - wxPoint(4, 4) - offset);
+    settle();
+    for (const wxPoint& at : {wxPoint(10, 10), corner}) {
+        wxMouseEvent press = mouse(wxEVT_RIGHT_DOWN, at);
+        canvas->ProcessWindowEvent(press);
+        const wxPoint pointer = canvas->ClientToScreen(at);
+        const wxRect shown(readOut->GetPosition(), readOut->GetSize());
+        EXPECT_TRUE(area.Contains(shown)) << at.x << "," << at.y;
+        EXPECT_FALSE(shown.Contains(pointer)) << at.x << "," << at.y;
+        wxMouseEvent up = mouse(wxEVT_RIGHT_UP, at);
+        canvas->ProcessWindowEvent(up);
+    }
 }
 
 TEST_F(DrawPanelTest, LeftButtonAndCursorGoToTheOwnersHooksWithImagePositions) {

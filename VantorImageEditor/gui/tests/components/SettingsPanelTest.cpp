@@ -35,6 +35,18 @@ wxSize textExtent(wxWindow* window, const wxString& text) {
     return dc.GetTextExtent(text);
 }
 
+/// The width a native push button needs for `label` (set after creation when `relabelled`): the theme's borders
+/// and padding included.
+i32 nativeWidth(wxWindow* parent, const wxString& label, const bool relabelled = false) {
+    auto* plain = new wxButton(parent, wxID_ANY, relabelled ? wxString() : label, wxDefaultPosition, wxDefaultSize,
+                               wxBU_EXACTFIT);
+    plain->SetLabel(label);
+    plain->InvalidateBestSize();
+    const i32 width = plain->GetBestSize().x;
+    plain->Destroy();
+    return width;
+}
+
 } // namespace
 
 TEST_F(SettingsPanelTest, GridControlsStartInRowOneAndASpanOfTwoTakesBothColumns) {
@@ -121,7 +133,9 @@ TEST_F(SettingsPanelTest, AutoSizedButtonIsAsLargeAsItsLabelNeedsAndNeverBelowIt
         const wxSize text = textExtent(button, Tulmar::Wx::toWxString(c.label));
         const i32 textWidth = text.x > 0 ? text.x + 10 : 0;
         const i32 textHeight = text.x > 0 ? text.y : 0;
-        const wxSize expected(std::max(c.minWidth, textWidth + 4), std::max({c.minHeight, 4, textHeight + 4}));
+        const wxSize expected(
+            std::max({c.minWidth, textWidth + 4, nativeWidth(frame, Tulmar::Wx::toWxString(c.label))}),
+            std::max({c.minHeight, 4, textHeight + 4}));
         EXPECT_EQ(button->GetMinSize(), expected) << "label \"" << button->GetLabel() << "\" min " << c.minWidth;
         button->Destroy();
     }
@@ -129,10 +143,10 @@ TEST_F(SettingsPanelTest, AutoSizedButtonIsAsLargeAsItsLabelNeedsAndNeverBelowIt
 
 TEST_F(SettingsPanelTest, AutoSizedButtonGrowsWithALongerLabel) {
     auto* button = new Tulmar::Wx::AutoSizedButton(frame, u"", 10, 10);
-    EXPECT_EQ(button->GetMinSize(), wxSize(10, 10));
+    EXPECT_EQ(button->GetMinSize(), wxSize(std::max(10, nativeWidth(frame, "")), 10));
     button->SetLabel("Custom Denoise...");
     const wxSize text = textExtent(button, "Custom Denoise...");
-    EXPECT_EQ(button->GetMinSize().x, text.x + 10 + 4);
+    EXPECT_EQ(button->GetMinSize().x, std::max(text.x + 10 + 4, nativeWidth(frame, "Custom Denoise...", true)));
     EXPECT_EQ(button->GetMinSize().y, std::max(10, text.y + 4));
 }
 

@@ -112,7 +112,7 @@ TEST_F(ContextProviderTest, withoutAnImageTheHistogramIsZeros) {
     EXPECT_FALSE(provider.pickColor({0, 0}));
 }
 
-TEST_F(ContextProviderTest, readsTheWholeShownImageBeforeItsCurvesOnceTheAsynchronousStagesAreDone) {
+TEST_F(ContextProviderTest, readsTheWholeShownImageBeforeItsCurvesAndGammaOnceTheAsynchronousStagesAreDone) {
     image.image = Pipeline::ColorBitmap(4, 3, Rgb(0.1f, 0.6f, 0.9f, 1.f));
     image.image(2, 1) = Rgb(0.3f, 0.6f, 0.9f, 0.5f);
     EXPECT_EQ(provider.getHistogram({0.f, 1.f}, 1, 2), (Stack<u64>{12, 0}));
@@ -121,14 +121,14 @@ TEST_F(ContextProviderTest, readsTheWholeShownImageBeforeItsCurvesOnceTheAsynchr
     EXPECT_EQ(image.requests[0].element, u"RGB_color");
     EXPECT_EQ(image.requests[0].region, (Bucket{0, 0, 4, 3})) << "the data window's size, from (0, 0)";
     EXPECT_EQ(image.requests[0].zoom, 1.f);
-    EXPECT_EQ(image.requests[0].flags, 4u | 2u);
+    EXPECT_EQ(image.requests[0].flags, 4u | 8u | 2u) << "before the curves and the display gamma";
     EXPECT_EQ(image.waits, 2);
 
     const Optional<Rgb> picked = provider.pickColor({2, 1});
     ASSERT_TRUE(picked);
     EXPECT_EQ(*picked, Rgb(0.3f, 0.6f, 0.9f, 0.5f));
     EXPECT_EQ(image.requests.back().region, (Bucket{2, 1, 3, 2}));
-    EXPECT_EQ(image.requests.back().flags, 4u | 2u);
+    EXPECT_EQ(image.requests.back().flags, 4u | 8u | 2u) << "before the curves and the display gamma";
     EXPECT_FALSE(provider.pickColor({9, 9})) << "outside the image";
 
     image.waitSucceeds = false;

@@ -80,18 +80,6 @@ void writeRenderedFile(const std::string& path) {
     file.writePixels(H);
 }
 
-std::string commandOutput(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 4096> chunk{};
-        while (const size_t read = fread(chunk.data(), 1, chunk.size(), pipe)) {
-            output.append(chunk.data(), read);
-        }
-        pclose(pipe);
-    }
-    return output;
-}
-
 /// A pixel of what the canvas showed at the end of its last paint: the screenshot is taken from the canvas itself,
 /// since the windows of test programs running side by side on one display may cover each other on the screen.
 wxColour shownPixel(const wxImage& shot, const wxPoint& point) {
@@ -102,48 +90,8 @@ u8 toByte(const f32 value) {
     return u8(std::lround(std::clamp(std::isnan(value) ? 0.f : value, 0.f, 1.f) * 255.f));
 }
 
-/// The editor as started: the real store, graph (with the layered EXR reader) and frame.
-class EndToEndFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        scratch = std::filesystem::temp_directory_path() / "frame-end-to-end";
-        std::filesystem::remove_all(scratch);
-        std::filesystem::create_directories(scratch);
-        Registry::writeValue(Registry::LAST_DIRECTORY, u".");
-        graph = std::make_unique<Pipeline::OperatorGraph>(settings);
-        frame = new MainFrame(nullptr, &settings, graph.get());
-        frame->SetPosition({0, 0});
-        frame->Show();
-        runEventsFor(50);
-    }
-    void TearDown() override {
-        frame->Destroy();
-        runEventsFor(20);
-        graph.reset();
-        std::filesystem::remove_all(scratch);
-    }
-    Io::Path path(const char* name) const { return Io::Path(String::fromUtf8((scratch / name).string())); }
-    /// The Open command with the file dialog answered, the progress prompt waited out.
-    void open(const Io::Path& file) {
-        DialogScript::push(DialogAnswer::path(file));
-        DialogScript::push(DialogAnswer::whileShown([this](Tulmar::Wx::MessageDialog& prompt) {
-            EXPECT_EQ(prompt.text(), String(u"Loading image."));
-            EXPECT_TRUE(runEventsUntil([this] { return !(frame->state() & MainFrame::LOADING); }));
-        }));
-        frame->onOpen();
-        ASSERT_TRUE(graph->load.wait());
-        ASSERT_TRUE(runEventsUntil([] { return DialogScript::pendingAnswers() == 0; }));
-        runEventsFor(50);
-        ASSERT_EQ(frame->state() & (MainFrame::LOADING | MainFrame::IMAGE_LOADED), u32(MainFrame::IMAGE_LOADED));
-    }
-    String title() { return Tulmar::Wx::fromWxString(frame->GetTitle()); }
-
-    Tulmar::Wx::ScopedDialogScript script;
-    std::filesystem::path scratch;
-    Settings settings;
-    std::unique_ptr<Pipeline::OperatorGraph> graph;
-    MainFrame* frame = nullptr;
-};
+/// The editor as started, with a rendered file opened, edited and saved.
+class EndToEndFixture : public EditorFixture {};
 
 TEST_F(EndToEndFixture, AnEditSurvivesSavingAndOpeningAgain) {
     const Io::Path rendered = path("rendered.exr");

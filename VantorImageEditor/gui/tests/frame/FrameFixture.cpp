@@ -7,7 +7,9 @@
 #include "tulmarwx/EventLoop.h"
 #include "tulmarwx/MessageDialog.h"
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 namespace Tulmar::Vantor::Wx::Testing {
@@ -107,6 +109,55 @@ Stack<Tulmar::Wx::DialogRecord> FrameFixture::messages() const {
         }
     }
     return shown;
+}
+
+std::string commandOutput(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> chunk{};
+        while (const size_t read = fread(chunk.data(), 1, chunk.size(), pipe)) {
+            output.append(chunk.data(), read);
+        }
+        pclose(pipe);
+    }
+    return output;
+}
+
+void EditorFixture::SetUp() {
+    scratch = std::filesystem::temp_directory_path() /
+              ("editor-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch);
+    Registry::writeValue(Registry::LAST_DIRECTORY, u".");
+    graph = std::make_unique<Pipeline::OperatorGraph>(settings);
+    frame = new MainFrame(nullptr, &settings, graph.get());
+    frame->SetPosition({0, 0});
+    frame->Show();
+    runEventsFor(50);
+}
+
+void EditorFixture::TearDown() {
+    frame->Destroy();
+    runEventsFor(20);
+    graph.reset();
+    std::filesystem::remove_all(scratch);
+}
+
+void EditorFixture::open(const Io::Path& file) {
+    Tulmar::Wx::DialogScript::push(Tulmar::Wx::DialogAnswer::path(file));
+    Tulmar::Wx::DialogScript::push(Tulmar::Wx::DialogAnswer::whileShown([this](Tulmar::Wx::MessageDialog& prompt) {
+        EXPECT_EQ(prompt.text(), String(u"Loading image."));
+        EXPECT_TRUE(runEventsUntil([this] { return !(frame->state() & MainFrame::LOADING); }));
+    }));
+    frame->onOpen();
+    ASSERT_TRUE(graph->load.wait());
+    ASSERT_TRUE(runEventsUntil([] { return Tulmar::Wx::DialogScript::pendingAnswers() == 0; }));
+    runEventsFor(50);
+    ASSERT_EQ(frame->state() & (MainFrame::LOADING | MainFrame::IMAGE_LOADED), u32(MainFrame::IMAGE_LOADED));
+}
+
+String EditorFixture::title() const {
+    return Tulmar::Wx::fromWxString(frame->GetTitle());
 }
 
 } // namespace Tulmar::Vantor::Wx::Testing

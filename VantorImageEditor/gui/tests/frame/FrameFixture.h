@@ -60,4 +60,25 @@ protected:
     Tulmar::Wx::ScopedDialogScript script;
 };
 
+/// What a shell command prints on its standard output.
+std::string commandOutput(const std::string& command);
+
+/// The editor as started: the real store, graph (with the layered EXR reader) and frame, in the screen's corner, and
+/// a folder of the test's own for its files.
+class EditorFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    Io::Path path(const char* name) const { return Io::Path(String::fromUtf8((scratch / name).string())); }
+    /// The Open command with the file dialog answered, the progress prompt waited out.
+    void open(const Io::Path& file);
+    String title() const;
+
+    Tulmar::Wx::ScopedDialogScript script;
+    std::filesystem::path scratch;
+    Settings settings;
+    std::unique_ptr<Pipeline::OperatorGraph> graph;
+    MainFrame* frame = nullptr;
+};
+
 } // namespace Tulmar::Vantor::Wx::Testing

@@ -46,6 +46,19 @@ Stack<wxWindow*> imageControls(MainFrame& frame) {
             buttons[7]};
 }
 
+/// The sum of a picture's colour values, each weighed by its alpha.
+i64 lightness(const wxBitmap& bitmap) {
+    const wxImage image = bitmap.ConvertToImage();
+    i64 sum = 0;
+    for (i32 y = 0; y < image.GetHeight(); ++y) {
+        for (i32 x = 0; x < image.GetWidth(); ++x) {
+            const i64 alpha = image.HasAlpha() ? image.GetAlpha(x, y) : 255;
+            sum += alpha * (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y));
+        }
+    }
+    return sum;
+}
+
 Stack<String> selectorLabels(const ElementComboBox& selector) {
     Stack<String> labels;
     for (i32 i = 0; i < selector.getCount(); ++i) {
@@ -234,6 +247,8 @@ TEST_F(FrameFixture, SwitchingCurvesOffHidesTheOpenCurvesWindow) {
 
 TEST_F(FrameFixture, ClosingTheSidePaneOnlyHidesIt) {
     ASSERT_TRUE(frame->isSidePanelShown());
+    Tulmar::Wx::AutoSizedButton* button = frame->toolbarButtons()[8];
+    const i64 shown = lightness(button->bitmap());
     wxAuiManagerEvent close(wxEVT_AUI_PANE_CLOSE);
     close.SetManager(&frame->auiManager());
     close.SetPane(&frame->auiManager().GetPane(frame->sideNotebook()));
@@ -241,8 +256,10 @@ TEST_F(FrameFixture, ClosingTheSidePaneOnlyHidesIt) {
     frame->ProcessWindowEvent(close);
     EXPECT_TRUE(close.GetVeto());
     EXPECT_FALSE(frame->isSidePanelShown());
+    EXPECT_LT(lightness(button->bitmap()), shown) << "the dimmed picture while the pane is hidden";
     frame->toolbarButtons()[8]->click();
     EXPECT_TRUE(frame->isSidePanelShown());
+    EXPECT_EQ(lightness(button->bitmap()), shown);
 }
 
 TEST_F(FrameFixture, ADoubleClickFitsTheFrameToTheImageWithinLimits) {
@@ -271,10 +288,15 @@ TEST_F(FrameFixture, ADoubleClickFitsTheFrameToTheImageWithinLimits) {
     frame->SetSize(1000, 800);
     runEventsFor(20);
     doubleClick();
-    // No smaller than 720 x 405, nor than what the side panel's content needs.
+    // No smaller than 720 x 405, nor than what the side panel's content needs: that shows whole, without a
+    // scroll bar, and no more than a scroll step is left below it.
     wxSize smallest = frame->GetMinSize();
     smallest.IncTo(frame->GetBestSize());
-    EXPECT_EQ(frame->GetSize(), smallest) << "a small image shrinks the frame as far as it goes";
+    EXPECT_EQ(frame->GetSize().x, smallest.x) << "a small image shrinks the frame as far as it goes";
+    const PostprocessPanel* post = frame->postPanel();
+    runEventsFor(50);
+    EXPECT_LE(post->GetVirtualSize().y, post->GetClientSize().y);
+    EXPECT_LE(post->GetClientSize().y, post->GetBestVirtualSize().y + 10);
 }
 
 TEST_F(FrameFixture, ExitingWhileJobsRunReachesNoFreedWindow) {

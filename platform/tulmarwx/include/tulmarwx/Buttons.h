@@ -24,6 +24,8 @@ public:
     /// What a user's click does.
     void click();
 
+    /// Replaces both bitmaps; an invalid one is left off the button.
+    void setBitmaps(const wxBitmap& bitmap, const wxBitmap& hoverBitmap);
     const wxBitmap& bitmap() const { return mBitmap; }
     const wxBitmap& hoverBitmap() const { return mHoverBitmap; }
     i32 behaviour() const { return mBehaviour; }

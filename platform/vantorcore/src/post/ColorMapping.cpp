@@ -71,7 +71,9 @@ ColorMapping::ColorMapping(const PostProcessData& data, const SharedPtr<ILogger>
     , mScalarMultiplier(exposureMultiplier(data))
     , mWhiteBalance(whiteBalanceMultiplier(data.whiteBalance))
     , mTint(data.colorTint.r, data.colorTint.g, data.colorTint.b)
-    , mCurvesEnabled(data.curvesEnabled) {
+    , mCurvesEnabled(data.curvesEnabled)
+    // NaN fails the comparison as well.
+    , mInverseGamma(data.displayGamma > 0.f && std::isfinite(data.displayGamma) ? 1.f / data.displayGamma : 1.f) {
     if (mCurvesEnabled) {
         for (i32 channel = 0; channel < 4; ++channel) {
             const CurveSetting& setting = data.curves[channel];
@@ -177,7 +179,21 @@ Rgb ColorMapping::map(const Rgb& input, const Pixel& position, const ImageOperat
         // NaN becomes 0 as well.
         result[c] = std::max(0.f, result[c]);
     }
+    if (!flags.has(ImageOperatorsFlag::SKIP_DISPLAY_GAMMA)) {
+        result = applyDisplayGamma(result);
+    }
     result.a = input.a;
+    return result;
+}
+
+Rgb ColorMapping::applyDisplayGamma(const Rgb& input) const {
+    if (mInverseGamma == 1.f) {
+        return input;
+    }
+    Rgb result = input;
+    for (i32 c = 0; c < 3; ++c) {
+        result[c] = std::pow(input[c], mInverseGamma);
+    }
     return result;
 }
 

@@ -53,6 +53,7 @@ PostProcessData getPostProcessData(const ISettings& settings, const Pixel& image
     for (i32 channel = 0; channel < 4; ++channel) {
         data.curves[channel] = curve(settings, 370 + 2 * channel, 371 + 2 * channel);
     }
+    data.displayGamma = real(settings, 330);
 
     BloomGlareParams& bloom = data.bloomGlare;
     bloom.enabled = flag(settings, 368);

@@ -135,7 +135,7 @@ Stack<PropertyDescriptor> buildTable() {
         real(324, u"uhdcache_glossyThreshold", 0.1f, 0.0f, 1.0f),
         real(328, u"fourkcache_glossyThreshold", 0.1f, 0.0f, 1.0f),
         integer(329, u"uhdcache_precision", 3, 0, 10),
-        real(330, u"", 1.0f),
+        real(330, u"", 2.2f),
         boolean(331, u"Enable tone mapping", true, POST),
         real(332, u"camera_highlightCompression", 1.0f, 0.0f, 1000.0f, POST),
         real(333, u"camera_whiteBalance", 6500.0f, 1000.0f, 40000.0f, POST),

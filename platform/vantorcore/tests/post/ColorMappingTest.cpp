@@ -27,6 +27,7 @@ public:
 PostProcessData plain() {
     PostProcessData data;
     data.toneMapping = false;
+    data.displayGamma = 1.f;
     return data;
 }
 
@@ -96,6 +97,20 @@ TEST(ColorMappingTest, StepsOnKnownPixels) {
          Rgb(0.2f, 0.8f, 0.4f), Rgb(0.8f)},
         {"negative and NaN clamp to 0", [](PostProcessData&) {}, Rgb(-1.f, std::numeric_limits<f32>::quiet_NaN(), 0.5f),
          Rgb(0.f, 0.f, 0.5f)},
+        {"display gamma 2.2", [](PostProcessData& d) { d.displayGamma = 2.2f; }, Rgb(0.5f, 1.f, 0.f),
+         Rgb(0.72974f, 1.f, 0.f)},
+        {"display gamma after tone mapping",
+         [](PostProcessData& d) {
+             d.toneMapping = true;
+             d.displayGamma = 2.f;
+         },
+         Rgb(1.f, 3.f, 0.f), Rgb(0.70711f, 0.86603f, 0.f)},
+        {"display gamma keeps the clamp of NaN and negatives", [](PostProcessData& d) { d.displayGamma = 2.2f; },
+         Rgb(-1.f, std::numeric_limits<f32>::quiet_NaN(), 4.f), Rgb(0.f, 0.f, 1.87786f)},
+        {"display gamma 0 leaves the colour linear", [](PostProcessData& d) { d.displayGamma = 0.f; },
+         Rgb(0.25f, 0.5f, 2.f), Rgb(0.25f, 0.5f, 2.f)},
+        {"display gamma NaN leaves the colour linear",
+         [](PostProcessData& d) { d.displayGamma = std::numeric_limits<f32>::quiet_NaN(); }, Rgb(0.25f), Rgb(0.25f)},
     };
     for (const MappingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,6 +160,15 @@ TEST(ColorMappingTest, CurvesRunMasterThenChannelAndCanBeSkipped) {
     const ColorMapping mapping(data);
     expectNear(mapping.map(Rgb(0.8f, 0.8f, 0.4f), {}), Rgb(0.4f, 0.6f, 0.2f));
     expectNear(mapping.map(Rgb(0.8f, 0.8f, 0.4f), {}, ImageOperatorsFlag::SKIP_CURVES), Rgb(0.8f, 0.8f, 0.4f));
+    // The display gamma comes after the curves and is left out on its own.
+    data.displayGamma = 2.f;
+    const ColorMapping encoded(data);
+    expectNear(encoded.map(Rgb(0.8f, 0.8f, 0.4f), {}), Rgb(0.63246f, 0.7746f, 0.44721f));
+    expectNear(encoded.map(Rgb(0.8f, 0.8f, 0.4f), {}, ImageOperatorsFlag::SKIP_DISPLAY_GAMMA), Rgb(0.4f, 0.6f, 0.2f));
+    expectNear(
+        encoded.map(Rgb(0.8f, 0.8f, 0.4f), {},
+                    ImageOperatorsFlags(ImageOperatorsFlag::SKIP_CURVES) | ImageOperatorsFlag::SKIP_DISPLAY_GAMMA),
+        Rgb(0.8f, 0.8f, 0.4f));
     data.curvesEnabled = false;
     EXPECT_FALSE(ColorMapping(data).hasCurves());
 }
@@ -225,6 +249,7 @@ TEST(ColorMappingTest, PostProcessDataIsReadFromTheSettings) {
     EXPECT_EQ(defaults.imageSize, Pixel(640, 480));
     EXPECT_EQ(defaults.whiteBalance, 6500.f);
     EXPECT_EQ(defaults.curves[ColorCurve::BLUE].points.size(), 2);
+    EXPECT_EQ(defaults.displayGamma, 2.2f);
 
     settings.setProperty(340, Property(1.5f));
     settings.setProperty(345, Property(true));
@@ -234,6 +259,7 @@ TEST(ColorMappingTest, PostProcessDataIsReadFromTheSettings) {
     settings.setProperty(368, Property(true));
     settings.setProperty(355, Property(6));
     settings.setProperty(360, Property(4.f));
+    settings.setProperty(330, Property(1.8f));
     const PostProcessData data = getPostProcessData(settings);
     EXPECT_EQ(data.exposureValue, 1.5f);
     EXPECT_TRUE(data.photographicExposure);
@@ -243,6 +269,7 @@ TEST(ColorMappingTest, PostProcessDataIsReadFromTheSettings) {
     EXPECT_TRUE(data.bloomGlare.enabled);
     EXPECT_EQ(data.bloomGlare.streakCount, 6);
     EXPECT_EQ(data.bloomGlare.threshold, 4.f);
+    EXPECT_EQ(data.displayGamma, 1.8f);
 }
 
 } // namespace

@@ -14,7 +14,7 @@ class ILogger;
 /// The display colour mapping of a render, built once from the post-processing settings and then applied to any
 /// number of pixels from many threads. Steps, in order: exposure (a scalar multiplier, then the white-balance and
 /// tint multipliers), vignette, tone mapping when it is on (contrast, filmic shadows and highlights, highlight
-/// compression, saturation), curves, LUT (blended by its opacity), and a clamp at 0 from below.
+/// compression, saturation), curves, LUT (blended by its opacity), a clamp at 0 from below, and the display gamma.
 class ColorMapping {
 public:
     /// A LUT file that cannot be read is reported to `logger` (when given) and left out.
@@ -32,13 +32,15 @@ public:
     bool hasCurves() const { return mCurvesEnabled; }
 
     /// The mapped colour of `input` at `position` in the display window (for the vignette). SKIP_CURVES in `flags`
-    /// leaves out the curves step. The fourth lane is kept.
+    /// leaves out the curves step, SKIP_DISPLAY_GAMMA the display gamma. The fourth lane is kept.
     Rgb map(const Rgb& input, const Pixel& position, ImageOperatorsFlags flags = {}) const;
 
     // The single steps, for callers that compose their own.
     Rgb toneMap(const Rgb& input) const;
     Rgb applyCurves(const Rgb& input) const;
     Rgb applyLut(const Rgb& input) const;
+    /// Raises each colour component (at least 0) to 1 / display gamma.
+    Rgb applyDisplayGamma(const Rgb& input) const;
     f32 vignetteFactor(const Pixel& position) const;
 
 private:
@@ -47,6 +49,7 @@ private:
     Rgb mWhiteBalance = Rgb(1.f, 1.f, 1.f);
     Rgb mTint = Rgb(1.f, 1.f, 1.f);
     bool mCurvesEnabled = false;
+    f32 mInverseGamma = 1.f;
     ColorCurve mCurves;
     Optional<Lut> mLut;
 };

@@ -14,6 +14,9 @@ enum class ImageOperatorsFlag : u32 {
     WAIT_FOR_ASYNC = 0x2,
     /// Colour mapping leaves out its curves step.
     SKIP_CURVES = 0x4,
+    /// Colour mapping leaves out the display gamma, for colours that stay linear: floating-point files, and the
+    /// curves' input.
+    SKIP_DISPLAY_GAMMA = 0x8,
 };
 
 using ImageOperatorsFlags = Flags<ImageOperatorsFlag>;

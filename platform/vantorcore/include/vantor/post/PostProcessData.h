@@ -74,6 +74,10 @@ struct PostProcessData {
     bool curvesEnabled = false;
     StaticArray<CurveSetting, 4> curves;
 
+    /// The display's gamma, applied last: each colour component c becomes c^(1 / displayGamma). A value that is not
+    /// a positive number leaves the colour linear.
+    f32 displayGamma = 2.2f;
+
     BloomGlareParams bloomGlare;
 };
 
