@@ -8,6 +8,7 @@
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 
 #include "max.h"
+#include "maxsdk/StdMaps.h"
 #include "maxsdk/TexmapFake.h"
 
 #include "tulmar/core/Exception.h"
@@ -115,6 +116,29 @@ public:
 private:
     ParamBlockDesc2 mDesc;
 };
+
+/// A new 3ds Max Bitmap map named `file` that samples `image` (kept by the caller); 3ds Max's heap
+/// owns the map (DeleteThis).
+inline BitmapTex* newBitmapMap(const wchar_t* file, Bitmap* image) {
+    for (ClassDesc* cd : MaxStandIn::mtlAreaClasses()) {
+        if (cd->SuperClassID() == TEXMAP_CLASS_ID && cd->ClassID() == BMTEX_CLASS_ID) {
+            auto* map = static_cast<BitmapTex*>(cd->Create(FALSE));
+            map->SetMapName(file);
+            map->SetBitmap(image);
+            return map;
+        }
+    }
+    ADD_FAILURE() << "no Bitmap map";
+    return nullptr;
+}
+
+/// A new float RGBA bitmap of 4 × 4 pixels.
+inline Bitmap* newBitmap() {
+    BitmapInfo info;
+    info.SetWidth(4);
+    info.SetHeight(4);
+    return TheManager->Create(&info);
+}
 
 /// Every test starts with an empty scene and neutral native conversions, and ends the same way.
 class MapsFixture : public ::testing::Test {
