@@ -29,7 +29,7 @@ public:
     Point3 DUVW(int channel) override { return toPoint3(mPoint.uvwDerivative(channel) * mPoint.footprint()); }
     void DPdUVW(Point3 dP[3], int channel) override;
     int BumpBasisVectors(Point3 dP[2], int axis, int channel) override;
-    INT_PTR Execute(int cmd, ULONG_PTR a1, ULONG_PTR a2, ULONG_PTR a3) override;
+    INT_PTR Execute(int cmd, ULONG_PTR a1 = 0, ULONG_PTR a2 = 0, ULONG_PTR a3 = 0) override;
 
 private:
     f32 mIor = -1.f;
