@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VantorMaxShared/MtlFilter.h"
+#include "VantorMaxShared/maps/IMapTexmapMixin.h"
 
 #include "max.h"
 
@@ -288,8 +289,14 @@ private:
     }
 };
 
-/// Texture maps: mono as the mean of the colour, identity UV transform, wrapping in u and v.
+/// Texture maps: identity UV transform, wrapping in u and v. A map class that is also an
+/// `IMapTexmapMixin` is updated and evaluated through it: its update keeps its render-core map,
+/// and 3ds Max's evaluations evaluate that map. Other classes evaluate themselves (mono as the mean
+/// of the colour, no bump unless they say otherwise).
 template <typename Traits> class TexmapTemplate : public MtlBaseTemplate<Traits> {
+    static constexpr bool holdsMap() { return std::is_base_of_v<IMapTexmapMixin, typename Traits::Class>; }
+    IMapTexmapMixin& mapHolder() { return *static_cast<typename Traits::Class*>(this); }
+
 public:
     explicit TexmapTemplate(ClassDesc2* desc)
         : MtlBaseTemplate<Traits>(desc) {
@@ -303,9 +310,33 @@ public:
 #endif
     }
 
+    void Update(const TimeValue t, Interval& valid) override {
+        MtlBaseTemplate<Traits>::Update(t, valid);
+        if constexpr (holdsMap()) {
+            mapHolder().updateImpl(*this, t, valid);
+        }
+    }
+    AColor EvalColor(ShadeContext& sc) override {
+        if constexpr (holdsMap()) {
+            return mapHolder().evalColor(sc);
+        } else {
+            return AColor(0.f, 0.f, 0.f, 1.f);
+        }
+    }
     float EvalMono(ShadeContext& sc) override {
-        const AColor c = this->EvalColor(sc);
-        return (c.r + c.g + c.b) * 0.33333334f;
+        if constexpr (holdsMap()) {
+            return mapHolder().evalMono(sc);
+        } else {
+            const AColor c = this->EvalColor(sc);
+            return (c.r + c.g + c.b) * 0.33333334f;
+        }
+    }
+    Point3 EvalNormalPerturb(ShadeContext& sc) override {
+        if constexpr (holdsMap()) {
+            return mapHolder().evalNormalPerturb(sc);
+        } else {
+            return Point3(0.f, 0.f, 0.f);
+        }
     }
     void GetUVTransform(Matrix3& uvtrans) override {
         uvtrans.IdentityMatrix();

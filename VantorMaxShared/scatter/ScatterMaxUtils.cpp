@@ -2,7 +2,7 @@
 
 #include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
-#include "VantorMaxShared/maps/contexts/ShadeContextBase.h"
+#include "VantorMaxShared/maps/contexts/ShadeContextCommon.h"
 
 #include "tulmar/core/Exception.h"
 #include "vantor/scene/IShadeContext.h"
@@ -14,12 +14,7 @@ namespace Tulmar::Scatter {
 
 namespace {
 
-Point3 toPoint3(const Pos& p) {
-    return Point3(p.x, p.y, p.z);
-}
-Point3 toPoint3(const Dir& d) {
-    return Point3(d.x, d.y, d.z);
-}
+using Vantor::toPoint3;
 
 /// A 3ds Max shade context over the scatter core's shading point, for one evaluation.
 class LegacyMaxShadeContext : public Vantor::ShadeContextBase {
@@ -27,16 +22,8 @@ public:
     explicit LegacyMaxShadeContext(const IShadeContext& context)
         : ShadeContextBase(const_cast<IShadeContext*>(&context))
         , mContext(context) {
-        mode = SCMODE_NORMAL;
-        doMaps = TRUE;
-        filterMaps = context.filtering();
-        shadow = TRUE;
-        backFace = FALSE;
+        setRenderMembers(context.filtering(), nullptr);
         mtlNum = 0;
-        nLights = 0;
-        rayLevel = 0;
-        atmosSkipLight = nullptr;
-        globContext = nullptr;
         ResetOutput();
     }
 

@@ -51,6 +51,12 @@ public:
     Point3 VectorFrom(const Point3& p, RefFrame) override { return p; }
     INT_PTR Execute(int cmd, ULONG_PTR a1 = 0, ULONG_PTR a2 = 0, ULONG_PTR a3 = 0) override;
 
+protected:
+    /// The public members as a render sets them for one shading point: normal mode, maps on
+    /// (filtered as given), shadows, front face, no lights, ray level 0, G-buffer id 0 and the
+    /// render's global context.
+    void setRenderMembers(bool filter, RenderGlobalContext* global);
+
 private:
     IShadeContext* mShadingPoint;
 };

@@ -1,7 +1,8 @@
-#include "TexmapConverterDouble.h"
+#include "CountingMap.h"
 #include "UiTestSupport.h"
 
 #include "VantorMaxShared/ColorOrMapParams.h"
+#include "VantorMaxShared/maps/IMapHolder.h"
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 
 #include "maxsdk/TexmapFake.h"
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <barrier>
 #include <thread>
+#include <vector>
 
 using namespace UiTest;
 using Tulmar::ColorOrMap;
@@ -76,6 +78,19 @@ TEST(PrepareColorOrMapTest, TwoRacingThreadsPrepareASharedMapOnce) {
 
 enum : ParamID { pColor = 0, pAmount, pMap, pOn };
 
+/// One of the system's maps: hands the converter a counting map and keeps what the conversion told it.
+class HolderMap : public MaxStandIn::FakeTexmap, public Tulmar::Vantor::IMapHolder {
+public:
+    Tulmar::SharedPtr<Tulmar::IMap> getMap(TimeValue, Tulmar::Vantor::ConversionContext& context) override {
+        owners.push_back(context.owner);
+        flags.push_back(context.flag);
+        return map;
+    }
+    Tulmar::SharedPtr<Tulmar::IMap> map = Tulmar::makeShared<CountingMap>();
+    std::vector<void*> owners;
+    std::vector<bool> flags;
+};
+
 class ConvertTexmapParamTest : public UiTestBase {
 protected:
     void SetUp() override {
@@ -86,7 +101,6 @@ protected:
         desc->AddParam(pMap, L"map", TYPE_TEXMAP, 0, 0);
         desc->AddParam(pOn, L"on", TYPE_BOOL, 0, 0).Default(TRUE);
         pb = makeBlock(*desc);
-        convertCalls().clear();
     }
     void TearDown() override {
         owners.clear();
@@ -105,20 +119,18 @@ TEST_F(ConvertTexmapParamTest, ReadsColourMapAndSwitch) {
     EXPECT_EQ(value.color, Rgb(0.2f, 0.4f, 0.6f, 1.f));
     EXPECT_EQ(value.map, nullptr) << "no texture map";
     EXPECT_TRUE(value.enabled);
-    EXPECT_TRUE(convertCalls().empty());
 
     value = Tulmar::Vantor::convertTexmapParam(pb, context, 0, pAmount, pMap, pOn);
     EXPECT_EQ(value.color, Rgb(0.25f, 0.25f, 0.25f, 0.25f)) << "a float fills all four channels";
 
-    auto* texmap = new MaxStandIn::FakeTexmap();
+    auto* texmap = new HolderMap();
     ASSERT_TRUE(pb->SetValue(pMap, 0, texmap));
     ASSERT_TRUE(pb->SetValue(pOn, 0, 0));
     value = Tulmar::Vantor::convertTexmapParam(pb, context, 0, pColor, pMap, pOn);
-    ASSERT_EQ(convertCalls().size(), 1u);
-    EXPECT_EQ(convertCalls()[0].texmap, texmap);
-    EXPECT_EQ(convertCalls()[0].owner, &owner);
-    EXPECT_TRUE(convertCalls()[0].flag);
-    EXPECT_EQ(value.map, convertCalls()[0].result);
+    ASSERT_EQ(texmap->owners.size(), 1u);
+    EXPECT_EQ(texmap->owners[0], &owner);
+    EXPECT_TRUE(texmap->flags[0]);
+    EXPECT_EQ(value.map, texmap->map);
     EXPECT_FALSE(value.enabled) << "the switch is read as it is";
 }
 

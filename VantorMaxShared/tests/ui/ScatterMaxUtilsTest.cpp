@@ -1,6 +1,6 @@
-#include "TexmapConverterDouble.h"
 #include "UiTestSupport.h"
 
+#include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 #include "VantorMaxShared/scatter/ScatterMaxUtils.h"
 
 #include "maxsdk/TexmapFake.h"
@@ -116,10 +116,8 @@ TEST_F(LegacyTexmapAdapterTest, HasNoBumpAndNeedsATexmap) {
 }
 
 TEST(ScatterConverterTest, TheDefaultConverterSubstitutesWithoutSnapshots) {
-    convertersMade().clear();
     const auto converter = Tulmar::Scatter::makeDefaultConverter(960);
-    ASSERT_EQ(convertersMade().size(), 1u);
-    const Tulmar::Vantor::TexmapToIMapConverter::Options& options = convertersMade()[0];
+    const Tulmar::Vantor::TexmapToIMapConverter::Options& options = converter->options();
     EXPECT_EQ(options.time, 960);
     EXPECT_TRUE(options.interactive);
     EXPECT_FALSE(options.inMaterialEditor);

@@ -81,3 +81,30 @@ TEST(ReaderWriterLock, ReadersShareAndAWriterExcludes) {
     }
     EXPECT_TRUE(fromOtherThread(true));
 }
+
+TEST(ReaderWriterLock, ReadersOnManyThreadsNeverSeeAWriteHalfDone) {
+    ReaderWriterLock lock;
+    i64 first = 0;
+    i64 second = 0;
+    std::atomic<bool> torn = false;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 2000; ++i) {
+                if (t % 2 == 0) {
+                    WriteLockGuard writing(lock);
+                    ++first;
+                    ++second;
+                } else {
+                    ReadLockGuard reading(lock);
+                    torn = torn || first != second;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_FALSE(torn);
+    EXPECT_EQ(first, 4 * 2000);
+}

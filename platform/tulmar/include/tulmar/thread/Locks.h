@@ -1,9 +1,10 @@
 #pragma once
 
 #include "tulmar/core/Base.h"
+#include "tulmar/core/Types.h"
 
+#include <atomic>
 #include <mutex>
-#include <shared_mutex>
 
 namespace Tulmar {
 
@@ -29,18 +30,31 @@ private:
     std::recursive_mutex mMutex;
 };
 
-/// Many readers or one writer.
+/// Many readers or one writer. Readers count themselves in one of several slots of their own cache
+/// line (a thread always uses the same slot), so that readers on many threads do not contend with
+/// each other; a writer excludes new readers and waits until every slot is empty. Neither kind may
+/// be taken again by a thread that holds the lock.
 class ReaderWriterLock : public Noncopyable {
 public:
-    void lockRead() { mMutex.lock_shared(); }
-    bool tryLockRead() { return mMutex.try_lock_shared(); }
-    void unlockRead() { mMutex.unlock_shared(); }
-    void lockWrite() { mMutex.lock(); }
-    bool tryLockWrite() { return mMutex.try_lock(); }
-    void unlockWrite() { mMutex.unlock(); }
+    void lockRead();
+    bool tryLockRead();
+    void unlockRead();
+    void lockWrite();
+    bool tryLockWrite();
+    void unlockWrite();
 
 private:
-    std::shared_mutex mMutex;
+    static constexpr i32 SLOTS = 32;
+    struct alignas(64) Slot {
+        std::atomic<i32> readers{0};
+    };
+    /// The slot of the calling thread.
+    static i32 threadSlot();
+    bool anyReader() const;
+
+    Slot mSlots[SLOTS];
+    std::atomic<bool> mWriting{false};
+    std::mutex mWriters;
 };
 
 /// Holds a SimpleLock or RecursiveLock for its scope.

@@ -1,0 +1,210 @@
+#include "VantorMaxShared/maps/TexmapToIMapConverter.h"
+
+#include "VantorMaxShared/MaxDataObjects.h"
+#include "VantorMaxShared/TexmapEval.h"
+#include "VantorMaxShared/maps/IExportableMaxMap.h"
+#include "VantorMaxShared/maps/IMapHolder.h"
+#include "VantorMaxShared/maps/NativeMapServices.h"
+#include "VantorMaxShared/maps/TexmapToVantorMap.h"
+
+#include "tulmar/thread/Locks.h"
+#include "tulmar/thread/MainThread.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <unordered_map>
+
+namespace Tulmar::Vantor {
+
+namespace {
+
+/// A cache from 3ds Max map to what was made of it, with its own lock. Look-ups take the read lock
+/// and insertions the write lock; an entry inserted first stays.
+template <typename Value> class IdentityCache : public Noncopyable {
+public:
+    IdentityCache()
+        : mEntries(8) {
+        mEntries.max_load_factor(1.f);
+    }
+
+    Optional<Value> find(Texmap* texmap) {
+        ReadLockGuard guard(mLock);
+        const auto found = mEntries.find(texmap);
+        return found == mEntries.end() ? Optional<Value>() : Optional<Value>(found->second);
+    }
+    void insert(Texmap* texmap, const Value& value) {
+        WriteLockGuard guard(mLock);
+        mEntries.emplace(texmap, value);
+    }
+
+private:
+    std::unordered_map<Texmap*, Value> mEntries;
+    ReaderWriterLock mLock;
+};
+
+/// Runs `job` on the main thread and waits for it; at once when this is the main thread or when no
+/// thread is bound as one (nobody else could run it).
+void runOnMainThread(const Function<void()>& job) {
+    if (isMainThread() || !isMainThreadBound()) {
+        job();
+        return;
+    }
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    bool done = false;
+    const bool ran = executeInMainThread(
+        [&] {
+            job();
+            const std::lock_guard lock(mutex);
+            done = true;
+            doneChanged.notify_all();
+        },
+        MAIN_THREAD_WAIT);
+    if (!ran) {
+        job(); // the binding ended before the job ran: there is no main thread any more
+        return;
+    }
+    std::unique_lock lock(mutex);
+    doneChanged.wait(lock, [&] { return done; });
+}
+
+/// Ends the render of a substituted copy and hands it back to 3ds Max, on the main thread. Queued,
+/// never waited for: the last adapter of a copy may go on a render thread that the main thread is
+/// waiting for.
+void releaseSubstitutedCopy(Texmap* copy, const TimeValue t) {
+    const Function<void()> release = [copy, t] {
+        visitTexmapTree(copy, [t](Texmap* map) {
+            map->RenderEnd(t);
+            return true;
+        });
+        copy->MaybeAutoDelete();
+    };
+    if (!isMainThreadBound() || !executeInMainThread(release, MAIN_THREAD_QUEUED)) {
+        release();
+    }
+}
+
+} // namespace
+
+struct TexmapToIMapConverter::State {
+    IdentityCache<SharedPtr<Texmap>> substituted;
+    IdentityCache<SharedPtr<IMap>> maps;
+    Options options;
+    NativeMapDispatch dispatch;
+    std::unique_ptr<MaxMapSubstitutionContext> substitution;
+};
+
+TexmapToIMapConverter::TexmapToIMapConverter(const Options& options)
+    : mState(std::make_unique<State>()) {
+    mState->options = options;
+    mState->dispatch = {options.time, options.nativeStandardMaps};
+    mState->substitution = makeMapSubstitutionContext(*this);
+}
+
+TexmapToIMapConverter::~TexmapToIMapConverter() = default;
+
+const TexmapToIMapConverter::Options& TexmapToIMapConverter::options() const {
+    return mState->options;
+}
+
+SharedPtr<IMap> TexmapToIMapConverter::convert(Texmap* texmap, void* owner, const bool flag) {
+    if (!texmap) {
+        return nullptr;
+    }
+    if (Optional<SharedPtr<IMap>> cached = mState->maps.find(texmap)) {
+        return std::move(*cached);
+    }
+    const Options& options = mState->options;
+    SharedPtr<IMap> result = convertOwnOrNative(texmap, owner, flag);
+    if (!result) {
+        result = makeShared<TexmapToVantorMap>(convertSubstituted(texmap, owner), options.shadeContext,
+                                               options.stopRenderCallback, options.time, options.inMaterialEditor);
+    }
+    mState->maps.insert(texmap, result);
+    if (options.nativeStandardMaps) {
+        auto* exportable = dynamic_cast<IExportableMaxMap*>(stripOutputWrappers(result).get());
+        IParamBlock2* block = exportable ? texmap->GetParamBlock(0) : nullptr;
+        if (block) {
+            Optional<DataObjects::GroupObject> data = storeMaxParamBlockValue(
+                block, options.time, [this, owner](Texmap* sub) { return convert(sub, owner, true); });
+            if (data) {
+                exportable->setStoredData(std::move(*data));
+            }
+        }
+    }
+    return result;
+}
+
+SharedPtr<IMap> TexmapToIMapConverter::convertOwnOrNative(Texmap* texmap, void* owner, const bool flag) {
+    if (!texmap) {
+        return nullptr;
+    }
+    ConversionContext context(this, owner, {texmapName(texmap)}, flag);
+    if (auto* holder = dynamic_cast<IMapHolder*>(texmap)) {
+        return holder->getMap(mState->options.time, context);
+    }
+    if (const NativeMapConverter native = findNativeMapConverter(mState->dispatch, texmap->ClassID())) {
+        return native(texmap, mState->options.time, context);
+    }
+    return nullptr;
+}
+
+SharedPtr<Texmap> TexmapToIMapConverter::convertSubstituted(Texmap* texmap, void* owner) {
+    if (!texmap) {
+        return nullptr;
+    }
+    if (Optional<SharedPtr<Texmap>> cached = mState->substituted.find(texmap)) {
+        return std::move(*cached);
+    }
+    SharedPtr<Texmap> result;
+    // Copying, updating and preparing 3ds Max maps is main-thread work; the substitution context is
+    // then only ever used by that thread.
+    runOnMainThread([&] {
+        if (Optional<SharedPtr<Texmap>> cached = mState->substituted.find(texmap)) {
+            result = std::move(*cached); // another worker's hand-over did it meanwhile
+            return;
+        }
+        result = substituteOrUpdate(texmap, owner);
+        mState->substituted.insert(texmap, result);
+    });
+    return result;
+}
+
+SharedPtr<Texmap> TexmapToIMapConverter::substituteOrUpdate(Texmap* texmap, void* owner) {
+    const Options& options = mState->options;
+    ProblematicMapsSeen seen;
+    visitTexmapTree(texmap, [&](Texmap* map) { return warnProblematicMap(map, options, owner, seen); });
+    if (options.substituteMaps && !seen.substance && (!seen.berconTileMultiTexture || options.interactive)) {
+        ConversionContext context(this, owner, {texmapName(texmap)}, true);
+        if (Texmap* copy = mState->substitution->copyWithSubstitutions(texmap, context)) {
+            Interval valid;
+            valid.SetEmpty();
+            copy->Update(options.time, valid);
+            visitTexmapTree(copy, [&options](Texmap* map) {
+                map->RenderBegin(options.time, options.inMaterialEditor ? 1 : 0);
+                map->LoadMapFiles(options.time);
+                return true;
+            });
+            return SharedPtr<Texmap>(copy, [t = options.time](Texmap* held) { releaseSubstitutedCopy(held, t); });
+        }
+    }
+    updateTexmapTree(texmap, options.time);
+    return SharedPtr<Texmap>(texmap, [](Texmap*) {});
+}
+
+bool ConversionContext::warningsSuppressed() const {
+    return converter->options().inMaterialEditor;
+}
+
+void ConversionContext::logMessage(const i32 level, const i32 kind, const String& text) {
+    const auto& callback = converter->options().warningCallback;
+    if (callback) {
+        callback(level - 1, kind, owner, text);
+    }
+}
+
+String texmapName(Texmap* texmap) {
+    return texmap ? String(std::wstring(texmap->GetName().data())) : String(u"NULL-MAP");
+}
+
+} // namespace Tulmar::Vantor

@@ -1,0 +1,169 @@
+#pragma once
+
+// What the texmap conversion tests share: doubles of the native map conversions (which the library
+// answers neutrally until they exist), 3ds Max maps that record what is done to them, and a fixture
+// with an empty scene.
+
+#include "VantorMaxShared/maps/NativeMapServices.h"
+#include "VantorMaxShared/maps/TexmapToIMapConverter.h"
+
+#include "max.h"
+#include "maxsdk/StdMaps.h"
+#include "maxsdk/TexmapFake.h"
+
+#include "tulmar/core/Exception.h"
+#include "tulmar/thread/MainThread.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace MapsTest {
+
+/// What the doubles of the native map conversions answer; empty functions give the neutral answers.
+struct NativeMapDoubles {
+    std::function<Tulmar::Vantor::NativeMapConverter(const Tulmar::Vantor::NativeMapDispatch&, const Class_ID&)>
+        findConverter;
+    std::function<Texmap*(Texmap*, Tulmar::Vantor::ConversionContext&)> substitute;
+    std::function<Tulmar::SharedPtr<Tulmar::IMap>(const Tulmar::SharedPtr<Tulmar::IMap>&)> strip;
+};
+NativeMapDoubles& nativeMapDoubles();
+
+/// A map that records, from any thread, what 3ds Max asks of it: updates, the render's begin and end,
+/// file loads, and whether each happened on the main thread; `onDestroyed` is told of its end.
+class RecordingMap : public MaxStandIn::FakeTexmap {
+public:
+    explicit RecordingMap(const Class_ID id = Class_ID(0x7e57fa4e, 0x1), const wchar_t* name = L"Map")
+        : FakeTexmap(id) {
+        SetName(name);
+    }
+    ~RecordingMap() override {
+        if (onDestroyed) {
+            onDestroyed(Tulmar::isMainThread());
+        }
+    }
+    std::function<void(bool onMainThread)> onDestroyed;
+
+    void Update(const TimeValue t, Interval& valid) override {
+        record(u"update", t);
+        FakeTexmap::Update(t, valid);
+    }
+    int RenderBegin(const TimeValue t, const ULONG flags) override {
+        record(flags ? u"begin(1)" : u"begin(0)", t);
+        return 1;
+    }
+    int RenderEnd(const TimeValue t) override {
+        record(u"end", t);
+        return 1;
+    }
+    int LoadMapFiles(const TimeValue t) override {
+        record(u"load", t);
+        return 1;
+    }
+    IParamBlock2* GetParamBlock(const int i) override { return i == 0 ? block : nullptr; }
+
+    struct Event {
+        Tulmar::String what;
+        TimeValue t;
+        bool onMainThread;
+    };
+    std::vector<Event> events() const {
+        const std::lock_guard lock(mMutex);
+        return mEvents;
+    }
+    std::vector<Tulmar::String> eventNames() const {
+        std::vector<Tulmar::String> names;
+        for (const Event& event : events()) {
+            names.push_back(event.what);
+        }
+        return names;
+    }
+
+    IParamBlock2* block = nullptr;
+
+private:
+    void record(const char16_t* what, const TimeValue t) {
+        const std::lock_guard lock(mMutex);
+        mEvents.push_back({Tulmar::String(what), t, Tulmar::isMainThread()});
+    }
+
+    mutable std::mutex mMutex;
+    std::vector<Event> mEvents;
+};
+
+/// A parameter block 0 as the maps of other makers carry it: integer parameters 8 (Falloff's type)
+/// and 10 (MultiTexture's mode) and a float "amount". The block belongs to the object.
+class MapBlock {
+public:
+    MapBlock()
+        : mDesc(0, L"map params", 0, nullptr, 0) {
+        mDesc.AddParam(1, L"amount", TYPE_FLOAT, 0, 0).Default(0.5f);
+        mDesc.AddParam(8, L"type", TYPE_INT, 0, 0).Default(0);
+        mDesc.AddParam(10, L"mode", TYPE_INT, 0, 0).Default(0);
+        block = CreateParameterBlock2(&mDesc, nullptr);
+    }
+    ~MapBlock() {
+        block->DeleteAllRefs();
+        block->DeleteThis();
+    }
+    MapBlock(const MapBlock&) = delete;
+    MapBlock& operator=(const MapBlock&) = delete;
+
+    IParamBlock2* block = nullptr;
+
+private:
+    ParamBlockDesc2 mDesc;
+};
+
+/// A new 3ds Max Bitmap map named `file` that samples `image` (kept by the caller); 3ds Max's heap
+/// owns the map (DeleteThis).
+inline BitmapTex* newBitmapMap(const wchar_t* file, Bitmap* image) {
+    for (ClassDesc* cd : MaxStandIn::mtlAreaClasses()) {
+        if (cd->SuperClassID() == TEXMAP_CLASS_ID && cd->ClassID() == BMTEX_CLASS_ID) {
+            auto* map = static_cast<BitmapTex*>(cd->Create(FALSE));
+            map->SetMapName(file);
+            map->SetBitmap(image);
+            return map;
+        }
+    }
+    ADD_FAILURE() << "no Bitmap map";
+    return nullptr;
+}
+
+/// A new float RGBA bitmap of 4 × 4 pixels.
+inline Bitmap* newBitmap() {
+    BitmapInfo info;
+    info.SetWidth(4);
+    info.SetHeight(4);
+    return TheManager->Create(&info);
+}
+
+/// Every test starts with an empty scene and neutral native conversions, and ends the same way.
+class MapsFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MaxStandIn::resetScene();
+        nativeMapDoubles() = {};
+    }
+    void TearDown() override {
+        nativeMapDoubles() = {};
+        MaxStandIn::resetScene();
+    }
+};
+
+/// Runs `call` and checks that it stops with (file, line); line -1 checks the file only.
+template <typename Call> void expectStop(const Call& call, const char16_t* file, const Tulmar::i32 line = -1) {
+    try {
+        call();
+        ADD_FAILURE() << "no stop";
+    } catch (const Tulmar::StopException& e) {
+        EXPECT_EQ(e.file(), Tulmar::String(file));
+        if (line >= 0) {
+            EXPECT_EQ(e.line(), line);
+        }
+    }
+}
+
+} // namespace MapsTest
