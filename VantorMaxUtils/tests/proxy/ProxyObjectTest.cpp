@@ -57,6 +57,10 @@ TEST_F(ProxyObjectTest, BlendsTwoSamplesOnlyForAConstantTopology) {
     load(source);
     ASSERT_TRUE(mProxy->hasOpenFile());
     EXPECT_EQ(block()->GetInt(PROXY_CACHE_IN_RAM), 0) << "an animated file is not kept in memory";
+    block()->SetValue(PROXY_CACHE_IN_RAM, 0, 1);
+    block()->SetValue(PROXY_PREVIZ_TYPE, 0, 3);
+    load(source, "again.vgeo");
+    EXPECT_EQ(block()->GetInt(PROXY_CACHE_IN_RAM), 1) << "unless the viewport shows the full mesh";
     ::Mesh mesh;
     ASSERT_TRUE(mProxy->buildMesh(240, mesh));
     ASSERT_EQ(mesh.getNumVerts(), 4);

@@ -96,6 +96,11 @@ TEST_F(ProxyViewportTest, APointCloudShowsItsDensitysShareInBothDisplays) {
     EXPECT_EQ(records[0].kind, GraphicsWindow::Record::MARKER);
     EXPECT_EQ(records[0].marker, DOT_MRKR);
     EXPECT_EQ(records[0].points[0], Point3(10.f, 0.f, 0.f));
+    int faces = -1;
+    int verts = -1;
+    proxy().PolygonCount(0, faces, verts);
+    EXPECT_EQ(faces, 0);
+    EXPECT_EQ(verts, 500);
 
     IRenderItemContainer items;
     nitrous(items);
