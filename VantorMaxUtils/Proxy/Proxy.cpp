@@ -47,10 +47,12 @@ public:
         clearMarkers();
         INode* const node = dc.GetCurrentNode();
         const AColor color(nodeDisplayColor(node));
-        if (mCount > 0) {
+        // The proxy may have dropped its cloud since the item was made.
+        const i32 count = std::min(mCount, mPoints.size());
+        if (count > 0) {
             const Matrix3 tm = node != nullptr ? node->GetObjectTM(GetCOREInterface()->GetTime()) : Matrix3();
             SetMarkerType(DOT2_MRKR);
-            for (i32 i = 0; i < mCount; ++i) {
+            for (i32 i = 0; i < count; ++i) {
                 addMarker(tm.PointTransform(mPoints[i]), color);
             }
         }
