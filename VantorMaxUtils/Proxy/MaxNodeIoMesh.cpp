@@ -2,6 +2,7 @@
 
 #include "VantorMaxShared/MeshHelpers.h"
 #include "VantorMaxUtils/Proxy/ProxyMessages.h"
+#include "VantorMaxUtils/Proxy/ProxySamples.h"
 
 #include "tulmarwx/MessageDialog.h"
 
@@ -9,10 +10,6 @@
 #include <limits>
 
 namespace Tulmar::Vantor {
-
-namespace {
-constexpr f64 MICROSECONDS_PER_TICK = 1e6 / 4800.;
-} // namespace
 
 i32 proxyTicksPerSample(const i32 samplesPerFrame) {
     return std::max(samplesPerFrame > 0 ? GetTicksPerFrame() / samplesPerFrame : GetTicksPerFrame(), 1);
@@ -41,11 +38,11 @@ MaxNodeIoMesh::~MaxNodeIoMesh() {
 }
 
 f64 MaxNodeIoMesh::startTimeUs() const {
-    return f64(mStart) * MICROSECONDS_PER_TICK;
+    return f64(mStart) / TICKS_PER_MICROSECOND;
 }
 
 f64 MaxNodeIoMesh::timeStepUs() const {
-    return f64(mTicksPerSample) * MICROSECONDS_PER_TICK;
+    return f64(mTicksPerSample) / TICKS_PER_MICROSECOND;
 }
 
 f64 MaxNodeIoMesh::units() const {

@@ -21,7 +21,6 @@ namespace Tulmar::Vantor {
 
 namespace {
 
-constexpr f64 TICKS_PER_MICROSECOND = 0.0048;
 /// The points sampled on the mesh of a file that stores no cloud.
 constexpr i32 SAMPLED_CLOUD_POINTS = 10000;
 /// The null asset id, as a stored file name.
@@ -115,8 +114,7 @@ ProxySampleTiming Proxy::sampleTiming(const TimeValue t) const {
         return timing;
     }
     timing.sampleCount = file->sampleCount();
-    timing.ticksPerSample =
-        std::round(file->timeStepUs() * TICKS_PER_MICROSECOND) / f64(pblock->GetFloat(PROXY_ANIMATION_SPEED, t));
+    timing.ticksPerSample = proxyFileTicks(file->timeStepUs()) / f64(pblock->GetFloat(PROXY_ANIMATION_SPEED, t));
     timing.offsetTicks = f64(pblock->GetFloat(PROXY_ANIMATION_OFFSET, t)) * f64(GetTicksPerFrame());
     timing.animationEnabled = pblock->GetInt(PROXY_ANIMATION_ENABLED, t) != 0;
     const int mode = pblock->GetInt(PROXY_ANIMATION_MODE, t);

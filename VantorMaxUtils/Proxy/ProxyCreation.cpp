@@ -12,7 +12,6 @@
 #include "tulmarwx/FileDialogs.h"
 #include "tulmarwx/MessageDialog.h"
 
-#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -114,8 +113,8 @@ CreateProxyResult createProxyFromNode(Proxy& proxy, const Tulmar::Io::Path& path
     }
     pb->SetValue(PROXY_FILENAME, 0, path.genericStr().toWide().c_str());
     if (proxy.hasOpenFile()) {
-        const f64 startTicks = std::round(proxy.getFile()->startTimeUs() * 0.0048);
-        pb->SetValue(PROXY_ANIMATION_OFFSET, 0, f32(startTicks / GetTicksPerFrame()));
+        pb->SetValue(PROXY_ANIMATION_OFFSET, 0,
+                     f32(proxyFileTicks(proxy.getFile()->startTimeUs()) / GetTicksPerFrame()));
     }
     return result;
 }

@@ -5,8 +5,6 @@
 
 #include "tulmar/string/Format.h"
 
-#include <cmath>
-
 namespace Tulmar::Vantor {
 
 String proxyInfoText(Proxy& proxy) {
@@ -20,14 +18,14 @@ String proxyInfoText(Proxy& proxy) {
         if (count < 2) {
             text += u"Static proxy\r\n";
         } else {
-            const f64 stepTicks = std::round(file->timeStepUs() * 0.0048);
+            const f64 stepTicks = proxyFileTicks(file->timeStepUs());
             text += u"Animated proxy\r\n";
             if (file->topologyChanges()) {
                 text += u" Changing topology\r\n";
             }
             text += u" Samples: " + Str::getFormatted(count) + u"\r\n";
             text += u" Duration:\r\n";
-            text += u"  Seconds: " + String::fromDouble(stepTicks * count / 4800., 1) + u"\r\n";
+            text += u"  Seconds: " + String::fromDouble(stepTicks * count / TIME_TICKSPERSEC, 1) + u"\r\n";
             text += u"  Frames: " + String::fromDouble(stepTicks * count / GetTicksPerFrame(), 1) + u"\r\n";
         }
         const String path = proxy.getLoadedPath().genericStr();

@@ -5,6 +5,10 @@
 
 namespace Tulmar::Vantor {
 
+f64 proxyFileTicks(const f64 microseconds) {
+    return std::round(microseconds * TICKS_PER_MICROSECOND);
+}
+
 bool ProxySampleTiming::isStatic() const {
     return sampleCount == 1 || !animationEnabled || ticksPerSample == 0. || !std::isfinite(ticksPerSample);
 }

@@ -6,6 +6,12 @@
 
 namespace Tulmar::Vantor {
 
+/// Proxy files keep their times in microseconds; 3ds Max counts 4800 ticks per second.
+inline constexpr f64 TICKS_PER_MICROSECOND = 0.0048;
+
+/// A file time in ticks, rounded to the nearest tick.
+f64 proxyFileTicks(f64 microseconds);
+
 /// How an animated proxy plays its samples outside and inside their range ("animationMode").
 enum class ProxyAnimationMode : i32 { REPEAT = 0, PING_PONG = 1, FREEZE_OUT_OF_RANGE = 2, HIDE_OUT_OF_RANGE = 3 };
 
