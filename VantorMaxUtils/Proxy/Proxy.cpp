@@ -198,8 +198,8 @@ void Proxy::onUnitsChange() {
 
 namespace {
 
-/// Scales the pointcloud density of blocks saved before it was stored as a fraction (the loader deletes it after it
-/// ran).
+/// Turns the pointcloud density of blocks older than 548 or newer than 649, which keep it as a percentage, into a
+/// fraction (the loader deletes the callback after it ran).
 class ProxyPostLoad : public PostLoadCallback {
 public:
     explicit ProxyPostLoad(Proxy& proxy)
@@ -210,7 +210,7 @@ public:
         auto* const info =
             block != nullptr ? static_cast<IParamBlock2PostLoadInfo*>(block->GetInterface(IPARAMBLOCK2POSTLOADINFO_ID))
                              : nullptr;
-        if (info != nullptr && (info->GetVersion() < 548 || info->GetVersion() > 649)) {
+        if (info != nullptr && (info->GetVersion() < int(PROXY_BLOCK_VERSION) || info->GetVersion() > 649)) {
             block->SetValue(PROXY_POINTCLOUD_DENSITY, 0, block->GetFloat(PROXY_POINTCLOUD_DENSITY, 0) * 0.01f);
         }
     }
