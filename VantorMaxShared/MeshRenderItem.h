@@ -11,7 +11,7 @@ namespace Tulmar::Vantor {
 class MeshRenderItem : public MaxSDK::Graphics::ICustomRenderItem {
 public:
     /// `owner` (may be null): the node through whose view the item is not drawn.
-    MeshRenderItem(const Mesh& mesh, const AColor& color, INode* owner);
+    MeshRenderItem(const ::Mesh& mesh, const AColor& color, INode* owner);
 
     void setOwner(INode* owner) { mOwner = owner; }
 
@@ -23,7 +23,7 @@ public:
     void HitTest(MaxSDK::Graphics::HitTestContext& hc, MaxSDK::Graphics::DrawContext& dc) override;
 
 private:
-    Mesh mMesh;
+    ::Mesh mMesh;
     AColor mColor;
     INode* mOwner;
     MaxSDK::Graphics::VertexBufferHandleArray mVertexBuffers;

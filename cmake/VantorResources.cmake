@@ -1,4 +1,5 @@
-# vantor_add_resources(<target> [STRINGS <table>] [CSV <file>...] [BINARY <[type:]name> <file>...])
+# vantor_add_resources(<target> [STRINGS <table>] [CSV <file>...] [BINARY <[type:]name> <file>...]
+#                      [DIALOGS <resource script>...])
 #
 # Gives a shared library, module or program the resources that a Windows build would compile into it. At build time
 # the resource generator (a tool of platform/winapi) writes a C++ source whose static initialiser registers the
@@ -9,11 +10,14 @@
 # - CSV: each file as a resource of type RT_RCDATA named by its file name ("Localization.csv").
 # - BINARY: pairs of a resource name and a file; the name may carry a type before a colon ("FILE:IDR_INSTALLER_EXE"),
 #   else the type is RT_RCDATA. Numbers are written "#10".
+# - DIALOGS: resource scripts (.rc) whose DIALOGEX statements become the module's dialog templates, each with its
+#   controls, as CreateDialogParamW and the parameter maps find them (the subset read is described in
+#   platform/winapi/tools/DialogScript.h).
 # Relative paths are taken from the calling folder. One call per target.
 include_guard(GLOBAL)
 
 function(vantor_add_resources target)
-    cmake_parse_arguments(ARG "" "STRINGS" "CSV;BINARY" ${ARGN})
+    cmake_parse_arguments(ARG "" "STRINGS" "CSV;BINARY;DIALOGS" ${ARGN})
     if(ARG_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "vantor_add_resources(${target}): unexpected arguments ${ARG_UNPARSED_ARGUMENTS}")
     endif()
@@ -63,6 +67,12 @@ function(vantor_add_resources target)
         list(APPEND arguments --resource ${resourceType} ${name} ${file})
         list(APPEND inputs ${file})
     endwhile()
+
+    foreach(script IN LISTS ARG_DIALOGS)
+        get_filename_component(file ${script} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        list(APPEND arguments --dialogs ${file})
+        list(APPEND inputs ${file})
+    endforeach()
 
     set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
     add_custom_command(

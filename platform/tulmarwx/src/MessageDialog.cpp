@@ -37,6 +37,8 @@ wxArtID artOf(const i32 icon) {
         return wxART_HELP;
     case ICON_QUESTION:
         return wxART_QUESTION;
+    case ICON_INFORMATION:
+        return wxART_INFORMATION;
     default:
         return wxArtID();
     }

@@ -1,6 +1,7 @@
 // Writes the C++ source that registers a module's resources at load time (see ResourceSource.h).
 //
 // GenerateResources <output.cpp> <module file name> [--strings <table>] [--resource <type> <name> <file>]...
+//                   [--dialogs <resource script>]...
 // The output is replaced only when its content changes, so that an unchanged table rebuilds nothing.
 
 #include "ResourceSource.h"
@@ -48,7 +49,7 @@ bool writeIfChanged(const std::string& path, const std::string& content) {
 
 int usage() {
     std::cerr << "usage: GenerateResources <output.cpp> <module file name> [--strings <table>] "
-                 "[--resource <type> <name> <file>]...\n";
+                 "[--resource <type> <name> <file>]... [--dialogs <resource script>]...\n";
     return 2;
 }
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
         }
         std::vector<StringEntry> strings;
         std::vector<NamedResource> resources;
+        std::vector<DialogEntry> dialogs;
         for (int i = 3; i < argc; ++i) {
             const std::string option = argv[i];
             if (option == "--strings" && i + 1 < argc) {
@@ -83,6 +85,17 @@ int main(int argc, char** argv) {
                     return failure(table.error);
                 }
                 strings.insert(strings.end(), table.entries.begin(), table.entries.end());
+            } else if (option == "--dialogs" && i + 1 < argc) {
+                const std::string path = argv[++i];
+                const std::optional<std::string> content = readFile(path);
+                if (!content) {
+                    return failure("cannot read the resource script " + path);
+                }
+                DialogScript script = parseDialogScript(*content, path);
+                if (!script.error.empty()) {
+                    return failure(script.error);
+                }
+                dialogs.insert(dialogs.end(), script.dialogs.begin(), script.dialogs.end());
             } else if (option == "--resource" && i + 3 < argc) {
                 const std::optional<std::u32string> type = decodeUtf8(argv[i + 1]);
                 const std::optional<std::u32string> name = decodeUtf8(argv[i + 2]);
@@ -100,7 +113,7 @@ int main(int argc, char** argv) {
                 return usage();
             }
         }
-        if (!writeIfChanged(output, generateRegistrationSource(*moduleName, strings, resources))) {
+        if (!writeIfChanged(output, generateRegistrationSource(*moduleName, strings, resources, dialogs))) {
             return failure("cannot write " + output);
         }
         return 0;

@@ -157,10 +157,11 @@ std::string wideLiteral(const std::u32string_view text) {
 }
 
 std::string generateRegistrationSource(const std::u32string_view moduleName, const std::vector<StringEntry>& strings,
-                                       const std::vector<NamedResource>& resources) {
+                                       const std::vector<NamedResource>& resources,
+                                       const std::vector<DialogEntry>& dialogs) {
     std::string out =
         "// Generated at build time from the module's resource files; edits are lost at the next build.\n\n"
-        "#include <windows.h>\n\nnamespace {\n";
+        "#include <windows.h>\n#include <winapi/UiStandIn.h>\n\nnamespace {\n";
     for (size_t r = 0; r < resources.size(); ++r) {
         const std::vector<std::uint8_t>& data = resources[r].data;
         if (data.empty()) {
@@ -191,6 +192,7 @@ std::string generateRegistrationSource(const std::u32string_view moduleName, con
         out += "        WinApiStandIn_AddResource(self, " + wideLiteral(resource.type) + ", " +
                wideLiteral(resource.name) + ", " + data + ");\n";
     }
+    out += dialogRegistrations(dialogs);
     out += "    }\n};\n\nconst Registration registration;\n} // namespace\n";
     return out;
 }

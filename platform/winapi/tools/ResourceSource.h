@@ -3,6 +3,8 @@
 // The build-time half of module resources: reads a module's string table and writes the C++ source that registers
 // the module's strings and named resources when the module loads.
 
+#include "DialogScript.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,9 +42,10 @@ StringTable parseStringTable(std::string_view content, std::string_view fileName
 /// A wide string literal (L"...") holding exactly `text`, written in ASCII.
 std::string wideLiteral(std::u32string_view text);
 
-/// The source of a static initialiser that registers the module under `moduleName` and adds every string and
-/// resource to it.
+/// The source of a static initialiser that registers the module under `moduleName` and adds every string,
+/// resource and dialog template to it.
 std::string generateRegistrationSource(std::u32string_view moduleName, const std::vector<StringEntry>& strings,
-                                       const std::vector<NamedResource>& resources);
+                                       const std::vector<NamedResource>& resources,
+                                       const std::vector<DialogEntry>& dialogs = {});
 
 } // namespace Tulmar::WinApi::Detail

@@ -7,6 +7,10 @@
 
 #include <vector>
 
+class GraphicsWindow;
+struct HitRegion;
+struct Material;
+
 using MtlID = USHORT;
 using UVVert = Point3;
 using VertColor = Point3;
@@ -188,6 +192,12 @@ public:
     void InvalidateTopologyCache();
     void InvalidateStrips() { ++mStripInvalidations; }
     int stripInvalidations() const { return mStripInvalidations; }
+
+    /// Draws the visible faces through `gw` (each a closed triangle in the current line colour; the
+    /// recording window keeps them) with the material `ma`; in pick mode tests them instead.
+    void render(GraphicsWindow* gw, Material* ma, RECT* rp, int compFlags, int numMat = 1);
+    /// Whether a visible face lies in the hit region `hr` (the window is put in pick mode for it).
+    BOOL select(GraphicsWindow* gw, Material* ma, HitRegion* hr, int abortOnHit = FALSE, int numMat = 1);
 
     void DeleteThis() { delete this; }
 

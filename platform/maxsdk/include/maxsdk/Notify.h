@@ -11,6 +11,8 @@ struct NotifyInfo {
 using NOTIFYPROC = void (*)(void* param, NotifyInfo* info);
 
 // Broadcast codes the stand-in itself sends.
+/// Sent by Interface::SetMasterUnitInfo when the system unit changes.
+inline constexpr int NOTIFY_UNITS_CHANGE = 1;
 inline constexpr int NOTIFY_FILE_PRE_OPEN = 9;
 inline constexpr int NOTIFY_FILE_POST_OPEN = 10;
 inline constexpr int NOTIFY_FILE_PRE_SAVE = 13;

@@ -57,6 +57,12 @@ public:
     /// The callback that builds the object from the user's mouse (PickMode.h); null when the
     /// object is not created by mouse.
     virtual CreateMouseCallBack* GetCreateMouseCallBack() { return nullptr; }
+    /// Draws the object in a legacy viewport (through vpt's graphics window); 0 when done.
+    virtual int Display(TimeValue, INode*, ViewExp*, int) { return 0; }
+    /// Whether the object lies in the hit region `p` of a legacy viewport; 0 for no hit.
+    virtual int HitTest(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*) { return 0; }
+    /// The name the command panel shows for the object.
+    virtual const MCHAR* GetObjectName() { return L""; }
 };
 
 /// The base of every object a node can refer to.
@@ -86,6 +92,15 @@ public:
 
     /// Makes a copy that a modifier may change; the caller owns it. Null when the object cannot copy.
     virtual Object* MakeShallowCopy(ULONG channels);
+
+    /// The name a new node of the object gets (made unique by the host).
+    virtual void InitNodeName(MSTR& name) { name = MSTR(L"Object"); }
+    /// The face and vertex counts the viewport statistics show; TRUE when they are known.
+    virtual BOOL PolygonCount(TimeValue, int& numFaces, int& numVerts) {
+        numFaces = 0;
+        numVerts = 0;
+        return TRUE;
+    }
 
     /// The delegate chain of a scripted plug-in: non-null when this object is a scripted wrapper.
     virtual Object* GetScriptedDelegate() { return nullptr; }

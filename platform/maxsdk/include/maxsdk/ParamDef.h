@@ -29,6 +29,9 @@ enum ControlType2 : int {
 #endif
 };
 
+/// The tag of a file-name parameter's file types: the string id of the filter list.
+inline constexpr DWORD p_file_types = 0x14;
+
 /// A descriptor tag and its argument, kept as given (for tags the stand-in does not interpret).
 struct ParamTag {
     DWORD tag = 0;

@@ -411,9 +411,10 @@ void Interface::GetMasterUnitInfo(int* type, float* scale) {
 }
 
 void Interface::SetMasterUnitInfo(const int type, const float scale) {
-    if (scale > 0.f) {
+    if (scale > 0.f && (sceneState().unitType != type || sceneState().unitScale != scale)) {
         sceneState().unitType = type;
         sceneState().unitScale = scale;
+        BroadcastNotification(NOTIFY_UNITS_CHANGE);
     }
 }
 

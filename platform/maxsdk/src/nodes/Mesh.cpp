@@ -1,5 +1,7 @@
 #include "maxsdk/Mesh.h"
 
+#include "maxsdk/GraphicsWindow.h"
+
 #include <algorithm>
 
 namespace {
@@ -346,4 +348,33 @@ void Mesh::InvalidateGeomCache() {
 void Mesh::InvalidateTopologyCache() {
     InvalidateGeomCache();
     InvalidateStrips();
+}
+
+void Mesh::render(GraphicsWindow* gw, Material* ma, RECT*, int, int) {
+    if (gw == nullptr) {
+        return;
+    }
+    if (ma != nullptr) {
+        gw->setMaterial(*ma);
+    }
+    for (const Face& face : faces) {
+        if (face.Hidden() || face.v[0] >= verts.size() || face.v[1] >= verts.size() || face.v[2] >= verts.size()) {
+            continue;
+        }
+        Point3 corners[3] = {verts[face.v[0]], verts[face.v[1]], verts[face.v[2]]};
+        gw->polyline(3, corners, nullptr, TRUE, nullptr);
+    }
+}
+
+BOOL Mesh::select(GraphicsWindow* gw, Material* ma, HitRegion* hr, int, int numMat) {
+    if (gw == nullptr || hr == nullptr) {
+        return FALSE;
+    }
+    const DWORD limits = gw->getRndLimits();
+    gw->setRndLimits(limits | GW_PICK);
+    gw->setHitRegion(hr);
+    gw->clearHitCode();
+    render(gw, ma, nullptr, 0, numMat);
+    gw->setRndLimits(limits);
+    return gw->checkHitCode();
 }

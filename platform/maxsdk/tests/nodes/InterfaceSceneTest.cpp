@@ -182,6 +182,24 @@ TEST_F(InterfaceSceneTest, MasterScaleConvertsBetweenUnitsAndSystemUnits) {
     ip->SetMasterUnitInfo(UNITS_INCHES, 1.f);
 }
 
+TEST_F(InterfaceSceneTest, AUnitChangeIsBroadcastOnce) {
+    static int broadcasts = 0;
+    broadcasts = 0;
+    const NOTIFYPROC count = [](void*, NotifyInfo* info) {
+        broadcasts += info->intcode == NOTIFY_UNITS_CHANGE ? 1 : 0;
+    };
+    RegisterNotification(count, nullptr, NOTIFY_UNITS_CHANGE);
+    ip->SetMasterUnitInfo(UNITS_METERS, 1.f);
+    const int first = broadcasts;
+    ip->SetMasterUnitInfo(UNITS_METERS, 1.f);
+    ip->SetMasterUnitInfo(UNITS_METERS, 0.f);
+    EXPECT_EQ(broadcasts, first) << "an unchanged or refused unit is no change";
+    ip->SetMasterUnitInfo(UNITS_CENTIMETERS, 1.f);
+    EXPECT_EQ(broadcasts, first + 1);
+    UnRegisterNotification(count, nullptr, NOTIFY_UNITS_CHANGE);
+    ip->SetMasterUnitInfo(UNITS_INCHES, 1.f);
+}
+
 TEST_F(InterfaceSceneTest, RedrawsAreCountedUnlessSceneRedrawIsDisabled) {
     const int before = ip->redrawCount();
     ip->RedrawViews(0, REDRAW_NORMAL);

@@ -1,3 +1,4 @@
+#include <maxsdk/Mesh.h>
 #include <maxsdk/ViewExp.h>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,35 @@ TEST_F(GraphicsWindowTest, PickModeTestsInsteadOfRecording) {
         }
     }
     EXPECT_TRUE(gw.records().empty());
+}
+
+TEST(MeshDrawTest, RenderDrawsTheVisibleFacesAndSelectHitTestsThem) {
+    Mesh mesh;
+    mesh.setNumVerts(4);
+    mesh.setVert(0, -1.f, -1.f, 0.f);
+    mesh.setVert(1, 1.f, -1.f, 0.f);
+    mesh.setVert(2, 1.f, 1.f, 0.f);
+    mesh.setVert(3, -1.f, 1.f, 0.f);
+    mesh.setNumFaces(2);
+    mesh.faces[0].setVerts(0, 1, 2);
+    mesh.faces[1].setVerts(0, 2, 3);
+    mesh.faces[1].Hide();
+    GraphicsWindow gw;
+    mesh.render(&gw, nullptr, nullptr, 0);
+    ASSERT_EQ(gw.records().size(), 1u) << "the hidden face is left out";
+    EXPECT_TRUE(gw.records()[0].closed);
+    EXPECT_EQ(gw.records()[0].points.size(), 3u);
+
+    gw.clearRecords();
+    HitRegion onIt;
+    IPoint2 centre(gw.getWinSizeX() / 2, gw.getWinSizeY() / 2);
+    MakeHitRegion(onIt, POINT_RGN, TRUE, 4, &centre);
+    EXPECT_TRUE(mesh.select(&gw, nullptr, &onIt));
+    HitRegion far;
+    IPoint2 corner(0, 0);
+    MakeHitRegion(far, POINT_RGN, TRUE, 2, &corner);
+    EXPECT_FALSE(mesh.select(&gw, nullptr, &far));
+    EXPECT_EQ(gw.getRndLimits() & GW_PICK, 0u) << "the window leaves pick mode again";
 }
 
 TEST_F(GraphicsWindowTest, TransformsPointsToWindowPixels) {

@@ -16,6 +16,7 @@ enum MessageDialogIcon : i32 {
     ICON_WARNING = 2,
     ICON_HELP = 3,
     ICON_QUESTION = 4,
+    ICON_INFORMATION = 5,
 };
 
 /// One element of a message dialog. Every control has an id; a dialog's modal result is the id of the control that

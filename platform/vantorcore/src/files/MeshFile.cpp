@@ -55,12 +55,15 @@ public:
     }
 
     bool readSample(const i32 sample, IMeshSnapshotReceiver& receiver) override {
+        ++mReadSampleCalls;
         if (!known(sample)) {
             return false;
         }
         mContent.samples[sample].mesh.sendTo(receiver);
         return true;
     }
+
+    i32 readSampleCalls() const { return mReadSampleCalls; }
 
     bool save(IMesh& source) override {
         Expected<MeshFileContent> content = gather(source);
@@ -128,8 +131,8 @@ private:
         content.objectName = source.objectName();
         content.materialName = source.materialName();
         const i32 count = source.sampleCount();
-        if (count < 1) {
-            return Unexpected(String(u"the mesh has no samples."));
+        if (count < 0) {
+            return Unexpected(String(u"the mesh has a negative sample count."));
         }
         content.samples.reserve(count);
         for (i32 s = 0; s < count; ++s) {
@@ -154,12 +157,18 @@ private:
     bool mOpened = false;
     String mError;
     MeshFileContent mContent;
+    i32 mReadSampleCalls = 0;
 };
 
 } // namespace
 
 AutoPtr<IMeshFile> IMeshFile::create(const Tulmar::Io::Path& path, const i32 axisConvention, IFileSystem& fileSystem) {
     return AutoPtr<IMeshFile>(new MeshFile(path, axisConvention, fileSystem));
+}
+
+i32 StandIn::readSampleCalls(const IMeshFile& file) {
+    const auto* const own = dynamic_cast<const MeshFile*>(&file);
+    return own != nullptr ? own->readSampleCalls() : 0;
 }
 
 } // namespace Tulmar::Vantor::Io

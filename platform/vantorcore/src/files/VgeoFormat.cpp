@@ -135,7 +135,7 @@ Expected<MeshFileContent> decodeVgeo(const std::string_view bytes) {
         return damaged(u"it ends inside its header.");
     }
     content.topologyChanges = (flags & FLAG_TOPOLOGY_CHANGES) != 0;
-    if (sampleCount == 0 || i64(sampleCount) * MIN_SAMPLE_BYTES > in.left()) {
+    if (i64(sampleCount) * MIN_SAMPLE_BYTES > in.left()) {
         return damaged(String::fromUInt(sampleCount) + u" samples cannot fit in the file.");
     }
     content.samples.reserve(i32(sampleCount));

@@ -132,6 +132,29 @@ TEST_F(MeshFileTest, OwnFormatRoundTripsSamplesBoxesAndTopologyFlag) {
     }
 }
 
+TEST_F(MeshFileTest, AMeshWithoutSamplesIsWrittenAndOpensEmpty) {
+    MemoryMesh source;
+    const AutoPtr<IMeshFile> file = roundTrip(source);
+    ASSERT_TRUE(file->isOpened()) << file->errorText();
+    EXPECT_EQ(file->sampleCount(), 0);
+    EXPECT_FALSE(file->topologyChanges());
+    MeshSnapshot sample;
+    EXPECT_FALSE(file->readSample(0, sample));
+}
+
+TEST_F(MeshFileTest, ReadSampleCallsAreCountedPerFile) {
+    MemoryMesh source;
+    source.samples = {square(0.f), square(1.f)};
+    const AutoPtr<IMeshFile> file = roundTrip(source);
+    const AutoPtr<IMeshFile> other = open(u"proxy.vgeo");
+    MeshSnapshot sample;
+    file->readSample(0, sample);
+    file->readSample(1, sample);
+    file->readSample(7, sample);
+    EXPECT_EQ(StandIn::readSampleCalls(*file), 3);
+    EXPECT_EQ(StandIn::readSampleCalls(*other), 0);
+}
+
 TEST_F(MeshFileTest, UnknownSamplesGiveNothing) {
     MemoryMesh source;
     source.samples = {square(0.f)};
@@ -178,7 +201,6 @@ TEST_F(MeshFileTest, FailedSaveLeavesTheFileAsItWas) {
         {"cancelled source", {square(0.f), square(1.f)}, 1, "sample 2 of 2 could not be read"},
         {"vertex index out of range", {broken}, -1, "Face 1 refers to a vertex"},
         {"too many map channels", {tooManyChannels}, -1, "at most 3"},
-        {"no samples", {}, -1, "no samples"},
     };
     for (const auto& c : cases) {
         MemoryMesh source;
@@ -267,7 +289,7 @@ TEST(MeshFileFormat, DamagedOwnFilesAreRefused) {
         return bytes;
     };
     EXPECT_TRUE(refused(patched(4, 2))) << "unknown version";
-    EXPECT_TRUE(refused(patched(sampleCountAt, 0))) << "no samples";
+    EXPECT_TRUE(refused(patched(sampleCountAt, 0))) << "no samples, with a sample's bytes left over";
     EXPECT_TRUE(refused(patched(sampleCountAt, 0xffffffffu))) << "sample count beyond the file";
     EXPECT_TRUE(refused(patched(positionCountAt, 0x7fffffffu))) << "position count beyond the file";
     EXPECT_TRUE(refused(patched(positionCountAt + 4 + 4 * 12 + 4 + 2 * 12, 4))) << "four map channels";

@@ -1,5 +1,7 @@
 #include "ResourceSource.h"
 
+#include <winapi/UiStandIn.h>
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -80,6 +82,73 @@ TEST_F(GeneratedResourceTest, FilesBecomeResourcesByteForByte) {
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(SizeofResource(mModule, empty), 0u);
     EXPECT_EQ(FindResourceW(mModule, L"IDR_PAYLOAD", RT_RCDATA), nullptr);
+}
+
+TEST_F(GeneratedResourceTest, DialogsOfTheScriptBecomeTemplatesWithTheirControls) {
+    // Registering a template again succeeds only when it equals the one the module holds.
+    const WinApiStandIn_DialogTemplate rollout{
+        DS_SETFONT | WS_CHILD | WS_VISIBLE,
+        0,
+        L"",
+        0,
+        0,
+        120,
+        80,
+        {
+            {1001, L"CustButton", WS_VISIBLE | WS_TABSTOP, L"Pick", 4, 4, 50, 12},
+            {1002, L"BUTTON", WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, L"Load \"quoted\"", 60, 4, 50, 12},
+            {1003, L"EDIT", WS_VISIBLE | ES_LEFT | WS_TABSTOP | ES_AUTOHSCROLL, L"", 4, 20, 100, 12},
+            {1004, L"BUTTON", WS_VISIBLE | BS_AUTOCHECKBOX | WS_TABSTOP, L"Keep", 4, 36, 60, 10},
+            {-1, L"BUTTON", WS_VISIBLE | BS_GROUPBOX, L"Group", 2, 50, 116, 28},
+            {1005, L"COMBOBOX", WS_VISIBLE | CBS_SIMPLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, L"", 4, 60, 60,
+             50},
+            {1006, L"Button", BS_AUTORADIOBUTTON, L"", 70, 60, 40, 10},
+        }};
+    EXPECT_TRUE(WinApiStandIn_AddDialogTemplate(mModule, MAKEINTRESOURCEW(100), rollout));
+    WinApiStandIn_DialogTemplate other = rollout;
+    other.controls.pop_back();
+    EXPECT_FALSE(WinApiStandIn_AddDialogTemplate(mModule, MAKEINTRESOURCEW(100), other));
+
+    const WinApiStandIn_DialogTemplate named{WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                             0,
+                                             L"Gr\u00F6\u00DFe",
+                                             10,
+                                             20,
+                                             100,
+                                             40,
+                                             {
+                                                 {1, L"BUTTON", WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, L"OK", 4,
+                                                  4, 40, 14},
+                                                 {-1, L"STATIC", WS_VISIBLE | SS_LEFT | WS_GROUP, L"Text", 50, 4, 40,
+                                                  8},
+                                             }};
+    EXPECT_TRUE(WinApiStandIn_AddDialogTemplate(mModule, L"Named", named));
+}
+
+TEST(DialogScriptTest, RefusesWhatItCannotReadNamingTheLine) {
+    struct Case {
+        std::string_view content;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"1 DIALOG 0, 0, 10, 10\nBEGIN\nEND\n", "d.rc:1: only DIALOGEX resources are read; found \"DIALOG\""},
+        {"1 DIALOGEX 0, 0, 10\nBEGIN\nEND\n", "d.rc:2: expected \",\" before \"BEGIN\""},
+        {"1 DIALOGEX 0, 0, 10, 10\nBEGIN\n  SLIDER 5, 0, 0, 1, 1\nEND\n",
+         "d.rc:3: unknown control statement \"SLIDER\""},
+        {"1 DIALOGEX 0, 0, 10, 10\nBEGIN\n  LTEXT \"a\", IDC_OK, 0, 0, 1, 1\nEND\n",
+         "d.rc:3: expected a control id (a number or IDC_STATIC), found \"IDC_OK\""},
+        {"1 DIALOGEX 0, 0, 10, 10\nBEGIN\n  LTEXT \"open, 1, 0, 0, 1, 1\nEND\n",
+         "d.rc:3: a string does not end on its line"},
+        {"1 DIALOGEX 0, 0, 10, 10\nBEGIN\n  EDITTEXT 2, 0, 0, 1, 1, ES_LEFT |\n", "d.rc:4: expected a style name or "
+                                                                               "number, found \"\""},
+        {"1 DIALOGEX 0, 0, 10, 10\nBEGIN\n", "d.rc:3: the dialog does not end (END missing)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        const DialogScript script = parseDialogScript(c.content, "d.rc");
+        EXPECT_EQ(script.error, c.error);
+        EXPECT_TRUE(script.dialogs.empty());
+    }
 }
 
 TEST(StringTableTest, ReadsEntriesAndSkipsCommentsAndBlankLines) {

@@ -24,7 +24,8 @@ public:
     virtual bool isOpened() const = 0;
     /// Whether the samples differ in their faces or counts (then they cannot be blended).
     virtual bool topologyChanges() const = 0;
-    /// Writes every sample of `source` to this file's path in the ".vgeo" format; the file then holds them and
+    /// Writes every sample of `source` (none is allowed: such a file opens with no samples) to this file's path in the
+    /// ".vgeo" format; the file then holds them and
     /// counts as opened. On failure (another extension, a sample the source cannot deliver or whose indices are
     /// broken, a write error) the answer is false, errorText() tells why and the file on disk is unchanged.
     virtual bool save(IMesh& source) = 0;
@@ -32,5 +33,10 @@ public:
     virtual const String& errorText() const = 0;
     virtual const Tulmar::Io::Path& path() const = 0;
 };
+
+namespace StandIn {
+/// Test hook of the stand-in: how often readSample was called on `file` (0 for a file of another kind).
+i32 readSampleCalls(const IMeshFile& file);
+} // namespace StandIn
 
 } // namespace Tulmar::Vantor::Io
