@@ -123,6 +123,15 @@ const ReadCase READ_CASES[] = {
      SettingId::MB_USE_CAMERA, Property(false)},
     {"sceneExportAutoBump", [](MaxSettings& s) { s.setProperty(SettingId::SCENE_EXPORT_PATH, String(u"a.vxs")); }, 834,
      Property(false)},
+    {"sceneExportCopiesNoMaps", [](MaxSettings& s) { s.setProperty(SettingId::SCENE_EXPORT_PATH, String(u"a.vxs")); },
+     SettingId::CLONE_TEXMAPS, Property(false)},
+    {"interactiveTitleWithoutFps",
+     [](MaxSettings& s) {
+         s.setProperty(SystemSettingId::VFB_TITLE, String(u"Frame"));
+         s.setProperty(SettingId::INTERACTIVE_SHOW_FPS, false);
+         interactive(s);
+     },
+     SystemSettingId::VFB_TITLE, Property(String(u"Frame"))},
     {"overrideFirst",
      [](MaxSettings& s) {
          s.setProperty(SettingId::MAX_SAMPLE_INTENSITY, 20.f);

@@ -161,6 +161,21 @@ TEST_F(ParamBlocksTest, ChangesOfOneBurstReachEachRendererInOneJob) {
     EXPECT_TRUE(deliveredChanges().empty());
 }
 
+TEST_F(ParamBlocksTest, ChangesOfAFailedPostComeWithTheNextOne) {
+    renderer->CreateParamDialog(nullptr, FALSE);
+    deliveredChanges().clear();
+    mainThread.reset();
+    store().setProperty(SettingId::PASS_LIMIT, 3);
+    mainThread.emplace();
+    pumpMainThread();
+    EXPECT_TRUE(deliveredChanges().empty());
+    store().setProperty(SettingId::DOF_USE, true);
+    pumpMainThread();
+    using Delivery = std::pair<VantorMax*, i32>;
+    EXPECT_THAT(deliveredChanges(), testing::ElementsAre(Delivery{renderer, SettingId::PASS_LIMIT},
+                                                         Delivery{renderer, SettingId::DOF_USE}));
+}
+
 TEST_F(ParamBlocksTest, SystemBlockShowsAndStoresTheMachineWideValues) {
     IParamBlock2* const system = vantorMaxClassDesc()->GetClassParamBlock(1);
     ASSERT_NE(system, nullptr);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace Tulmar::Vantor::SettingsTest {
 
 /// The render core with the plug-in's keys, the generated blocks, the plug-in environment and a renderer object as
@@ -46,7 +48,8 @@ protected:
     MaxSettings& store() { return renderer->getSettings(); }
     IParamBlock2& block() { return *renderer->GetParamBlock(0); }
 
-    MainThreadBinding mainThread;
+    /// Reset by a test that needs the main thread unbound for a while.
+    std::optional<MainThreadBinding> mainThread{std::in_place};
     VantorMax* renderer = nullptr;
 };
 
