@@ -320,6 +320,34 @@ TEST_F(MaxSettingsTest, EachElementOfAColourTableIsComparedWithItself) {
     EXPECT_EQ(store().getPropertyAt(SettingId::BG_COLOR_LIST, 0, nullptr, 1), Property(Rgb(0.25f, 0.5f, 0.75f)));
 }
 
+TEST_F(MaxSettingsTest, ReferencesOfTheBlockAndOfIdsWithoutAParameter) {
+    const auto checker = [] {
+        for (ClassDesc* const cd : MaxStandIn::mtlAreaClasses()) {
+            if (cd->SuperClassID() == TEXMAP_CLASS_ID && cd->ClassID() == CHECKER_CLASS_ID) {
+                return static_cast<Texmap*>(cd->Create(FALSE));
+            }
+        }
+        return static_cast<Texmap*>(nullptr);
+    };
+    Texmap* const main = checker();
+    Texmap* const listed = checker();
+    Texmap* const kept = checker();
+    ASSERT_NE(main, nullptr);
+    store().setPblockParam(1001, main, 0);
+    store().setParamOrOverride(1112, listed, 1);
+    EXPECT_EQ(store().getTexmapParam(1001, 0), main);
+    EXPECT_EQ(store().getTexmapParam(1112, 1), listed);
+    // An id that is no parameter keeps its reference in the store, and only texture maps are answered from there.
+    store().setParamOrOverride(4100, kept, 0);
+    EXPECT_EQ(store().getTexmapParam(4100, 0), kept);
+    EXPECT_EQ(store().getMtlParam(4100, 0), nullptr);
+    EXPECT_THROW(store().setPblockParam(4100, kept, 0), StopException);
+    // Every map and material of the block once, the empty slots as one null.
+    const std::set<MtlBase*> all = store().collectTexmaps();
+    EXPECT_EQ(all, (std::set<MtlBase*>{nullptr, main, listed}));
+    kept->DeleteThis();
+}
+
 TEST_F(MaxSettingsTest, GiCacheSwitchIsWrittenThroughItsIntegerForm) {
     store().setProperty(1053, 5);
     EXPECT_EQ(block().GetInt(313, 0), 1);
