@@ -393,7 +393,8 @@ TEST_F(MaxSettingsTest, RenderThreadsReadWhileTheMainThreadWrites) {
             }
         });
     }
-    for (int i = 0; i < 2000; ++i) {
+    // Writes go on until the readers have read in between, however the threads are scheduled.
+    for (int i = 0; i < 2000 || reads < 8000; ++i) {
         store().setProperty(SettingId::PASS_LIMIT, i % 100);
         store().setProperty(SettingId::RENDER_THREADS, i % 100);
     }
@@ -401,7 +402,6 @@ TEST_F(MaxSettingsTest, RenderThreadsReadWhileTheMainThreadWrites) {
     for (std::thread& reader : readers) {
         reader.join();
     }
-    EXPECT_GT(reads.load(), 0);
 }
 
 } // namespace
