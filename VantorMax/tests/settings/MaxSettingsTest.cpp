@@ -206,6 +206,9 @@ TEST_F(MaxSettingsTest, FreshStoreAnswersItsRuntimeValuesWithoutABlock) {
     EXPECT_EQ(fresh.getProperty(816), Property(-2));
     fresh.setProperty(SettingId::DOF_USE, true);
     EXPECT_EQ(fresh.getProperty(SettingId::DOF_USE), Property(true));
+    // A store of its own, as a material-editor render's, never reaches the renderer's scene block.
+    EXPECT_EQ(store().getProperty(SettingId::DOF_USE), Property(false));
+    EXPECT_EQ(block().GetInt(SettingId::DOF_USE, 0), 0);
     // The material-editor kind never autosaves.
     processSystemSettings().setValue(SystemSettingId::VFB_AUTOSAVE_ENABLE, Property(true));
     EXPECT_EQ(MaxSettings(1).getProperty(SystemSettingId::VFB_AUTOSAVE_ENABLE), Property(false));
