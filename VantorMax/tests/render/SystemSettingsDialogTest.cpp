@@ -123,6 +123,18 @@ TEST_F(SystemSettingsDialogTest, AutosaveSwitchEnablesItsControlsWithoutStoring)
     EXPECT_EQ(store().getProperty(VFB_AUTOSAVE_COUNT), Property(7));
 }
 
+TEST_F(SystemSettingsDialogTest, TooltipsSwitchAlsoSwitchesTheLanguageChoice) {
+    store().setProperty(TOOLTIPS_ENABLE, true);
+    run(
+        [](HWND dialog) {
+            EXPECT_TRUE(enabled(dialog, 2415));
+            click(dialog, 2388);
+            EXPECT_FALSE(enabled(dialog, 2415));
+        },
+        IDOK);
+    EXPECT_EQ(store().getProperty(TOOLTIPS_ENABLE), Property(false));
+}
+
 TEST_F(SystemSettingsDialogTest, HistoryControlsOnlyForTheVantorFrameBufferAndDockedIsKept) {
     store().setProperty(SettingId::VFB_TYPE, 3);
     const INT_PTR result = run(

@@ -132,6 +132,12 @@ TEST_F(ParamBlocksTest, ClassDescriptorIsTheRenderersAndFiltersMaterialsByCatego
     ASSERT_NE(compatibility, nullptr);
     EXPECT_EQ(std::wstring(dynamic_cast<FPInterface*>(compatibility)->GetDesc()->internal_name.data()),
               L"IMtlRender_Compability_Renderer");
+    // Materials are asked as category 1, everything else as 2.
+    for (ClassDesc* const cd : MaxStandIn::mtlAreaClasses()) {
+        const DWORD category = cd->SuperClassID() == MATERIAL_CLASS_ID ? 1 : 2;
+        EXPECT_EQ(compatibility->IsCompatibleWithMtlBase(*cd), vantorMtlFilter().includeImpl(*cd, category))
+            << std::wstring(cd->ClassName());
+    }
 }
 
 TEST_F(ParamBlocksTest, ChangesOfOneBurstReachEachRendererInOneJob) {
