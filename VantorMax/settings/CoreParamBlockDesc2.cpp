@@ -278,20 +278,6 @@ void addLive(ParamBlockDesc2& desc, const ParamRecord& record, const StringResID
     }
 }
 
-/// Adds the block's parameters in table order.
-void generate(ParamBlockDesc2& desc, const std::span<const ParamRecord> records, PBAccessor& accessor,
-              StringResID& nextLocalName) {
-    std::set<ParamID> seen;
-    for (const ParamRecord& record : records) {
-        seen.insert(record.id);
-        if (record.localName == nullptr) {
-            addRemoved(desc, record);
-        } else {
-            addLive(desc, record, nextLocalName++, accessor);
-        }
-    }
-}
-
 ParamBlockDesc2* makeDesc(const BlockID id, const MCHAR* name, const StringResID localName, const USHORT flags,
                           const DWORD version) {
     auto* const desc = new ParamBlockDesc2(id, name, localName, vantorMaxClassDesc(), flags);
@@ -330,19 +316,31 @@ String displayUnitsText(const int type) {
 
 } // namespace
 
+StringResID generateParams(ParamBlockDesc2& desc, const std::span<const ParamRecord> records, PBAccessor& accessor,
+                           StringResID nextLocalName) {
+    for (const ParamRecord& record : records) {
+        if (record.localName == nullptr) {
+            addRemoved(desc, record);
+        } else {
+            addLive(desc, record, nextLocalName++, accessor);
+        }
+    }
+    return nextLocalName;
+}
+
 void registerParamBlocks() {
     RegisterNotification(onPreSave, nullptr, NOTIFY_FILE_PRE_SAVE);
     // The descriptors are made once per process; a later start-up of the library finds them in place.
     if (sceneDescSlot() != nullptr) {
         return;
     }
-    StringResID nextLocalName = FIRST_LOCAL_NAME;
+
     ParamBlockDesc2* const scene = makeDesc(0, L"VantorPb", 2312, P_AUTO_CONSTRUCT | 0x40 | P_VERSION, 938506);
-    generate(*scene, sceneParamRecords(), sceneAccessor(), nextLocalName);
+    const StringResID nextLocalName = generateParams(*scene, sceneParamRecords(), sceneAccessor(), FIRST_LOCAL_NAME);
     sceneDescSlot() = scene;
     ParamBlockDesc2* const system =
         makeDesc(1, L"VantorSystemPb", 2361, P_CLASS_PARAMS | P_AUTO_CONSTRUCT | P_VERSION, 20181024);
-    generate(*system, systemParamRecords(), systemAccessor(), nextLocalName);
+    generateParams(*system, systemParamRecords(), systemAccessor(), nextLocalName);
     systemDescSlot() = system;
 }
 

@@ -4,6 +4,8 @@
 
 #include "tulmar/core/Types.h"
 
+#include <span>
+
 namespace Tulmar::Vantor {
 
 class VantorMax;
@@ -11,6 +13,14 @@ class VantorMax;
 // The scene settings block "VantorPb" and the system settings block "VantorSystemPb", generated from the
 // parameter tables and the property catalogue. `registerParamBlocks` and `unregisterParamBlockNotification`
 // (PluginServices.h) build them and hook the pre-save stamp.
+
+struct ParamRecord;
+
+/// Adds a parameter per record to `desc`, in table order, live ones with `accessor` and display names numbered from
+/// `firstLocalName`; answers the next free number. A record the catalogue cannot give a parameter type, and a file
+/// name other than the LUT and cache files, are broken invariants (stop exception).
+StringResID generateParams(ParamBlockDesc2& desc, std::span<const ParamRecord> records, PBAccessor& accessor,
+                           StringResID firstLocalName);
 
 /// The block descriptors; both exist once `registerParamBlocks` ran.
 ParamBlockDesc2& sceneBlockDesc();

@@ -5,11 +5,13 @@
 #include "VantorMax/maxApi/VantorMaxClassDesc.h"
 #include "VantorMax/settings/CoreParamBlockDesc2.h"
 #include "VantorMax/settings/MaxSystemSettings.h"
+#include "VantorMax/settings/ParamBlockTables.h"
 #include "VantorMax/settings/PluginPropertyKeys.h"
 #include "VantorMax/settings/VantorClassDesc.h"
 
 #include "VantorMaxShared/MtlFilter.h"
 #include "tulmar/core/DebugLogger.h"
+#include "tulmar/core/Exception.h"
 #include "tulmar/win/Module.h"
 #include "tulmar/win/TranslationTable.h"
 
@@ -107,6 +109,27 @@ TEST_F(ParamBlocksTest, BlocksHoldTheirTablesWithDerivedTypesAndObsoleteForms) {
     EXPECT_EQ(removedFile.type, TYPE_FILENAME);
     EXPECT_TRUE(removedFile.IsObsolete());
     EXPECT_TRUE(system.GetParamDef(1099).IsObsolete());
+}
+
+TEST_F(ParamBlocksTest, RecordsWithoutAParameterTypeStopTheGeneration) {
+    struct Case {
+        ParamRecord record;
+        i32 line;
+    };
+    const Case cases[] = {{ParamRecord{ParamID(SettingId::BG_COLOR), u"colour", DERIVED_PARAM_TYPE, nullptr, 0}, 1389},
+                          {ParamRecord{ParamID(SettingId::STRING_OPTIONS), u"file", TYPE_FILENAME, nullptr, 0}, 1449},
+                          {ParamRecord{ParamID(SettingId::PASS_LIMIT), u"bitmap", TYPE_BITMAP, nullptr, 0}, 1508}};
+    for (const Case& c : cases) {
+        ParamBlockDesc2 desc(7, L"BadPb", 0, nullptr, 0);
+        PBAccessor accessor;
+        try {
+            generateParams(desc, std::span<const ParamRecord>(&c.record, 1), accessor, 1);
+            ADD_FAILURE() << c.line;
+        } catch (const StopException& stop) {
+            EXPECT_EQ(stop.file(), String(u"settings/CoreParamBlockDesc2"));
+            EXPECT_EQ(stop.line(), c.line);
+        }
+    }
 }
 
 TEST_F(ParamBlocksTest, ParameterDefinitionsComeFromTheSceneBlockThenTheSystemBlock) {
