@@ -30,6 +30,12 @@ std::vector<std::pair<VantorMax*, i32>>& deliveredChanges() {
     return changes;
 }
 
+/// Runs once inside the next delivery, as a reaction to changed settings that changes settings itself would.
+Function<void()>& duringDelivery() {
+    static Function<void()> action;
+    return action;
+}
+
 class SetupDialogDouble final : public RendParamDlg {
 public:
     explicit SetupDialogDouble(VantorMax& renderer)
@@ -50,6 +56,9 @@ RendParamDlg* createRenderSetupDialog(IRendParams*, BOOL, VantorMax& renderer) {
 
 void renderSetupPropertyChanged(RendParamDlg& dialog, const i32 id) {
     SettingsTest::deliveredChanges().emplace_back(&static_cast<SettingsTest::SetupDialogDouble&>(dialog).renderer, id);
+    if (const Function<void()> action = std::exchange(SettingsTest::duringDelivery(), nullptr)) {
+        action();
+    }
 }
 
 namespace SettingsTest {
@@ -188,6 +197,20 @@ TEST_F(ParamBlocksTest, ChangesOfOneBurstReachEachRendererInOneJob) {
     deliveredChanges().clear();
     pumpMainThread();
     EXPECT_TRUE(deliveredChanges().empty());
+}
+
+TEST_F(ParamBlocksTest, AChangeDuringTheDeliveryComesWithANewJob) {
+    renderer->CreateParamDialog(nullptr, FALSE);
+    deliveredChanges().clear();
+    duringDelivery() = [this] { store().setProperty(SettingId::TIME_LIMIT, 5); };
+    store().setProperty(SettingId::PASS_LIMIT, 3);
+    pumpMainThread();
+    using Delivery = std::pair<VantorMax*, i32>;
+    ASSERT_FALSE(deliveredChanges().empty());
+    EXPECT_EQ(deliveredChanges()[0], (Delivery{renderer, SettingId::PASS_LIMIT}));
+    deliveredChanges().clear();
+    pumpMainThread();
+    EXPECT_THAT(deliveredChanges(), testing::ElementsAre(Delivery{renderer, SettingId::TIME_LIMIT}));
 }
 
 TEST_F(ParamBlocksTest, ChangesOfAFailedPostComeWithTheNextOne) {
