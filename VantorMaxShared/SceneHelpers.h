@@ -22,7 +22,7 @@ bool enumerateNodeTree(INode* node, const NodeWalkCallback& callback, i32 flags)
 
 /// Every node of the scene (XRef scenes included), in walk order, whose base object at the current
 /// time is `object`: the nodes that instance it.
-Stack<INode*> nodesOfBaseObject(Object* object);
+Stack<INode*> nodesOfBaseObject(::Object* object);
 
 /// The selected nodes, in selection order.
 Stack<INode*> getSelectedSceneNodes();
@@ -47,7 +47,7 @@ void copyNodeProperties(INode* source, INode* target, i32 flags);
 /// The node's base object at `t`: its object reference (for an XRef object, the object of the
 /// node's world state at `t` instead) with the derived objects stepped through. Null when the node
 /// has none.
-Object* findBaseObject(INode* node, TimeValue t);
+::Object* findBaseObject(INode* node, TimeValue t);
 
 /// The enabled modifiers of class `id` on the node's stack, top of the stack first. A modifier
 /// whose animatable flags hold 0x200 or 0x20 (disabled, disabled in renders) is left out.

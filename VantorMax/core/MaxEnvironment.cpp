@@ -23,7 +23,6 @@
 #include "tulmar/thread/ExitProcess.h"
 #include "vantor/core/Core.h"
 #include "vantor/props/Conf.h"
-#include "vantor/props/SimpleSettings.h"
 #include "vantor/render/DrSlave.h"
 #include "vantorui/ErrorWindow.h"
 
@@ -88,7 +87,7 @@ SharedPtr<MaxLogger> MaxEnvironment::getLogger() const {
 }
 
 void MaxEnvironment::start(const HINSTANCE module) {
-    mSystemSettings = makeShared<SimpleSettings>();
+    mSystemSettings = makeShared<MaxSystemSettings>();
     mUiStates.clear();
     mRenderInProgress = false;
     mSlaveMode = 0;

@@ -2,6 +2,7 @@
 
 #include "VantorMax/core/MaxLogger.h"
 #include "VantorMax/core/UiStateFile.h"
+#include "VantorMax/settings/MaxSystemSettings.h"
 
 #include "metrics/NetworkBackend.h"
 #include "metrics/PreviewBackend.h"
@@ -42,7 +43,7 @@ public:
     /// The low-memory warning for the registered render cores (taken as strong references for the query).
     String buildLowMemoryWarning() const;
 
-    ISettings& getSystemSettings() { return *mSystemSettings; }
+    MaxSystemSettings& getSystemSettings() { return *mSystemSettings; }
     /// The process-wide logger; kept after shutdown. Any thread.
     SharedPtr<MaxLogger> getLogger() const;
     Telemetry::VantorMaxProtocol& getTelemetryProtocol() { return *mTelemetryProtocol; }
@@ -79,7 +80,7 @@ private:
     void checkSceneScripts();
     static void onTelemetryStartMessages(void* param, NotifyInfo* info);
 
-    SharedPtr<ISettings> mSystemSettings;
+    SharedPtr<MaxSystemSettings> mSystemSettings;
     UiStates mUiStates;
     mutable SimpleLock mLoggerLock;
     SharedPtr<MaxLogger> mLogger;

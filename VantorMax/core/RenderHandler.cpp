@@ -269,4 +269,9 @@ void RenderHandler::refreshStep(const bool interactive, const bool dissolve) {
     mRefreshCallback.scheduleDelayed(mRefreshDelayMs);
 }
 
+std::atomic<i32>& interactiveFramesPerSecond() {
+    static std::atomic<i32> framesPerSecond{0};
+    return framesPerSecond;
+}
+
 } // namespace Tulmar::Vantor

@@ -104,4 +104,8 @@ private:
     Telemetry::RenderProtocol* mTelemetry = nullptr;
 };
 
+/// The frames per second of the running interactive render, as its render thread counts them; the frame-buffer
+/// title and the docked frame buffer show it. Any thread.
+std::atomic<i32>& interactiveFramesPerSecond();
+
 } // namespace Tulmar::Vantor

@@ -105,7 +105,7 @@ void RenderHandler::startRender() {
     const bool isResumed = mSettings->getProperty(SettingId::IS_RESUMED).asBool();
     const String resumeFile = mSettings->getProperty(RenderHandlingId::RESUME_FILENAME).asString();
     mCore->setStartFresh(!(isResumed && resumeFile.isEmpty()));
-    mHost.clearTransientOverrides(*mSettings);
+    mHost.clearOverrides(*mSettings);
     prepareReferences();
     const CameraExportResult camera = exportCamera();
     if (isMtlEditorRender() && mSettings->getProperty(RenderHandlingId::MTL_EDITOR_CUSTOM).asBool()) {
@@ -117,7 +117,7 @@ void RenderHandler::startRender() {
         ReferenceManager& references = *mReferenceManager;
         if (references.viewChanged && !references.sceneDirty && !references.fullReparse) {
             // Only the camera moved: the core may keep its cached secondary data.
-            mHost.setTransientOverride(*mSettings, RenderHandlingId::CACHE_PRECOMPUTATION_MODE, Property(3));
+            mHost.setOverride(*mSettings, RenderHandlingId::CACHE_PRECOMPUTATION_MODE, Property(3));
             DebugLogger::instance().log(u"ir", u"Tulmar::Vantor::RenderHandler::startRender", u"core/RenderHandler",
                                         595, u"Reusing previous data from UHD/4K cache.");
         }
@@ -165,7 +165,7 @@ void RenderHandler::prepareReferences() {
             *mParams->cameraHandle = Animatable::GetHandleByAnim(view.GetViewCamera());
         }
     }
-    for (Texmap* const map : mHost.collectSettingsTexmaps(*mSettings)) {
+    for (Texmap* const map : mHost.collectTexmaps(*mSettings)) {
         references.trackTarget(map, started);
     }
     references.trackTarget(mParams->radiosity, started);

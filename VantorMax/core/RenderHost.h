@@ -90,7 +90,7 @@ public:
                                                                           ISceneParser& parser) = 0;
     virtual std::unique_ptr<IDrHandler> createDrHandler() = 0;
     /// The texture maps the render settings reference.
-    virtual std::vector<Texmap*> collectSettingsTexmaps(IMaxSettings& settings) = 0;
+    virtual std::vector<Texmap*> collectTexmaps(IMaxSettings& settings) = 0;
     virtual CameraExportResult parseCamera(RenderParams& params, IMaxSettings& settings, IScene& scene) = 0;
     /// The material editor's derived render settings go into `settings`.
     virtual void applyMtlEditorSettings(IMaxSettings& settings) = 0;
@@ -101,8 +101,8 @@ public:
     virtual void sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, i32 endState) = 0;
     virtual void refreshRenderSetupDialog() = 0;
     /// The overrides of the settings that hold for one render only: dropped, or one set.
-    virtual void clearTransientOverrides(IMaxSettings& settings) = 0;
-    virtual void setTransientOverride(IMaxSettings& settings, i32 id, const Property& value) = 0;
+    virtual void clearOverrides(IMaxSettings& settings) = 0;
+    virtual void setOverride(IMaxSettings& settings, i32 id, const Property& value) = 0;
     /// Sets up the custom material-preview scene of a material-editor render in `core`.
     virtual void setupCustomMtlPreview(IRenderingCore& core) = 0;
     /// The fix of an empty render selection: the active renderer's "renderSelected.mode" back to its default.

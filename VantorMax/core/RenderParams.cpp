@@ -145,7 +145,7 @@ void RenderParams::readMaterialOverride(const IMaxSettings& settings) {
         return;
     }
     overrideMaterial = settings.getProperty(SettingId::MTL_OVERRIDE_ENABLED).asBool()
-                           ? getSettingsMtlParam(settings, SettingId::PARAM_OVERRIDE_MTL)
+                           ? getMtlParam(settings, SettingId::PARAM_OVERRIDE_MTL)
                            : nullptr;
     preserveDisplacement = settings.getProperty(SettingId::MTL_OVERRIDE_PRESERVE_DISPLACEMENT).asBool();
     preserveLightMtl = settings.getProperty(SettingId::MTL_OVERRIDE_PRESERVE_LIGHT_MTL).asBool();

@@ -22,30 +22,19 @@ namespace Tulmar::Vantor {
 
 class VantorMax;
 
-// Render settings.
-/// A scene settings store: role 0 for a renderer's production settings, 1 for its material-editor core. It has no
-/// parameter block until `setSettingsParamBlock`.
-SharedPtr<IMaxSettings> createMaxSettings(i32 role);
-/// The renderer's scene parameter block becomes the store's (null clears it).
-void setSettingsParamBlock(IMaxSettings& settings, IParamBlock2* block);
-/// Every in-memory runtime value back to its default, except 966 to 970 and 1100.
-void resetRuntimeValues(IMaxSettings& settings);
-/// The parameter block and the overrides back to the defaults and the user-defaults file, keeping 812 and 1059.
-void resetSettingsToDefaults(IMaxSettings& settings);
+// Render settings (settings/). Each works on the renderer's settings store; on any other store it does nothing.
+/// Every run-time value back to its default, except 966 to 970 and 1100.
+void resetRuntimeValuesToDefaults(IMaxSettings& settings);
 /// Drops the overrides that hold for one render only.
-void clearTransientOverrides(IMaxSettings& settings);
-/// Empties the process-wide parameter map of the settings.
-void clearGlobalParamMap();
+void clearOverrides(IMaxSettings& settings);
 /// Sets an override of `settings` that holds for one render only.
-void setTransientOverride(IMaxSettings& settings, i32 id, const Property& value);
+void setOverride(IMaxSettings& settings, i32 id, const Property& value);
 /// The material editor's derived render settings go into `settings`.
 void applyMtlEditorSettings(IMaxSettings& settings);
 /// The material of reference parameter `paramId` of the settings parameter block, or null.
-Mtl* getSettingsMtlParam(const IMaxSettings& settings, i32 paramId);
+Mtl* getMtlParam(const IMaxSettings& settings, i32 paramId);
 /// The nodes of node-list parameter `paramId`; `include` receives the include flag of `includeModeId`.
 std::vector<INode*> readSettingsNodeList(const IMaxSettings& settings, i32 paramId, i32 includeModeId, bool& include);
-/// The post-load callback that upgrades the renderer's parameter block of older scenes (allocated for 3ds Max).
-PostLoadCallback* createSettingsPostLoadCallback(VantorMax& renderer);
 
 // Frame-buffer windows.
 /// One of the windows that show a renderer's frame buffer.
@@ -88,7 +77,7 @@ std::unique_ptr<ISceneParser> createSceneParser(IRenderingCore& core, RenderPara
 CameraExportResult parseCamera(RenderParams& params, IMaxSettings& settings, IScene& scene);
 
 /// The texture maps the render settings reference.
-std::vector<Texmap*> collectSettingsTexmaps(IMaxSettings& settings);
+std::vector<Texmap*> collectTexmaps(IMaxSettings& settings);
 
 // Cameras.
 bool isOwnCamera(::Object* object);
@@ -107,10 +96,14 @@ struct CameraMotionBlur {
 Optional<CameraMotionBlur> ownCameraMotionBlur(::Object* camera, TimeValue t);
 /// The shutter speed (1 / seconds) of the system's camera modifier when it is the first modifier of `node`.
 Optional<f32> cameraModifierShutterSpeed(INode* node, TimeValue t);
+/// Whether the system's own camera object `camera` renders with its own bloom and glare switched on at `t`.
+bool isBloomGlareOverridden(::Object* camera, TimeValue t);
 
 // Materials.
 /// Sets up the custom material-preview scene of a material-editor render in `core`.
 void setupCustomMtlPreview(IRenderingCore& core);
+/// Whether the displacement settings of `mtl` at `t` have a map.
+bool hasDisplacementMap(Mtl* mtl, TimeValue t);
 
 // Bitmap maps.
 /// Suspends the automatic reload of changed bitmap files; answers whether it was on.
@@ -135,5 +128,7 @@ void sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, i32 endState);
 void showListerDialog(HWND parent, i32 tab);
 /// Makes the 24 material-editor sample slots render their previews again.
 void refreshMaterialEditorSlots();
+/// 3ds Max's file output gamma when its gamma correction is on, else 1.
+f32 fileOutputGamma();
 
 } // namespace Tulmar::Vantor

@@ -10,7 +10,7 @@ void loadSystemSettingsFile(const Io::Path& path, ISettings& settings) {
     if (!Io::fileExists(path)) {
         return;
     }
-    Conf::parse(path, 0, settings, nullptr, [&settings](const i32 id) { return settings.isSystemProperty(id); });
+    Conf::parse(path, 0, settings);
 }
 
 void saveSystemSettingsTo(const Io::Path& path, const ISettings& settings) {

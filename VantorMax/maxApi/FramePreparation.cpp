@@ -266,7 +266,7 @@ void VantorMax::close(RenderParams& session) {
             },
             MAIN_THREAD_QUEUED | MAIN_THREAD_WAIT);
     }
-    resetRuntimeValues(settings);
+    resetRuntimeValuesToDefaults(settings);
 }
 
 } // namespace Tulmar::Vantor

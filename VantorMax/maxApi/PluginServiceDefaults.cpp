@@ -12,14 +12,6 @@
 
 namespace Tulmar::Vantor {
 
-VANTOR_PENDING Stack<PropertyDescriptor> finalizeParamDefaults() {
-    return {};
-}
-
-VANTOR_PENDING void registerParamBlocks() {}
-
-VANTOR_PENDING void unregisterParamBlockNotification() {}
-
 VANTOR_PENDING void registerDockedFbWindowClass() {}
 
 VANTOR_PENDING void unregisterDockedFbWindowClass() {}

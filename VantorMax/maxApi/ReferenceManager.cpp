@@ -509,7 +509,7 @@ void ReferenceManager::handleOtherTarget(ReferenceTarget* const target) {
         if (!changedNodes.empty() || !materialNodes.empty()) {
             requestRestart();
         } else if (mSettings->getProperty(RenderHandlingId::GLOBAL_VOLUME_MTL_USE).asBool() &&
-                   getSettingsMtlParam(*mSettings, RenderHandlingId::PARAM_GLOBAL_VOLUME_MTL) == mtl) {
+                   getMtlParam(*mSettings, RenderHandlingId::PARAM_GLOBAL_VOLUME_MTL) == mtl) {
             requestRestart();
         }
     } else {
@@ -551,7 +551,7 @@ void ReferenceManager::recordMaterialNodeChange(INode* const node) {
 }
 
 void ReferenceManager::recordMaterialChange(Mtl* const mtl, const bool wholeNodes) {
-    if (mtl == getSettingsMtlParam(*mSettings, SettingId::PARAM_OVERRIDE_MTL)) {
+    if (mtl == getMtlParam(*mSettings, SettingId::PARAM_OVERRIDE_MTL)) {
         fullReparse = true;
         return;
     }

@@ -109,7 +109,7 @@ int VantorMax::open(INode* scene, INode* viewNode, ViewParams* viewParams, RendP
     if (!interactiveMode) {
         GetCOREInterface()->DisableSceneRedraw();
     }
-    clearTransientOverrides(settings);
+    clearOverrides(settings);
     if (isDrSlaveRequested() && mCore->getSlave()->getState() == DrSlaveState::CANCELLED) {
         return 0;
     }

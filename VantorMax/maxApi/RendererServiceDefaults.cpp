@@ -4,8 +4,6 @@
 
 #include "VantorMax/core/RendererServices.h"
 
-#include "vantor/props/SimpleSettings.h"
-
 #define VANTOR_PENDING [[gnu::weak]]
 
 namespace Tulmar::Vantor {
@@ -29,36 +27,7 @@ public:
 
 } // namespace
 
-VANTOR_PENDING SharedPtr<IMaxSettings> createMaxSettings(i32) {
-    return makeShared<SimpleSettings>();
-}
-
-VANTOR_PENDING void setSettingsParamBlock(IMaxSettings&, IParamBlock2*) {}
-
-VANTOR_PENDING void resetRuntimeValues(IMaxSettings&) {}
-
-VANTOR_PENDING void resetSettingsToDefaults(IMaxSettings&) {}
-
-VANTOR_PENDING void clearTransientOverrides(IMaxSettings&) {}
-
-VANTOR_PENDING void clearGlobalParamMap() {}
-
-VANTOR_PENDING void setTransientOverride(IMaxSettings&, i32, const Property&) {}
-
 VANTOR_PENDING void applyMtlEditorSettings(IMaxSettings&) {}
-
-VANTOR_PENDING Mtl* getSettingsMtlParam(const IMaxSettings&, i32) {
-    return nullptr;
-}
-
-VANTOR_PENDING std::vector<INode*> readSettingsNodeList(const IMaxSettings&, i32, i32, bool& include) {
-    include = false;
-    return {};
-}
-
-VANTOR_PENDING PostLoadCallback* createSettingsPostLoadCallback(VantorMax&) {
-    return nullptr;
-}
 
 VANTOR_PENDING bool dockedFbWindowExists() {
     return false;
@@ -102,10 +71,6 @@ VANTOR_PENDING CameraExportResult parseCamera(RenderParams&, IMaxSettings&, ISce
     return result;
 }
 
-VANTOR_PENDING std::vector<Texmap*> collectSettingsTexmaps(IMaxSettings&) {
-    return {};
-}
-
 VANTOR_PENDING bool isOwnCamera(::Object*) {
     return false;
 }
@@ -124,7 +89,15 @@ VANTOR_PENDING Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
     return NONE;
 }
 
+VANTOR_PENDING bool isBloomGlareOverridden(::Object*, TimeValue) {
+    return false;
+}
+
 VANTOR_PENDING void setupCustomMtlPreview(IRenderingCore&) {}
+
+VANTOR_PENDING bool hasDisplacementMap(Mtl*, TimeValue) {
+    return false;
+}
 
 VANTOR_PENDING bool suspendBitmapAutoReload() {
     return false;
@@ -153,5 +126,9 @@ VANTOR_PENDING void sendRenderEndTelemetry(Telemetry::RenderProtocol&, i32) {}
 VANTOR_PENDING void showListerDialog(HWND, i32) {}
 
 VANTOR_PENDING void refreshMaterialEditorSlots() {}
+
+VANTOR_PENDING f32 fileOutputGamma() {
+    return gammaMgr.IsEnabled() ? gammaMgr.GetFileOutGamma() : 1.f;
+}
 
 } // namespace Tulmar::Vantor

@@ -6,9 +6,12 @@
 #include "VantorMax/core/PluginConfigDir.h"
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/core/SlaveMode.h"
+#include "VantorMax/core/SystemSettingsFile.h"
 #include "VantorMax/core/TextConversions.h"
 #include "VantorMax/maxApi/VantorMaxClassDesc.h"
 #include "VantorMax/maxApi/VantorRenderHost.h"
+#include "VantorMax/settings/CoreParamBlockDesc2.h"
+#include "VantorMax/settings/PostLoadUpgrade.h"
 
 #include "tulmar/core/DebugLogger.h"
 #include "tulmar/core/Exception.h"
@@ -148,7 +151,7 @@ void enumerateAccessor(AssetAccessor& accessor, AssetEnumCallback& callback, con
 } // namespace
 
 VantorMax::VantorMax()
-    : mSettings(createMaxSettings(0))
+    : mSettings(makeShared<MaxSettings>(0))
     , mHost(std::make_unique<VantorRenderHost>(*this)) {
     trace(u"Tulmar::Vantor::VantorMax::VantorMax", __LINE__,
           u"VantorMax::VantorMax: " + String::fromInt(gLiveCount.load()));
@@ -168,7 +171,7 @@ VantorMax::VantorMax()
     }
     const String number = String::fromInt(gConstructedCount.load());
     mCore = Core::createInstance(mSettings, logger, u"Main" + number);
-    mMtlEditorCore = Core::createInstance(createMaxSettings(1), makeShared<NullLogger>(), u"MtlEditor" + number);
+    mMtlEditorCore = Core::createInstance(makeShared<MaxSettings>(1), makeShared<NullLogger>(), u"MtlEditor" + number);
     ++gConstructedCount;
     mCameraHandle = makeShared<u64>(0);
     chooseFbWindow(mSettings->getProperty(SettingId::VFB_TYPE).asInt());
@@ -186,7 +189,7 @@ VantorMax::~VantorMax() {
     --gLiveCount;
     trace(u"Tulmar::Vantor::VantorMax::~VantorMax", __LINE__,
           u"VantorMax::~VantorMax: " + String::fromInt(gLiveCount.load()) + u" " + addressText(this));
-    clearGlobalParamMap();
+    clearGlobalParamMap(this);
     mFbWindow = nullptr;
     if (mInteractive.closingCallbacks != nullptr) {
         mInteractive.closingCallbacks->runCleanupStack();
@@ -217,11 +220,8 @@ void VantorMax::writeStartupLogLine() {
 
 void VantorMax::applyUserDefaults() {
     const Io::Path path = getPluginConfigDir() / Io::Path(Conf::getDefaultFileName());
-    if (!Io::fileExists(path)) {
-        return;
-    }
     try {
-        Conf::parse(path, 0, *mSettings);
+        loadSystemSettingsFile(path, *mSettings);
     } catch (const Exception& error) {
         showConfigFileError(error.message(), path);
     }
@@ -255,7 +255,7 @@ IParamBlock2* VantorMax::GetParamBlock(int) {
 }
 
 void VantorMax::SetReference(int, RefTargetHandle target) {
-    setSettingsParamBlock(*mSettings, dynamic_cast<IParamBlock2*>(target));
+    mSettings->setParamBlock(dynamic_cast<IParamBlock2*>(target));
 }
 
 IOResult VantorMax::Save(ISave* isave) {
@@ -267,7 +267,7 @@ IOResult VantorMax::Save(ISave* isave) {
 
 IOResult VantorMax::Load(ILoad* iload) {
     trace(u"Tulmar::Vantor::VantorMax::Load", __LINE__, u"VantorMax::Load");
-    iload->RegisterPostLoadCallback(createSettingsPostLoadCallback(*this), 5);
+    iload->RegisterPostLoadCallback(new VantorMaxPostLoad(*this), 5);
     IOResult result = IO_OK;
     while ((result = iload->OpenChunk()) == IO_OK) {
         if (iload->CurChunkID() == RENDERER_CHUNK) {
@@ -277,7 +277,7 @@ IOResult VantorMax::Load(ILoad* iload) {
         }
         iload->CloseChunk();
     }
-    resetRuntimeValues(*mSettings);
+    resetRuntimeValuesToDefaults(*mSettings);
     return result;
 }
 
@@ -330,7 +330,7 @@ RendParamDlg* VantorMax::CreateParamDialog(IRendParams* params, const BOOL progr
 }
 
 void VantorMax::ResetParams() {
-    resetSettingsToDefaults(*mSettings);
+    mSettings->resetToUserDefaults();
     mCore->onSettingsReset();
     mCore->resetFrameBufferDisplay(0);
 }

@@ -4,6 +4,7 @@
 #include "VantorMax/core/RenderHandler.h"
 #include "VantorMax/core/RenderParams.h"
 #include "VantorMax/core/RendererServices.h"
+#include "VantorMax/settings/MaxSettings.h"
 #include "VantorMaxShared/ClassDesc.h"
 
 #include "max.h"
@@ -96,7 +97,7 @@ public:
     /// 3ds Max's Close for `session`.
     void close(RenderParams& session);
 
-    IMaxSettings& getSettings() const { return *mSettings; }
+    MaxSettings& getSettings() const { return *mSettings; }
     /// The settings of the material-editor core instance; null when they are not a 3ds Max settings store.
     SharedPtr<IMaxSettings> getMtlEditorSettings() const;
     const SharedPtr<IRenderingCore>& getCore() const { return mCore; }
@@ -129,7 +130,7 @@ private:
     void notifySettingsDependents(RefMessage message);
 
     RendParamDlg* mParamDialog = nullptr;
-    SharedPtr<IMaxSettings> mSettings;
+    SharedPtr<MaxSettings> mSettings;
     SharedPtr<IFbWindow> mFbWindow;
     SharedPtr<IRenderingCore> mCore;
     SharedPtr<IRenderingCore> mMtlEditorCore;

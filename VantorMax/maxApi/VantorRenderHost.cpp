@@ -36,8 +36,8 @@ std::unique_ptr<IDrHandler> VantorRenderHost::createDrHandler() {
     return std::make_unique<DrHandler>(*mRenderer.getCore(), mRenderer.getOffline().params);
 }
 
-std::vector<Texmap*> VantorRenderHost::collectSettingsTexmaps(IMaxSettings& settings) {
-    return Vantor::collectSettingsTexmaps(settings);
+std::vector<Texmap*> VantorRenderHost::collectTexmaps(IMaxSettings& settings) {
+    return Vantor::collectTexmaps(settings);
 }
 
 CameraExportResult VantorRenderHost::parseCamera(RenderParams& params, IMaxSettings& settings, IScene& scene) {
@@ -66,12 +66,12 @@ void VantorRenderHost::refreshRenderSetupDialog() {
     updateRenderSetupDialog(mRenderer);
 }
 
-void VantorRenderHost::clearTransientOverrides(IMaxSettings& settings) {
-    Vantor::clearTransientOverrides(settings);
+void VantorRenderHost::clearOverrides(IMaxSettings& settings) {
+    Vantor::clearOverrides(settings);
 }
 
-void VantorRenderHost::setTransientOverride(IMaxSettings& settings, const i32 id, const Property& value) {
-    Vantor::setTransientOverride(settings, id, value);
+void VantorRenderHost::setOverride(IMaxSettings& settings, const i32 id, const Property& value) {
+    Vantor::setOverride(settings, id, value);
 }
 
 void VantorRenderHost::setupCustomMtlPreview(IRenderingCore& core) {

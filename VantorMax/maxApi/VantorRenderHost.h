@@ -20,7 +20,7 @@ public:
                                                     ReferenceManager& references, Bitmap* output) override;
     std::unique_ptr<IRenderElementsHandler> createElementsHandler(IRenderingCore& core, ISceneParser& parser) override;
     std::unique_ptr<IDrHandler> createDrHandler() override;
-    std::vector<Texmap*> collectSettingsTexmaps(IMaxSettings& settings) override;
+    std::vector<Texmap*> collectTexmaps(IMaxSettings& settings) override;
     CameraExportResult parseCamera(RenderParams& params, IMaxSettings& settings, IScene& scene) override;
     void applyMtlEditorSettings(IMaxSettings& settings) override;
     Telemetry::RenderProtocol* getRenderProtocol() override;
@@ -28,8 +28,8 @@ public:
                                   const RenderParams& params) override;
     void sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, i32 endState) override;
     void refreshRenderSetupDialog() override;
-    void clearTransientOverrides(IMaxSettings& settings) override;
-    void setTransientOverride(IMaxSettings& settings, i32 id, const Property& value) override;
+    void clearOverrides(IMaxSettings& settings) override;
+    void setOverride(IMaxSettings& settings, i32 id, const Property& value) override;
     void setupCustomMtlPreview(IRenderingCore& core) override;
     bool disableRenderSelected() override;
     bool isOwnCamera(::Object* object) override;

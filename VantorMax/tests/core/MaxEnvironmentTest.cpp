@@ -54,7 +54,7 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(getPluginConfigDir().toStd(), ignored)) {
             std::filesystem::remove_all(entry.path(), ignored);
         }
-        PropertyRegistry::addExtraDescriptors(TestDoubles::systemSettingDescriptors());
+        PropertyRegistry::addExtraDescriptors(finalizeParamDefaults());
         TestDoubles::resetHost();
         Core::setFileCompressionEnabled(false);
         MaxStandIn::resetScripts();
@@ -217,7 +217,7 @@ TEST_F(MaxEnvironmentTest, LowMemoryBreakdownWithoutRenderersIsZero) {
 TEST_F(MaxEnvironmentTest, LowMemoryReportAddsUpTheRenderCoresStillAlive) {
     MaxEnvironment& environment = start();
     PropertyRegistry::removeExtraDescriptors();
-    Core::startup(makeShared<TestDoubles::TestApplicationContext>(TestDoubles::systemSettingDescriptors()));
+    Core::startup(makeShared<TestDoubles::TestApplicationContext>(finalizeParamDefaults()));
     SharedPtr<IRenderingCore> first = Core::createInstance(makeShared<SimpleSettings>(), nullptr, u"Main1");
     const SharedPtr<IRenderingCore> second = Core::createInstance(makeShared<SimpleSettings>(), nullptr, u"Main2");
     // The render core counts a beauty of 16-byte pixels as render-element memory.
@@ -236,7 +236,7 @@ TEST_F(MaxEnvironmentTest, LowMemoryReportAddsUpTheRenderCoresStillAlive) {
     environment.unregisterRenderCore(second);
     EXPECT_THAT(environment.buildLowMemoryWarning().asUtf8(), HasSubstr("0 B used by render elements\n"));
     Core::shutdown();
-    PropertyRegistry::addExtraDescriptors(TestDoubles::systemSettingDescriptors());
+    PropertyRegistry::addExtraDescriptors(finalizeParamDefaults());
 }
 
 TEST_F(MaxEnvironmentTest, LowMemoryWarnsOnlyDuringARenderAndItsFixNeedsTheRenderer) {
@@ -350,7 +350,7 @@ TEST_F(MaxEnvironmentTest, WaitWhileBusyAsksForAnAbortEvery333Milliseconds) {
     MaxEnvironment& environment = start();
     // A render-core instance to stop: the core runs with the descriptors the plug-in hands it.
     PropertyRegistry::removeExtraDescriptors();
-    Core::startup(makeShared<TestDoubles::TestApplicationContext>(TestDoubles::systemSettingDescriptors()));
+    Core::startup(makeShared<TestDoubles::TestApplicationContext>(finalizeParamDefaults()));
     const SharedPtr<IRenderingCore> core = Core::createInstance(makeShared<SimpleSettings>(), nullptr, u"Main");
 
     struct AbortingProgress final : RendProgressCallback {
@@ -397,7 +397,7 @@ TEST_F(MaxEnvironmentTest, WaitWhileBusyAsksForAnAbortEvery333Milliseconds) {
     EXPECT_TRUE(core->isAborted());
     environment.getLogger()->endProgress();
     Core::shutdown();
-    PropertyRegistry::addExtraDescriptors(TestDoubles::systemSettingDescriptors());
+    PropertyRegistry::addExtraDescriptors(finalizeParamDefaults());
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "VantorMax/maxApi/RendererPlugin.h"
 #include "VantorMax/core/MaxEnvironment.h"
 #include "VantorMax/core/PluginConfigDir.h"
+#include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/core/SystemSettingIds.h"
 #include "VantorMax/maxApi/MaxApplicationContext.h"
 #include "VantorMax/maxApi/SceneObjectFilters.h"
+#include "VantorMax/maxApi/VantorMaxClassDesc.h"
+#include "VantorMax/settings/CoreParamBlockDesc2.h"
 
 #include "VantorMax/tests/support/PluginServicesDoubles.h"
 
@@ -52,9 +55,7 @@ TEST_F(RendererPluginTest, StartsTheLibrariesBeforeTheParameterBlocksAndTheEnvir
     const int selectFilters = MaxStandIn::selectFilterCount();
     const int displayFilters = MaxStandIn::displayFilterCount();
     EXPECT_EQ(rendererLibInitialize(nullptr), TRUE);
-    EXPECT_THAT(TestDoubles::recordedCalls(),
-                ElementsAre("finalizeParamDefaults", "registerParamBlocks core ui scatter",
-                            "registerDockedFbWindowClass", "registerOfficialToolbar"));
+    EXPECT_THAT(TestDoubles::recordedCalls(), ElementsAre("registerDockedFbWindowClass", "registerOfficialToolbar"));
     EXPECT_THAT(Core::getRecordedCalls(), ElementsAre(String(u"startup")));
     EXPECT_THAT(Ui::getRecordedCalls(), ElementsAre(String(u"startup")));
     EXPECT_THAT(Scatter::getRecordedCalls(), ElementsAre(String(u"startup 2")));
@@ -62,8 +63,10 @@ TEST_F(RendererPluginTest, StartsTheLibrariesBeforeTheParameterBlocksAndTheEnvir
     EXPECT_EQ(Core::getApplicationContext()->getAppId(), 2u);
     EXPECT_EQ(Core::getApplicationContext()->getOptionalNumber(), Optional<i32>(2));
     EXPECT_EQ(Core::getApplicationContext()->getConfigFolder(), getPluginConfigDir());
-    EXPECT_EQ(Core::getApplicationContext()->getExtraDescriptors().size(),
-              TestDoubles::systemSettingDescriptors().size());
+    EXPECT_EQ(Core::getApplicationContext()->getExtraDescriptors().size(), 93);
+    // The blocks are generated from the catalogue, which then holds the plug-in's keys as well.
+    ASSERT_NE(findParamDef(SettingId::DR_SLAVE_ADDRESSES), nullptr);
+    EXPECT_EQ(findParamDef(SettingId::DR_SLAVE_ADDRESSES)->type, TYPE_STRING_TAB);
     EXPECT_EQ(MaxStandIn::selectFilterCount(), selectFilters + 1);
     EXPECT_EQ(MaxStandIn::displayFilterCount(), displayFilters + 1);
     ASSERT_NE(MaxEnvironment::instance(), nullptr);
@@ -81,8 +84,8 @@ TEST_F(RendererPluginTest, ShutdownRunsInReverseOnceAndWritesTheSettingsFilesOnc
     const Io::Path conf = MaxEnvironment::instance()->getSystemSettingsFilePath();
     TestDoubles::clearRecordedCalls();
     EXPECT_EQ(rendererLibShutdown(), TRUE);
-    EXPECT_THAT(TestDoubles::recordedCalls(), ElementsAre("unregisterDockedFbWindowClass", "unregisterToolbarCallbacks",
-                                                          "unregisterParamBlockNotification core"));
+    EXPECT_THAT(TestDoubles::recordedCalls(),
+                ElementsAre("unregisterDockedFbWindowClass", "unregisterToolbarCallbacks"));
     EXPECT_THAT(Core::getRecordedCalls(), ElementsAre(String(u"startup"), String(u"shutdown")));
     EXPECT_THAT(Ui::getRecordedCalls(), ElementsAre(String(u"startup"), String(u"shutdown")));
     EXPECT_EQ(Ui::getApplicationContext(), nullptr);
@@ -119,7 +122,7 @@ TEST_F(RendererPluginTest, RenderCoreStartsBeforeTheUiLibraryAndTheScatterCore) 
 TEST_F(RendererPluginTest, FailedStartupShutsDownWhatItStarted) {
     // 3ds Max unloads a library whose start-up fails; a notification left registered would call into nothing.
     const int notifications = MaxStandIn::notificationRegistrationCount();
-    for (const char* failing : {"registerParamBlocks", "registerOfficialToolbar"}) {
+    for (const char* failing : {"registerOfficialToolbar"}) {
         TestDoubles::failCall(failing);
         Core::clearRecordedCalls();
         Scatter::clearRecordedCalls();
@@ -182,7 +185,7 @@ TEST_F(RendererPluginTest, ClassListHoldsRendererElementsBakeElementsAndImageFor
         setDevelopmentEnviro(c.development);
         const int elements = c.count - 12;
         ASSERT_EQ(rendererLibNumberClasses(), c.count);
-        EXPECT_EQ(rendererLibClassDesc(0), TestDoubles::classMarker(0, 0));
+        EXPECT_EQ(rendererLibClassDesc(0), vantorMaxClassDesc());
         EXPECT_EQ(rendererLibClassDesc(1), TestDoubles::classMarker(1, 0));
         EXPECT_EQ(rendererLibClassDesc(elements), TestDoubles::classMarker(1, elements - 1));
         EXPECT_EQ(rendererLibClassDesc(elements + 1), TestDoubles::classMarker(2, 0));

@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         Telemetry::Detail::resetTelemetryConsent();
         Scheduler::highPriorityInstance().setManualMode(true);
-        PropertyRegistry::addExtraDescriptors(TestDoubles::systemSettingDescriptors());
+        PropertyRegistry::addExtraDescriptors(finalizeParamDefaults());
         TestDoubles::setHostVersion(NONE);
     }
 

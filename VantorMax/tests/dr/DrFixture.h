@@ -23,28 +23,6 @@
 
 namespace Tulmar::Vantor::DrTesting {
 
-/// The distributed-rendering settings that the render settings would register, beside the system settings.
-inline Stack<PropertyDescriptor> drSettingDescriptors() {
-    Stack<PropertyDescriptor> all = TestDoubles::systemSettingDescriptors();
-    const auto add = [&all](const i32 id, const PropertyType type, const char16_t* key, Property value) {
-        PropertyDescriptor descriptor;
-        descriptor.type = type;
-        descriptor.id = id;
-        descriptor.key = key;
-        descriptor.defaultValue = std::move(value);
-        all.push(std::move(descriptor));
-    };
-    add(1030, PropertyType::BOOL, u"dr.enable", Property(false));
-    add(1033, PropertyType::STRING_ARRAY, u"dr.slaveAddresses", Property(Stack<String>()));
-    add(1034, PropertyType::INT, u"dr.synchInterval", Property(i32(60)));
-    add(1041, PropertyType::BOOL, u"dr.searchDuringRender", Property(false));
-    add(1054, PropertyType::BOOL, u"dr.retainExr", Property(false));
-    add(1056, PropertyType::BOOL_ARRAY, u"dr.slaveEnabled", Property(Stack<bool>()));
-    // What a renderer object reads when it is made.
-    add(185, PropertyType::INT, u"vfb.type", Property(i32(2)));
-    return all;
-}
-
 /// A started plug-in environment (its logger writes the main log and fills the error window) and a render core
 /// instance over in-memory settings, in an empty configuration folder, with a fresh scene.
 class DrFixture : public testing::Test {
@@ -55,10 +33,10 @@ protected:
         std::filesystem::create_directories(getPluginConfigDir().toStd(), ignored);
         TestDoubles::resetHost();
         MaxStandIn::resetScene();
-        PropertyRegistry::addExtraDescriptors(TestDoubles::systemSettingDescriptors());
+        PropertyRegistry::addExtraDescriptors(finalizeParamDefaults());
         MaxEnvironment::startup(nullptr);
         PropertyRegistry::removeExtraDescriptors();
-        Core::startup(makeShared<TestDoubles::TestApplicationContext>(drSettingDescriptors()));
+        Core::startup(makeShared<TestDoubles::TestApplicationContext>(finalizeParamDefaults()));
         mSettings = makeShared<SimpleSettings>();
         mCore = Core::createInstance(mSettings, nullptr, u"Main1");
     }
@@ -67,7 +45,7 @@ protected:
         mCore->getMaster()->stop();
         mCore = nullptr;
         Core::shutdown();
-        PropertyRegistry::addExtraDescriptors(TestDoubles::systemSettingDescriptors());
+        PropertyRegistry::addExtraDescriptors(finalizeParamDefaults());
         MaxEnvironment::instance()->shutdown();
         PropertyRegistry::removeExtraDescriptors();
         Core::getDrSlave().reset();

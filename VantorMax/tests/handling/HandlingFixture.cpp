@@ -1,8 +1,10 @@
 #include "HandlingFixture.h"
 
+#include "VantorMax/core/PluginServices.h"
 #include "VantorMax/core/RenderHandlingIds.h"
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/maxApi/VantorMax.h"
+#include "VantorMax/tests/support/HostReset.h"
 #include "VantorMax/tests/support/TestApplicationContext.h"
 
 #include "tulmar/thread/Clock.h"
@@ -16,105 +18,14 @@
 
 namespace Tulmar::Vantor {
 
-// The render settings subsystem reads these from the settings parameter block; the tests' block holds them in the
-// same parameters.
-[[gnu::weak]] Mtl* getSettingsMtlParam(const IMaxSettings& settings, const i32 paramId) {
-    IParamBlock2* const block = settings.getParamBlock();
-    return block != nullptr ? dynamic_cast<Mtl*>(block->GetReferenceTarget(ParamID(paramId))) : nullptr;
-}
-
-[[gnu::weak]] std::vector<INode*> readSettingsNodeList(const IMaxSettings& settings, const i32 paramId,
-                                                       const i32 includeModeId, bool& include) {
-    std::vector<INode*> nodes;
-    IParamBlock2* const block = settings.getParamBlock();
-    for (int i = 0; block != nullptr && i < block->Count(ParamID(paramId)); ++i) {
-        nodes.push_back(dynamic_cast<INode*>(block->GetReferenceTarget(ParamID(paramId), 0, i)));
-    }
-    include = settings.getProperty(includeModeId).asInt() == 0;
-    return nodes;
-}
-
-[[gnu::weak]] SharedPtr<IMaxSettings> createMaxSettings(const i32 role) {
-    return role == 0 && HandlingTest::rendererSettings() ? HandlingTest::rendererSettings()
-                                                         : SharedPtr<IMaxSettings>(makeShared<SimpleSettings>());
-}
-
 namespace HandlingTest {
 
 namespace {
 
-/// The store the next renderer object gets as its production settings.
-SharedPtr<IMaxSettings> gRendererSettings;
-
-PropertyDescriptor descriptor(const PropertyType type, const i32 id, const char16_t* key, Property value) {
-    PropertyDescriptor result;
-    result.type = type;
-    result.id = id;
-    result.key = key;
-    result.defaultValue = std::move(value);
-    return result;
-}
-
-/// The plug-in's own settings that a render reads, as the render settings subsystem declares them.
-Stack<PropertyDescriptor> handlingDescriptors() {
-    using namespace RenderHandlingId;
-    const PropertyDescriptor all[] = {
-        descriptor(PropertyType::INT, SettingId::VFB_TYPE, u"vfb.type", 2),
-        descriptor(PropertyType::BOOL, LOCK_MAX, u"lockMax", false),
-        descriptor(PropertyType::STRING, SettingId::SCENE_EXPORT_PATH, u"system.sceneExportPath", u""),
-        descriptor(PropertyType::BOOL, SettingId::IS_RESUMED, u"isResumed", false),
-        descriptor(PropertyType::STRING, RESUME_FILENAME, u"resumeFilename", u""),
-        descriptor(PropertyType::BOOL, SettingId::VFB_CLEAR_BETWEEN_RENDERS, u"vfb.clearBetweenRenders", true),
-        descriptor(PropertyType::INT, SettingId::RENDER_SELECTED_MODE, u"renderSelected.mode", 0),
-        descriptor(PropertyType::INT, RENDER_SELECTED_OBJECT_ID, u"renderSelected.objectId", 0),
-        descriptor(PropertyType::INT, RENDER_SELECTED_INCLUDE_MODE, u"renderSelected.includeMode", 0),
-        descriptor(PropertyType::BOOL, MTL_EDITOR_CUSTOM, u"mtlEditor.custom", false),
-        descriptor(PropertyType::BOOL, INTERACTIVE_DEBUG, u"interactive.debug", false),
-        descriptor(PropertyType::INT, INTERACTIVE_MIN_RENDER_TIME, u"interactive.minRenderTime", 0),
-        descriptor(PropertyType::INT, INTERACTIVE_MIN_RENDER_PASSES, u"interactive.minRenderPasses", 0),
-        descriptor(PropertyType::BOOL, INTERACTIVE_MEASURE_FPS, u"interactive.measureFps", false),
-        descriptor(PropertyType::BOOL, INTERACTIVE_DISSOLVE_WITH_PREVIOUS, u"interactive.dissolveWithPrevious", false),
-        descriptor(PropertyType::BOOL, GLOBAL_VOLUME_MTL_USE, u"globalVolumeMtl.use", false),
-        descriptor(PropertyType::BOOL, BG_OVERRIDE_DIRECT, u"bg.overrideDirect", false),
-        descriptor(PropertyType::BOOL, BG_OVERRIDE_REFLECT, u"bg.overrideReflect", false),
-        descriptor(PropertyType::BOOL, BG_OVERRIDE_REFRACT, u"bg.overrideRefract", false),
-        descriptor(PropertyType::BOOL, BG_TEXMAP_USE_DIRECT, u"bg.texmapUseDirect", false),
-        descriptor(PropertyType::BOOL, BG_TEXMAP_USE_REFLECT, u"bg.texmapUseReflect", false),
-        descriptor(PropertyType::BOOL, BG_TEXMAP_USE_REFRACT, u"bg.texmapUseRefract", false),
-        // What the render parameters read of a render's settings.
-        descriptor(PropertyType::BOOL, SettingId::ALPHA_ALWAYS_SOLID, u"alphaAlwaysSolid", false),
-        descriptor(PropertyType::BOOL, SettingId::CLONE_TEXMAPS, u"cloneTexmaps", false),
-        descriptor(PropertyType::BOOL, SettingId::IS_BAKING, u"isBaking", false),
-        descriptor(PropertyType::FLOAT, SettingId::MB_FRAME_OFFSET, u"mb.frameOffset", 0.f),
-        descriptor(PropertyType::INT, SettingId::MB_SEGMENTS_TRANSFORM, u"mb.segmentsTransform", 1),
-        descriptor(PropertyType::INT, SettingId::MB_SEGMENTS_GEOMETRY, u"mb.segmentsGeometry", 1),
-        descriptor(PropertyType::BOOL, SettingId::MB_USE_CAMERA, u"mb.useCamera", false),
-        descriptor(PropertyType::BOOL, SettingId::MB_USE_GEOMETRY, u"mb.useGeometry", false),
-        descriptor(PropertyType::BOOL, SettingId::MTL_OVERRIDE_ENABLED, u"mtlOverride.enabled", false),
-        descriptor(PropertyType::INT, SettingId::MTL_OVERRIDE_INCLUDE_MODE, u"mtlOverride.includeMode", 0),
-        descriptor(PropertyType::BOOL, SettingId::MTL_OVERRIDE_PRESERVE_DISPLACEMENT,
-                   u"mtlOverride.preserveDisplacement", false),
-        descriptor(PropertyType::BOOL, SettingId::MTL_OVERRIDE_PRESERVE_LIGHT_MTL, u"mtlOverride.preserveLightMtl",
-                   false),
-        descriptor(PropertyType::BOOL, SettingId::MTL_OVERRIDE_PRESERVE_UNSUPPORTED_MTL,
-                   u"mtlOverride.preserveUnsupportedMtl", false),
-        descriptor(PropertyType::BOOL, SettingId::MTL_OVERRIDE_PRESERVE_GLASS_MTL, u"mtlOverride.preserveGlassMtl",
-                   false),
-        descriptor(PropertyType::BOOL, SettingId::STANDALONE_MAPS, u"standaloneMaps", false),
-    };
-    Stack<PropertyDescriptor> missing;
-    for (const PropertyDescriptor& entry : all) {
-        if (PropertyDescriptor::get(entry.id) == nullptr) {
-            missing.push(entry);
-        }
-    }
-    return missing;
-}
-
 /// The render core runs for the whole program, as it does in 3ds Max.
 class CoreEnvironment final : public testing::Environment {
 public:
-    void SetUp() override { Core::startup(makeShared<TestDoubles::TestApplicationContext>(handlingDescriptors())); }
+    void SetUp() override { Core::startup(makeShared<TestDoubles::TestApplicationContext>(finalizeParamDefaults())); }
     void TearDown() override { Core::shutdown(); }
 };
 
@@ -195,10 +106,6 @@ private:
 
 } // namespace
 
-SharedPtr<IMaxSettings> rendererSettings() {
-    return gRendererSettings;
-}
-
 bool CallLog::contains(const std::string& call) const {
     const std::vector<std::string> all = calls();
     return std::find(all.begin(), all.end(), call) != all.end();
@@ -269,10 +176,15 @@ void FakeFbWindow::refresh() {
     }
 }
 
-FakeHost::FakeHost()
-    : settings(makeShared<BlockSettings>(renderer.block()))
+FakeHost::FakeHost(SharedPtr<MaxSettings> rendererSettings)
+    : settings(std::move(rendererSettings))
     , logger(makeShared<RecordingLogger>())
-    , core(Core::createInstance(settings, logger, u"Main1")) {}
+    , core(Core::createInstance(settings, logger, u"Main1")) {
+    settings->setParamBlock(renderer.block());
+    TestDoubles::resetSystemSettings();
+    // An interactive restart may come before the first pass has ended.
+    settings->setProperty(RenderHandlingId::INTERACTIVE_MIN_RENDER_PASSES, Property(0));
+}
 
 FakeHost::~FakeHost() = default;
 
@@ -317,8 +229,8 @@ void FakeHost::requestInteractiveRestart() {
     }
 }
 
-void FakeHost::setTransientOverride(IMaxSettings&, const i32 id, const Property& value) {
-    log.add("host.setTransientOverride " + std::to_string(id) + " " + std::to_string(value.asInt()));
+void FakeHost::setOverride(IMaxSettings&, const i32 id, const Property& value) {
+    log.add("host.setOverride " + std::to_string(id) + " " + std::to_string(value.asInt()));
 }
 
 bool FakeHost::disableRenderSelected() {
@@ -327,12 +239,12 @@ bool FakeHost::disableRenderSelected() {
 }
 
 HandlingFixture::HandlingFixture()
-    : mMainThread(std::make_unique<MainThreadBinding>()) {
-    MaxStandIn::resetScene();
-    // The renderer object reads the same settings as the host's core.
-    gRendererSettings = mHost.settings;
-    mRenderer = std::make_unique<VantorMax>();
-    gRendererSettings = nullptr;
+    : mMainThread(std::make_unique<MainThreadBinding>())
+    , mRenderer([] {
+        MaxStandIn::resetScene();
+        return std::make_unique<VantorMax>();
+    }())
+    , mHost(dynamicPointerCast<MaxSettings>(mRenderer->getCore()->getSettings())) {
     mParams.renderer = mRenderer.get();
     prepareParams(false);
 }

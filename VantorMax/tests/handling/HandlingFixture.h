@@ -4,7 +4,7 @@
 #include "VantorMax/core/RenderHost.h"
 #include "VantorMax/core/RendererServices.h"
 #include "VantorMax/maxApi/ReferenceManager.h"
-#include "VantorMax/tests/support/MaxSettingsDouble.h"
+#include "VantorMax/settings/MaxSettings.h"
 
 #include "max.h"
 
@@ -27,9 +27,6 @@ class VantorMax;
 }
 
 namespace Tulmar::Vantor::HandlingTest {
-
-/// The store the renderer object of the running test reads as its settings.
-SharedPtr<IMaxSettings> rendererSettings();
 
 /// Calls in the order they came, from any thread.
 class CallLog {
@@ -120,8 +117,6 @@ private:
 /// A new node under the scene root holding `object`.
 INode* addNode(::Object* object);
 
-using BlockSettings = TestDoubles::MaxSettingsDouble;
-
 class FakeFbWindow final : public IFbWindow {
 public:
     explicit FakeFbWindow(CallLog& log)
@@ -144,7 +139,8 @@ private:
 /// The renderer object and the subsystems a render handler reaches through it, recording every call.
 class FakeHost final : public RenderHost {
 public:
-    FakeHost();
+    /// Its core reads `rendererSettings`, the settings store of the renderer object, which it binds to its block.
+    explicit FakeHost(SharedPtr<MaxSettings> rendererSettings);
     ~FakeHost() override;
 
     IRenderingCore& getCore(bool) override { return *core; }
@@ -154,15 +150,15 @@ public:
                                                     Bitmap*) override;
     std::unique_ptr<IRenderElementsHandler> createElementsHandler(IRenderingCore&, ISceneParser&) override;
     std::unique_ptr<IDrHandler> createDrHandler() override;
-    std::vector<Texmap*> collectSettingsTexmaps(IMaxSettings&) override { return {}; }
+    std::vector<Texmap*> collectTexmaps(IMaxSettings&) override { return {}; }
     CameraExportResult parseCamera(RenderParams&, IMaxSettings&, IScene&) override;
     void applyMtlEditorSettings(IMaxSettings&) override { log.add("host.applyMtlEditorSettings"); }
     Telemetry::RenderProtocol* getRenderProtocol() override { return &telemetry; }
     void sendRenderBeginTelemetry(Telemetry::RenderProtocol&, const IMaxSettings&, const RenderParams&) override {}
     void sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, i32 endState) override;
     void refreshRenderSetupDialog() override { log.add("host.refreshRenderSetupDialog"); }
-    void clearTransientOverrides(IMaxSettings&) override { log.add("host.clearTransientOverrides"); }
-    void setTransientOverride(IMaxSettings&, i32 id, const Property& value) override;
+    void clearOverrides(IMaxSettings&) override { log.add("host.clearTransientOverrides"); }
+    void setOverride(IMaxSettings&, i32 id, const Property& value) override;
     void setupCustomMtlPreview(IRenderingCore&) override { log.add("host.setupCustomMtlPreview"); }
     bool disableRenderSelected() override;
     bool isOwnCamera(::Object*) override { return false; }
@@ -192,7 +188,7 @@ public:
     /// The usage-data channel every production and interactive render gets.
     Telemetry::RenderProtocol telemetry{makeShared<Telemetry::PreviewBackend>(1)};
     TestRenderer renderer;
-    SharedPtr<BlockSettings> settings;
+    SharedPtr<MaxSettings> settings;
     SharedPtr<RecordingLogger> logger;
     SharedPtr<IRenderingCore> core;
     FakeFbWindow window{log};
@@ -213,8 +209,8 @@ protected:
     void planPasses(i32 passes, i64 passMs);
 
     std::unique_ptr<MainThreadBinding> mMainThread;
-    FakeHost mHost;
     std::unique_ptr<VantorMax> mRenderer;
+    FakeHost mHost;
     RenderParams mParams;
 };
 

@@ -97,7 +97,7 @@ TEST_P(InteractiveRestartTest, OnlyACameraMoveReusesTheCoreCache) {
     std::unique_ptr<RenderHandler> handler = beginInteractive();
     // The first pass exports everything.
     EXPECT_TRUE(mHost.log.contains("parser.parseFull 0 off"));
-    EXPECT_FALSE(mHost.log.contains("host.setTransientOverride 314 3"));
+    EXPECT_FALSE(mHost.log.contains("host.setOverride 314 3"));
     ReferenceManager& references = *handler->getReferenceManager();
     references.viewChanged = c.viewChanged;
     references.sceneDirty = c.sceneDirty;
@@ -107,7 +107,7 @@ TEST_P(InteractiveRestartTest, OnlyACameraMoveReusesTheCoreCache) {
     RenderHandler::RestartRequest request;
     handler->restartRender(request);
 
-    EXPECT_EQ(mHost.log.contains("host.setTransientOverride 314 3"), c.reusesCache);
+    EXPECT_EQ(mHost.log.contains("host.setOverride 314 3"), c.reusesCache);
     // Later passes update the scene instead of exporting it again.
     EXPECT_FALSE(mHost.log.contains("parser.parseFull 0 off"));
     EXPECT_TRUE(handler->isRenderThreadRunning());
@@ -202,7 +202,7 @@ struct RenderSelectedCase {
     std::vector<int> selected;
     std::vector<int> byObjectId;
     std::vector<int> listed;
-    i32 includeMode;
+    bool includeMode;
     bool enabled;
     bool include;
     size_t nodeCount;
@@ -249,14 +249,14 @@ TEST_P(RenderSelectedTest, TheModeChoosesTheNodesTheCoreRenders) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RenderSelectedTest,
-                         ::testing::Values(RenderSelectedCase{"off", 0, {0}, {}, {}, 0, false, false, 0},
-                                           RenderSelectedCase{"selection", 1, {0, 1}, {}, {}, 0, true, true, 2},
-                                           RenderSelectedCase{"emptySelection", 1, {}, {}, {}, 0, true, true, 0},
-                                           RenderSelectedCase{"objectId", 2, {}, {1}, {}, 0, true, true, 1},
+                         ::testing::Values(RenderSelectedCase{"off", 0, {0}, {}, {}, true, false, false, 0},
+                                           RenderSelectedCase{"selection", 1, {0, 1}, {}, {}, true, true, true, 2},
+                                           RenderSelectedCase{"emptySelection", 1, {}, {}, {}, true, true, true, 0},
+                                           RenderSelectedCase{"objectId", 2, {}, {1}, {}, true, true, true, 1},
                                            RenderSelectedCase{
-                                               "noNodeWithTheObjectId", 2, {0}, {}, {}, 0, true, true, 0},
-                                           RenderSelectedCase{"listIncluded", 3, {}, {}, {0, 1}, 0, true, true, 2},
-                                           RenderSelectedCase{"listExcluded", 3, {}, {}, {1}, 1, true, false, 1}),
+                                               "noNodeWithTheObjectId", 2, {0}, {}, {}, true, true, true, 0},
+                                           RenderSelectedCase{"listIncluded", 3, {}, {}, {0, 1}, true, true, true, 2},
+                                           RenderSelectedCase{"listExcluded", 3, {}, {}, {1}, false, true, false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartSequenceTest, AResumeFileThatCannotBeReadStopsTheRender) {

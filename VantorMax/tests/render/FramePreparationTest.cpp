@@ -59,6 +59,7 @@ TEST_F(FramePreparationTest, MaterialPreviewDuringARenderShowsWhyItIsNotRendered
     MaxEnvironment::instance()->setRenderInProgress(true);
     RenderParams& session = mRenderer->getOffline().params;
     session.inMtlEdit = TRUE;
+    mRenderer->getSettings().setProperty(SettingId::INTERACTIVE_MTL_EDITOR, false);
     Bitmap* const output = newBitmap(88, 88);
     EXPECT_FALSE(prepare(session, output));
     BMM_Color_fl corner;
@@ -119,6 +120,8 @@ TEST_F(FramePreparationTest, InteractiveRenderRestartsWhenTheOutputWidthChanges)
     max->SetRendWidth(320);
     max->SetRendHeight(240);
     GetCOREInterface()->SetRendShowVFB(TRUE);
+    // Material-editor previews wait for the end of the interactive render.
+    mRenderer->getSettings().setProperty(SettingId::INTERACTIVE_MTL_EDITOR, false);
     ASSERT_EQ(startInteractiveRendering(false), 0);
     InteractiveSession& session = mRenderer->getInteractive();
     EXPECT_EQ(findMessage(3), nullptr) << findMessage(3)->text;

@@ -207,14 +207,14 @@ TEST_F(OpenChecksTest, EachCheckReportsItsMessageAtItsBoundary) {
          {}},
         {"noise limit with masks only",
          [](IMaxSettings& s) {
-             s.setProperty(SettingId::RENDER_SHADING, false);
+             s.setProperty(SettingId::SHADING_ONLY_ELEMENTS, true);
              s.setProperty(SettingId::NOISE_LIMIT, 0.01f);
          },
          RENDTYPE_NORMAL,
          {87}},
         {"noise limit with masks and a pass limit",
          [](IMaxSettings& s) {
-             s.setProperty(SettingId::RENDER_SHADING, false);
+             s.setProperty(SettingId::SHADING_ONLY_ELEMENTS, true);
              s.setProperty(SettingId::NOISE_LIMIT, 0.01f);
              s.setProperty(SettingId::PASS_LIMIT, 10);
          },
@@ -222,7 +222,7 @@ TEST_F(OpenChecksTest, EachCheckReportsItsMessageAtItsBoundary) {
          {}},
         {"noise limit with masks and a time limit",
          [](IMaxSettings& s) {
-             s.setProperty(SettingId::RENDER_SHADING, false);
+             s.setProperty(SettingId::SHADING_ONLY_ELEMENTS, true);
              s.setProperty(SettingId::NOISE_LIMIT, 0.01f);
              s.setProperty(SettingId::TIME_LIMIT, 1);
          },
@@ -320,7 +320,7 @@ TEST_F(OpenChecksTest, MessageTextsAreTheSystemsOwn) {
     settings().setProperty(SettingId::DR_ENABLE, true);
     settings().setProperty(SettingId::RENDER_SELECTED_MODE, 1);
     settings().setProperty(SettingId::VFB_CLEAR_BETWEEN_RENDERS, false);
-    settings().setProperty(SettingId::RENDER_SHADING, false);
+    settings().setProperty(SettingId::SHADING_ONLY_ELEMENTS, true);
     settings().setProperty(SettingId::NOISE_LIMIT, 0.5f);
     const i32 processors = getSystemProcessorInformation().processorCount;
     settings().setProperty(SettingId::RENDER_THREADS, 1);

@@ -2,25 +2,27 @@
 
 #include "VantorMax/tests/support/HostReset.h"
 #include "VantorMax/tests/support/TestApplicationContext.h"
-#include "vantor/props/PropertyRegistry.h"
 #include "vantor/render/DrSlave.h"
 
 namespace Tulmar::Vantor {
 
 void RenderFixture::SetUp() {
     if (!Core::isStarted()) {
-        Core::startup(makeShared<TestDoubles::TestApplicationContext>());
+        Core::startup(makeShared<TestDoubles::TestApplicationContext>(finalizeParamDefaults()));
     }
+    registerParamBlocks();
     TestDoubles::resetHost();
     RenderDoubles::clearCalls();
     RenderDoubles::answers() = RenderDoubles::Answers();
     MaxEnvironment::startup(nullptr);
+    TestDoubles::resetSystemSettings();
 }
 
 void RenderFixture::TearDown() {
     GetCOREInterface()->AssignRenderer(RS_Production, nullptr);
     MaxEnvironment::instance()->setRenderInProgress(false);
     MaxEnvironment::instance()->shutdown();
+    unregisterParamBlockNotification();
     GetCOREInterface()->SetNetServer(FALSE);
     WinApi::setEnvironmentVariable(u"VantorDrSlave", NONE);
     pumpMainThread();

@@ -4,6 +4,7 @@
 
 #include "VantorMax/core/MaxEnvironment.h"
 #include "VantorMax/core/PluginConfigDir.h"
+#include "VantorMax/core/PluginServices.h"
 #include "VantorMax/maxApi/VantorMax.h"
 
 #include "max.h"
@@ -17,8 +18,8 @@
 
 namespace Tulmar::Vantor {
 
-/// The plug-in environment with its logger, a started render core, the plug-in's settings registered and a
-/// renderer object installed as 3ds Max's production renderer.
+/// The plug-in environment with its logger, a started render core, the plug-in's settings and parameter blocks
+/// registered and a renderer object installed as 3ds Max's production renderer.
 class RenderFixture : public testing::Test {
 protected:
     void SetUp() override;
@@ -31,7 +32,6 @@ protected:
     const LogMessage* findMessage(i32 id) const;
 
     MainThreadBinding mMainThread;
-    RenderDoubles::PluginSettingsRegistration mSettings;
     VantorMax* mRenderer = nullptr;
 };
 

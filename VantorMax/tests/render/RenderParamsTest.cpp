@@ -69,7 +69,7 @@ TEST_F(RenderParamsTest, FrameOffsetPlacesTheShutterIntervalAroundTheFrame) {
         openAndUpdate(4800);
         EXPECT_EQ(params().motionBlur.intervalStart, c.start) << c.offset;
         EXPECT_EQ(params().motionBlur.intervalEnd, c.end) << c.offset;
-        EXPECT_EQ(params().motionBlur.transformSegments, 4) << c.offset;
+        EXPECT_EQ(params().motionBlur.transformSegments, 6) << c.offset;
     }
 
     // The global context answers the interval to 3ds Max objects, and nothing else.

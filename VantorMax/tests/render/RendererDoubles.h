@@ -2,14 +2,11 @@
 
 #include "VantorMax/core/RendererServices.h"
 #include "VantorMax/maxApi/VantorMax.h"
-#include "VantorMax/tests/support/MaxSettingsDouble.h"
 
 #include <string>
 #include <vector>
 
 namespace Tulmar::Vantor::RenderDoubles {
-
-using TestDoubles::MaxSettingsDouble;
 
 /// A frame-buffer window that counts what it was told.
 class FbWindowDouble final : public IFbWindow {
@@ -41,16 +38,6 @@ std::vector<std::string> calls();
 void clearCalls();
 /// The windows made by createFbWindow, in order.
 std::vector<SharedPtr<FbWindowDouble>> createdWindows();
-
-/// The renderer's parameter block: file parameters 384 and 289, "bg.mapCount" 1111 and the tables 1112, 1113.
-ParamBlockDesc2& rendererBlockDesc();
-
-/// Registers the plug-in's settings that the renderer reads, for the lifetime of the object.
-class PluginSettingsRegistration {
-public:
-    PluginSettingsRegistration();
-    ~PluginSettingsRegistration();
-};
 
 /// The answers of the doubles that tests set.
 struct Answers {

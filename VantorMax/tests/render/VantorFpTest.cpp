@@ -298,9 +298,9 @@ TEST_F(VantorFpTest, NegativeChannelsNameNoChannel) {
 
 TEST_F(VantorFpTest, ResetSettingsResetsTheStoreAndTheFrameBufferDisplay) {
     VantorMax& renderer = installRenderer();
-    RenderDoubles::clearCalls();
+    renderer.getSettings().setProperty(SettingId::DOF_USE, true);
     EXPECT_EQ(callInt(107), 0);
-    EXPECT_THAT(RenderDoubles::calls(), ElementsAre("resetSettingsToDefaults"));
+    EXPECT_FALSE(renderer.getSettings().getProperty(SettingId::DOF_USE).asBool());
     EXPECT_THAT(renderer.getCore()->getRecordedNotifications(), testing::Contains(u"resetFrameBufferDisplay 0"));
 }
 
@@ -315,6 +315,7 @@ TEST_F(VantorFpTest, ReparseNeedsAnInteractiveRenderInProgress) {
 
 TEST_F(VantorFpTest, DockedStartWithoutTheDockedWindowChangesNothing) {
     VantorMax& renderer = installRenderer();
+    renderer.getSettings().setProperty(SettingId::INTERACTIVE_DOCKED_VFB, false);
     EXPECT_EQ(callInt(118), 3);
     EXPECT_FALSE(renderer.getSettings().getProperty(SettingId::INTERACTIVE).asBool());
     EXPECT_FALSE(renderer.getSettings().getProperty(SettingId::INTERACTIVE_DOCKED_VFB).asBool());

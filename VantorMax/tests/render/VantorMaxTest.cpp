@@ -74,21 +74,28 @@ TEST_F(VantorMaxTest, SaveWritesChunk5000AndLoadFindsItAndResetsTheRuntimeValues
     other.BeginChunk(17);
     other.EndChunk();
     renderer.Save(&other);
-    RenderDoubles::clearCalls();
+    MaxSettings& settings = renderer.getSettings();
+    const auto markRuntimeValues = [&settings] {
+        settings.setProperty(SettingId::IS_RESUMED, true);
+        settings.setProperty(SettingId::IS_BAKING, true);
+    };
+    markRuntimeValues();
     MaxStandIn::ChunkReader load(other.bytes());
     EXPECT_EQ(renderer.Load(&load), IO_OK);
     load.runPostLoadCallbacks();
-    EXPECT_THAT(RenderDoubles::calls(), ElementsAre("resetRuntimeValues 0", "postLoad"));
+    EXPECT_FALSE(settings.getProperty(SettingId::IS_RESUMED).asBool());
+    EXPECT_TRUE(settings.getProperty(SettingId::IS_BAKING).asBool());
 
-    // Without chunk 5000 the runtime values are reset and the post-load callback still runs.
+    // Without chunk 5000 the runtime values are reset all the same.
     MaxStandIn::ChunkWriter none;
     none.BeginChunk(17);
     none.EndChunk();
-    RenderDoubles::clearCalls();
+    markRuntimeValues();
     MaxStandIn::ChunkReader missing(none.bytes());
     EXPECT_NE(renderer.Load(&missing), IO_OK);
     missing.runPostLoadCallbacks();
-    EXPECT_THAT(RenderDoubles::calls(), ElementsAre("resetRuntimeValues 0", "postLoad"));
+    EXPECT_FALSE(settings.getProperty(SettingId::IS_RESUMED).asBool());
+    EXPECT_TRUE(settings.getProperty(SettingId::IS_BAKING).asBool());
 }
 
 TEST_F(VantorMaxTest, SceneSaveAndLoadBringTheBlockValuesBack) {
@@ -101,7 +108,6 @@ TEST_F(VantorMaxTest, SceneSaveAndLoadBringTheBlockValuesBack) {
 
     ClassDirectory classes;
     classes.addClass(vantorMaxClassDesc());
-    RenderDoubles::clearCalls();
     MaxStandIn::Scene loaded;
     ASSERT_EQ(loaded.load(file.bytes, classes), L"");
     EXPECT_TRUE(loaded.loadWarnings().empty());
@@ -119,7 +125,6 @@ TEST_F(VantorMaxTest, SceneSaveAndLoadBringTheBlockValuesBack) {
     ASSERT_TRUE(block->GetValue(SettingId::PARAM_LUT_PATH, 0, lut, validity, 0));
     ASSERT_NE(lut, nullptr);
     EXPECT_EQ(std::wstring(lut), L"grades/film.cube");
-    EXPECT_THAT(RenderDoubles::calls(), ElementsAre("resetRuntimeValues 0", "postLoad"));
 }
 
 TEST_F(VantorMaxTest, RequirementsAnswerTheKnownOnesAndStopPastThem) {

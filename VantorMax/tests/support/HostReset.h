@@ -7,4 +7,8 @@ namespace Tulmar::Vantor::TestDoubles {
 /// that has not started.
 void resetHost();
 
+/// The process-wide machine-wide settings back to their catalogue defaults (the autosave file name to its
+/// computed default), so that no test sees what an earlier one stored there.
+void resetSystemSettings();
+
 } // namespace Tulmar::Vantor::TestDoubles

@@ -6,11 +6,8 @@
 
 #include "max.h"
 
-#include "strewcore/Scatter.h"
 #include "tulmar/core/DebugLogger.h"
 #include "tulmar/core/Exception.h"
-#include "vantor/core/Core.h"
-#include "vantorui/Ui.h"
 
 #include <stdexcept>
 
@@ -54,24 +51,6 @@ void failCall(const std::string& call) {
     gFailingCall = call;
 }
 
-Stack<PropertyDescriptor> systemSettingDescriptors() {
-    Stack<PropertyDescriptor> descriptors;
-    const auto add = [&descriptors](const i32 id, const char16_t* key, Property value) {
-        PropertyDescriptor descriptor;
-        descriptor.type = id == 1095 ? PropertyType::STRING : id == 1153 ? PropertyType::BOOL : PropertyType::INT;
-        descriptor.id = id;
-        descriptor.key = key;
-        descriptor.defaultValue = std::move(value);
-        descriptor.flags = PropertyDescriptor::SYSTEM;
-        descriptors.push(std::move(descriptor));
-    };
-    add(1095, u"system.language", Property(String(u"English")));
-    add(1150, u"colorpicker.space", Property(i32(1)));
-    add(1151, u"colorpicker.range", Property(i32(0)));
-    add(1153, u"telemetry.enabled", Property(true));
-    return descriptors;
-}
-
 void setHostVersion(Optional<String> version) {
     std::lock_guard guard(gMutex);
     gHostVersion = std::move(version);
@@ -84,22 +63,6 @@ ClassDesc* classMarker(const int list, const int index) {
 } // namespace TestDoubles
 
 #define VANTOR_TEST_DOUBLE [[gnu::weak]]
-
-VANTOR_TEST_DOUBLE Stack<PropertyDescriptor> finalizeParamDefaults() {
-    TestDoubles::record("finalizeParamDefaults");
-    return TestDoubles::systemSettingDescriptors();
-}
-
-VANTOR_TEST_DOUBLE void registerParamBlocks() {
-    // The blocks are built from the render core's catalogue, so every library they need must be running.
-    TestDoubles::record(std::string("registerParamBlocks") + (Core::isStarted() ? " core" : "") +
-                        (Ui::getApplicationContext() ? " ui" : "") +
-                        (Scatter::getRecordedCalls().empty() ? "" : " scatter"));
-}
-
-VANTOR_TEST_DOUBLE void unregisterParamBlockNotification() {
-    TestDoubles::record(std::string("unregisterParamBlockNotification") + (Core::isStarted() ? " core" : ""));
-}
 
 VANTOR_TEST_DOUBLE void registerDockedFbWindowClass() {
     TestDoubles::record("registerDockedFbWindowClass");
@@ -130,10 +93,6 @@ VANTOR_TEST_DOUBLE i32 bakeElementClassCount() {
 
 VANTOR_TEST_DOUBLE ClassDesc* bakeElementClassDesc(const i32 index) {
     return TestDoubles::classMarker(2, index);
-}
-
-VANTOR_TEST_DOUBLE ClassDesc* vantorRendererClassDesc() {
-    return TestDoubles::classMarker(0, 0);
 }
 
 VANTOR_TEST_DOUBLE void registerOfficialToolbar() {

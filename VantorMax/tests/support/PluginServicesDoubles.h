@@ -15,15 +15,11 @@ void record(const std::string& call);
 /// Makes the double of `call` ("registerOfficialToolbar", ...) throw once it has recorded itself; empty: none.
 void failCall(const std::string& call);
 
-/// The descriptors that `finalizeParamDefaults` answers: the system settings the core reads ("system.language",
-/// the colour picker's two and "telemetry.enabled").
-Stack<PropertyDescriptor> systemSettingDescriptors();
-
 /// What `hostInfo` answers.
 void setHostVersion(Optional<String> version);
 
-/// The stand-in descriptor of the class list `list` (0 renderer, 1 render elements, 2 bake elements, 3 image
-/// formats) at `index`.
+/// The stand-in descriptor of the class list `list` (1 render elements, 2 bake elements, 3 image formats) at
+/// `index`.
 ClassDesc* classMarker(int list, int index);
 
 } // namespace Tulmar::Vantor::TestDoubles

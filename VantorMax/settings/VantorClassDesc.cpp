@@ -1,0 +1,45 @@
+#include "VantorMax/settings/VantorClassDesc.h"
+
+#include "VantorMax/core/MaxEnvironment.h"
+#include "VantorMax/core/PluginServices.h"
+#include "VantorMax/maxApi/VantorMax.h"
+#include "VantorMax/maxApi/VantorMaxClassDesc.h"
+
+#include "VantorMaxShared/MtlFilter.h"
+
+namespace Tulmar::Vantor {
+
+namespace {
+constexpr DWORD MATERIAL_CATEGORY = 1;
+constexpr DWORD MAP_CATEGORY = 2;
+} // namespace
+
+VantorClassDesc::VantorClassDesc() {
+    IMtlRender_Compatibility_Renderer::LoadDescriptor(MTL_RENDER_COMPATIBILITY_RENDERER_ID,
+                                                      L"IMtlRender_Compability_Renderer", 0, this, 0);
+}
+
+void* VantorClassDesc::Create(BOOL) {
+    return new VantorMax();
+}
+
+HINSTANCE VantorClassDesc::HInstance() {
+    const MaxEnvironment* const environment = MaxEnvironment::instance();
+    return environment != nullptr ? environment->getModuleHandle() : moduleInstance;
+}
+
+bool VantorClassDesc::IsCompatibleWithMtlBase(ClassDesc& mtlBaseClassDesc) {
+    const DWORD category = mtlBaseClassDesc.SuperClassID() == MATERIAL_CLASS_ID ? MATERIAL_CATEGORY : MAP_CATEGORY;
+    return vantorMtlFilter().includeImpl(mtlBaseClassDesc, category);
+}
+
+ClassDesc2* vantorMaxClassDesc() {
+    static VantorClassDesc descriptor;
+    return &descriptor;
+}
+
+ClassDesc* vantorRendererClassDesc() {
+    return vantorMaxClassDesc();
+}
+
+} // namespace Tulmar::Vantor
