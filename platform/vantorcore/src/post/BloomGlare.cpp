@@ -25,6 +25,25 @@ constexpr f32 LARGEST_TAPPED_SIGMA = 3.f;
 /// Columns one task of a vertical blur takes, so that it reads whole cache lines.
 constexpr i32 COLUMN_BLOCK = 16;
 
+/// One sample of the forward recursions along a streak line.
+struct ForwardSums {
+    f32 falloff[3];
+    std::complex<f32> tinted[3];
+};
+
+/// Buffers of one worker, kept between lines: large ones freshly allocated for every line would be mapped and
+/// unmapped by the kernel each time.
+struct Scratch {
+    std::vector<CompressedRgb> values;
+    std::vector<CompressedRgb> other;
+    std::vector<ForwardSums> forward;
+};
+
+Scratch& scratch() {
+    thread_local Scratch buffers;
+    return buffers;
+}
+
 i32 streakCount(const BloomGlareParams& params) {
     return std::clamp(params.streakCount, 1, MAX_STREAKS);
 }
@@ -125,23 +144,25 @@ void blur(const ImageOperatorsFlags flags, Image& image, f32 sigma) {
     const i32 width = image.width();
     const i32 height = image.height();
     Detail::forEachRow(flags, height, [&](const i32 y) {
+        Scratch& buffers = scratch();
         CompressedRgb* row = &image(0, y);
-        std::vector<CompressedRgb> values(row, row + width);
-        std::vector<CompressedRgb> scratch(values.size());
-        boxPasses(values, scratch, width, 1, radii);
-        std::copy(values.begin(), values.end(), row);
+        buffers.values.assign(row, row + width);
+        buffers.other.resize(buffers.values.size());
+        boxPasses(buffers.values, buffers.other, width, 1, radii);
+        std::copy(buffers.values.begin(), buffers.values.end(), row);
     });
     Detail::forEachRow(flags, (width + COLUMN_BLOCK - 1) / COLUMN_BLOCK, [&](const i32 block) {
+        Scratch& buffers = scratch();
         const i32 first = block * COLUMN_BLOCK;
         const i32 columns = std::min(COLUMN_BLOCK, width - first);
-        std::vector<CompressedRgb> values(size_t(height) * size_t(columns));
+        buffers.values.resize(size_t(height) * size_t(columns));
         for (i32 y = 0; y < height; ++y) {
-            std::copy_n(&image(first, y), columns, values.data() + i64(y) * columns);
+            std::copy_n(&image(first, y), columns, buffers.values.data() + i64(y) * columns);
         }
-        std::vector<CompressedRgb> scratch(values.size());
-        boxPasses(values, scratch, height, columns, radii);
+        buffers.other.resize(buffers.values.size());
+        boxPasses(buffers.values, buffers.other, height, columns, radii);
         for (i32 y = 0; y < height; ++y) {
-            std::copy_n(values.data() + i64(y) * columns, columns, &image(first, y));
+            std::copy_n(buffers.values.data() + i64(y) * columns, columns, &image(first, y));
         }
     });
 }
@@ -176,13 +197,9 @@ StreakFilter streakFilter(const BloomGlareParams& params, const f32 reachPx, con
 }
 
 /// Every sample of `line` replaced by its streak-weighted sum over the whole line.
-void filterLine(const StreakFilter& filter, std::vector<CompressedRgb>& line) {
-    struct Forward {
-        f32 falloff[3];
-        std::complex<f32> tinted[3];
-    };
-    std::vector<Forward> forward(line.size());
-    Forward state{};
+void filterLine(const StreakFilter& filter, std::vector<CompressedRgb>& line, std::vector<ForwardSums>& forward) {
+    forward.resize(line.size());
+    ForwardSums state{};
     for (size_t i = 0; i < line.size(); ++i) {
         for (i32 c = 0; c < 3; ++c) {
             state.falloff[c] = line[i][c] + filter.decay * state.falloff[c];
@@ -190,7 +207,7 @@ void filterLine(const StreakFilter& filter, std::vector<CompressedRgb>& line) {
         }
         forward[i] = state;
     }
-    state = Forward{};
+    state = ForwardSums{};
     for (size_t i = line.size(); i-- > 0;) {
         for (i32 c = 0; c < 3; ++c) {
             const f32 value = line[i][c];
@@ -249,7 +266,9 @@ void addStreak(const ImageOperatorsFlags flags, const Image& bright, Image& glar
         const auto end = slope >= 0.0 ? std::partition_point(first, shift.end(), std::not_fn(above))
                                        : std::partition_point(first, shift.end(), std::not_fn(below));
         const i32 k0 = i32(first - shift.begin());
-        std::vector<CompressedRgb> line(size_t(end - first));
+        Scratch& buffers = scratch();
+        std::vector<CompressedRgb>& line = buffers.values;
+        line.resize(size_t(end - first));
         for (i32 k = k0; k < k0 + i32(line.size()); ++k) {
             const i32 m = j + shift[size_t(k)];
             const f32 f = fraction[size_t(k)];
@@ -259,7 +278,7 @@ void addStreak(const ImageOperatorsFlags flags, const Image& bright, Image& glar
                             (m + 1 < minor ? f * bright.pixels()[i32(index(k, m + 1))][c] : 0.f);
             }
         }
-        filterLine(filter, line);
+        filterLine(filter, line, buffers.forward);
         for (i32 k = k0; k < k0 + i32(line.size()); ++k) {
             const i32 m = j + shift[size_t(k)];
             const f32 f = fraction[size_t(k)];
