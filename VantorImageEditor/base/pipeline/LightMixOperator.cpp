@@ -30,13 +30,15 @@ Rgb product(const f32 (&m)[3][3], const Rgb& c) {
             m[2][0] * c.r + m[2][1] * c.g + m[2][2] * c.b, 0.f};
 }
 
-/// The light's contribution of a pixel: into the mixing space, scaled by the multiplier, and back.
-inline Rgb transform(const Rgb& pixel, const Rgb& multiplier) {
-    Rgb t = product(FORWARD, pixel);
-    t.r *= multiplier.r;
-    t.g *= multiplier.g;
-    t.b *= multiplier.b;
-    return product(BACKWARD, t);
+/// The light's contribution of a pixel: into the mixing space, scaled by the multiplier, and back. The products are
+/// written out here, in the same operations and order as `product`, so that the row loops inline and vectorise them.
+inline Rgb transform(const Rgb& p, const Rgb& m) {
+    const f32 t0 = (FORWARD[0][0] * p.r + FORWARD[0][1] * p.g + FORWARD[0][2] * p.b) * m.r;
+    const f32 t1 = (FORWARD[1][0] * p.r + FORWARD[1][1] * p.g + FORWARD[1][2] * p.b) * m.g;
+    const f32 t2 = (FORWARD[2][0] * p.r + FORWARD[2][1] * p.g + FORWARD[2][2] * p.b) * m.b;
+    return {BACKWARD[0][0] * t0 + BACKWARD[0][1] * t1 + BACKWARD[0][2] * t2,
+            BACKWARD[1][0] * t0 + BACKWARD[1][1] * t1 + BACKWARD[1][2] * t2,
+            BACKWARD[2][0] * t0 + BACKWARD[2][1] * t1 + BACKWARD[2][2] * t2, 0.f};
 }
 
 bool contributes(const Rgb& multiplier) {
