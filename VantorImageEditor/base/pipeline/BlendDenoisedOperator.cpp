@@ -55,4 +55,10 @@ OptionalColor BlendDenoisedOperator::computeColor(const String& element, const B
     return source;
 }
 
+bool BlendDenoisedOperator::withColorPlanes(const Stack<String>& elements, const Bucket& region,
+                                            const ImageOperatorsFlags flags, const Use& use) {
+    auto* planes = dynamic_cast<IColorPlanes*>(&input(0));
+    return planes && !setting(BLEND_ENABLED).asBool() && planes->withColorPlanes(elements, region, flags, use);
+}
+
 } // namespace Tulmar::Vantor::Pipeline

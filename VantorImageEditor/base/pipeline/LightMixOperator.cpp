@@ -1,6 +1,7 @@
 #include "base/pipeline/LightMixOperator.h"
 
 #include "base/image/ElementNames.h"
+#include "base/pipeline/IColorPlanes.h"
 #include "base/pipeline/OperatorUtils.h"
 #include "tulmar/thread/ParallelFor.h"
 
@@ -103,6 +104,51 @@ Stack<Rgb> LightMixOperator::computeMultipliers() const {
     return multipliers;
 }
 
+OptionalColor LightMixOperator::mixFromPlanes(const Stack<String>& lights, const Stack<Rgb>& multipliers,
+                                              const Bucket& region, const f32 zoom, const ImageOperatorsFlags flags) {
+    auto* source = dynamic_cast<IColorPlanes*>(&input());
+    Stack<String> contributing;
+    Stack<Rgb> factors;
+    for (i32 i = 0; i < lights.size(); ++i) {
+        if (contributes(multipliers[i])) {
+            contributing.push(lights[i]);
+            factors.push(multipliers[i]);
+        }
+    }
+    if (!source || zoom != 1.f || contributing.empty() || !waitIfAsked(input(), flags)) {
+        return NONE;
+    }
+    ColorBitmap mixed = ColorBitmap::forOverwrite(region.width(), region.height());
+    const auto mix = [&](const Stack<const f32*>& planes, const i64 rowLength) {
+        const i32 width = mixed.width();
+        forEachRow(mixed.height(), [&](const i32 first, const i32 end) {
+            for (i32 y = first; y < end; ++y) {
+                Rgb* out = &mixed(0, y);
+                const i64 row = i64(region.y0 + y) * rowLength + region.x0;
+                for (i32 light = 0; light < factors.size(); ++light) {
+                    const f32* r = planes[3 * light] + row;
+                    const f32* g = planes[3 * light + 1] + row;
+                    const f32* b = planes[3 * light + 2] + row;
+                    const Rgb m = factors[light];
+                    if (light == 0) {
+                        for (i32 x = 0; x < width; ++x) {
+                            out[x] = transform(Rgb(r[x], g[x], b[x]), m);
+                        }
+                    } else {
+                        for (i32 x = 0; x < width; ++x) {
+                            out[x] += transform(Rgb(r[x], g[x], b[x]), m);
+                        }
+                    }
+                }
+            }
+        });
+    };
+    if (!source->withColorPlanes(contributing, region, flags, mix)) {
+        return NONE;
+    }
+    return mixed;
+}
+
 Stack<ElementInfo> LightMixOperator::getElements() {
     Stack<ElementInfo> elements = input().getElements();
     if (elements.empty()) {
@@ -134,6 +180,9 @@ OptionalColor LightMixOperator::computeColor(const String& element, const Bucket
         refreshLightSelects();
         lights = mLightSelects;
         multipliers = computeMultipliers();
+    }
+    if (OptionalColor fromPlanes = mixFromPlanes(lights, multipliers, region, zoom, flags)) {
+        return fromPlanes;
     }
     OptionalColor mixed;
     for (i32 i = 0; i < lights.size(); ++i) {

@@ -179,6 +179,29 @@ OptionalColor LoadOperator::computeColor(const String& element, const Bucket& re
     return NONE;
 }
 
+bool LoadOperator::withColorPlanes(const Stack<String>& elements, const Bucket& region, const ImageOperatorsFlags flags,
+                                   const Use& use) {
+    if (!waitIfAsked(*this, flags)) {
+        return false;
+    }
+    LockGuard guard(mImageLock);
+    if (mImage.isEmpty() || !mImage.holdsRegion(region)) {
+        return false;
+    }
+    Stack<const f32*> planes;
+    for (const String& element : elements) {
+        if (!mImage.hasRgba(element) && !mImage.hasRgb(element)) {
+            return false;
+        }
+        for (i32 lane = 0; lane < 3; ++lane) {
+            planes.push(mImage.getFloatChannel(ElementNames::channelName(element, ElementNames::RGBA_COMPONENTS[lane]))
+                            .data());
+        }
+    }
+    use(planes, mImage.getDataWindow().width());
+    return true;
+}
+
 OptionalMono LoadOperator::computeMono(const String& element, const Bucket& region, const f32 zoom,
                                        ImageOperatorsFlags) {
     LockGuard guard(mImageLock);
