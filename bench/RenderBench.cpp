@@ -1,5 +1,6 @@
 // Render throughput against the ray-tracing kernel's own: both trace the same camera rays through the same
 // instanced scene (10 000 instances of 100-triangle meshes, one million triangles) on one thread.
+#include "tulmar/thread/ParallelFor.h"
 #include "tulmar/thread/Scheduler.h"
 #include "vantor/pixels/Renderer.h"
 #include "vantor/props/SimpleSettings.h"
@@ -10,6 +11,8 @@
 #include <embree3/rtcore.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 
 using namespace Tulmar;
@@ -85,6 +88,91 @@ struct BenchScene {
     }
 };
 
+/// The kernel's own scene over the same instanced meshes.
+class KernelScene {
+public:
+    explicit KernelScene(const BenchScene& bench)
+        : mDevice(rtcNewDevice(nullptr))
+        , mTop(rtcNewScene(mDevice)) {
+        for (const SharedPtr<IGeometryGroup>& group : bench.scene.geometryGroups()) {
+            RTCScene groupScene = rtcNewScene(mDevice);
+            const Mesh& mesh = group->mesh(0);
+            RTCGeometry geometry = rtcNewGeometry(mDevice, RTC_GEOMETRY_TYPE_TRIANGLE);
+            // Copied into the kernel's own buffers, which carry the padding its vector loads need.
+            auto* vertices = static_cast<Pos*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0,
+                                                                       RTC_FORMAT_FLOAT3, sizeof(Pos),
+                                                                       size_t(mesh.positions(0).size())));
+            std::copy(mesh.positions(0).begin(), mesh.positions(0).end(), vertices);
+            auto* indices = static_cast<Face*>(rtcSetNewGeometryBuffer(
+                geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, sizeof(Face), size_t(mesh.faceCount())));
+            std::copy(mesh.faces().begin(), mesh.faces().end(), indices);
+            rtcCommitGeometry(geometry);
+            rtcAttachGeometry(groupScene, geometry);
+            rtcReleaseGeometry(geometry);
+            rtcCommitScene(groupScene);
+            mGroups.push(groupScene);
+            for (const SharedPtr<IInstance>& instance : group->instances()) {
+                RTCGeometry placed = rtcNewGeometry(mDevice, RTC_GEOMETRY_TYPE_INSTANCE);
+                rtcSetGeometryInstancedScene(placed, groupScene);
+                f32 rows[12];
+                for (i32 r = 0; r < 3; ++r) {
+                    for (i32 c = 0; c < 4; ++c) {
+                        rows[4 * r + c] = instance->transform()[0](r, c);
+                    }
+                }
+                rtcSetGeometryTransform(placed, 0, RTC_FORMAT_FLOAT3X4_ROW_MAJOR, rows);
+                rtcCommitGeometry(placed);
+                rtcAttachGeometry(mTop, placed);
+                rtcReleaseGeometry(placed);
+            }
+        }
+        rtcCommitScene(mTop);
+    }
+    ~KernelScene() {
+        for (const RTCScene groupScene : mGroups) {
+            rtcReleaseScene(groupScene);
+        }
+        rtcReleaseScene(mTop);
+        rtcReleaseDevice(mDevice);
+    }
+
+    /// One camera ray per pixel of `image`, one rtcIntersect1 each, rows in parallel on `scheduler`; answers the hits.
+    u64 trace(const BenchScene& bench, const Pixel& image, Scheduler& scheduler) const {
+        const Pos eye = bench.cameraToWorld.translationPart();
+        const f32 half = std::tan(0.5f * FOV);
+        std::atomic<u64> hits = 0;
+        parallelFor(scheduler, 0, image.y, 1, 0, true, [&](const i32 y) {
+            u64 rowHits = 0;
+            for (i32 x = 0; x < image.x; ++x) {
+                const f32 sx = (2.f * (f32(x) + 0.5f) / f32(image.x) - 1.f) * half;
+                const f32 sy = (1.f - 2.f * (f32(y) + 0.5f) / f32(image.y)) * half * f32(image.y) / f32(image.x);
+                const Dir d = normalize(bench.cameraToWorld.transform(Dir(sx, sy, -1.f)));
+                RTCIntersectContext context;
+                rtcInitIntersectContext(&context);
+                RTCRayHit ray{};
+                ray.ray.org_x = eye.x;
+                ray.ray.org_y = eye.y;
+                ray.ray.org_z = eye.z;
+                ray.ray.dir_x = d.x;
+                ray.ray.dir_y = d.y;
+                ray.ray.dir_z = d.z;
+                ray.ray.tfar = 1e30f;
+                ray.ray.mask = u32(-1);
+                ray.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+                rtcIntersect1(mTop, &context, &ray);
+                rowHits += ray.hit.geomID != RTC_INVALID_GEOMETRY_ID;
+            }
+            hits.fetch_add(rowHits, std::memory_order_relaxed);
+        });
+        return hits.load();
+    }
+
+private:
+    RTCDevice mDevice;
+    RTCScene mTop;
+    Stack<RTCScene> mGroups;
+};
+
 /// Primary rays per second of the renderer on one worker: camera ray, shading, one shadow ray, accumulation.
 void renderPrimaryRays(benchmark::State& state) {
     BenchScene& bench = BenchScene::instance();
@@ -106,75 +194,50 @@ BENCHMARK(renderPrimaryRays)->Unit(benchmark::kMillisecond)->UseRealTime();
 /// The same camera rays traced by the kernel alone, one rtcIntersect1 each, over the same instanced BVHs.
 void kernelSingleRays(benchmark::State& state) {
     BenchScene& bench = BenchScene::instance();
-    RTCDevice device = rtcNewDevice("threads=1");
-    RTCScene top = rtcNewScene(device);
-    Stack<RTCScene> groups;
-    for (const SharedPtr<IGeometryGroup>& group : bench.scene.geometryGroups()) {
-        RTCScene groupScene = rtcNewScene(device);
-        const Mesh& mesh = group->mesh(0);
-        RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
-        // Copied into the kernel's own buffers, which carry the padding its vector loads need.
-        auto* vertices = static_cast<Pos*>(rtcSetNewGeometryBuffer(
-            geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, sizeof(Pos), size_t(mesh.positions(0).size())));
-        std::copy(mesh.positions(0).begin(), mesh.positions(0).end(), vertices);
-        auto* indices = static_cast<Face*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
-                                                                   sizeof(Face), size_t(mesh.faceCount())));
-        std::copy(mesh.faces().begin(), mesh.faces().end(), indices);
-        rtcCommitGeometry(geometry);
-        rtcAttachGeometry(groupScene, geometry);
-        rtcReleaseGeometry(geometry);
-        rtcCommitScene(groupScene);
-        groups.push(groupScene);
-        for (const SharedPtr<IInstance>& instance : group->instances()) {
-            RTCGeometry placed = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_INSTANCE);
-            rtcSetGeometryInstancedScene(placed, groupScene);
-            f32 rows[12];
-            for (i32 r = 0; r < 3; ++r) {
-                for (i32 c = 0; c < 4; ++c) {
-                    rows[4 * r + c] = instance->transform()[0](r, c);
-                }
-            }
-            rtcSetGeometryTransform(placed, 0, RTC_FORMAT_FLOAT3X4_ROW_MAJOR, rows);
-            rtcCommitGeometry(placed);
-            rtcAttachGeometry(top, placed);
-            rtcReleaseGeometry(placed);
-        }
-    }
-    rtcCommitScene(top);
-    const Pos eye = bench.cameraToWorld.translationPart();
-    const f32 half = std::tan(0.5f * FOV);
+    const KernelScene kernel(bench);
+    Scheduler scheduler(1);
     u64 hits = 0;
     for (auto _ : state) {
-        for (i32 y = 0; y < IMAGE.y; ++y) {
-            for (i32 x = 0; x < IMAGE.x; ++x) {
-                const f32 sx = (2.f * (f32(x) + 0.5f) / f32(IMAGE.x) - 1.f) * half;
-                const f32 sy = (1.f - 2.f * (f32(y) + 0.5f) / f32(IMAGE.y)) * half * f32(IMAGE.y) / f32(IMAGE.x);
-                const Dir d = normalize(bench.cameraToWorld.transform(Dir(sx, sy, -1.f)));
-                RTCIntersectContext context;
-                rtcInitIntersectContext(&context);
-                RTCRayHit ray{};
-                ray.ray.org_x = eye.x;
-                ray.ray.org_y = eye.y;
-                ray.ray.org_z = eye.z;
-                ray.ray.dir_x = d.x;
-                ray.ray.dir_y = d.y;
-                ray.ray.dir_z = d.z;
-                ray.ray.tfar = 1e30f;
-                ray.ray.mask = u32(-1);
-                ray.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-                rtcIntersect1(top, &context, &ray);
-                hits += ray.hit.geomID != RTC_INVALID_GEOMETRY_ID;
-            }
-        }
+        hits += kernel.trace(bench, IMAGE, scheduler);
     }
     benchmark::DoNotOptimize(hits);
     state.SetItemsProcessed(state.iterations() * i64(IMAGE.x) * IMAGE.y);
-    for (const RTCScene groupScene : groups) {
-        rtcReleaseScene(groupScene);
-    }
-    rtcReleaseScene(top);
-    rtcReleaseDevice(device);
 }
 BENCHMARK(kernelSingleRays)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// A render pass of 640 × 480 against the kernel alone on the same camera rays, both with the argument's thread
+/// count and timed side by side in each iteration. Counters: the two times and their ratio (goal at 15 threads: at
+/// most 1.5); the speed-up from one thread is the ratio of two runs' figures.
+void passAgainstKernel(benchmark::State& state) {
+    constexpr Pixel SIZE{640, 480};
+    BenchScene& bench = BenchScene::instance();
+    const KernelScene kernel(bench);
+    Scheduler scheduler(i32(state.range(0)));
+    IFrameBuffer frameBuffer;
+    frameBuffer.resize(SIZE);
+    Renderer renderer(scheduler);
+    renderer.renderPass(RenderPassContext{frameBuffer, bench.settings, bench.scene, 0, 1 << 30});
+    i32 pass = 1;
+    f64 passTime = 0.0;
+    f64 kernelTime = 0.0;
+    u64 hits = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        renderer.renderPass(RenderPassContext{frameBuffer, bench.settings, bench.scene, pass++, 1 << 30});
+        const auto rendered = std::chrono::steady_clock::now();
+        hits += kernel.trace(bench, SIZE, scheduler);
+        const auto traced = std::chrono::steady_clock::now();
+        const f64 p = std::chrono::duration<f64>(rendered - start).count();
+        passTime += p;
+        kernelTime += std::chrono::duration<f64>(traced - rendered).count();
+        state.SetIterationTime(p);
+    }
+    benchmark::DoNotOptimize(hits);
+    const f64 n = f64(state.iterations());
+    state.counters["pass_ms"] = 1e3 * passTime / n;
+    state.counters["kernel_ms"] = 1e3 * kernelTime / n;
+    state.counters["ratio"] = passTime / kernelTime;
+}
+BENCHMARK(passAgainstKernel)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 } // namespace

@@ -1,136 +1,145 @@
-// Layered EXR load and save against plain OpenEXR on the same file, with the same thread count.
-#include "base/image/ElementNames.h"
+// Layered EXR load and save against plain OpenEXR on the renderer-like file (3840 × 2160, and 1920 × 1080 for the
+// load; 50 channels), with the same thread count. Each iteration times both side by side, so that a machine busy
+// with other work slows both alike; the counters give the mean times and their ratio (ours ÷ plain; the goal is at
+// most 1.1).
+#include "BenchSupport.h"
+#include "RendererLikeExr.h"
+
 #include "base/image/ExrLoader.h"
 #include "base/image/ExrSaver.h"
-#include "tulmar/core/System.h"
 
-#include <OpenEXR/ImfChannelList.h>
-#include <OpenEXR/ImfFrameBuffer.h>
-#include <OpenEXR/ImfHeader.h>
 #include <OpenEXR/ImfInputFile.h>
-#include <OpenEXR/ImfOutputFile.h>
-#include <OpenEXR/ImfThreading.h>
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <vector>
+#include <memory>
 
 namespace Tulmar::Vantor {
 namespace {
 
-constexpr i32 WIDTH = 3840;
-constexpr i32 HEIGHT = 2160;
-constexpr i32 ELEMENTS = 20;
+using Bench::Clock;
+using Bench::secondsSince;
 
-const std::string& benchFile() {
-    static const std::string file = (std::filesystem::temp_directory_path() / "editorcore-bench.vxr").string();
-    return file;
+i32 exrThreads() {
+    return std::max(getSystemProcessorInformation().processorCount, 2);
 }
 
-/// Beauty RGBA plus 20 RGB elements of smoothly varying values (so that compression has realistic work).
-const ChannelImage& sourceImage() {
-    static const ChannelImage image = [] {
-        const Bucket window{0, 0, WIDTH, HEIGHT};
-        ChannelImage result = ChannelImage::create(window, window, 1.f);
-        result.addElementChannels({ElementNames::BEAUTY_LAYER, ElementInfo::RGBA, 0});
-        for (i32 e = 0; e < ELEMENTS; ++e) {
-            result.addElementChannels({u"Element" + String::fromInt(e), ElementInfo::RGB, 0});
-        }
-        result.fitChannelsToDataWindow();
-        i32 seed = 0;
-        for (const String& name : result.floatChannelNames()) {
-            FloatChannel& channel = result.getFloatChannel(name);
-            ++seed;
-            for (i64 i = 0; i < channel.getValueCount(); ++i) {
-                channel[i] = f32((i * seed) % 1024) / 1024.f;
-            }
-        }
-        return result;
-    }();
-    return image;
-}
-
-i64 fileBytes() {
-    return i64(sourceImage().channels().size()) * WIDTH * HEIGHT * 4;
-}
-
-/// Plain OpenEXR slices over the same channel storage.
-Imf::FrameBuffer frameBufferOver(const ChannelImage& image, Imf::Header* header) {
+/// Plain OpenEXR reading every channel as FLOAT into fresh buffers that are never initialised before the read.
+f64 loadPlain(const std::string& path) {
+    const Clock::time_point start = Clock::now();
+    Imf::setGlobalThreadCount(exrThreads());
+    Imf::InputFile file(path.c_str(), Imf::globalThreadCount());
+    const Imath::Box2i window = file.header().dataWindow();
+    const size_t width = size_t(window.max.x - window.min.x + 1);
+    const size_t height = size_t(window.max.y - window.min.y + 1);
+    std::vector<std::unique_ptr<float[]>> channels;
     Imf::FrameBuffer frame;
-    for (const auto& [name, channel] : image.channels()) {
-        const auto& typed = static_cast<const FloatChannel&>(*channel);
-        if (header) {
-            header->channels().insert(name.asUtf8(), Imf::Channel(Imf::FLOAT));
-        }
-        frame.insert(name.asUtf8(),
-                     Imf::Slice(Imf::FLOAT, const_cast<char*>(reinterpret_cast<const char*>(typed.data())), 4,
-                                4 * size_t(WIDTH)));
+    for (auto it = file.header().channels().begin(); it != file.header().channels().end(); ++it) {
+        channels.push_back(std::make_unique_for_overwrite<float[]>(width * height));
+        frame.insert(it.name(),
+                     Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(channels.back().get()), 4, 4 * width));
     }
-    return frame;
+    file.setFrameBuffer(frame);
+    file.readPixels(window.min.y, window.max.y);
+    benchmark::DoNotOptimize(channels.back()[width * height - 1]);
+    channels.clear();
+    return secondsSince(start);
 }
 
-void report(benchmark::State& state) {
-    state.SetBytesProcessed(state.iterations() * fileBytes());
-}
-
-void saveOurs(benchmark::State& state) {
-    ExrSaver saver(1);
-    for (auto _ : state) {
-        const Expected<void> saved = saver.save(sourceImage(), Io::Path::fromNative(benchFile()));
-        if (!saved) {
-            state.SkipWithError(saved.error().asUtf8().c_str());
-        }
-    }
-    report(state);
-}
-
-void savePlain(benchmark::State& state) {
-    for (auto _ : state) {
-        Imf::setGlobalThreadCount(std::max(getSystemProcessorInformation().processorCount, 2));
-        Imf::Header header(WIDTH, HEIGHT, 1.f, Imath::V2f(0, 0), 1.f, Imf::INCREASING_Y, Imf::ZIP_COMPRESSION);
-        const Imf::FrameBuffer frame = frameBufferOver(sourceImage(), &header);
-        Imf::OutputFile file(benchFile().c_str(), header, Imf::globalThreadCount());
-        file.setFrameBuffer(frame);
-        file.writePixels(HEIGHT);
-    }
-    report(state);
-}
-
-void loadOurs(benchmark::State& state) {
-    ExrLoader loader(1);
-    for (auto _ : state) {
-        const Expected<ChannelImage> loaded = loader.load(Io::Path::fromNative(benchFile()));
+f64 loadOurs(const std::string& path, benchmark::State& state) {
+    const Clock::time_point start = Clock::now();
+    {
+        const Expected<ChannelImage> loaded = ExrLoader(1).load(Io::Path::fromNative(path));
         if (!loaded) {
             state.SkipWithError(loaded.error().asUtf8().c_str());
         }
         benchmark::DoNotOptimize(loaded);
     }
-    report(state);
+    return secondsSince(start);
 }
 
-void loadPlain(benchmark::State& state) {
-    for (auto _ : state) {
-        Imf::setGlobalThreadCount(std::max(getSystemProcessorInformation().processorCount, 2));
-        Imf::InputFile file(benchFile().c_str(), Imf::globalThreadCount());
-        std::vector<std::vector<float>> channels;
-        Imf::FrameBuffer frame;
-        for (auto it = file.header().channels().begin(); it != file.header().channels().end(); ++it) {
-            channels.emplace_back(size_t(WIDTH) * HEIGHT);
-            frame.insert(it.name(),
-                         Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(channels.back().data()), 4, 4 * size_t(WIDTH)));
-        }
-        file.setFrameBuffer(frame);
-        file.readPixels(0, HEIGHT - 1);
-        benchmark::DoNotOptimize(channels);
+/// Plain OpenEXR writing the channels our saver writes (all as FLOAT, ZIP) from the same memory.
+f64 savePlain(const ChannelImage& image, const std::string& path) {
+    const Clock::time_point start = Clock::now();
+    Imf::setGlobalThreadCount(exrThreads());
+    const Bucket window = image.getDataWindow();
+    Imf::Header header(window.width(), window.height(), 1.f, Imath::V2f(0, 0), 1.f, Imf::INCREASING_Y,
+                       Imf::ZIP_COMPRESSION);
+    Imf::FrameBuffer frame;
+    for (const String& name : image.floatChannelNames()) {
+        header.channels().insert(name.asUtf8(), Imf::Channel(Imf::FLOAT));
+        const FloatChannel& channel = image.getFloatChannel(name);
+        frame.insert(name.asUtf8(), Imf::Slice(Imf::FLOAT, const_cast<char*>(reinterpret_cast<const char*>(channel.data())),
+                                               4, 4 * size_t(window.width())));
     }
-    report(state);
+    Imf::OutputFile file(path.c_str(), header, Imf::globalThreadCount());
+    file.setFrameBuffer(frame);
+    file.writePixels(window.height());
+    return secondsSince(start);
 }
 
-// Each save writes the file the following loads read.
-BENCHMARK(savePlain)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(saveOurs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(loadPlain)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(loadOurs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+f64 saveOurs(const ChannelImage& image, const std::string& path, benchmark::State& state) {
+    const Clock::time_point start = Clock::now();
+    const Expected<void> saved = ExrSaver(1).save(image, Io::Path::fromNative(path));
+    if (!saved) {
+        state.SkipWithError(saved.error().asUtf8().c_str());
+    }
+    return secondsSince(start);
+}
+
+void reportPair(benchmark::State& state, const f64 ours, const f64 plain) {
+    const f64 n = f64(state.iterations());
+    state.counters["ours_ms"] = 1e3 * ours / n;
+    state.counters["plain_ms"] = 1e3 * plain / n;
+    state.counters["ratio"] = ours / plain;
+}
+
+void loadAgainstPlain(benchmark::State& state) {
+    const std::string& path = Bench::rendererLikeExr(i32(state.range(0)), i32(state.range(1)));
+    f64 ours = 0.0;
+    f64 plain = 0.0;
+    i64 round = 0;
+    for (auto _ : state) {
+        // Alternating which goes first, so that neither always finds the file in a warmer cache.
+        f64 o;
+        if (round++ % 2 == 0) {
+            plain += loadPlain(path);
+            o = loadOurs(path, state);
+        } else {
+            o = loadOurs(path, state);
+            plain += loadPlain(path);
+        }
+        ours += o;
+        state.SetIterationTime(o);
+    }
+    reportPair(state, ours, plain);
+}
+
+void saveAgainstPlain(benchmark::State& state) {
+    const Expected<ChannelImage> image = ExrLoader(1).load(Io::Path::fromNative(Bench::rendererLikeExr4k()));
+    if (!image) {
+        state.SkipWithError(image.error().asUtf8().c_str());
+        return;
+    }
+    const std::string target = Bench::rendererLikeExr4k() + ".saved.vxr";
+    f64 ours = 0.0;
+    f64 plain = 0.0;
+    for (auto _ : state) {
+        plain += savePlain(*image, target);
+        const f64 o = saveOurs(*image, target, state);
+        ours += o;
+        state.SetIterationTime(o);
+    }
+    std::filesystem::remove(target);
+    reportPair(state, ours, plain);
+}
+
+BENCHMARK(loadAgainstPlain)
+    ->Args({3840, 2160})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->UseManualTime();
+BENCHMARK(saveAgainstPlain)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 } // namespace
 } // namespace Tulmar::Vantor

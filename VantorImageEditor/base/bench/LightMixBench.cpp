@@ -1,165 +1,188 @@
-// Light mix of 16 light-select elements on a 3840 × 2160 image: the operator's full evaluation against a
-// single-threaded plain loop over the same data, and against the memory-bandwidth bound (bytes read ÷ memcpy rate).
+// Light-mix recompute after an intensity edit on the renderer-like 4K file (10 light selects), the fetch of every
+// light from the load operator included, against
+// - the plain parallel mix: one pass over the planar channels, all lights mixed per row (goal: ratio at most 1.5);
+// - the memcpy bound: the same bytes (every light's three planes read, the interleaved result written) copied in
+//   parallel at the same thread count (goal: ratio at most 3).
+// All three are timed side by side in each iteration. For the speed-up from one thread, run the program once more
+// under `taskset -c 0` and compare the figures (goal: the mix's speed-up at least 0.8× the memcpy bound's).
+#include "BenchSupport.h"
+#include "RendererLikeExr.h"
+
+#include "base/core/PropertyGroups.h"
 #include "base/core/Settings.h"
+#include "base/image/ElementNames.h"
+#include "base/image/ExrLoader.h"
 #include "base/pipeline/LightMixOperator.h"
+#include "base/pipeline/LoadOperator.h"
 #include "tulmar/thread/ParallelFor.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
-#include <vector>
 
 namespace Tulmar::Vantor::Pipeline {
 namespace {
 
-constexpr i32 WIDTH = 3840;
-constexpr i32 HEIGHT = 2160;
-constexpr i32 LIGHTS = 16;
-// Lights share a few distinct bitmaps, each far larger than any cache, to keep the bench's memory moderate.
-constexpr i32 DISTINCT = 4;
-const Bucket WHOLE{0, 0, WIDTH, HEIGHT};
+using Bench::Clock;
+using Bench::secondsSince;
 
-const std::vector<ColorBitmap>& sources() {
-    static const std::vector<ColorBitmap> bitmaps = [] {
-        std::vector<ColorBitmap> result;
-        for (i32 s = 0; s < DISTINCT; ++s) {
-            ColorBitmap bitmap(WIDTH, HEIGHT);
-            Rgb* pixels = bitmap.data();
-            for (i64 i = 0, n = i64(WIDTH) * HEIGHT; i < n; ++i) {
-                pixels[i] = Rgb(f32((i + s) % 97) / 97.f, f32((i * 3 + s) % 89) / 89.f, f32((i * 7) % 83) / 83.f, 1.f);
+constexpr i32 LIGHT_COLORS = 362;
+constexpr i32 LIGHT_INTENSITIES = 363;
+constexpr i32 ROWS_PER_TASK = 8;
+
+constexpr f32 A[3][3] = {{0.558984876f, 0.359535128f, 1.391159e-05f},
+                         {0.0937297419f, 0.856224954f, 0.0710945576f},
+                         {0.0186749808f, 0.0967735276f, 1.22417986f}};
+constexpr f32 B[3][3] = {{1.92372298f, -0.813120067f, 0.0472002923f},
+                         {-0.209525824f, 1.26419652f, -0.0734161511f},
+                         {-0.0127832033f, -0.0875326917f, 0.821957111f}};
+
+/// The three planes of every light select of the image.
+Stack<const f32*> lightPlanes(const ChannelImage& image) {
+    Stack<const f32*> planes;
+    for (const String& light : Bench::lightNames()) {
+        for (const char16_t* component : {u".R", u".G", u".B"}) {
+            planes.push(image.getFloatChannel(light + component).data());
+        }
+    }
+    return planes;
+}
+
+/// The time to make a fresh interleaved result from the light planes: `rows(planes, result, first, end)` fills rows
+/// [first, end), blocks of rows in parallel on the high-priority scheduler, as the operator's passes run.
+using RowKernel = Function<void(const Stack<const f32*>& planes, ColorBitmap& result, i32 first, i32 end)>;
+
+f64 passSeconds(const ChannelImage& image, const RowKernel& rows) {
+    const Clock::time_point start = Clock::now();
+    const Stack<const f32*> planes = lightPlanes(image);
+    const i32 height = image.getDataWindow().height();
+    ColorBitmap result = ColorBitmap::forOverwrite(image.getDataWindow().width(), height);
+    parallelFor(Scheduler::highPriorityInstance(), 0, (height + ROWS_PER_TASK - 1) / ROWS_PER_TASK, 1, 4, true,
+                [&](const i32 block) {
+                    rows(planes, result, block * ROWS_PER_TASK, std::min(height, (block + 1) * ROWS_PER_TASK));
+                });
+    benchmark::DoNotOptimize(result.data());
+    return secondsSince(start);
+}
+
+/// One parallel pass: every light's planes read once, each pixel's lights transformed and summed in place.
+f64 plainMixSeconds(const ChannelImage& image, const Stack<Rgb>& multipliers) {
+    return passSeconds(image, [&multipliers](const Stack<const f32*>& planes, ColorBitmap& sum, const i32 first,
+                                             const i32 end) {
+        const i64 width = sum.width();
+        for (i64 i = first * width, n = end * width; i < n; ++i) {
+            f32 r = 0.f;
+            f32 g = 0.f;
+            f32 b = 0.f;
+            for (i32 light = 0; light < multipliers.size(); ++light) {
+                const f32 pr = planes[3 * light][i];
+                const f32 pg = planes[3 * light + 1][i];
+                const f32 pb = planes[3 * light + 2][i];
+                const Rgb& m = multipliers[light];
+                const f32 t0 = (A[0][0] * pr + A[0][1] * pg + A[0][2] * pb) * m.r;
+                const f32 t1 = (A[1][0] * pr + A[1][1] * pg + A[1][2] * pb) * m.g;
+                const f32 t2 = (A[2][0] * pr + A[2][1] * pg + A[2][2] * pb) * m.b;
+                r += B[0][0] * t0 + B[0][1] * t1 + B[0][2] * t2;
+                g += B[1][0] * t0 + B[1][1] * t1 + B[1][2] * t2;
+                b += B[2][0] * t0 + B[2][1] * t1 + B[2][2] * t2;
             }
-            result.push_back(std::move(bitmap));
+            sum.data()[i] = Rgb(r, g, b, 0.f);
         }
-        return result;
-    }();
-    return bitmaps;
+    });
 }
 
-String lightName(const i32 i) {
-    return u"Light" + String::fromInt(i);
+/// The same bytes moved at memory speed: every plane's rows copied into a small buffer, the result's rows written.
+f64 memcpySeconds(const ChannelImage& image) {
+    return passSeconds(image, [](const Stack<const f32*>& planes, ColorBitmap& sum, const i32 first, const i32 end) {
+        const size_t width = size_t(sum.width());
+        std::vector<f32> row(4 * width);
+        for (i32 y = first; y < end; ++y) {
+            for (const f32* plane : planes) {
+                std::memcpy(row.data(), plane + y * width, sizeof(f32) * width);
+            }
+            std::memcpy(static_cast<void*>(&sum(0, y)), row.data(), sizeof(Rgb) * width);
+        }
+    });
 }
 
-/// Serves light i as a copy of source i % DISTINCT, made before the evaluation so that the mix alone is timed.
-class LightsSource : public IOperator {
-public:
-    /// Makes the bitmaps that the next evaluation takes.
-    void prepare() {
-        mReady.clear();
-        for (i32 i = 0; i < LIGHTS; ++i) {
-            mReady.push_back(sources()[size_t(i % DISTINCT)]);
-        }
+/// The multipliers the operator derives for these settings: N ⊙ A·(k × c).
+Stack<Rgb> multipliersOf(const Stack<f32>& intensities, const Stack<Rgb>& colors) {
+    constexpr f32 N[3] = {1.08869147f, 0.979384661f, 0.746475697f};
+    Stack<Rgb> result;
+    for (i32 i = 0; i < intensities.size(); ++i) {
+        const Rgb c(intensities[i] * colors[i].r, intensities[i] * colors[i].g, intensities[i] * colors[i].b);
+        result.push(Rgb(N[0] * (A[0][0] * c.r + A[0][1] * c.g + A[0][2] * c.b),
+                        N[1] * (A[1][0] * c.r + A[1][1] * c.g + A[1][2] * c.b),
+                        N[2] * (A[2][0] * c.r + A[2][1] * c.g + A[2][2] * c.b), 0.f));
     }
-
-    i64 getStamp() override { return 1; }
-    Stack<ElementInfo> getElements() override {
-        Stack<ElementInfo> elements;
-        for (i32 i = 0; i < LIGHTS; ++i) {
-            elements.push({lightName(i), ElementInfo::RGB, ElementInfo::LIGHT_SELECT});
-        }
-        return elements;
-    }
-    Bucket getDisplayWindow() override { return WHOLE; }
-    Bucket getDataWindow() override { return WHOLE; }
-    OptionalColor computeColor(const String& element, const Bucket&, f32, ImageOperatorsFlags) override {
-        const i32 light = i32(element.substring(5).toInt().value_or(0));
-        return std::move(mReady[size_t(light)]);
-    }
-    OptionalMono computeMono(const String&, const Bucket&, f32, ImageOperatorsFlags) override { return NONE; }
-
-private:
-    std::vector<ColorBitmap> mReady;
-};
-
-class NoImageInfo : public IImageInfoProvider {
-public:
-    Optional<RenderElementInfo> getRenderElementInfo(const String&) override { return NONE; }
-    ImageCameraData getCameraData() override { return {}; }
-};
-
-i64 bytesRead() {
-    return i64(LIGHTS) * WIDTH * HEIGHT * i64(sizeof(Rgb));
+    return result;
 }
 
-void lightMixOperator(benchmark::State& state) {
-    LightsSource source;
-    NoImageInfo info;
+void mixAgainstPlainAndMemcpy(benchmark::State& state) {
+    const std::string& file = Bench::rendererLikeExr4k();
+    PropertyGroups::build();
     Settings settings;
+    LoadOperator load;
+    load.setSettings(&settings);
+    load.load({}, {Io::Path::fromNative(file)});
+    if (!load.wait()) {
+        state.SkipWithError("The file did not load.");
+        return;
+    }
+    load.setElementFlags(ElementInfo::LIGHT_SELECT, Bench::lightNames());
+    const Expected<ChannelImage> planar = ExrLoader(1).load(Io::Path::fromNative(file));
+    if (!planar) {
+        state.SkipWithError(planar.error().asUtf8().c_str());
+        return;
+    }
+    LightMixOperator mix;
+    mix.setInput(0, &load);
+    mix.setSettings(&settings);
+    mix.setImageInfoProvider(&load);
     // Coloured lights, so that every light takes the whole mixing-space path.
     Stack<Rgb> colors;
-    for (i32 i = 0; i < LIGHTS; ++i) {
+    for (i32 i = 0; i < Bench::LIGHT_LAYERS; ++i) {
         colors.push(Rgb(1.f, 0.5f + 0.03f * f32(i), 0.8f));
     }
-    settings.setValue(362, Property(colors));
-    LightMixOperator mix;
-    mix.setInput(0, &source);
-    mix.setSettings(&settings);
-    mix.setImageInfoProvider(&info);
-    sources();
+    settings.setValue(LIGHT_COLORS, Property(colors));
+    const Bucket whole = planar->getDataWindow();
+    f64 ours = 0.0;
+    f64 plain = 0.0;
+    f64 bound = 0.0;
+    i32 edit = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        source.prepare();
-        state.ResumeTiming();
-        OptionalColor result = mix.computeColor(u"LightMix Interactive", WHOLE, 1.f, {});
-        benchmark::DoNotOptimize(result);
-        state.PauseTiming();
-        result.reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * bytesRead());
-    state.counters["cores"] = f64(Scheduler::highPriorityInstance().maxParallelWorkerThreadsCount());
-}
-
-/// What a straightforward single-threaded mix does with the same data: one pass per light, transform and add.
-void plainLoop(benchmark::State& state) {
-    static constexpr f32 A[3][3] = {{0.558984876f, 0.359535128f, 1.391159e-05f},
-                                    {0.0937297419f, 0.856224954f, 0.0710945576f},
-                                    {0.0186749808f, 0.0967735276f, 1.22417986f}};
-    static constexpr f32 B[3][3] = {{1.92372298f, -0.813120067f, 0.0472002923f},
-                                    {-0.209525824f, 1.26419652f, -0.0734161511f},
-                                    {-0.0127832033f, -0.0875326917f, 0.821957111f}};
-    const Rgb m(1.f, 0.9f, 0.8f);
-    sources();
-    for (auto _ : state) {
-        ColorBitmap sum(WIDTH, HEIGHT);
-        Rgb* out = sum.data();
-        for (i32 light = 0; light < LIGHTS; ++light) {
-            const Rgb* in = sources()[size_t(light % DISTINCT)].data();
-            for (i64 i = 0, n = i64(WIDTH) * HEIGHT; i < n; ++i) {
-                const Rgb& p = in[i];
-                const f32 t0 = m.r * (A[0][0] * p.r + A[0][1] * p.g + A[0][2] * p.b);
-                const f32 t1 = m.g * (A[1][0] * p.r + A[1][1] * p.g + A[1][2] * p.b);
-                const f32 t2 = m.b * (A[2][0] * p.r + A[2][1] * p.g + A[2][2] * p.b);
-                out[i].r += B[0][0] * t0 + B[0][1] * t1 + B[0][2] * t2;
-                out[i].g += B[1][0] * t0 + B[1][1] * t1 + B[1][2] * t2;
-                out[i].b += B[2][0] * t0 + B[2][1] * t1 + B[2][2] * t2;
+        // An intensity edit, as a slider drag makes.
+        Stack<f32> intensities;
+        for (i32 i = 0; i < Bench::LIGHT_LAYERS; ++i) {
+            intensities.push(1.f + 0.01f * f32(edit + i));
+        }
+        ++edit;
+        settings.setValue(LIGHT_INTENSITIES, Property(intensities));
+        const Clock::time_point start = Clock::now();
+        {
+            OptionalColor result = mix.computeColor(ElementNames::LIGHT_MIX_INTERACTIVE, whole, 1.f, {});
+            if (!result) {
+                state.SkipWithError("The mix gave no image.");
+                break;
             }
+            benchmark::DoNotOptimize(result->data());
         }
-        benchmark::DoNotOptimize(sum);
+        const f64 o = secondsSince(start);
+        ours += o;
+        state.SetIterationTime(o);
+        plain += plainMixSeconds(*planar, multipliersOf(intensities, colors));
+        bound += memcpySeconds(*planar);
     }
-    state.SetBytesProcessed(state.iterations() * bytesRead());
+    const f64 n = f64(std::max<i64>(state.iterations(), 1));
+    state.counters["ours_ms"] = 1e3 * ours / n;
+    state.counters["plain_ms"] = 1e3 * plain / n;
+    state.counters["memcpy_ms"] = 1e3 * bound / n;
+    state.counters["ratio_plain"] = ours / plain;
+    state.counters["ratio_memcpy"] = ours / bound;
+    state.counters["workers"] = f64(Scheduler::highPriorityInstance().maxParallelWorkerThreadsCount());
 }
 
-/// The memory-bandwidth bound: the time to read the lights' bytes at the machine's measured memcpy rate.
-void memcpyBound(benchmark::State& state) {
-    const ColorBitmap& from = sources()[0];
-    ColorBitmap to(WIDTH, HEIGHT);
-    const size_t bytes = size_t(WIDTH) * HEIGHT * sizeof(Rgb);
-    for (auto _ : state) {
-        // Row-parallel, as the mix runs, so that the bound is the machine's and not one core's.
-        for (i32 light = 0; light < LIGHTS; ++light) {
-            parallelFor(Scheduler::highPriorityInstance(), 0, HEIGHT, 1, 4, true, [&](const i32 y) {
-                std::memcpy(to.data() + i64(y) * WIDTH, from.data() + i64(y) * WIDTH, sizeof(Rgb) * WIDTH);
-            });
-        }
-        benchmark::DoNotOptimize(to);
-    }
-    state.SetBytesProcessed(state.iterations() * i64(bytes) * LIGHTS);
-}
-
-BENCHMARK(plainLoop)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(lightMixOperator)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(memcpyBound)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(mixAgainstPlainAndMemcpy)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 } // namespace
 } // namespace Tulmar::Vantor::Pipeline

@@ -1,6 +1,8 @@
 // A full recompute of the editor's pipeline (load a 3840×2160 file with 20 light-select elements, light mix, bloom
 // and glare, colour mapping, the display at factor 1) against oiiotool doing the nearest equivalent on the same file
 // in the same run: read, sum the 20 elements, blur, colour transform, write. The ratio is reported as a counter.
+#include "BenchSupport.h"
+
 #include "base/core/PropertyGroups.h"
 #include "base/core/RenderElements.h"
 #include "base/image/ElementNames.h"
@@ -11,10 +13,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace Tulmar::Vantor::Pipeline {
 namespace {
@@ -83,20 +81,7 @@ f64 oiiotoolSeconds(const std::string& file) {
     }
     arguments.insert(arguments.end(),
                      {"--blur", "9x9", "--powc", "0.4545", "-o", (folder() / "oiio-out.exr").string()});
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    if (posix_spawnp(&child, "oiiotool", nullptr, nullptr, argv.data(), environ) != 0) {
-        return 0.0;
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    const f64 seconds = std::chrono::duration<f64>(std::chrono::steady_clock::now() - start).count();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : 0.0;
+    return Bench::programSeconds(std::move(arguments));
 }
 
 void BM_FullRecompute(benchmark::State& state) {

@@ -52,7 +52,20 @@ public:
 
     /// Grows the storage by at least half its capacity and returns memory once the size falls below 90 % of the old
     /// one. New values are not meaningful: callers overwrite every value. A size beyond one channel's limit stops.
-    void resize(const u32 width, const u32 height) override {
+    void resize(const u32 width, const u32 height) override { resizeStorage(width, height, true); }
+
+    /// As resize, but new values are left unset: for a decoder that writes every value, which then touches each page
+    /// of the storage first (on its own threads) instead of a zero-fill on this one.
+    void resizeForOverwrite(const u32 width, const u32 height) { resizeStorage(width, height, false); }
+
+    T* data() { return mData.data(); }
+    const T* data() const { return mData.data(); }
+    i32 capacity() const { return mData.capacity(); }
+    T& operator[](const i64 index) { return mData[i32(index)]; }
+    const T& operator[](const i64 index) const { return mData[i32(index)]; }
+
+private:
+    void resizeStorage(const u32 width, const u32 height, const bool initialise) {
         if (width == mWidth && height == mHeight) {
             return;
         }
@@ -68,22 +81,16 @@ public:
         }
         if (f32(n) < 0.9f * f32(oldCount) && mData.capacity() > n) {
             Stack<T> smaller;
-            smaller.reserve(n);
-            smaller.resize(n);
+            smaller.resizeForOverwrite(n);
             std::copy_n(mData.data(), n, smaller.data());
             mData = std::move(smaller);
-        } else {
+        } else if (initialise || n <= oldCount) {
             mData.resize(n);
+        } else {
+            mData.resizeForOverwrite(n);
         }
     }
 
-    T* data() { return mData.data(); }
-    const T* data() const { return mData.data(); }
-    i32 capacity() const { return mData.capacity(); }
-    T& operator[](const i64 index) { return mData[i32(index)]; }
-    const T& operator[](const i64 index) const { return mData[i32(index)]; }
-
-private:
     String mName;
     Stack<T> mData;
     u32 mWidth = 0;

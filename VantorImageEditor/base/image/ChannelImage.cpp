@@ -1,6 +1,7 @@
 #include "base/image/ChannelImage.h"
 
 #include "base/image/ElementNames.h"
+#include "tulmar/thread/ParallelFor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,29 @@ private:
     f32 mFactor;
     i32 mBlock;
 };
+
+/// Output pixels a task of a region extraction fills at least: whole rows, enough of them to outweigh the task.
+constexpr i64 EXTRACTION_GRAIN_PIXELS = 16384;
+constexpr i32 EXTRACTION_PRIORITY = 4;
+
+/// The region sampled at `factor`, each output pixel made by `pixelAt` from its source pixel's index in the data
+/// window; rows in parallel on the high-priority scheduler, so that each page of a large result is first touched by
+/// the worker that fills it.
+template <typename T, typename PixelAt>
+BitmapImpl<T> sampledRegion(const i64 rowLength, const Bucket& region, const f32 factor, const PixelAt& pixelAt) {
+    const RegionSampler sampler(region, factor);
+    const Pixel size = sampler.outputSize();
+    BitmapImpl<T> result = BitmapImpl<T>::forOverwrite(size.x, size.y);
+    const i32 grain = i32(std::max<i64>(1, EXTRACTION_GRAIN_PIXELS / std::max(size.x, 1)));
+    parallelFor(Scheduler::highPriorityInstance(), 0, size.y, grain, EXTRACTION_PRIORITY, true, [&](const i32 oy) {
+        const i64 row = i64(sampler.sourceY(oy)) * rowLength;
+        T* out = &result(0, oy);
+        for (i32 ox = 0; ox < size.x; ++ox) {
+            out[ox] = pixelAt(row + sampler.sourceX(ox));
+        }
+    });
+    return result;
+}
 
 i32 elementKind(const Stack<String>& components) {
     const auto has = [&](const char16_t* name) { return components.contains(String(name)); };
@@ -201,23 +225,13 @@ bool ChannelImage::holdsRegion(const Bucket& region) const {
 BitmapImpl<Rgb> ChannelImage::colourRegion(const String& layer, const bool withAlpha, const Bucket& region,
                                            const f32 factor) const {
     TULMAR_ASSERT(holdsRegion(region));
-    const Bucket& window = getDataWindow();
     const f32* lanes[4] = {};
     for (i32 lane = 0; lane < (withAlpha ? 4 : 3); ++lane) {
         lanes[lane] = getFloatChannel(ElementNames::channelName(layer, ElementNames::RGBA_COMPONENTS[lane])).data();
     }
-    const RegionSampler sampler(region, factor);
-    const Pixel size = sampler.outputSize();
-    BitmapImpl<Rgb> result(size.x, size.y);
-    const i64 rowLength = window.width();
-    for (i32 oy = 0; oy < size.y; ++oy) {
-        const i64 row = i64(sampler.sourceY(oy)) * rowLength;
-        for (i32 ox = 0; ox < size.x; ++ox) {
-            const i64 i = row + sampler.sourceX(ox);
-            result(ox, oy) = Rgb(lanes[0][i], lanes[1][i], lanes[2][i], withAlpha ? lanes[3][i] : 1.f);
-        }
-    }
-    return result;
+    return sampledRegion<Rgb>(getDataWindow().width(), region, factor, [&lanes, withAlpha](const i64 i) {
+        return Rgb(lanes[0][i], lanes[1][i], lanes[2][i], withAlpha ? lanes[3][i] : 1.f);
+    });
 }
 
 BitmapImpl<Rgb> ChannelImage::rgbRegion(const String& layer, const Bucket& region, const f32 factor) const {
@@ -230,18 +244,8 @@ BitmapImpl<Rgb> ChannelImage::rgbaRegion(const String& layer, const Bucket& regi
 
 BitmapImpl<f32> ChannelImage::monoRegion(const String& channelName, const Bucket& region, const f32 factor) const {
     TULMAR_ASSERT(holdsRegion(region));
-    const Bucket& window = getDataWindow();
     const f32* values = getFloatChannel(channelName).data();
-    const RegionSampler sampler(region, factor);
-    const Pixel size = sampler.outputSize();
-    BitmapImpl<f32> result(size.x, size.y);
-    for (i32 oy = 0; oy < size.y; ++oy) {
-        const i64 row = i64(sampler.sourceY(oy)) * window.width();
-        for (i32 ox = 0; ox < size.x; ++ox) {
-            result(ox, oy) = values[row + sampler.sourceX(ox)];
-        }
-    }
-    return result;
+    return sampledRegion<f32>(getDataWindow().width(), region, factor, [values](const i64 i) { return values[i]; });
 }
 
 void ChannelImage::fillRegion(BitmapImpl<f32>& bitmap, const Bucket& region, const f32 value) {

@@ -17,8 +17,10 @@
 #include <OpenEXR/ImfIntAttribute.h>
 #include <OpenEXR/ImfStringAttribute.h>
 #include <OpenEXR/ImfThreading.h>
+#include <OpenEXR/ImfTileDescriptionAttribute.h>
 #include <OpenEXR/ImfVecAttribute.h>
 
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 
@@ -69,18 +71,92 @@ const std::unordered_map<std::string, Converter>& converters() {
 }
 
 /// Refuses a data window whose channels could not be held, before any buffer is sized: a crafted header must not
-/// overflow a count or ask for more memory than the machine has.
+/// overflow a count or ask for more memory than the machine has, or has free.
 void checkSize(const i64 width, const i64 height, const i64 channelCount) {
     // Each side may reach 2^32, so the product is only formed once it is known to fit.
     if (width > MAX_CHANNEL_VALUES / height) {
         fail(u"File stores an image too large to be opened.\n\nIts data window holds more pixels than one channel "
              u"can store.");
     }
-    const i64 values = width * height;
-    const Optional<u64> total = getMemoryStatistics().systemTotal;
-    if (total && channelCount > 0 && u64(values) * sizeof(f32) > *total / u64(channelCount)) {
+    if (channelCount == 0) {
+        return;
+    }
+    const u64 bytes = u64(width * height) * sizeof(f32);
+    const MemoryStatistics memory = getMemoryStatistics();
+    if (memory.systemTotal && bytes > *memory.systemTotal / u64(channelCount)) {
         fail(u"File stores an image too large to be opened.\n\nIts pixel data would need more memory than the "
              u"computer has.");
+    }
+    if (memory.systemFree && bytes > *memory.systemFree / u64(channelCount)) {
+        fail(u"File stores an image too large to be opened.\n\nIts pixel data would need more memory than the "
+             u"computer has available now.");
+    }
+}
+
+/// Scan lines in one chunk of a scan-line file, by compression; an unknown method counts the most any method has.
+i64 linesPerChunk(const Imf::Compression compression) {
+    switch (compression) {
+    case Imf::NO_COMPRESSION:
+    case Imf::RLE_COMPRESSION:
+    case Imf::ZIPS_COMPRESSION:
+        return 1;
+    case Imf::ZIP_COMPRESSION:
+    case Imf::PXR24_COMPRESSION:
+        return 16;
+    case Imf::PIZ_COMPRESSION:
+    case Imf::B44_COMPRESSION:
+    case Imf::B44A_COMPRESSION:
+    case Imf::DWAA_COMPRESSION:
+        return 32;
+    default:
+        return 256;
+    }
+}
+
+/// The most a compression method can shrink pixel data (run lengths of 128 bytes in 2; deflate's 258-byte matches
+/// in 2 bits, and PXR24 first drops a quarter of every float); 0 where no bound is known.
+f64 largestCompressionRatio(const Imf::Compression compression) {
+    switch (compression) {
+    case Imf::NO_COMPRESSION:
+        return 1.0;
+    case Imf::RLE_COMPRESSION:
+        return 64.0;
+    case Imf::ZIPS_COMPRESSION:
+    case Imf::ZIP_COMPRESSION:
+        return 1032.0;
+    case Imf::PXR24_COMPRESSION:
+        return 1032.0 * 4.0 / 3.0;
+    default:
+        return 0.0;
+    }
+}
+
+/// Refuses a header that declares more pixel data than the file can hold, before any buffer is sized: every chunk
+/// needs its offset-table entry and its own header (16 bytes at the least), and the stored pixel data can be no
+/// smaller than the compression method allows. A short file that declares a huge image is refused at once rather
+/// than after gigabytes are reserved.
+void checkFileHolds(const Imf::Header& header, const i64 width, const i64 height, const i64 fileSize) {
+    i64 chunks;
+    if (header.hasTileDescription()) {
+        const Imf::TileDescription& tiles = header.tileDescription();
+        const i64 tileWidth = std::max<i64>(tiles.xSize, 1);
+        const i64 tileHeight = std::max<i64>(tiles.ySize, 1);
+        chunks = ((width + tileWidth - 1) / tileWidth) * ((height + tileHeight - 1) / tileHeight);
+    } else {
+        const i64 lines = linesPerChunk(header.compression());
+        chunks = (height + lines - 1) / lines;
+    }
+    f64 pixelBytes = 0.0;
+    for (auto it = header.channels().begin(); it != header.channels().end(); ++it) {
+        const Imf::Channel& channel = it.channel();
+        const f64 sampleBytes = channel.type == Imf::HALF ? 2.0 : 4.0;
+        pixelBytes += sampleBytes * f64(width / std::max(channel.xSampling, 1)) *
+                      f64(height / std::max(channel.ySampling, 1));
+    }
+    const f64 ratio = largestCompressionRatio(header.compression());
+    const f64 needed = 16.0 * f64(chunks) + (ratio > 0.0 ? pixelBytes / ratio : 0.0);
+    if (needed > f64(fileSize)) {
+        fail(u"File stores an incomplete image.\n\nIts data window declares more pixel data than the file holds.");
     }
 }
 
@@ -110,6 +186,7 @@ ChannelImage loadImage(const Io::Path& path, const u32 flags) {
         ++channelCount;
     }
     checkSize(width, height, channelCount);
+    checkFileHolds(header, width, height, stream.size());
 
     ChannelMap channels;
     Imf::FrameBuffer frameBuffer;
@@ -127,14 +204,14 @@ ChannelImage loadImage(const Io::Path& path, const u32 flags) {
         Imf::PixelType sliceType;
         if (type == Imf::UINT) {
             auto channel = std::make_unique<UIntChannel>(name);
-            channel->resize(u32(width), u32(height));
+            channel->resizeForOverwrite(u32(width), u32(height));
             base = reinterpret_cast<char*>(channel->data() - origin);
             sliceType = Imf::UINT;
             channels.emplace(name, std::move(channel));
         } else {
-            // OpenEXR widens HALF samples when the slice asks for FLOAT.
+            // OpenEXR widens HALF samples when the slice asks for FLOAT, straight into their final slots.
             auto channel = std::make_unique<FloatChannel>(name);
-            channel->resize(u32(width), u32(height));
+            channel->resizeForOverwrite(u32(width), u32(height));
             base = reinterpret_cast<char*>(channel->data() - origin);
             sliceType = Imf::FLOAT;
             channels.emplace(name, std::move(channel));

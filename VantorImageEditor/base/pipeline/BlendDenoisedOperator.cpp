@@ -1,5 +1,7 @@
 #include "base/pipeline/BlendDenoisedOperator.h"
 
+#include "base/pipeline/OperatorUtils.h"
+
 #include <cmath>
 
 namespace Tulmar::Vantor::Pipeline {
@@ -40,15 +42,23 @@ OptionalColor BlendDenoisedOperator::computeColor(const String& element, const B
     const f32 amount = setting(BLEND_AMOUNT).asFloat();
     Rgb* out = source->data();
     const Rgb* in = denoised->data();
-    for (i32 i = 0, n = source->pixels().size(); i < n; ++i) {
-        const Rgb& d = in[i];
-        if (std::isfinite(d.r) && std::isfinite(d.g) && std::isfinite(d.b)) {
-            out[i].r += amount * (d.r - out[i].r);
-            out[i].g += amount * (d.g - out[i].g);
-            out[i].b += amount * (d.b - out[i].b);
+    forEachPixelBlock(source->pixels().size(), [out, in, amount](const i64 first, const i64 end) {
+        for (i64 i = first; i < end; ++i) {
+            const Rgb& d = in[i];
+            if (std::isfinite(d.r) && std::isfinite(d.g) && std::isfinite(d.b)) {
+                out[i].r += amount * (d.r - out[i].r);
+                out[i].g += amount * (d.g - out[i].g);
+                out[i].b += amount * (d.b - out[i].b);
+            }
         }
-    }
+    });
     return source;
+}
+
+bool BlendDenoisedOperator::withColorPlanes(const Stack<String>& elements, const Bucket& region,
+                                            const ImageOperatorsFlags flags, const Use& use) {
+    auto* planes = dynamic_cast<IColorPlanes*>(&input(0));
+    return planes && !setting(BLEND_ENABLED).asBool() && planes->withColorPlanes(elements, region, flags, use);
 }
 
 } // namespace Tulmar::Vantor::Pipeline

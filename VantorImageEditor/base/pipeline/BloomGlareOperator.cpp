@@ -127,21 +127,25 @@ void BloomGlareOperator::applyEffect(ColorBitmap& pixels, const ElementInfo& ele
     CameraData camera;
     camera.set(camera.type, CameraType(imageInfo()->getCameraData().type));
 
-    BitmapImpl<CompressedRgb> packed(pixels.width(), pixels.height());
-    for (i32 i = 0, n = packed.pixels().size(); i < n; ++i) {
-        const Rgb& pixel = pixels.data()[i];
-        packed.data()[i] = CompressedRgb(pixel.r, pixel.g, pixel.b);
-    }
+    auto packed = BitmapImpl<CompressedRgb>::forOverwrite(pixels.width(), pixels.height());
+    forEachPixelBlock(packed.pixels().size(), [&packed, &pixels](const i64 first, const i64 end) {
+        for (i64 i = first; i < end; ++i) {
+            const Rgb& pixel = pixels.data()[i];
+            packed.data()[i] = CompressedRgb(pixel.r, pixel.g, pixel.b);
+        }
+    });
     BloomGlareProgress progress;
     if (report) {
         LockGuard guard(mElementLock);
         progress = mProgress;
     }
     mEffect(ImageOperatorsFlag::MULTITHREADED, packed, params, camera, progress);
-    for (i32 i = 0, n = packed.pixels().size(); i < n; ++i) {
-        const CompressedRgb& glow = packed.data()[i];
-        pixels.data()[i] = Rgb(glow.r, glow.g, glow.b, 0.f);
-    }
+    forEachPixelBlock(packed.pixels().size(), [&packed, &pixels](const i64 first, const i64 end) {
+        for (i64 i = first; i < end; ++i) {
+            const CompressedRgb& glow = packed.data()[i];
+            pixels.data()[i] = Rgb(glow.r, glow.g, glow.b, 0.f);
+        }
+    });
 }
 
 void BloomGlareOperator::storeResult(const ColorBitmap& layer, const ElementInfo& element, const i64 stamp) {

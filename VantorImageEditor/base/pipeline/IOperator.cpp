@@ -1,7 +1,6 @@
 #include "base/pipeline/IOperator.h"
 
 namespace Tulmar::Vantor::Pipeline {
-namespace {
 bool waitIfAsked(IOperator& input, const ImageOperatorsFlags flags) {
     if (!flags.has(ImageOperatorsFlag::WAIT_FOR_ASYNC)) {
         return true;
@@ -9,7 +8,6 @@ bool waitIfAsked(IOperator& input, const ImageOperatorsFlags flags) {
     auto* async = dynamic_cast<IAsync*>(&input);
     return async == nullptr || async->wait();
 }
-} // namespace
 
 OptionalColor computeColorWaiting(IOperator& input, const String& element, const Bucket& region, const f32 zoom,
                                   const ImageOperatorsFlags flags) {

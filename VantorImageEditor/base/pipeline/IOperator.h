@@ -51,6 +51,10 @@ public:
     virtual bool wait() = 0;
 };
 
+/// With WAIT_FOR_ASYNC in `flags`, waits for an asynchronous input and answers whether the wait succeeded; true
+/// otherwise.
+bool waitIfAsked(IOperator& input, ImageOperatorsFlags flags);
+
 /// Calls the input's computeColor; with WAIT_FOR_ASYNC in `flags` an asynchronous input is waited for first, and a
 /// failed wait gives an empty result. Every operator calls its inputs through this or computeMonoWaiting.
 OptionalColor computeColorWaiting(IOperator& input, const String& element, const Bucket& region, f32 zoom,

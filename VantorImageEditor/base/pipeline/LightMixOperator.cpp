@@ -1,6 +1,7 @@
 #include "base/pipeline/LightMixOperator.h"
 
 #include "base/image/ElementNames.h"
+#include "base/pipeline/IColorPlanes.h"
 #include "base/pipeline/OperatorUtils.h"
 #include "tulmar/thread/ParallelFor.h"
 
@@ -30,13 +31,15 @@ Rgb product(const f32 (&m)[3][3], const Rgb& c) {
             m[2][0] * c.r + m[2][1] * c.g + m[2][2] * c.b, 0.f};
 }
 
-/// The light's contribution of a pixel: into the mixing space, scaled by the multiplier, and back.
-inline Rgb transform(const Rgb& pixel, const Rgb& multiplier) {
-    Rgb t = product(FORWARD, pixel);
-    t.r *= multiplier.r;
-    t.g *= multiplier.g;
-    t.b *= multiplier.b;
-    return product(BACKWARD, t);
+/// The light's contribution of a pixel: into the mixing space, scaled by the multiplier, and back. The products are
+/// written out here, in the same operations and order as `product`, so that the row loops inline and vectorise them.
+inline Rgb transform(const Rgb& p, const Rgb& m) {
+    const f32 t0 = (FORWARD[0][0] * p.r + FORWARD[0][1] * p.g + FORWARD[0][2] * p.b) * m.r;
+    const f32 t1 = (FORWARD[1][0] * p.r + FORWARD[1][1] * p.g + FORWARD[1][2] * p.b) * m.g;
+    const f32 t2 = (FORWARD[2][0] * p.r + FORWARD[2][1] * p.g + FORWARD[2][2] * p.b) * m.b;
+    return {BACKWARD[0][0] * t0 + BACKWARD[0][1] * t1 + BACKWARD[0][2] * t2,
+            BACKWARD[1][0] * t0 + BACKWARD[1][1] * t1 + BACKWARD[1][2] * t2,
+            BACKWARD[2][0] * t0 + BACKWARD[2][1] * t1 + BACKWARD[2][2] * t2, 0.f};
 }
 
 bool contributes(const Rgb& multiplier) {
@@ -101,6 +104,51 @@ Stack<Rgb> LightMixOperator::computeMultipliers() const {
     return multipliers;
 }
 
+OptionalColor LightMixOperator::mixFromPlanes(const Stack<String>& lights, const Stack<Rgb>& multipliers,
+                                              const Bucket& region, const f32 zoom, const ImageOperatorsFlags flags) {
+    auto* source = dynamic_cast<IColorPlanes*>(&input());
+    Stack<String> contributing;
+    Stack<Rgb> factors;
+    for (i32 i = 0; i < lights.size(); ++i) {
+        if (contributes(multipliers[i])) {
+            contributing.push(lights[i]);
+            factors.push(multipliers[i]);
+        }
+    }
+    if (!source || zoom != 1.f || contributing.empty() || !waitIfAsked(input(), flags)) {
+        return NONE;
+    }
+    ColorBitmap mixed = ColorBitmap::forOverwrite(region.width(), region.height());
+    const auto mix = [&](const Stack<const f32*>& planes, const i64 rowLength) {
+        const i32 width = mixed.width();
+        forEachRow(mixed.height(), [&](const i32 first, const i32 end) {
+            for (i32 y = first; y < end; ++y) {
+                Rgb* out = &mixed(0, y);
+                const i64 row = i64(region.y0 + y) * rowLength + region.x0;
+                for (i32 light = 0; light < factors.size(); ++light) {
+                    const f32* r = planes[3 * light] + row;
+                    const f32* g = planes[3 * light + 1] + row;
+                    const f32* b = planes[3 * light + 2] + row;
+                    const Rgb m = factors[light];
+                    if (light == 0) {
+                        for (i32 x = 0; x < width; ++x) {
+                            out[x] = transform(Rgb(r[x], g[x], b[x]), m);
+                        }
+                    } else {
+                        for (i32 x = 0; x < width; ++x) {
+                            out[x] += transform(Rgb(r[x], g[x], b[x]), m);
+                        }
+                    }
+                }
+            }
+        });
+    };
+    if (!source->withColorPlanes(contributing, region, flags, mix)) {
+        return NONE;
+    }
+    return mixed;
+}
+
 Stack<ElementInfo> LightMixOperator::getElements() {
     Stack<ElementInfo> elements = input().getElements();
     if (elements.empty()) {
@@ -132,6 +180,9 @@ OptionalColor LightMixOperator::computeColor(const String& element, const Bucket
         refreshLightSelects();
         lights = mLightSelects;
         multipliers = computeMultipliers();
+    }
+    if (OptionalColor fromPlanes = mixFromPlanes(lights, multipliers, region, zoom, flags)) {
+        return fromPlanes;
     }
     OptionalColor mixed;
     for (i32 i = 0; i < lights.size(); ++i) {

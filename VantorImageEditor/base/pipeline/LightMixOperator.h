@@ -22,6 +22,12 @@ public:
 private:
     void refreshLightSelects();
     Stack<Rgb> computeMultipliers() const;
+    /// The mix of the contributing lights read straight from the input's stored planes in one pass over the region's
+    /// rows: the same sums, in the same order and arithmetic, as light by light. Empty when the input cannot lend
+    /// them (another zoom, an element it does not store, an input without planes): the lights are then asked for one
+    /// by one.
+    OptionalColor mixFromPlanes(const Stack<String>& lights, const Stack<Rgb>& multipliers, const Bucket& region,
+                                f32 zoom, ImageOperatorsFlags flags);
 
     SimpleLock mLock;
     Stack<String> mLightSelects;

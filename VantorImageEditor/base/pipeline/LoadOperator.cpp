@@ -6,9 +6,11 @@
 #include "base/image/ElementNames.h"
 #include "base/image/ExrLoader.h"
 #include "tulmar/core/Exception.h"
+#include "tulmar/thread/ParallelFor.h"
 #include "vantor/props/ConfSerialization.h"
 #include "vantor/props/PropertyDescriptor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -17,16 +19,27 @@ namespace {
 
 const String JOB_NAME = u"Pipeline_LoadOperator";
 
+/// Values a task clears at a time: a few hundred kilobytes, so that a large image gives every worker many tasks.
+constexpr i64 CLEAR_BLOCK = i64(1) << 16;
+constexpr i32 CLEAR_PRIORITY = 4;
+
 void clearNaNs(ChannelImage& image) {
+    struct Block {
+        f32* first;
+        f32* end;
+    };
+    Stack<Block> blocks;
     for (const String& name : image.floatChannelNames()) {
         FloatChannel& channel = image.getFloatChannel(name);
-        f32* values = channel.data();
-        for (i64 i = 0, n = channel.getValueCount(); i < n; ++i) {
-            if (std::isnan(values[i])) {
-                values[i] = 0.f;
-            }
+        for (i64 i = 0, n = channel.getValueCount(); i < n; i += CLEAR_BLOCK) {
+            blocks.push({channel.data() + i, channel.data() + std::min(n, i + CLEAR_BLOCK)});
         }
     }
+    parallelFor(Scheduler::highPriorityInstance(), 0, blocks.size(), 1, CLEAR_PRIORITY, true, [&blocks](const i32 b) {
+        for (f32* value = blocks[b].first; value != blocks[b].end; ++value) {
+            *value = std::isnan(*value) ? 0.f : *value;
+        }
+    });
 }
 
 void checkVirtualElements(const Stack<ElementInfo>& elements) {
@@ -164,6 +177,29 @@ OptionalColor LoadOperator::computeColor(const String& element, const Bucket& re
         return mImage.rgbRegion(element, region, zoom);
     }
     return NONE;
+}
+
+bool LoadOperator::withColorPlanes(const Stack<String>& elements, const Bucket& region, const ImageOperatorsFlags flags,
+                                   const Use& use) {
+    if (!waitIfAsked(*this, flags)) {
+        return false;
+    }
+    LockGuard guard(mImageLock);
+    if (mImage.isEmpty() || !mImage.holdsRegion(region)) {
+        return false;
+    }
+    Stack<const f32*> planes;
+    for (const String& element : elements) {
+        if (!mImage.hasRgba(element) && !mImage.hasRgb(element)) {
+            return false;
+        }
+        for (i32 lane = 0; lane < 3; ++lane) {
+            planes.push(mImage.getFloatChannel(ElementNames::channelName(element, ElementNames::RGBA_COMPONENTS[lane]))
+                            .data());
+        }
+    }
+    use(planes, mImage.getDataWindow().width());
+    return true;
 }
 
 OptionalMono LoadOperator::computeMono(const String& element, const Bucket& region, const f32 zoom,

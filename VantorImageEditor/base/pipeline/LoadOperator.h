@@ -3,6 +3,7 @@
 #include "base/core/Accumulator.h"
 #include "base/image/ChannelImage.h"
 #include "base/pipeline/AsyncMixin.h"
+#include "base/pipeline/IColorPlanes.h"
 #include "base/pipeline/IImageInfoProvider.h"
 #include "base/pipeline/OperatorMixins.h"
 #include "base/pipeline/ProgressMixin.h"
@@ -14,7 +15,9 @@ namespace Tulmar::Vantor::Pipeline {
 /// The source of the graph: loads one layered EXR file, or merges several into one image, on its own thread, and
 /// serves regions of the image it shows. After each load the post-processing settings stored in the file (or
 /// their defaults) are written to the settings store.
-class LoadOperator : public SettingsMixin<AsyncMixin<ProgressMixin<IOperator>>>, public IImageInfoProvider {
+class LoadOperator : public SettingsMixin<AsyncMixin<ProgressMixin<IOperator>>>,
+                     public IImageInfoProvider,
+                     public IColorPlanes {
 public:
     /// A constant weight for every pixel, or the name of the image's float channel of per-pixel weights.
     using Weight = Accumulator::Weight;
@@ -33,6 +36,8 @@ public:
     OptionalMono computeMono(const String& element, const Bucket& region, f32 zoom, ImageOperatorsFlags flags) override;
 
     Optional<RenderElementInfo> getRenderElementInfo(const String& name) override;
+    bool withColorPlanes(const Stack<String>& elements, const Bucket& region, ImageOperatorsFlags flags,
+                         const Use& use) override;
     ImageCameraData getCameraData() override;
 
     /// Starts loading: one path opens a file, several merge. No weight means each file's "VANTOR_FB_WEIGHTS"

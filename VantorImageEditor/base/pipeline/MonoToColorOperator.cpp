@@ -18,11 +18,13 @@ OptionalColor MonoToColorOperator::computeColor(const String& element, const Buc
     if (!mono) {
         return NONE;
     }
-    ColorBitmap grey(mono->width(), mono->height());
-    for (i32 i = 0, n = grey.pixels().size(); i < n; ++i) {
-        const f32 v = mono->data()[i];
-        grey.data()[i] = Rgb(v, v, v, v);
-    }
+    ColorBitmap grey = ColorBitmap::forOverwrite(mono->width(), mono->height());
+    forEachPixelBlock(grey.pixels().size(), [&grey, &mono](const i64 first, const i64 end) {
+        for (i64 i = first; i < end; ++i) {
+            const f32 v = mono->data()[i];
+            grey.data()[i] = Rgb(v, v, v, v);
+        }
+    });
     return grey;
 }
 

@@ -1,7 +1,9 @@
 #include "base/pipeline/OperatorUtils.h"
 
 #include "tulmar/core/Exception.h"
+#include "tulmar/thread/ParallelFor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tulmar::Vantor::Pipeline {
@@ -10,25 +12,44 @@ Pixel sampledSize(const Bucket& region, const f32 zoom) {
     return {i32(std::ceil(f64(region.width()) / zoom)), i32(std::ceil(f64(region.height()) / zoom))};
 }
 
+namespace {
+
+/// Pixels one task takes: enough to outweigh the task, few enough to share a 4K bitmap among many workers.
+constexpr i64 PIXEL_BLOCK = 1 << 16;
+constexpr i32 PIXEL_PRIORITY = 4;
+
+} // namespace
+
+void forEachPixelBlock(const i64 count, const Function<void(i64 first, i64 end)>& pixels) {
+    const i64 blocks = (count + PIXEL_BLOCK - 1) / PIXEL_BLOCK;
+    parallelFor(Scheduler::highPriorityInstance(), 0, i32(blocks), 1, PIXEL_PRIORITY, true, [&](const i32 block) {
+        pixels(i64(block) * PIXEL_BLOCK, std::min(count, (i64(block) + 1) * PIXEL_BLOCK));
+    });
+}
+
 void addColor(ColorBitmap& target, const ColorBitmap& addend) {
     if (target.size() != addend.size()) {
         return;
     }
     Rgb* out = target.data();
     const Rgb* in = addend.data();
-    for (i32 i = 0, n = target.pixels().size(); i < n; ++i) {
-        out[i].r += in[i].r;
-        out[i].g += in[i].g;
-        out[i].b += in[i].b;
-    }
+    forEachPixelBlock(target.pixels().size(), [out, in](const i64 first, const i64 end) {
+        for (i64 i = first; i < end; ++i) {
+            out[i].r += in[i].r;
+            out[i].g += in[i].g;
+            out[i].b += in[i].b;
+        }
+    });
 }
 
 void setAlpha(ColorBitmap& target, const OptionalMono& alpha) {
-    const bool fits = alpha.has_value() && alpha->size() == target.size();
+    const f32* values = alpha.has_value() && alpha->size() == target.size() ? alpha->data() : nullptr;
     Rgb* out = target.data();
-    for (i32 i = 0, n = target.pixels().size(); i < n; ++i) {
-        out[i].a = fits ? alpha->data()[i] : 1.f;
-    }
+    forEachPixelBlock(target.pixels().size(), [out, values](const i64 first, const i64 end) {
+        for (i64 i = first; i < end; ++i) {
+            out[i].a = values ? values[i] : 1.f;
+        }
+    });
 }
 
 String savedMessage(const Io::Path& path) {

@@ -2,6 +2,7 @@
 
 #include "base/pipeline/IImageInfoProvider.h"
 #include "base/pipeline/IOperator.h"
+#include "tulmar/core/Function.h"
 #include "tulmar/io/Path.h"
 
 namespace Tulmar::Vantor::Pipeline {
@@ -18,6 +19,11 @@ Pixel sampledSize(const Bucket& region, f32 zoom);
 /// Adds the first three components of `addend` to `target`'s. Bitmaps of different sizes come from inputs that
 /// disagree about the request; `target` is then left as it is rather than mixing unrelated pixels.
 void addColor(ColorBitmap& target, const ColorBitmap& addend);
+
+/// Calls `pixels(first, end)` over [0, count) in blocks of consecutive pixels, on the high-priority scheduler's
+/// workers when there are enough of them to share; returns when all are done. For whole-bitmap loops whose pixels are
+/// independent.
+void forEachPixelBlock(i64 count, const Function<void(i64 first, i64 end)>& pixels);
 
 /// `target`'s fourth component becomes `alpha`'s value pixel by pixel; 1 everywhere without alpha or when the
 /// alpha bitmap has another size.

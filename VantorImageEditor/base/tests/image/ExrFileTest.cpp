@@ -2,6 +2,7 @@
 #include "base/image/ExrSaver.h"
 #include "base/image/ExrStreams.h"
 
+#include "tulmar/core/Memory.h"
 #include "tulmar/io/Files.h"
 
 #include <OpenEXR/ImfBoxAttribute.h>
@@ -18,9 +19,11 @@
 #include <OpenEXR/ImfOutputPart.h>
 #include <OpenEXR/ImfPartType.h>
 #include <OpenEXR/ImfStringAttribute.h>
+#include <OpenEXR/ImfTiledOutputFile.h>
 #include <OpenEXR/ImfVecAttribute.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -225,6 +228,72 @@ TEST_F(ExrFileTest, TruncatedFileIsAnError) {
         const Expected<ChannelImage> loaded = ExrLoader().load(path(name));
         ASSERT_FALSE(loaded) << "compression " << compression;
         EXPECT_TRUE(loaded.error().contains(u"\"" + String::fromUtf8(name) + u"\"")) << loaded.error().asUtf8();
+    }
+}
+
+TEST_F(ExrFileTest, AHeaderDeclaringMorePixelsThanItsFileHoldsIsRefusedBeforeAnyReservation) {
+    // A few kilobytes of header and offset table that declare 8000 × 8000 RGB: 768 MB of channels.
+    struct Case {
+        const char* what;
+        Imf::Compression compression;
+        bool tiled;
+    };
+    const Case cases[] = {
+        {"zip scan lines", Imf::ZIP_COMPRESSION, false},
+        {"raw scan lines", Imf::NO_COMPRESSION, false},
+        {"run-length scan lines", Imf::RLE_COMPRESSION, false},
+        {"piz tiles", Imf::PIZ_COMPRESSION, true},
+    };
+    const std::string name = file("tiny.vxr");
+    for (const Case& c : cases) {
+        Imf::Header header(8000, 8000);
+        header.compression() = c.compression;
+        if (c.tiled) {
+            header.setTileDescription(Imf::TileDescription(64, 64));
+        }
+        for (const char* channel : {"R", "G", "B"}) {
+            header.channels().insert(channel, Imf::Channel(Imf::HALF));
+        }
+        if (c.tiled) {
+            Imf::TiledOutputFile(name.c_str(), header);
+        } else {
+            Imf::OutputFile(name.c_str(), header);
+        }
+        ASSERT_LT(fs::file_size(name), 200'000u) << c.what;
+        const u64 before = std::max(getTulmarAllocatedMemory(), getPeakTulmarAllocatedMemory());
+        const Expected<ChannelImage> loaded = ExrLoader(1).load(path(name));
+        ASSERT_FALSE(loaded) << c.what;
+        EXPECT_TRUE(loaded.error().contains(u"File stores an incomplete image.\n\nIts data window declares more pixel "
+                                            u"data than the file holds."))
+            << loaded.error().asUtf8();
+        EXPECT_LT(getPeakTulmarAllocatedMemory(), before + (64u << 20)) << c.what;
+    }
+}
+
+TEST_F(ExrFileTest, ABlackImageThatCompressesToAlmostNothingStillLoads) {
+    // Deflate's best case, so the bound on what a file can hold must not refuse it.
+    const i32 width = 4096;
+    const i32 height = 512;
+    const std::string name = file("black.vxr");
+    for (const Imf::Compression compression : {Imf::ZIP_COMPRESSION, Imf::ZIPS_COMPRESSION, Imf::RLE_COMPRESSION,
+                                               Imf::PXR24_COMPRESSION, Imf::PIZ_COMPRESSION}) {
+        Imf::Header header(width, height);
+        header.compression() = compression;
+        std::vector<float> zeros(size_t(width) * height);
+        Imf::FrameBuffer frame;
+        for (const char* channel : {"R", "G", "B"}) {
+            header.channels().insert(channel, Imf::Channel(Imf::FLOAT));
+            frame.insert(channel, Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(zeros.data()), 4, 4 * size_t(width)));
+        }
+        {
+            Imf::OutputFile out(name.c_str(), header);
+            out.setFrameBuffer(frame);
+            out.writePixels(height);
+        }
+        const Expected<ChannelImage> loaded = ExrLoader(1).load(path(name));
+        ASSERT_TRUE(loaded) << "compression " << compression << ": " << loaded.error().asUtf8();
+        const FloatChannel& green = loaded->getFloatChannel(u"G");
+        EXPECT_EQ(*std::max_element(green.data(), green.data() + green.getValueCount()), 0.f);
     }
 }
 

@@ -80,6 +80,12 @@ void Renderer::renderPass(const RenderPassContext& context) {
         const i32 y0 = region.y0 + (tile / tilesX) * TILE_SIZE;
         const i32 x1 = std::min(x0 + TILE_SIZE, region.x1);
         const i32 y1 = std::min(y0 + TILE_SIZE, region.y1);
+        const i32 tileWidth = x1 - x0;
+        const i32 tileArea = tileWidth * (y1 - y0);
+        // The tile's averages, channel after channel from the beauty on, go to the frame buffer once the tile is
+        // done: one lock per channel and tile, not per pixel.
+        Stack<Rgb> averages;
+        averages.resize((fills.size() + 1) * tileArea);
         CameraSample sample;
         u64 rays = 0;
         for (i32 y = y0; y < y1; ++y) {
@@ -89,15 +95,20 @@ void Renderer::renderPass(const RenderPassContext& context) {
                 mShader->shade(mCamera->ray(position.x, position.y), position, random, sample);
                 rays += sample.rays;
                 const Pixel pixel{x, y};
+                const i32 at = (y - y0) * tileWidth + (x - x0);
                 Rgb& beauty = mAccumulator->sum(FrameBufferChannel::BEAUTY, pixel);
                 beauty += withAlphaOf(sample.beauty(), sample.alpha);
-                frameBuffer.setPixel(FrameBufferChannel::BEAUTY, pixel, beauty * weight);
+                averages[at] = beauty * weight;
                 for (i32 k = 0; k < fills.size(); ++k) {
                     Rgb& sum = mAccumulator->sum(k, pixel);
                     sum += fills[k].value(sample);
-                    frameBuffer.setPixel(k, pixel, sum * weight);
+                    averages[(k + 1) * tileArea + at] = sum * weight;
                 }
             }
+        }
+        const Bucket tileRect{x0, y0, x1, y1};
+        for (i32 k = FrameBufferChannel::BEAUTY; k < fills.size(); ++k) {
+            frameBuffer.setPixels(k, tileRect, averages.data() + (k + 1) * tileArea);
         }
         mRays.fetch_add(rays, std::memory_order_relaxed);
     });

@@ -315,6 +315,17 @@ void IFrameBuffer::setPixel(const i32 channel, const Pixel& position, const Rgb&
     target.hasContent = true;
 }
 
+void IFrameBuffer::setPixels(const i32 channel, const Bucket& rect, const Rgb* values) {
+    LockGuard guard(mLock);
+    TULMAR_ASSERT(Bucket::fromSize({}, mSize).contains(rect));
+    Channel& target = channelAt(channel);
+    const i32 width = rect.width();
+    for (i32 y = rect.y0; y < rect.y1; ++y) {
+        std::copy_n(values + i64(y - rect.y0) * width, width, target.pixels.data() + i64(y) * mSize.x + rect.x0);
+    }
+    target.hasContent = target.hasContent || !rect.isEmpty();
+}
+
 Rgb IFrameBuffer::getStoredPixel(const i32 channel, const Pixel& position) const {
     LockGuard guard(mLock);
     return channelAt(channel).pixels[i32(pixelIndex(position))];

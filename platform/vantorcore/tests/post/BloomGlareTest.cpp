@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 using namespace Tulmar;
 using namespace Tulmar::Vantor;
 
@@ -104,6 +108,56 @@ TEST(BloomGlareTest, NothingSpreadsWithoutIntensityOrLightAboveTheThreshold) {
         const BitmapImpl<CompressedRgb> layer = layerOf(image, p);
         for (const CompressedRgb& pixel : layer.pixels()) {
             ASSERT_EQ(pixel, CompressedRgb());
+        }
+    }
+}
+
+TEST(BloomGlareTest, AnyParameterValueGivesAFiniteLayerWithoutEndlessWork) {
+    // Settings can come from a file: sizes far beyond the reach of the image once made the streaks take millions of
+    // taps a pixel, and values beyond the integers overflowed the tap counts.
+    constexpr f32 INF = std::numeric_limits<f32>::infinity();
+    constexpr f32 NAN_VALUE = std::numeric_limits<f32>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::function<void(BloomGlareParams&)> change;
+    };
+    const Case cases[] = {
+        {"size 1e6", [](BloomGlareParams& p) { p.size = 1e6f; }},
+        {"size 1e30", [](BloomGlareParams& p) { p.size = 1e30f; }},
+        {"size inf", [](BloomGlareParams& p) { p.size = INF; }},
+        {"size -inf", [](BloomGlareParams& p) { p.size = -INF; }},
+        {"size nan", [](BloomGlareParams& p) { p.size = NAN_VALUE; }},
+        {"streak blur 1e30", [](BloomGlareParams& p) { p.streakBlur = 1e30f; }},
+        {"streak blur nan", [](BloomGlareParams& p) { p.streakBlur = NAN_VALUE; }},
+        {"streak blur -1", [](BloomGlareParams& p) { p.streakBlur = -1.f; }},
+        {"rotation 1e30", [](BloomGlareParams& p) { p.rotation = 1e30f; }},
+        {"rotation inf", [](BloomGlareParams& p) { p.rotation = INF; }},
+        {"rotation nan", [](BloomGlareParams& p) { p.rotation = NAN_VALUE; }},
+        {"colour shift nan", [](BloomGlareParams& p) { p.colorShift = NAN_VALUE; }},
+        {"colour shift 1e30", [](BloomGlareParams& p) { p.colorShift = 1e30f; }},
+        {"colour intensity 1e30", [](BloomGlareParams& p) { p.colorIntensity = 1e30f; }},
+        {"colour intensity nan", [](BloomGlareParams& p) { p.colorIntensity = NAN_VALUE; }},
+        {"streaks max", [](BloomGlareParams& p) { p.streakCount = std::numeric_limits<i32>::max(); }},
+        {"streaks min", [](BloomGlareParams& p) { p.streakCount = std::numeric_limits<i32>::min(); }},
+        {"threshold nan", [](BloomGlareParams& p) { p.threshold = NAN_VALUE; }},
+        {"threshold -inf", [](BloomGlareParams& p) { p.threshold = -INF; }},
+        {"intensities nan", [](BloomGlareParams& p) { p.bloomIntensity = p.glareIntensity = NAN_VALUE; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BloomGlareParams p = params(0.5f, 0.25f);
+        p.colorIntensity = 0.5f;
+        c.change(p);
+        const BitmapImpl<CompressedRgb> layer = layerOf(singleBrightPixel(101.f), p, ImageOperatorsFlag::MULTITHREADED);
+        for (const CompressedRgb& pixel : layer.pixels()) {
+            for (i32 channel = 0; channel < 3; ++channel) {
+                ASSERT_TRUE(std::isfinite(pixel[channel]));
+                ASSERT_GE(pixel[channel], -1e-5f);
+            }
+        }
+        // The light spreads, never grows: at most the light above the threshold times the intensities.
+        for (i32 channel = 0; channel < 3; ++channel) {
+            EXPECT_LE(total(layer)[channel], 2.f * 0.75f * 100.f);
         }
     }
 }

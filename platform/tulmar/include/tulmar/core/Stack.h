@@ -117,6 +117,15 @@ public:
         }
     }
 
+    /// Sets the count without giving new items a value, for plain data (pixels, pixel planes) that the caller writes
+    /// whole before reading: the pages of a large block are then first touched by whoever fills them.
+    void resizeForOverwrite(const i32 count)
+        requires std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>
+    {
+        reserve(count);
+        mCount = count;
+    }
+
     void clear() {
         std::destroy_n(mData, mCount);
         mCount = 0;

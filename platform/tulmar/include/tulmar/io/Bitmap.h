@@ -16,6 +16,15 @@ public:
         mPixels.resize(i32(i64(mWidth) * mHeight), fill);
     }
 
+    /// A bitmap whose pixels have no value yet: for a caller that writes every one before reading any.
+    static BitmapImpl forOverwrite(const i32 width, const i32 height) {
+        BitmapImpl bitmap;
+        bitmap.mWidth = std::max(width, 0);
+        bitmap.mHeight = std::max(height, 0);
+        bitmap.mPixels.resizeForOverwrite(i32(i64(bitmap.mWidth) * bitmap.mHeight));
+        return bitmap;
+    }
+
     i32 width() const { return mWidth; }
     i32 height() const { return mHeight; }
     Pixel size() const { return {mWidth, mHeight}; }

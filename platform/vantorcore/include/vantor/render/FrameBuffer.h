@@ -126,6 +126,9 @@ public:
     // Pixels.
     /// Writes one pixel of `channel` (BEAUTY or an element); the position must lie in the image.
     void setPixel(i32 channel, const Pixel& position, const Rgb& value);
+    /// Writes the pixels of `channel` inside `rect` (which must lie in the image) under one lock: `values` holds
+    /// them row by row, `rect.width()` to a row.
+    void setPixels(i32 channel, const Bucket& rect, const Rgb* values);
     Rgb getStoredPixel(i32 channel, const Pixel& position) const;
     /// The pixels of `channel` (BEAUTY, DISPLAYED or an element) inside `region`, converted as `flags`
     /// (FetchFlag bits) say. Fails on an unknown channel or flag, or a region that leaves the image.
