@@ -95,7 +95,7 @@ int VantorMax::open(INode* scene, INode* viewNode, ViewParams* viewParams, RendP
             executeInMainThread(
                 [] {
                     endActiveRender();
-                    MaxStandIn::quickRender(GetCOREInterface()->GetTime());
+                    GetCOREInterface()->QuickRender(GetCOREInterface()->GetTime());
                 },
                 MAIN_THREAD_QUEUED | MAIN_THREAD_WAIT);
             return 0;

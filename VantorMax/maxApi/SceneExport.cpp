@@ -130,7 +130,7 @@ public:
         setTestLimits(restorer, renderer->getSettings(), passMultiplier, timeLimitSeconds, outputFolder);
         restorer.set(SettingId::SCENE_EXPORT_PATH, (exportFolder / Io::Path(u"export.vdo")).genericStr());
         setTestStamp(restorer);
-        MaxStandIn::quickRender(TIME_PosInfinity);
+        GetCOREInterface()->QuickRender();
         return true;
     }
 
@@ -155,7 +155,7 @@ public:
         if (slaveAddresses) {
             restorer.set(SettingId::DR_SLAVE_ADDRESSES, slaveAddresses->split(u","));
         }
-        MaxStandIn::quickRender(TIME_PosInfinity);
+        GetCOREInterface()->QuickRender();
         const IFrameBuffer& frameBuffer = *renderer->getCore()->getFrameBuffer();
         for (i32 channel = -1; channel == -1 || channel == -2 || channel < frameBuffer.getChannelCount();) {
             const Expected<PixelRows> first = frameBuffer.copyImage(channel, 49);
@@ -210,7 +210,7 @@ i32 exportScene(const MCHAR* filename, const bool renderImmediately) {
         SettingsRestorer restorer(renderer->getSettings());
         restorer.set(SettingId::SCENE_EXPORT_PATH, String(filename));
         restorer.set(SettingId::VFB_CLEAR_BETWEEN_RENDERS, false);
-        MaxStandIn::quickRender(GetCOREInterface()->GetTime());
+        GetCOREInterface()->QuickRender(GetCOREInterface()->GetTime());
     }
     if (!renderImmediately) {
         return 0;

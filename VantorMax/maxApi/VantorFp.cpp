@@ -169,7 +169,7 @@ void runResumeJob(const String& filename) {
     settings.setProperty(SettingId::RESUME_SOURCE, false);
     settings.setProperty(resumeFile, filename);
     settings.setProperty(lockSampling, false);
-    MaxStandIn::quickRender(GetCOREInterface()->GetTime());
+    GetCOREInterface()->QuickRender(GetCOREInterface()->GetTime());
     settings.setProperty(lockSampling, lockedBefore);
     settings.setProperty(resumeFile, String());
     settings.setProperty(SettingId::RESUME_SOURCE, true);

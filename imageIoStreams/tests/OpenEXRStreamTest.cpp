@@ -80,6 +80,17 @@ std::vector<float> floatPixels(float offset) {
     return pixels;
 }
 
+// Pixels read back are the RGB pixels written: OpenEXR keeps channels in name order, so B, G, R come back in place
+// of the written R, G, B.
+void expectWrittenPixels(const std::vector<float>& back, const std::vector<float>& written) {
+    ASSERT_EQ(back.size(), written.size());
+    for (size_t pixel = 0; pixel < back.size() / 3; ++pixel) {
+        for (size_t channel = 0; channel < 3; ++channel) {
+            EXPECT_EQ(back[pixel * 3 + channel], written[pixel * 3 + 2 - channel]) << "pixel " << pixel;
+        }
+    }
+}
+
 // An OpenEXR file's bytes, written through our writer by file name.
 std::string exrBytes(const ImageSpec& spec, const std::vector<float>& pixels) {
     const std::string path = temporaryPath("reference.exr");
@@ -210,12 +221,7 @@ TEST_P(OpenEXRStreamWriteTest, StreamFileMatchesTheNamedFileAndReadsBack) {
         EXPECT_EQ(spec.format, TypeDesc::FLOAT);
         std::vector<float> back;
         ASSERT_TRUE(input.readImage(back)) << input.geterror();
-        // OpenEXR keeps channels in name order; B, G, R reverse the written R, G, B.
-        for (size_t pixel = 0; pixel < back.size() / 3; ++pixel) {
-            for (size_t channel = 0; channel < 3; ++channel) {
-                EXPECT_EQ(back[pixel * 3 + channel], pixels[part][pixel * 3 + 2 - channel]);
-            }
-        }
+        expectWrittenPixels(back, pixels[part]);
     }
 }
 
@@ -402,15 +408,34 @@ TEST(OpenEXRStreamOutputTest, DeepImageOpensAsOneDeepPart) {
 TEST(OpenEXRStreamOutputTest, AppendedSubimageKeepsItsDeclaredLayout) {
     const ImageSpec small(2, 2, 3, TypeDesc::FLOAT);
     const std::vector<ImageSpec> specs = {small, small};
-    const std::vector<float> pixels(2 * 2 * 3, 0.5f);
+    const std::vector<float> first(2 * 2 * 3, 0.5f);
+    std::vector<float> second(2 * 2 * 3);
+    for (size_t i = 0; i < second.size(); ++i) {
+        second[i] = 0.25f * static_cast<float>(i);
+    }
     FilePtr file(tmpfile());
-    Streamutil::FileOutputStream stream(file.get());
-    OpenEXRStreamOutput output;
-    ASSERT_TRUE(output.open(stream, 2, specs.data()));
-    ASSERT_TRUE(output.writeImage(pixels.data()));
-    // A larger spec passed when appending must not make the writer read beyond the declared part's pixels.
-    ASSERT_TRUE(output.open(stream, floatSpec(), ImageOutput::AppendSubimage));
-    ASSERT_TRUE(output.writeImage(pixels.data()));
-    EXPECT_FALSE(output.open(stream, small, ImageOutput::AppendSubimage));
-    EXPECT_TRUE(output.close());
+    {
+        Streamutil::FileOutputStream stream(file.get());
+        OpenEXRStreamOutput output;
+        ASSERT_TRUE(output.open(stream, 2, specs.data()));
+        ASSERT_TRUE(output.writeImage(first.data()));
+        // A larger spec passed when appending must not make the writer read beyond the declared part's pixels.
+        ASSERT_TRUE(output.open(stream, floatSpec(), ImageOutput::AppendSubimage));
+        ASSERT_TRUE(output.writeImage(second.data()));
+        EXPECT_FALSE(output.open(stream, small, ImageOutput::AppendSubimage));
+        EXPECT_TRUE(output.close());
+    }
+
+    rewind(file.get());
+    Streamutil::FileInputStream stream(file.get());
+    OpenEXRStreamInput input;
+    ImageSpec spec;
+    ASSERT_TRUE(input.open(stream, spec)) << input.geterror();
+    ASSERT_EQ(input.subimages(), 2);
+    ASSERT_TRUE(input.seek_subimage(1, spec));
+    EXPECT_EQ(spec.width, 2);
+    EXPECT_EQ(spec.height, 2);
+    std::vector<float> back;
+    ASSERT_TRUE(input.readImage(back)) << input.geterror();
+    expectWrittenPixels(back, second);
 }

@@ -92,23 +92,52 @@ TEST(StreamFileProxyTest, SecondDumpRewritesTheFile) {
     EXPECT_EQ(readFile(proxy.filename()), "short");
 }
 
-TEST(StreamFileProxyTest, RefusesANamePlantedBeforeTheFirstDump) {
+// Someone who learns the proxy's name can plant something there before the proxy writes: a file of their own before
+// the first dump (refused because the proxy only ever creates a new file), or a link in place of the proxy's file
+// before a later dump (refused because the proxy never follows a link). Either way their file keeps its bytes.
+struct PlantCase {
+    const char* name;
+    bool dumpFirst;
+    bool asLink;
+};
+
+class StreamFileProxyPlantTest : public testing::TestWithParam<PlantCase> {};
+
+TEST_P(StreamFileProxyPlantTest, RefusesWhatIsPlantedAtItsName) {
+    const PlantCase& test = GetParam();
     StreamFileProxy proxy;
-    const std::string targetPath =
-        OIIO::Filesystem::temp_directory_path() + "/planted-target-" + std::to_string(getpid());
+    const std::string target =
+        OIIO::Filesystem::temp_directory_path() + "/planted-target-" + std::to_string(getpid()) + "-" + test.name;
     {
-        FilePtr planted(fopen(targetPath.c_str(), "wb"));
+        FilePtr planted(fopen(target.c_str(), "wb"));
         fputs("precious", planted.get());
     }
-    ASSERT_EQ(symlink(targetPath.c_str(), proxy.filename().c_str()), 0);
+    if (test.dumpFirst) {
+        FilePtr first = fileWith("first dump");
+        FileInputStream stream(first.get());
+        ASSERT_TRUE(proxy.dumpStream(stream));
+        ASSERT_EQ(unlink(proxy.filename().c_str()), 0);
+    }
+    if (test.asLink) {
+        ASSERT_EQ(symlink(target.c_str(), proxy.filename().c_str()), 0);
+    } else {
+        ASSERT_EQ(rename(target.c_str(), proxy.filename().c_str()), 0);
+    }
+    const std::string planted = test.asLink ? target : proxy.filename();
     FilePtr source = fileWith("attack");
     FileInputStream stream(source.get());
 
     EXPECT_FALSE(proxy.dumpStream(stream));
-    EXPECT_EQ(readFile(targetPath), "precious");
+    EXPECT_EQ(readFile(planted), "precious");
     unlink(proxy.filename().c_str());
-    unlink(targetPath.c_str());
+    unlink(target.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Plants, StreamFileProxyPlantTest,
+                         testing::Values(PlantCase{"FileBeforeTheFirstDump", false, false},
+                                         PlantCase{"LinkBeforeTheFirstDump", false, true},
+                                         PlantCase{"LinkBeforeTheSecondDump", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FeedCase {
     const char* name;

@@ -2,6 +2,7 @@
 
 #include "base/image/ElementNames.h"
 #include "base/image/ExrSaver.h"
+#include "tulmarwx/testing/DisplayWait.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ protected:
         if (std::getenv("DISPLAY") == nullptr) {
             GTEST_SKIP() << "needs a display (run under xvfb-run)";
         }
+        ASSERT_TRUE(Tulmar::LibWx::Testing::waitForDisplay()) << "the X display took no connection";
         std::random_device random;
         folder = std::filesystem::temp_directory_path() / ("vantor-editor-" + std::to_string(random()));
         std::filesystem::create_directories(folder);

@@ -34,6 +34,13 @@ u16 toByteField(const f32 value) {
     return scaled >= 255.f ? u16(255) : u16(scaled);
 }
 
+/// Reads past the points of a record that is not applied.
+void skipPoints(Io::BinaryInputStream& stream, const i32 pointCount) {
+    for (i32 word = 0; word < 2 * pointCount; ++word) {
+        readBigEndian(stream);
+    }
+}
+
 void readCurve(Io::BinaryInputStream& stream, Curve& curve, const i32 pointCount) {
     curve.points.clear();
     curve.handles.clear();
@@ -78,6 +85,9 @@ bool CurveStorage::loadPhotoshopCurves(const Io::Path& path) {
             const i32 pointCount = readBigEndian(stream);
             if (index < i32(mCurves.size())) {
                 readCurve(stream, mCurves[size_t(index)], pointCount);
+            } else if (index + 1 < curveCount) {
+                // The next record's count follows this record's points. The last record's points are never read.
+                skipPoints(stream, pointCount);
             }
         }
         return true;

@@ -15,9 +15,10 @@ public:
         : mCurves(curves) {}
 
     /// Reads the file into the viewed curves, in place: a file that fails part-way leaves the curves read so far,
-    /// so callers that must not show partly read curves read into a copy. Records past the fourth are skipped; a
-    /// record without points gets the identity, and a curve that does not reach x = 0 or x = 1 is extended there
-    /// flat. Answers false, and tells nobody, when the file cannot be read or is not of version 4.
+    /// so callers that must not show partly read curves read into a copy. Records past the fourth are skipped (of
+    /// the last record only its point count is read); a record without points gets the identity, and a curve that
+    /// does not reach x = 0 or x = 1 is extended there flat. Answers false, and tells nobody, when the file cannot
+    /// be read or is not of version 4.
     bool loadPhotoshopCurves(const Io::Path& path);
     /// Writes the viewed curves; coordinates outside 0..1 are written as 0 or 255. Answers false when the file
     /// cannot be written completely, or when a curve has more points than the count field holds.

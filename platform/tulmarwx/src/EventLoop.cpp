@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/log.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
@@ -88,11 +89,15 @@ WxSession::WxSession() {
     static int argc = 1;
     static char name[] = "vantor";
     static char* argv[] = {name, nullptr};
+    // While wx starts, what it reports goes to stderr: a start that fails for want of a display would otherwise show
+    // its message in a window, which GTK cannot make without one.
+    wxLog* const previous = wxLog::SetActiveTarget(new wxLogStderr());
     mStarted = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
     mOwned = mStarted;
     if (!mStarted) {
         wxEntryCleanup();
     }
+    delete wxLog::SetActiveTarget(previous);
 }
 
 WxSession::~WxSession() {

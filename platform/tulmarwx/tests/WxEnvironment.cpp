@@ -1,5 +1,6 @@
 #include "tulmarwx/DialogScript.h"
 #include "tulmarwx/EventLoop.h"
+#include "tulmarwx/testing/DisplayWait.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -13,6 +14,7 @@ namespace {
 class WxEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        ASSERT_TRUE(Tulmar::LibWx::Testing::waitForDisplay()) << "no X display took a connection; run under xvfb-run";
         mSession = std::make_unique<Tulmar::LibWx::WxSession>();
         ASSERT_TRUE(mSession->isStarted()) << "wx did not start; run the tests under xvfb-run";
         Tulmar::Wx::DialogScript::setAnswersRequired(true);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -63,12 +64,21 @@ TEST(SettingsTest, DefaultsAndNotification) {
 }
 
 TEST(SettingsTest, RemoverOutlivingTheStoreIsHarmless) {
+    // The remover neither keeps the store's callbacks alive nor reaches into them once the store is gone: not even
+    // into a later store's callback with the same handle.
+    const auto capture = std::make_shared<i32>(0);
     Function<void()> remove;
     {
         Settings settings;
-        remove = settings.addCallback(STREAK_COUNT, [](i32, const Property&) {});
+        remove = settings.addCallback(STREAK_COUNT, [capture](i32, const Property&) {});
     }
+    EXPECT_EQ(capture.use_count(), 1) << "the callback outlived its store";
+    Settings next;
+    i32 calls = 0;
+    next.addCallback(STREAK_COUNT, [&calls](i32, const Property&) { ++calls; });
     remove();
+    next.setValue(STREAK_COUNT, Property(9));
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(SettingsTest, CallbackMayRemoveAnotherIdsCallback) {

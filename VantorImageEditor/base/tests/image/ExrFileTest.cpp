@@ -407,6 +407,18 @@ TEST_F(ExrFileTest, FailedSaveKeepsThePreviousFile) {
     EXPECT_TRUE(ExrLoader().load(path(name)));
     EXPECT_EQ(std::distance(fs::directory_iterator(mFolder), fs::directory_iterator()), 1) << "temporary left";
 
+    // A channel of pixels, but not of the data window's size: its rows would be read at the window's stride, and
+    // from a smaller channel past its end.
+    ChannelImage missized = ChannelImage::create({0, 0, 2, 2}, {0, 0, 2, 2}, 1.f);
+    missized.addFloatChannel(u"R");
+    missized.fitChannelsToDataWindow();
+    missized.getFloatChannel(u"R").resize(3, 2);
+    const Expected<void> refused = ExrSaver().save(missized, path(name));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), u"Cannot operate with image file \"" + String::fromUtf8(name) +
+                                   u"\". File channels must cover the whole data window.");
+    EXPECT_TRUE(bytesOf(name) == bytes) << "the previous bytes changed";
+
     ChannelImage unfitted = ChannelImage::create({0, 0, 2, 2}, {0, 0, 2, 2}, 1.f);
     unfitted.addFloatChannel(u"R");
     EXPECT_FALSE(ExrSaver().save(unfitted, path(name)));

@@ -54,6 +54,41 @@ TEST_F(CurveStorageTest, readsFourRecordsAndOnlyThePointCountOfFurtherOnes) {
     }
 }
 
+TEST_F(CurveStorageTest, skipsThePointsOfFurtherRecordsBeforeTheLast) {
+    // Four records, then a fifth of two points and a sixth of one; the seventh and last claims points it lacks.
+    const Stack<int> applied = {4, 7,                //
+                                2, 0,   0, 255, 255, // master: identity
+                                2, 255, 0, 0,   255, // red: inverted
+                                2, 51,  0, 204, 255, // green: 0.2 .. 0.8
+                                2, 0,   0, 102, 255};
+    Stack<int> words = applied;
+    for (const int word : {2, 10, 20, 30, 40, 1, 50, 60, 3}) {
+        words.push(word);
+    }
+    ASSERT_TRUE(storage.loadPhotoshopCurves(folder.writeWords("seven.acv", words)));
+    EXPECT_EQ(curves[2].points, points({{0.f, 51 * STEP}, {255 * STEP, 204 * STEP}}));
+    EXPECT_EQ(curves[3].points, points({{0.f, 0.f}, {255 * STEP, 102 * STEP}}));
+
+    // Read aligned, these files end before a record they declare: the point read as a count hid that.
+    struct Case {
+        const char* name;
+        Stack<int> rest;
+    };
+    const Case cutShort[] = {
+        {"the sixth record missing", {2, 10, 20, 30, 40}},
+        {"inside the fifth record's points", {2, 10, 20, 30}},
+    };
+    for (const Case& c : cutShort) {
+        SCOPED_TRACE(c.name);
+        Stack<int> cut = applied;
+        cut[1] = 6;
+        for (const int word : c.rest) {
+            cut.push(word);
+        }
+        EXPECT_FALSE(storage.loadPhotoshopCurves(folder.writeWords("six.acv", cut)));
+    }
+}
+
 TEST_F(CurveStorageTest, failsOnFilesCutShort) {
     struct Case {
         const char* name;

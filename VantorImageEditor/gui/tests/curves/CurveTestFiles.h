@@ -26,7 +26,7 @@ public:
     }
 
     /// A file of big-endian 16-bit words, as curve files hold them.
-    Tulmar::Io::Path writeWords(const std::string& name, std::initializer_list<int> words) const {
+    Tulmar::Io::Path writeWords(const std::string& name, const Tulmar::Stack<int>& words) const {
         Tulmar::Stack<unsigned char> bytes;
         for (const int word : words) {
             bytes.push((unsigned char)(word >> 8));

@@ -2,6 +2,7 @@
 #include "tulmar/thread/MainThread.h"
 #include "tulmarwx/DialogScript.h"
 #include "tulmarwx/EventLoop.h"
+#include "tulmarwx/testing/DisplayWait.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -19,6 +20,7 @@ class GuiTestEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         setenv("GTK_OVERLAY_SCROLLING", "0", 1);
+        ASSERT_TRUE(Tulmar::LibWx::Testing::waitForDisplay()) << "no X display took a connection; run under xvfb-run";
         mSession = std::make_unique<Tulmar::LibWx::WxSession>();
         ASSERT_TRUE(mSession->isStarted()) << "wx did not start; run the tests under xvfb-run";
         mMainThread = std::make_unique<Tulmar::MainThreadBinding>();

@@ -1,6 +1,7 @@
 #include "Answers.h"
 
 #include "Commands.h"
+#include "JsonText.h"
 
 #include <maxsdk/ExclList.h>
 #include <maxsdk/FunctionPublishing.h>
@@ -25,9 +26,8 @@ using nlohmann::json;
 
 /// The answer file as a JSON object, or the reason.
 std::string parse(const std::string& text, json& file) {
-    file = json::parse(text, nullptr, false);
-    if (file.is_discarded()) {
-        return "the answer file is not valid JSON";
+    if (std::string error = parseJson(text, "the answer file", file); !error.empty()) {
+        return error;
     }
     if (!file.is_object()) {
         return "the answer file is not a JSON object";

@@ -56,6 +56,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     Settings& settings = options.settings;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg == "--help") {
+            options.help = true;
+            return parsed;
+        }
         if (arg == "--list" || arg == "--quiet" || arg == "--net-server") {
             (arg == "--list" ? options.list : arg == "--quiet" ? settings.quiet : settings.netServer) = true;
             continue;
@@ -121,6 +125,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                        " needs --scene";
     } else if (options.answers && !options.scene) {
         parsed.error = "--answers needs --scene";
+    } else if (options.list && options.pluginFolders.empty()) {
+        parsed.error = "--list needs --plugins";
     }
     return parsed;
 }

@@ -26,6 +26,8 @@ struct Settings {
 
 /// What the command line asks for.
 struct Options {
+    /// --help: print the usage and do nothing else.
+    bool help = false;
     std::vector<std::string> pluginFolders;
     bool list = false;
     std::optional<std::string> scene;
@@ -47,7 +49,7 @@ struct ParsedCommandLine {
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 
 inline constexpr const char* USAGE =
-    "usage: maxhost --plugins DIR [--plugins DIR ...] [--list] [--scene FILE [--save FILE] [--commands FILE] "
+    "usage: maxhost [--help] --plugins DIR [--plugins DIR ...] [--list] [--scene FILE [--save FILE] [--commands FILE] "
     "[--render OUT]] [--quiet] [--net-server] [--dr-slave VALUE] [--gamma G] [--units NAME[:SCALE]] "
     "[--frame-rate N] [--image-dir DIR] [--plugcfg-dir DIR] [--temp-dir DIR] [--answers FILE]";
 

@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "JsonText.h"
 #include "Render.h"
 #include "Session.h"
 
@@ -340,9 +341,9 @@ std::string runCommand(const json& command, const Session& session, const NamedO
 } // namespace
 
 std::string runCommands(const std::string& text, const Session& session, const NamedObjects& named, std::ostream& out) {
-    const json file = json::parse(text, nullptr, false);
-    if (file.is_discarded()) {
-        return "the command file is not valid JSON";
+    json file;
+    if (std::string error = parseJson(text, "the command file", file); !error.empty()) {
+        return error;
     }
     if (!file.is_object() || !file.contains("commands") || !file["commands"].is_array()) {
         return "the command file has no \"commands\" list";

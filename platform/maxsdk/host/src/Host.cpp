@@ -18,10 +18,14 @@
 
 #include <tulmar/thread/MainThread.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace MaxHost {
 
@@ -59,13 +63,24 @@ void printFile(std::ostream& out, const std::string& path, const MaxStandIn::Dll
     }
 }
 
-bool readFile(const std::string& path, std::string& content) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
+/// The whole file into `content`; empty on success, else the system's text for why it cannot be read.
+std::string readFile(const std::string& path, std::string& content) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::strerror(errno);
     }
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    content.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n > 0) {
+            content.append(buffer, size_t(n));
+        } else if (n == 0 || errno != EINTR) {
+            const int code = n < 0 ? errno : 0;
+            ::close(fd);
+            return code != 0 ? std::strerror(code) : "";
+        }
+    }
 }
 
 /// The nodes under `node`, itself not counted.
@@ -82,8 +97,8 @@ int countNodes(INode* node) {
 std::string buildScene(const std::string& path, ClassDirectory& classes, MaxStandIn::Scene& scene,
                        NamedObjects& named) {
     std::string content;
-    if (!readFile(path, content)) {
-        return "cannot read the scene \"" + path + "\"";
+    if (const std::string reason = readFile(path, content); !reason.empty()) {
+        return "cannot read the scene \"" + path + "\": " + reason;
     }
     std::string error;
     if (lowered(std::filesystem::path(path).extension().string()) == ".json") {
@@ -137,8 +152,8 @@ std::string runSession(const Options& options, Session& session, MaxStandIn::Sce
     std::vector<Loaded> loaded;
     std::string answers;
     if (options.answers) {
-        if (!readFile(*options.answers, answers)) {
-            return "cannot read the answer file \"" + *options.answers + "\"";
+        if (const std::string reason = readFile(*options.answers, answers); !reason.empty()) {
+            return "cannot read the answer file \"" + *options.answers + "\": " + reason;
         }
         if (std::string error = feedEarlyAnswers(answers); !error.empty()) {
             return "the answer file \"" + *options.answers + "\": " + error;
@@ -185,8 +200,8 @@ std::string runSession(const Options& options, Session& session, MaxStandIn::Sce
     }
     if (options.commands) {
         std::string content;
-        if (!readFile(*options.commands, content)) {
-            return "cannot read the command file \"" + *options.commands + "\"";
+        if (const std::string reason = readFile(*options.commands, content); !reason.empty()) {
+            return "cannot read the command file \"" + *options.commands + "\": " + reason;
         }
         if (std::string error = runCommands(content, session, named, out); !error.empty()) {
             return "the command file \"" + *options.commands + "\": " + error;
@@ -223,6 +238,10 @@ int runHost(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (!parsed.error.empty()) {
         err << "maxhost: " << parsed.error << " (" << USAGE << ")\n";
         return 2;
+    }
+    if (parsed.options.help) {
+        out << USAGE << '\n';
+        return 0;
     }
     // The host's main thread runs the jobs plug-ins hand to it, for the whole run.
     const Tulmar::MainThreadBinding mainThread;

@@ -7,7 +7,28 @@
 
 #include <cstdlib>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace MaxHost {
+
+std::optional<std::string> defaultPlugCfgDir() {
+    // As the XDG base directories have it: a relative XDG_CONFIG_HOME is ignored.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string folder = config && config[0] == '/' ? config : "";
+    if (folder.empty()) {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] == '\0') {
+            const passwd* user = getpwuid(getuid());
+            home = user ? user->pw_dir : nullptr;
+        }
+        if (!home || home[0] == '\0') {
+            return std::nullopt;
+        }
+        folder = std::string(home) + "/.config";
+    }
+    return folder + "/maxhost/plugcfg";
+}
 
 AppliedSettings::AppliedSettings(const Settings& settings) {
     Interface* ip = GetCOREInterface();
@@ -36,9 +57,10 @@ AppliedSettings::AppliedSettings(const Settings& settings) {
     if (settings.unitType) {
         ip->SetMasterUnitInfo(*settings.unitType, settings.unitScale);
     }
+    const std::optional<std::string> plugCfgDir = settings.plugCfgDir ? settings.plugCfgDir : defaultPlugCfgDir();
     const std::pair<int, const std::optional<std::string>*> dirs[] = {
         {APP_IMAGE_DIR, &settings.imageDir},
-        {APP_PLUGCFG_DIR, &settings.plugCfgDir},
+        {APP_PLUGCFG_DIR, &plugCfgDir},
         {APP_TEMP_DIR, &settings.tempDir},
     };
     for (const auto& [which, dir] : dirs) {

@@ -9,6 +9,11 @@
 
 namespace MaxHost {
 
+/// The plug-in configuration folder of a run without --plugcfg-dir, per user as the application keeps its own:
+/// "$XDG_CONFIG_HOME/maxhost/plugcfg", else "~/.config/maxhost/plugcfg"; none when no home folder is known.
+/// Plug-ins make what they keep inside it.
+std::optional<std::string> defaultPlugCfgDir();
+
 /// Applies the run's settings to the core interface, the gamma settings and the environment while
 /// it lives, and puts the former values back at the end (with the output size a scene description
 /// may set), so that one run leaves nothing to the next.

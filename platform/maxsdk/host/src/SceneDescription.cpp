@@ -1,5 +1,7 @@
 #include "SceneDescription.h"
 
+#include "JsonText.h"
+
 #include <iparamb2.h>
 #include <maxsdk/DllDir.h>
 #include <maxsdk/Hold.h>
@@ -504,9 +506,9 @@ ClassEntry* findClass(const json& entry, ClassDirectory& classes, const std::str
 
 std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes, MaxStandIn::Scene& scene,
                                NamedObjects* names) {
-    const json description = json::parse(text, nullptr, false);
-    if (description.is_discarded()) {
-        return "the scene description is not valid JSON";
+    json description;
+    if (std::string error = parseJson(text, "the scene description", description); !error.empty()) {
+        return error;
     }
     if (!description.is_object() || !description.contains("objects") || !description["objects"].is_array()) {
         return "the scene description has no \"objects\" list";

@@ -207,7 +207,8 @@ TEST_F(HostEditTest, AFaultyAnswerFileIsRefusedAsAWhole) {
         std::string error;
     } early[] = {
         {"[1]", "the answer file is not a JSON object"},
-        {"{", "the answer file is not valid JSON"},
+        {"{", "the answer file is not valid JSON at line 1, column 2: syntax error while parsing object key - "
+              "unexpected end of input; expected string literal"},
         {R"({"dialogs": []})", "the answer file has an unknown entry \"dialogs\""},
         {R"({"messageBoxes": [6, 99]})",
          "\"messageBoxes\" holds an answer that is not a button id from 1 (IDOK) to 7 (IDNO)"},
@@ -269,7 +270,8 @@ TEST(HostFrameRate, HoldsForTheRunOnly) {
         EXPECT_EQ(GetTicksPerFrame(), 192);
     }
     EXPECT_EQ(GetFrameRate(), former);
-    const MaxHost::ParsedCommandLine parsed = MaxHost::parseCommandLine({"--list", "--frame-rate", "60"});
+    const MaxHost::ParsedCommandLine parsed =
+        MaxHost::parseCommandLine({"--plugins", "p", "--list", "--frame-rate", "60"});
     EXPECT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.options.settings.frameRate, 60);
 }

@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "HostTestSupport.h"
 
 #include <maxsdk/Interface.h>
@@ -153,6 +154,8 @@ TEST(HostCommandLine, FailuresAreOneLineWithTheReason) {
         {{"--list", "--frame-rate", "9600"}, 2, "maxhost: --frame-rate needs a whole number "},
         {{"--list", "--frame-rate", "25fps"}, 2, "maxhost: --frame-rate needs a whole number "},
         {{"--list", "--answers", "a.json"}, 2, "maxhost: --answers needs --scene ("},
+        {{"--list"}, 2, "maxhost: --list needs --plugins ("},
+        {{"--list", "--quiet"}, 2, "maxhost: --list needs --plugins ("},
         {{"--plugins", "/nonexistent/plugins", "--list"},
          1,
          "maxhost: cannot read the plug-in folder \"/nonexistent/plugins\": "},
@@ -164,6 +167,18 @@ TEST(HostCommandLine, FailuresAreOneLineWithTheReason) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.rfind(c.start, 0), 0u) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+}
+
+TEST(HostCommandLine, HelpPrintsTheUsageAndDoesNothingElse) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"--list", "--help", "--frob"}}) {
+        SCOPED_TRACE(args.size());
+        EventLog log;
+        const HostRun run = runHost(args);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.out, std::string(MaxHost::USAGE) + "\n");
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(log.events().empty());
     }
 }
 

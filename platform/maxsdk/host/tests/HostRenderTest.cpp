@@ -102,7 +102,8 @@ TEST(HostCommands, AFaultyCommandStopsTheRunWithTheReason) {
         std::string commands;
         std::string error;
     } cases[] = {
-        {"[", "the command file is not valid JSON"},
+        {"[", "the command file is not valid JSON at line 1, column 2: syntax error while parsing value - unexpected "
+              "end of input; expected '[', '{', or a literal"},
         {R"({"calls": []})", "the command file has no \"commands\" list"},
         {R"({"commands": [{"say": 1}]})",
          "command 1: it is none of a function call (\"interface\"), an action (\"actionTable\"), a parameter "

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 using namespace HostTest;
 
@@ -82,6 +83,55 @@ TEST(HostSession, SettingsHoldForTheRunAndAreUndoneAfterIt) {
     EXPECT_EQ(scaleAfter, unitScale);
     EXPECT_EQ(environment("VantorDrSlave"), formerSlave);
     EXPECT_EQ(environment("TMPDIR"), formerTmp);
+}
+
+/// What a variable was when made, put back when destroyed; unset meanwhile until `set` (to empty: unset).
+class ScopedVariable {
+public:
+    explicit ScopedVariable(const char* name)
+        : mName(name) {
+        if (const char* value = std::getenv(name)) {
+            mFormer = value;
+        }
+        unsetenv(name);
+    }
+    ~ScopedVariable() { mFormer ? setenv(mName, mFormer->c_str(), 1) : unsetenv(mName); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+    void set(const std::string& value) const { value.empty() ? unsetenv(mName) : setenv(mName, value.c_str(), 1); }
+
+private:
+    const char* mName;
+    std::optional<std::string> mFormer;
+};
+
+TEST(HostSession, WithoutAPlugCfgDirThePlugInsGetTheUsersOwnFolder) {
+    const ScopedVariable config("XDG_CONFIG_HOME");
+    const ScopedVariable home("HOME");
+    const struct {
+        const char* what;
+        std::string config;
+        std::string home;
+        std::wstring folder;
+    } cases[] = {
+        {"the configuration home", "/xdg/config", "/home/user", L"/xdg/config/maxhost/plugcfg"},
+        {"the home folder", "", "/home/user", L"/home/user/.config/maxhost/plugcfg"},
+        {"a relative configuration home is no such home", "relative/config", "/home/user",
+         L"/home/user/.config/maxhost/plugcfg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        config.set(c.config);
+        home.set(c.home);
+        const std::wstring before = GetCOREInterface()->GetDir(APP_PLUGCFG_DIR);
+        EventLog log;
+        const HostRun run = runHost({"--plugins", pluginFolder("render"), "--list"});
+        EXPECT_EQ(run.code, 0) << run.err;
+        const std::vector<std::wstring> reported = log.matching(L"plug-in settings");
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_NE(reported[0].find(L"plug-in settings " + c.folder + L", temp"), std::wstring::npos) << reported[0];
+        EXPECT_EQ(std::wstring(GetCOREInterface()->GetDir(APP_PLUGCFG_DIR)), before) << "it holds for the run only";
+    }
 }
 
 } // namespace

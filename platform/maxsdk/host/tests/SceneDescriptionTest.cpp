@@ -5,6 +5,8 @@
 #include <maxsdk/DllDir.h>
 #include <maxsdk/SceneText.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -64,7 +66,11 @@ TEST_F(SceneDescriptionTest, FaultyDescriptionsAreRefusedAndLeaveNothingBehind) 
         const char* json;
         std::string error;
     } cases[] = {
-        {"{\"objects\": [", "the scene description is not valid JSON"},
+        {"{\"objects\": [", "the scene description is not valid JSON at line 1, column 14: syntax error while parsing "
+                            "value - unexpected end of input; expected '[', '{', or a literal"},
+        {"{\n  \"objects\": [\n    {\"class\": }\n  ]\n}",
+         "the scene description is not valid JSON at line 3, column 15: syntax error while parsing value - unexpected "
+         "'}'; expected '[', '{', or a literal"},
         {"[]", "the scene description has no \"objects\" list"},
         {"{\"objects\": {}}", "the scene description has no \"objects\" list"},
         {"{\"objects\": [1]}", "object 1 is not a JSON object"},
@@ -144,9 +150,20 @@ TEST_F(SceneDescriptionTest, TheHostBuildsDescriptionsAndSavedScenes) {
         EXPECT_EQ(built.code, 0) << built.err;
         EXPECT_EQ(built.out, "scene\t3 objects\t0 nodes\n");
     }
-    const HostRun missing = runHost({"--plugins", pluginFolder("mixed"), "--scene", savedPath + ".missing"});
-    EXPECT_EQ(missing.code, 1);
-    EXPECT_EQ(missing.err, "maxhost: cannot read the scene \"" + savedPath + ".missing\"\n");
+    // A scene that cannot be read is named with the system's reason.
+    const struct {
+        std::string path;
+        std::string reason;
+    } unreadable[] = {
+        {savedPath + ".missing", std::strerror(ENOENT)},
+        {::testing::TempDir(), std::strerror(EISDIR)},
+    };
+    for (const auto& c : unreadable) {
+        SCOPED_TRACE(c.path);
+        const HostRun missing = runHost({"--plugins", pluginFolder("mixed"), "--scene", c.path});
+        EXPECT_EQ(missing.code, 1);
+        EXPECT_EQ(missing.err, "maxhost: cannot read the scene \"" + c.path + "\": " + c.reason + "\n");
+    }
     std::filesystem::remove(savedPath);
 }
 

@@ -9,9 +9,11 @@
 #include "maxsdk/Time.h"
 
 class Atmospheric;
+class Bitmap;
 class INode;
 class MtlBase;
 class Object;
+class RendProgressCallback;
 class Renderer;
 class ShadowType;
 class Texmap;
@@ -230,6 +232,9 @@ public:
     void SetRendAtmosphere(BOOL on);
     BOOL GetRendDisplacement();
     void SetRendDisplacement(BOOL on);
+    /// Renders frame `t` (TIME_PosInfinity: the current time) with the production renderer into
+    /// `rtarget` (null: the host's frame bitmap), as the render button does; 1 when it succeeded.
+    int QuickRender(TimeValue t = TIME_PosInfinity, Bitmap* rtarget = nullptr, RendProgressCallback* prog = nullptr);
 
     // Environment.
     Point3 GetBackGround(TimeValue t, Interval& valid);

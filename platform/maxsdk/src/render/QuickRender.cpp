@@ -214,3 +214,7 @@ void releaseSceneEffects() {
 }
 
 } // namespace MaxStandIn
+
+int Interface::QuickRender(const TimeValue t, Bitmap* rtarget, RendProgressCallback* prog) {
+    return MaxStandIn::quickRender(t, rtarget, prog);
+}

@@ -4,14 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 namespace {
 
-TEST(MainThreadCheck, PassesOnTheMainThreadAndWithoutOne) {
-    MaxStandIn::requireMainThread("unbound");
-    Tulmar::MainThreadBinding binding;
-    MaxStandIn::requireMainThread("bound, same thread");
+// A call that passes returns and says nothing; one that did not would stop the process with a message.
+TEST(MainThreadCheckDeathTest, PassesOnTheMainThreadAndFromAnyThreadWithoutOne) {
+    EXPECT_EXIT(
+        {
+            MaxStandIn::requireMainThread("unbound, this thread");
+            std::thread worker([] { MaxStandIn::requireMainThread("unbound, another thread"); });
+            worker.join();
+            Tulmar::MainThreadBinding binding;
+            MaxStandIn::requireMainThread("bound, same thread");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^$");
 }
 
 #ifndef NDEBUG

@@ -165,6 +165,18 @@ TEST_F(QuickRender, givenTargetIsRenderedInto) {
     target->DeleteThis();
 }
 
+TEST_F(QuickRender, theCoreInterfaceRendersTheCurrentFrameWithTheProductionRenderer) {
+    auto* production = new RecordingRenderer();
+    ip->AssignRenderer(RS_Production, production);
+    EXPECT_EQ(ip->QuickRender(), 1);
+    EXPECT_EQ(production->calls, (std::vector<std::wstring>{L"Open", L"Render", L"Close"}));
+    EXPECT_EQ(production->renderTime, 4800);
+    EXPECT_EQ(production->target, MaxStandIn::lastRenderedImage());
+    production->openResult = 0;
+    EXPECT_EQ(ip->QuickRender(160, nullptr, &progress), 0) << "a renderer that cannot open fails the render";
+    ip->AssignRenderer(RS_Production, nullptr);
+}
+
 TEST_F(QuickRender, failuresStillCloseAndAreReported) {
     struct Case {
         int openResult;

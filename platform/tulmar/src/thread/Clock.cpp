@@ -1,6 +1,8 @@
 #include "tulmar/thread/Clock.h"
 
 #include <algorithm>
+#include <mutex>
+#include <shared_mutex>
 
 namespace Tulmar {
 
@@ -21,6 +23,10 @@ const Clock& systemClock() {
 
 // Null while the system clock is in use.
 std::atomic<const Clock*> gInstalledClock{nullptr};
+// Held exclusively while a clock is put in place or taken away, shared while a deadline reads the clock: a
+// ManualClock is gone only once no deadline is reading it. The generation counts the changes.
+std::shared_mutex gClockChange;
+u64 gClockGeneration = 0;
 
 } // namespace
 
@@ -33,15 +39,43 @@ i64 clockMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(currentClock().now()).count();
 }
 
-ManualClock::ManualClock()
-    : mPrevious(gInstalledClock.exchange(this, std::memory_order_acq_rel)) {}
+ManualClock::ManualClock() {
+    const std::unique_lock change(gClockChange);
+    mPrevious = gInstalledClock.exchange(this, std::memory_order_acq_rel);
+    ++gClockGeneration;
+}
 
 ManualClock::~ManualClock() {
+    const std::unique_lock change(gClockChange);
     gInstalledClock.store(mPrevious, std::memory_order_release);
+    ++gClockGeneration;
 }
 
 Clock::Duration ManualClock::realWaitSlice(const Duration remaining) const {
     return std::min<Duration>(remaining, std::chrono::milliseconds(1));
 }
+
+namespace Detail {
+
+ClockDeadline::ClockDeadline(const i64 timeoutMs)
+    : mLeft(std::chrono::milliseconds(timeoutMs)) {
+    const std::shared_lock reading(gClockChange);
+    mGeneration = gClockGeneration;
+    mDeadline = currentClock().now() + mLeft;
+}
+
+Clock::Duration ClockDeadline::nextWaitSlice() {
+    const std::shared_lock reading(gClockChange);
+    const Clock& clock = currentClock();
+    const Clock::Duration now = clock.now();
+    if (mGeneration != gClockGeneration) {
+        mGeneration = gClockGeneration;
+        mDeadline = now + mLeft;
+    }
+    mLeft = std::max(mDeadline - now, Clock::Duration::zero());
+    return mLeft == Clock::Duration::zero() ? mLeft : clock.realWaitSlice(mLeft);
+}
+
+} // namespace Detail
 
 } // namespace Tulmar

@@ -188,8 +188,7 @@ bool Scheduler::shouldHelpWaiters() const {
 }
 
 bool Scheduler::helpUntilFinished(const Task& task, const Optional<i64> timeoutMs) {
-    const Clock& clock = currentClock();
-    const Clock::Duration deadline = clock.now() + std::chrono::milliseconds(timeoutMs.value_or(0));
+    Detail::ClockDeadline deadline(timeoutMs.value_or(0));
     std::unique_lock lock(mMutex);
     ++mHelpers;
     bool finished;
@@ -205,11 +204,11 @@ bool Scheduler::helpUntilFinished(const Task& task, const Optional<i64> timeoutM
             mWork.wait(lock);
             continue;
         }
-        const Clock::Duration remaining = deadline - clock.now();
-        if (remaining <= Clock::Duration::zero()) {
+        const Clock::Duration slice = deadline.nextWaitSlice();
+        if (slice <= Clock::Duration::zero()) {
             break;
         }
-        mWork.wait_for(lock, clock.realWaitSlice(remaining));
+        mWork.wait_for(lock, slice);
     }
     --mHelpers;
     return finished;

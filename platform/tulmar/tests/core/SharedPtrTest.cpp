@@ -304,7 +304,9 @@ TEST(SharedPtr, EightThreadsRaceLockAgainstExpiry) {
             // destroys the object while the others may be locking the weak one.
             threads.emplace_back([&, mine = owner]() mutable {
                 ++started;
+                // Yield while waiting: on a loaded machine a spinning thread can keep the last one from starting.
                 while (started < THREADS) {
+                    std::this_thread::yield();
                 }
                 mine.reset();
                 if (const SharedPtr<Tracked> locked = weak.lock(); locked && locked->value != round) {

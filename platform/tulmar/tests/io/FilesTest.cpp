@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Tulmar;
 using Io::Path;
@@ -27,6 +31,30 @@ int permissions(const Path& path) {
     struct stat info {};
     return ::stat(path.nativeUtf8().c_str(), &info) == 0 ? int(info.st_mode & 0777) : -1;
 }
+
+/// While it lives, no file of the process grows beyond `bytes`: a write past that fails with EFBIG, as on a full
+/// device (the signal the kernel would send is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(const rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &mPrevious);
+        mPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limited{bytes, mPrevious.rlim_max};
+        mActive = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &mPrevious);
+        std::signal(SIGXFSZ, mPreviousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool isActive() const { return mActive; }
+
+private:
+    rlimit mPrevious{};
+    void (*mPreviousHandler)(int) = nullptr;
+    bool mActive = false;
+};
 
 } // namespace
 
@@ -134,6 +162,34 @@ TEST_F(Files, FailedRewriteLeavesTheOldFile) {
     EXPECT_TRUE(Io::dirExists(folderInWay / Path(u"child")));
     EXPECT_EQ(Io::getFiles(folder()).size(), 0);
     EXPECT_FALSE(Io::rewriteWholeFile(at(u"missing/file"), "data"));
+}
+
+TEST_F(Files, RewriteLeavesAnotherNameOfTheFileWithTheOldContent) {
+    // Both names show one file: written in place, the new content would show under the other name too.
+    const Path file = at(u"scene.conf");
+    const Path otherName = at(u"scene-before.conf");
+    writeBytes(file, "old content");
+    ASSERT_EQ(::link(file.nativeUtf8().c_str(), otherName.nativeUtf8().c_str()), 0);
+    ASSERT_TRUE(Io::rewriteWholeFile(file, "new"));
+    EXPECT_EQ(readBytes(file), "new");
+    EXPECT_EQ(readBytes(otherName), "old content");
+}
+
+TEST_F(Files, RewriteCutShortLeavesTheOldFileWholeAndNoTemporary) {
+    const Path file = at(u"settings.conf");
+    const std::string old(1000, 'o');
+    writeBytes(file, old);
+    Expected<void> result;
+    {
+        const FileSizeLimit deviceFull(4096);
+        ASSERT_TRUE(deviceFull.isActive());
+        result = Io::rewriteWholeFile(file, std::string(100000, 'n'));
+    }
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(),
+              u"Cannot write \"" + file.nativeStr() + u"\": " + String::fromUtf8(std::strerror(EFBIG)) + u".");
+    EXPECT_TRUE(readBytes(file) == old) << "the old file was written into";
+    EXPECT_EQ(Io::getFiles(folder()).size(), 1) << "a temporary file was left behind";
 }
 
 TEST_F(Files, ReadWholeFileReportsMissingFiles) {

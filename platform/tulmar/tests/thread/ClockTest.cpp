@@ -1,9 +1,12 @@
 #include "tulmar/thread/Clock.h"
+#include "tulmar/core/Optional.h"
 #include "tulmar/thread/Timer.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using namespace Tulmar;
@@ -96,4 +99,37 @@ TEST(ClockWait, EndsWhenTheConditionHoldsBeforeTheDeadline) {
     EXPECT_TRUE(Detail::waitFor(condition, lock, i64(50), [&] { return ready; }));
     lock.unlock();
     setter.join();
+}
+
+// A waiter on another thread can outlive the ManualClock its wait began on (a test's clock going out of scope while a
+// library thread waits): the time left carries over to the clock that follows, and the old one is not read again.
+TEST(ClockWait, GoesOnWithTheSystemClockWhenItsManualClockIsDestroyed) {
+    Optional<ManualClock> clock;
+    clock.emplace();
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool release = false;
+    std::atomic<bool> waiting = false;
+    std::atomic<bool> timedOut = false;
+    std::thread waiter([&] {
+        std::unique_lock lock(mutex);
+        waiting = true;
+        timedOut = !Detail::waitFor(condition, lock, i64(200), [&] { return release; });
+    });
+    while (!waiting) {
+        std::this_thread::yield();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    clock.reset(); // the manual clock never moved: 200 ms are left, of real time now
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!timedOut && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(timedOut) << "the wait still reads the destroyed clock";
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    condition.notify_all();
+    waiter.join();
 }

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -56,15 +56,30 @@ TEST(ParallelFor, VisitsEveryIndexOnceWithRealWorkers) {
     }
 }
 
-TEST(ParallelFor, OffsetRangeAndGrainBelowOne) {
-    Scheduler scheduler(2);
-    std::mutex mutex;
-    std::multiset<i32> seen;
-    parallelFor(scheduler, -3, 4, 0, 4, true, [&](const i32 index) {
-        std::lock_guard lock(mutex);
-        seen.insert(index);
-    });
-    EXPECT_EQ(seen, (std::multiset<i32>{-3, -2, -1, 0, 1, 2, 3}));
+TEST(ParallelForTask, AGrainBelowOneSplitsAnOffsetRangeIntoSingleIndices) {
+    for (const i32 grain : {0, -5}) {
+        SCOPED_TRACE(grain);
+        auto scheduler = std::make_unique<Scheduler>(1);
+        scheduler->setManualMode(true);
+        std::vector<Piece> pieces;
+        auto root = makeShared<Detail::ParallelForTask>(-3, 4, grain, [&](i32 first, i32 end, i32) {
+            pieces.push_back({first, end, 0});
+        });
+        EXPECT_EQ(root->grain(), 1);
+        scheduler->submit(root, 4);
+        scheduler->runPendingTasks(100);
+        if (scheduler->pendingTaskCount() > 0) {
+            // A range that never shrinks is queued again and again. Destroyed, the scheduler would hand that endless
+            // queue to its worker; left alone, its worker stays idle.
+            (void)scheduler.release();
+            ADD_FAILURE() << "the split never ends";
+            continue;
+        }
+        std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.first < b.first; });
+        EXPECT_EQ(pieces, (std::vector<Piece>{
+                              {-3, -2, 0}, {-2, -1, 0}, {-1, 0, 0}, {0, 1, 0}, {1, 2, 0}, {2, 3, 0}, {3, 4, 0}}));
+        EXPECT_TRUE(root->isFinished());
+    }
 }
 
 TEST(ParallelForTask, SubmitsTheUpperHalfAndContinuesWithTheLowerHalf) {

@@ -32,7 +32,8 @@ i64 clockMs();
 
 /// A clock that moves only when told to. Constructing one makes it the process clock;
 /// destroying it puts the previous clock back. Timed waits look at it every millisecond of
-/// real time, so a wait ends soon after advance() passes its deadline.
+/// real time, so a wait ends soon after advance() passes its deadline. A timed wait on another
+/// thread may outlive it: it goes on with the clock that follows.
 class ManualClock final : public Clock, public Noncopyable {
 public:
     ManualClock();
@@ -46,13 +47,27 @@ public:
 
 private:
     std::atomic<Duration::rep> mNow{0};
-    const Clock* mPrevious;
+    const Clock* mPrevious = nullptr;
 };
 
 namespace Detail {
 
+/// The end of a timed wait on the process clock. When the clock is replaced during the wait (a test's ManualClock
+/// made or destroyed), the time left carries over to the clock that follows; the clock is never read once it is gone.
+class ClockDeadline {
+public:
+    explicit ClockDeadline(i64 timeoutMs);
+    /// How long to sleep in real time before looking again; zero once the deadline has passed.
+    Clock::Duration nextWaitSlice();
+
+private:
+    u64 mGeneration;
+    Clock::Duration mDeadline;
+    Clock::Duration mLeft;
+};
+
 /// Waits on `condition` (with `lock` held) until `done()` holds or, with a time-out, until the
-/// current clock has moved `timeoutMs` on. Answers done().
+/// process clock has moved `timeoutMs` on. Answers done().
 template <typename Predicate>
 bool waitFor(std::condition_variable& condition, std::unique_lock<std::mutex>& lock, const Optional<i64> timeoutMs,
              Predicate done) {
@@ -60,14 +75,13 @@ bool waitFor(std::condition_variable& condition, std::unique_lock<std::mutex>& l
         condition.wait(lock, done);
         return true;
     }
-    const Clock& clock = currentClock();
-    const Clock::Duration deadline = clock.now() + std::chrono::milliseconds(*timeoutMs);
+    ClockDeadline deadline(*timeoutMs);
     while (!done()) {
-        const Clock::Duration remaining = deadline - clock.now();
-        if (remaining <= Clock::Duration::zero()) {
+        const Clock::Duration slice = deadline.nextWaitSlice();
+        if (slice <= Clock::Duration::zero()) {
             return false;
         }
-        condition.wait_for(lock, clock.realWaitSlice(remaining));
+        condition.wait_for(lock, slice);
     }
     return true;
 }
