@@ -288,19 +288,23 @@ private:
     }
 };
 
+/// Tells 3ds Max that the system's material or map may be evaluated from several render threads at
+/// once (the 2014 SDK has no such declaration).
+inline void declareThreadSafe([[maybe_unused]] MtlBase& object) {
+#if !defined(VANTOR_MAX_VERSION) || VANTOR_MAX_VERSION >= 2015
+    if (auto* threadSafe = static_cast<MaxSDK::TexmapThreadSafe*>(object.GetInterface(TEXMAP_THREAD_SAFE_INTERFACE))) {
+        threadSafe->SetThreadSafe(2, true);
+        threadSafe->SetThreadSafe(1, true);
+    }
+#endif
+}
+
 /// Texture maps: mono as the mean of the colour, identity UV transform, wrapping in u and v.
 template <typename Traits> class TexmapTemplate : public MtlBaseTemplate<Traits> {
 public:
     explicit TexmapTemplate(ClassDesc2* desc)
         : MtlBaseTemplate<Traits>(desc) {
-#if !defined(VANTOR_MAX_VERSION) || VANTOR_MAX_VERSION >= 2015
-        // The system's maps may be evaluated from several render threads at once.
-        if (auto* threadSafe =
-                static_cast<MaxSDK::TexmapThreadSafe*>(this->GetInterface(TEXMAP_THREAD_SAFE_INTERFACE))) {
-            threadSafe->SetThreadSafe(2, true);
-            threadSafe->SetThreadSafe(1, true);
-        }
-#endif
+        declareThreadSafe(*this);
     }
 
     float EvalMono(ShadeContext& sc) override {
