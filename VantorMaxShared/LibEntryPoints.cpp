@@ -3,13 +3,8 @@
 
 #include "VantorMaxShared/ClassDesc.h"
 #include "VantorMaxShared/LibInitialize.h"
-#include "VantorMaxShared/MaterialTypes.h"
 
 #include "tulmar/win/Module.h"
-
-// Named here so that the material handle and data-group registrations of the shared library are
-// linked into this one and run when it loads.
-[[maybe_unused]] static const auto& materialTypes = Tulmar::Vantor::registeredMaterialClassNames();
 
 extern "C" {
 

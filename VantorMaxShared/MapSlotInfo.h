@@ -2,7 +2,6 @@
 
 #include "max.h"
 
-
 #include <span>
 
 namespace Tulmar::Vantor {

@@ -26,8 +26,8 @@ template <typename G> void queueGroupRegistration(void (*enums)() = nullptr) {
 
 void registerParticleModes() {
     autoRegisterExtendedEnum<ParticleMtlData::ParticleMode>({{u"Bubble", ParticleMtlData::ParticleMode::BUBBLE},
-                                                              {u"Splashes", ParticleMtlData::ParticleMode::SPLASHES},
-                                                              {u"Points", ParticleMtlData::ParticleMode::POINTS}});
+                                                             {u"Splashes", ParticleMtlData::ParticleMode::SPLASHES},
+                                                             {u"Points", ParticleMtlData::ParticleMode::POINTS}});
 }
 
 void registerMappingModes() {

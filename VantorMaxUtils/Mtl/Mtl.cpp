@@ -121,8 +121,10 @@ float Mtl::GetShinStr(int, BOOL) {
 
 float Mtl::GetXParency(int, BOOL) {
     const TimeValue t = now();
-    const float opacity = mean(pblock->GetColor(MtlParam::colorOpacity, t)) * pblock->GetFloat(MtlParam::levelOpacity, t);
-    const float refract = mean(pblock->GetColor(MtlParam::colorRefract, t) * pblock->GetFloat(MtlParam::levelRefract, t));
+    const float opacity =
+        mean(pblock->GetColor(MtlParam::colorOpacity, t)) * pblock->GetFloat(MtlParam::levelOpacity, t);
+    const float refract =
+        mean(pblock->GetColor(MtlParam::colorRefract, t) * pblock->GetFloat(MtlParam::levelRefract, t));
     return std::min(1.f - opacity + refract, 0.99f) * 0.9f;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "VantorMaxShared/PluginTemplate.h"
 #include "VantorMaxUtils/Mtl/MtlParams.h"
 #include "VantorMaxUtils/Mtl/ViewportTexture.h"
-#include "VantorMaxShared/PluginTemplate.h"
 
 #include "max.h"
 

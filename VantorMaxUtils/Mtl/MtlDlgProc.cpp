@@ -30,9 +30,9 @@ constexpr int ADVANCED_BSDF_LABEL = 5481;
 constexpr int ADVANCED_BSDF_COMBO = 5138;
 // Rows of "Maps": check box, amount spinner and map button.
 constexpr std::initializer_list<int> MAPS_SSS = {5550, 5237, 5552, 5560, 5245, 5562, 5554, 5239, 5556};
-constexpr std::initializer_list<int> MAPS_VOLUMETRIC = {5544, 5229, 5528, 5546, 5235, 5548, 5542, 5222, 5526, 5534,
-                                                        5224, 5517, 5539, 5213, 5523, 5771, 5769, 5772, 5773, 5770,
-                                                        5774};
+constexpr std::initializer_list<int> MAPS_VOLUMETRIC = {5544, 5229, 5528, 5546, 5235, 5548, 5542,
+                                                        5222, 5526, 5534, 5224, 5517, 5539, 5213,
+                                                        5523, 5771, 5769, 5772, 5773, 5770, 5774};
 
 constexpr int ANISOTROPY_SLOT = 3;
 constexpr int OPACITY_SLOT = 11;
@@ -103,13 +103,20 @@ const Tooltip BASIC_TIPS[] = {
 };
 
 const Tooltip MAPS_TIPS[] = {
-    {mapamountDiffuse, AMOUNT_TIP},           {mapamountReflect, AMOUNT_TIP},
-    {mapamountRefract, AMOUNT_TIP},           {mapamountReflectGlossiness, AMOUNT_TIP},
-    {mapamountRefractGlossiness, AMOUNT_TIP}, {mapamountOpacity, AMOUNT_TIP},
-    {mapamountTranslucency, AMOUNT_TIP},      {mapamountAnisotropy, AMOUNT_TIP},
-    {mapamountAnisotropyRotation, AMOUNT_TIP}, {mapamountIor, AMOUNT_TIP},
-    {mapamountFresnelIor, AMOUNT_TIP},        {mapamountSelfIllum, AMOUNT_TIP},
-    {mapamountAbsorption, AMOUNT_TIP},        {mapamountScatterColor, AMOUNT_TIP},
+    {mapamountDiffuse, AMOUNT_TIP},
+    {mapamountReflect, AMOUNT_TIP},
+    {mapamountRefract, AMOUNT_TIP},
+    {mapamountReflectGlossiness, AMOUNT_TIP},
+    {mapamountRefractGlossiness, AMOUNT_TIP},
+    {mapamountOpacity, AMOUNT_TIP},
+    {mapamountTranslucency, AMOUNT_TIP},
+    {mapamountAnisotropy, AMOUNT_TIP},
+    {mapamountAnisotropyRotation, AMOUNT_TIP},
+    {mapamountIor, AMOUNT_TIP},
+    {mapamountFresnelIor, AMOUNT_TIP},
+    {mapamountSelfIllum, AMOUNT_TIP},
+    {mapamountAbsorption, AMOUNT_TIP},
+    {mapamountScatterColor, AMOUNT_TIP},
     {mapamountTranslucencyFraction, AMOUNT_TIP},
 };
 

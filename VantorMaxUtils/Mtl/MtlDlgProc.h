@@ -1,7 +1,7 @@
 #pragma once
 
-#include "VantorMaxUtils/Mtl/Mtl.h"
 #include "VantorMaxShared/SmallMapButtons.h"
+#include "VantorMaxUtils/Mtl/Mtl.h"
 
 #include <array>
 

@@ -59,8 +59,7 @@ void convertRoundedEdges(IParamBlock2* pb) {
     if (radius <= 0.f) {
         return;
     }
-    auto* roundEdges =
-        static_cast<Texmap*>(GetCOREInterface()->CreateInstance(TEXMAP_CLASS_ID, ROUND_EDGES_CLASS_ID));
+    auto* roundEdges = static_cast<Texmap*>(GetCOREInterface()->CreateInstance(TEXMAP_CLASS_ID, ROUND_EDGES_CLASS_ID));
     IParamBlock2* re = roundEdges ? roundEdges->GetParamBlock(0) : nullptr;
     if (!re) {
         if (roundEdges) {

@@ -87,10 +87,12 @@ TEST(MaterialTypesTest, MediumParametersKeepToTheirLimits) {
 
 TEST(MaterialTypesTest, TheTwelveGroupsAreRegisteredUnderTheirTypeNamesWithVersionOne) {
     const std::type_index groups[] = {
-        typeid(BumpData),         typeid(CommonMtlData),        typeid(EmissionData),
-        typeid(HairMtlData),      typeid(LayeredMtlData),       typeid(SimpleMediumParams::MediumParamsData),
-        typeid(NativeMtlData),    typeid(ParticleMtlData),      typeid(RaySwitcherMtlData),
-        typeid(ShadowCatcherMtlData), typeid(SkinMtlData),      typeid(UnsupportedMtlData),
+        typeid(BumpData),           typeid(CommonMtlData),
+        typeid(EmissionData),       typeid(HairMtlData),
+        typeid(LayeredMtlData),     typeid(SimpleMediumParams::MediumParamsData),
+        typeid(NativeMtlData),      typeid(ParticleMtlData),
+        typeid(RaySwitcherMtlData), typeid(ShadowCatcherMtlData),
+        typeid(SkinMtlData),        typeid(UnsupportedMtlData),
     };
     for (const std::type_index& group : groups) {
         const DataObjects::GroupTypeDefinition* definition =

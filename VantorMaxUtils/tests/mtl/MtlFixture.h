@@ -4,10 +4,10 @@
 // doubles of the maps it meets (a bitmap-like map with a viewport bitmap, the normal map and the
 // round-edges map, both registered under their Class_IDs until their own classes exist).
 
-#include "VantorMaxUtils/Mtl/Mtl.h"
-#include "VantorMaxUtils/Mtl/MtlPostLoad.h"
 #include "VantorMaxShared/ClassDesc.h"
 #include "VantorMaxShared/PluginTemplate.h"
+#include "VantorMaxUtils/Mtl/Mtl.h"
+#include "VantorMaxUtils/Mtl/MtlPostLoad.h"
 
 #include "maxsdk/DllDir.h"
 
