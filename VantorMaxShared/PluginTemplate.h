@@ -161,6 +161,11 @@ public:
         return REF_SUCCEED;
     }
 
+    /// Materials and maps of the system have no node of their own in the schematic view.
+    SvGraphNodeReference SvTraverseAnimGraph(IGraphObjectManager*, Animatable*, int, DWORD) override {
+        return {nullptr, SVT_EXISTS};
+    }
+
     void Update(const TimeValue t, Interval& valid) override { valid &= cachedValidityAt(t); }
     Interval Validity(const TimeValue t) override { return cachedValidityAt(t); }
 

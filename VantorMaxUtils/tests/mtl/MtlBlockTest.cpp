@@ -20,6 +20,9 @@ TEST_F(MtlBlockTest, IsRegisteredAsVantorMtlUnderMaterialsVantor) {
     EXPECT_EQ(std::wstring(desc->GetEntryCategory()), L"Materials\\Vantor");
     EXPECT_TRUE(desc->IsPublic());
     EXPECT_EQ(mtl->ClassID(), MTL_CLASS_ID);
+    const SvGraphNodeReference node = mtl->SvTraverseAnimGraph(nullptr, nullptr, 0, 0);
+    EXPECT_EQ(node.gNode, nullptr);
+    EXPECT_EQ(node.stat, SVT_EXISTS);
 }
 
 TEST_F(MtlBlockTest, ANewMaterialHasTheDefaults) {
