@@ -212,6 +212,14 @@ TEST_F(MtlRolloutTest, ControlsThatDoNotApplyAreGreyedOut) {
     }
 }
 
+TEST_F(MtlRolloutTest, AChangedMediaModeRefreshesTheOpenRollouts) {
+    const int before = pb->GetDesc()->InvalidateUICount();
+    pb->SetValue(levelSss, 0, 0.5f);
+    EXPECT_EQ(pb->GetDesc()->InvalidateUICount(), before);
+    pb->SetValue(mediaMode, 0, 0);
+    EXPECT_EQ(pb->GetDesc()->InvalidateUICount(), before + 1);
+}
+
 TEST_F(MtlRolloutTest, TheBsdfChoiceIsShownOnlyInTheDevelopmentEnvironment) {
     // The panels are not on screen here: a control's own visibility is its style bit.
     const auto shown = [this](const int control) {
