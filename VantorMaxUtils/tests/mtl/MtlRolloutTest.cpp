@@ -212,6 +212,14 @@ TEST_F(MtlRolloutTest, ControlsThatDoNotApplyAreGreyedOut) {
     }
 }
 
+TEST_F(MtlRolloutTest, EachRolloutSetsTheTooltipsOfItsOwnParameters) {
+    // The spinners of levelDiffuse, mapamountDiffuse, sssRadius and mapamountBump.
+    EXPECT_NE(MaxStandIn::tooltipOf(item(54, 5242)).str().find(L"Both the constant color"), std::wstring::npos);
+    EXPECT_NE(MaxStandIn::tooltipOf(item(44, 5209)).str().find(L"The mixing coefficient"), std::wstring::npos);
+    EXPECT_NE(MaxStandIn::tooltipOf(item(38, 5264)).str().find(L"subsurface scattering radius"), std::wstring::npos);
+    EXPECT_EQ(MaxStandIn::tooltipOf(item(44, 5206)), MSTR()) << "the bump amount has none";
+}
+
 TEST_F(MtlRolloutTest, AChangedMediaModeRefreshesTheOpenRollouts) {
     const int before = pb->GetDesc()->InvalidateUICount();
     pb->SetValue(levelSss, 0, 0.5f);
