@@ -154,7 +154,10 @@ void DlgProcBase::setControlEnabled(HWND, const int id, const bool enable) {
 
 void DlgProcBase::setControlVisible(const int id, const bool visible) {
     HWND item = GetDlgItem(mHwnd, id);
-    if ((IsWindowVisible(item) != 0) != visible) {
+    // The item's own flag: IsWindowVisible also answers false for a shown item of a rollout that is
+    // not on screen (closed, scrolled away), which would leave it shown when it should be hidden.
+    const bool shown = (GetWindowLongW(item, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (item && shown != visible) {
         ShowWindow(item, visible ? SW_SHOW : SW_HIDE);
     }
 }

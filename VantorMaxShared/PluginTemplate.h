@@ -162,6 +162,11 @@ public:
         return REF_SUCCEED;
     }
 
+    /// Materials and maps of the system have no node of their own in the schematic view.
+    SvGraphNodeReference SvTraverseAnimGraph(IGraphObjectManager*, Animatable*, int, DWORD) override {
+        return {nullptr, SVT_EXISTS};
+    }
+
     void Update(const TimeValue t, Interval& valid) override { valid &= cachedValidityAt(t); }
     Interval Validity(const TimeValue t) override { return cachedValidityAt(t); }
 
@@ -289,6 +294,17 @@ private:
     }
 };
 
+/// Tells 3ds Max that the system's material or map may be evaluated from several render threads at
+/// once (the 2014 SDK has no such declaration).
+inline void declareThreadSafe([[maybe_unused]] MtlBase& object) {
+#if !defined(VANTOR_MAX_VERSION) || VANTOR_MAX_VERSION >= 2015
+    if (auto* threadSafe = static_cast<MaxSDK::TexmapThreadSafe*>(object.GetInterface(TEXMAP_THREAD_SAFE_INTERFACE))) {
+        threadSafe->SetThreadSafe(2, true);
+        threadSafe->SetThreadSafe(1, true);
+    }
+#endif
+}
+
 /// Texture maps: identity UV transform, wrapping in u and v. A map class that is also an
 /// `IMapTexmapMixin` is updated and evaluated through it: its update keeps its render-core map,
 /// and 3ds Max's evaluations evaluate that map. Other classes evaluate themselves (mono as the mean
@@ -300,14 +316,7 @@ template <typename Traits> class TexmapTemplate : public MtlBaseTemplate<Traits>
 public:
     explicit TexmapTemplate(ClassDesc2* desc)
         : MtlBaseTemplate<Traits>(desc) {
-#if !defined(VANTOR_MAX_VERSION) || VANTOR_MAX_VERSION >= 2015
-        // The system's maps may be evaluated from several render threads at once.
-        if (auto* threadSafe =
-                static_cast<MaxSDK::TexmapThreadSafe*>(this->GetInterface(TEXMAP_THREAD_SAFE_INTERFACE))) {
-            threadSafe->SetThreadSafe(2, true);
-            threadSafe->SetThreadSafe(1, true);
-        }
-#endif
+        declareThreadSafe(*this);
     }
 
     void Update(const TimeValue t, Interval& valid) override {

@@ -4,6 +4,7 @@
 #include "VantorMax/maxApi/RendererPlugin.h"
 
 #include "VantorMaxShared/ClassDesc.h"
+#include "VantorMaxShared/MaterialTypes.h"
 #include "tulmar/win/Module.h"
 
 #include <cstdio>
@@ -16,6 +17,10 @@ void reportFailure(const char* entryPoint, const std::exception& e) {
 }
 
 } // namespace
+
+// Named here so that the material handle and data-group registrations of the shared library are
+// linked into this one and run when it loads.
+[[maybe_unused]] static const auto& materialTypes = Tulmar::Vantor::registeredMaterialClassNames();
 
 extern "C" {
 

@@ -28,6 +28,18 @@ public:
     virtual BaseInterface* GetInterface(Interface_ID) { return nullptr; }
 };
 
+class IGraphNode;
+class IGraphObjectManager;
+
+/// How the schematic view goes on after asking an animatable for its node.
+enum SvReferenceStatusType { SVT_PROCEED = 1, SVT_EXISTS = 2, SVT_DO_NOT_PROCEED = 3 };
+
+/// An animatable's node in the schematic view and how the traversal goes on.
+struct SvGraphNodeReference {
+    IGraphNode* gNode = nullptr;
+    SvReferenceStatusType stat = SVT_PROCEED;
+};
+
 /// Anything the host can animate, list and delete. Every live animatable has a unique handle that
 /// stays valid until it is destroyed, and destructions are counted so that tests can see leaks.
 class Animatable : public InterfaceServer {
@@ -56,6 +68,10 @@ public:
     virtual IParamBlock2* GetParamBlockByID(BlockID) { return nullptr; }
 
     virtual void FreeCaches() {}
+
+    /// The schematic view asks each animatable for its node. The stand-in has no schematic view: the
+    /// default answers no node and lets the traversal go on.
+    virtual SvGraphNodeReference SvTraverseAnimGraph(IGraphObjectManager*, Animatable*, int, DWORD) { return {}; }
 
     /// Reports the external files this animatable uses. Reference makers pass the call on to the
     /// targets they refer to.

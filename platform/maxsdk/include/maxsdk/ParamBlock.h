@@ -9,13 +9,20 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class IParamMap2;
 
 inline constexpr SClass_ID PARAMETER_BLOCK2_CLASS_ID = 0x82;
 
+class IParamBlock2;
+class ISave;
+
 namespace MaxStandIn {
+/// Saves `block` as an older descriptor of its class wrote it: with `version` as the saved version and
+/// also the parameters that are obsolete now (the older class still had them). For tests of upgrades.
+IOResult saveBlockAsVersion(IParamBlock2& block, ISave* isave, DWORD version);
 /// A class derived from ReferenceTarget (a material, map or node class), for typed reference access.
 template <typename T>
 concept DerivedTarget = std::derived_from<T, ReferenceTarget> && !std::same_as<T, ReferenceTarget>;
@@ -163,6 +170,10 @@ public:
     RefTargetHandle Clone(RemapDir& remap) override;
 
 private:
+    friend IOResult MaxStandIn::saveBlockAsVersion(IParamBlock2&, ISave*, DWORD);
+    /// Save with the given version chunk (none without one), obsolete parameters only on request.
+    IOResult saveAs(ISave* isave, std::optional<DWORD> version, bool withObsolete);
+
     class ValueRestore;
     using Fits = bool (*)(int type);
 

@@ -119,16 +119,20 @@ bool readElement(Reader& in, const int type, PB2Value& value) {
 } // namespace
 
 IOResult IParamBlock2::Save(ISave* isave) {
+    return saveAs(isave, (mDesc->flags & P_VERSION) ? std::optional<DWORD>(mDesc->version) : std::nullopt, false);
+}
+
+IOResult IParamBlock2::saveAs(ISave* isave, const std::optional<DWORD> version, const bool withObsolete) {
     sync();
     Writer out(isave);
-    if (mDesc->flags & P_VERSION) {
+    if (version) {
         isave->BeginChunk(VERSION_CHUNK);
-        out.put(std::int32_t(mDesc->version));
+        out.put(std::int32_t(*version));
         isave->EndChunk();
     }
     for (int i = 0; i < NumParams(); ++i) {
         const ParamDef& def = mDesc->GetParamDefByIndex(i);
-        if (def.flags & (P_TRANSIENT | P_OBSOLETE)) {
+        if ((def.flags & P_TRANSIENT) || ((def.flags & P_OBSOLETE) && !withObsolete)) {
             continue;
         }
         const Tab<PB2Value>& values = mValues[size_t(i)];
@@ -190,3 +194,11 @@ IOResult IParamBlock2::Load(ILoad* iload) {
     }
     return IO_OK;
 }
+
+namespace MaxStandIn {
+
+IOResult saveBlockAsVersion(IParamBlock2& block, ISave* isave, const DWORD version) {
+    return block.saveAs(isave, version, true);
+}
+
+} // namespace MaxStandIn

@@ -1,0 +1,156 @@
+#pragma once
+
+// What the material tests share: the material made through its registered descriptor, and test
+// doubles of the maps it meets (a bitmap-like map with a viewport bitmap, the normal map and the
+// round-edges map, both registered under their Class_IDs until their own classes exist).
+
+#include "VantorMaxShared/ClassDesc.h"
+#include "VantorMaxShared/PluginTemplate.h"
+#include "VantorMaxUtils/Mtl/Mtl.h"
+#include "VantorMaxUtils/Mtl/MtlPostLoad.h"
+
+#include "maxsdk/DllDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace MtlTest {
+
+using namespace Tulmar;
+using namespace Tulmar::Vantor;
+
+inline const Class_ID MTL_CLASS_ID(0x70be6506, 0x448931dd);
+inline const Class_ID TEST_BITMAP_CLASS_ID(0x7e570001, 0x31);
+
+/// A map whose viewport bitmap is 2 × 1 pixels of fixed bytes, valid over [from, to].
+class TestMap : public Texmap {
+public:
+    explicit TestMap(const Class_ID id = TEST_BITMAP_CLASS_ID)
+        : mId(id) {}
+    Class_ID ClassID() override { return mId; }
+    void GetClassName(MSTR& name) override { name = L"TestMap"; }
+    void DeleteThis() override { delete this; }
+    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) override {
+        return REF_SUCCEED;
+    }
+    AColor EvalColor(ShadeContext&) override { return AColor(1.f, 1.f, 1.f, 1.f); }
+    Point3 EvalNormalPerturb(ShadeContext&) override { return Point3(0.f, 0.f, 0.f); }
+    void Update(TimeValue, Interval&) override {}
+    void Reset() override {}
+    Interval Validity(TimeValue) override { return FOREVER; }
+    BITMAPINFO* GetVPDisplayDIB(TimeValue, TexHandleMaker&, Interval& valid, BOOL mono, int, int) override {
+        valid &= validity;
+        monoAsked.push_back(mono != 0);
+        if (!hasBitmap) {
+            return nullptr;
+        }
+        const size_t bytes = sizeof(BITMAPINFOHEADER) + pixels.size();
+        auto* block = new BYTE[bytes]();
+        auto* header = reinterpret_cast<BITMAPINFOHEADER*>(block);
+        header->biSize = sizeof(BITMAPINFOHEADER);
+        header->biWidth = LONG(pixels.size() / 4);
+        header->biHeight = 1;
+        header->biPlanes = 1;
+        header->biBitCount = 32;
+        std::copy(pixels.begin(), pixels.end(), block + sizeof(BITMAPINFOHEADER));
+        return reinterpret_cast<BITMAPINFO*>(block);
+    }
+
+    Interval validity = FOREVER;
+    bool hasBitmap = true;
+    std::vector<BYTE> pixels = {0, 100, 255, 7, 40, 40, 40, 9};
+    std::vector<bool> monoAsked;
+
+private:
+    Class_ID mId;
+};
+
+/// The round-edges map as the upgrade sees it: a texmap with the seven parameters 600-606.
+class RoundEdgesDouble;
+struct RoundEdgesTraits {
+    using Class = RoundEdgesDouble;
+    using Base = Texmap;
+    static constexpr SClass_ID SUPER_CLASS_ID = TEXMAP_CLASS_ID;
+};
+class RoundEdgesDouble : public TexmapTemplate<RoundEdgesTraits> {
+public:
+    using TexmapTemplate::TexmapTemplate;
+    AColor EvalColor(ShadeContext&) override { return AColor(0.f, 0.f, 0.f, 1.f); }
+    Point3 EvalNormalPerturb(ShadeContext&) override { return Point3(0.f, 0.f, 0.f); }
+};
+
+/// Registers a descriptor with the host's class directory for the life of the object.
+class HostClass {
+public:
+    explicit HostClass(ClassDesc* desc)
+        : mDesc(desc) {
+        GetCOREInterface()->GetDllDir().ClassDir().addClass(desc);
+    }
+    ~HostClass() { GetCOREInterface()->GetDllDir().ClassDir().removeClass(mDesc); }
+
+private:
+    ClassDesc* mDesc;
+};
+
+/// The round-edges double's descriptor and block, registered with the host.
+ClassDesc2* roundEdgesDesc();
+
+class MtlFixture : public testing::Test {
+protected:
+    static ClassDescBase* mtlDesc() {
+        ClassDescList& list = getRegisteredClassDescs();
+        for (int i = 0; i < list.count(); ++i) {
+            if (list.at(i)->ClassID() == MTL_CLASS_ID) {
+                return list.at(i);
+            }
+        }
+        return nullptr;
+    }
+    /// A new material, owned by the fixture.
+    Tulmar::Vantor::Mtl* make() {
+        auto* mtl = static_cast<Tulmar::Vantor::Mtl*>(mtlDesc()->Create(FALSE));
+        mKept.keep(mtl);
+        return mtl;
+    }
+    /// A new test map, kept alive by the fixture until the end of the test.
+    TestMap* map(const Class_ID id = TEST_BITMAP_CLASS_ID) {
+        auto* made = new TestMap(id);
+        mKept.keep(made);
+        return made;
+    }
+    void SetUp() override {
+        ASSERT_NE(mtlDesc(), nullptr);
+        mtl = make();
+        pb = mtl->GetParamBlock(0);
+        ASSERT_NE(pb, nullptr);
+    }
+
+    Tulmar::Vantor::Mtl* mtl = nullptr;
+    IParamBlock2* pb = nullptr;
+
+private:
+    /// Refers to the test's materials and maps, so that each lives until the end of the test and goes
+    /// with its last reference.
+    class Keeper : public ReferenceMaker {
+    public:
+        ~Keeper() override { DeleteAllRefsFromMe(); }
+        void keep(ReferenceTarget* target) {
+            mTargets.push_back(nullptr);
+            ReplaceReference(int(mTargets.size()) - 1, target);
+        }
+        int NumRefs() override { return int(mTargets.size()); }
+        RefTargetHandle GetReference(const int i) override { return mTargets[size_t(i)]; }
+        void SetReference(const int i, RefTargetHandle target) override { mTargets[size_t(i)] = target; }
+        RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) override {
+            return REF_SUCCEED;
+        }
+
+    private:
+        std::vector<RefTargetHandle> mTargets;
+    };
+    Keeper mKept;
+};
+
+} // namespace MtlTest
