@@ -1,6 +1,7 @@
 #include "VantorMaxUtils/BumpConverterTex/BumpConverterTex.h"
 
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
+#include "VantorMaxUtils/Common/BlockParams.h"
 
 #include "tintlib/BumpConverterMap.h"
 #include "tulmar/data/GroupRegistration.h"
@@ -28,15 +29,9 @@ void buildBlock(ParamBlockDesc2& block) {
     block.SetVersion(BUMP_CONVERTER_TEX_BLOCK_VERSION);
     block.SetRefNo(0);
     block.AddRollout({0, 6639, S_ROLLOUT, 0, 0, &dlgProc});
-    block.AddParam(INPUT, L"input", TYPE_TEXMAP, P_SUBANIM, S_INPUT).SubTexNo(0).BindControl(TYPE_TEXMAPBUTTON, {6453});
-    block.AddParam(STRENGTH, L"strength", TYPE_FLOAT, P_ANIMATABLE, S_STRENGTH)
-        .Default(1.f)
-        .Range(-100.f, 100.f)
-        .BindControl(TYPE_SPINNER, {6635, 6636});
-    block.AddParam(BLUR, L"blur", TYPE_FLOAT, P_ANIMATABLE, S_BLUR)
-        .Default(1.f)
-        .Range(0.01f, 100.f)
-        .BindControl(TYPE_SPINNER, {6637, 6638});
+    addTexmapButton(block, INPUT, L"input", S_INPUT, 0, 6453);
+    addFloatSpinner(block, STRENGTH, L"strength", S_STRENGTH, 1.f, -100.f, 100.f, {6635, 6636});
+    addFloatSpinner(block, BLUR, L"blur", S_BLUR, 1.f, 0.01f, 100.f, {6637, 6638});
 }
 
 ParamBlockDesc2 blockDesc(0, L"VantorBumpConverterPb", S_BLOCK, &classDesc, P_AUTO_CONSTRUCT | P_AUTO_UI | P_VERSION);

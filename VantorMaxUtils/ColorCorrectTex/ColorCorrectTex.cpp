@@ -1,5 +1,7 @@
 #include "VantorMaxUtils/ColorCorrectTex/ColorCorrectTex.h"
 
+#include "VantorMaxUtils/Common/BlockParams.h"
+
 #include "tintlib/ColorCorrectMap.h"
 #include "tintlib/TonemapControlMap.h"
 #include "tulmar/data/GroupRegistration.h"
@@ -71,22 +73,6 @@ enum : StringResID {
     S_HUE = 9540,
 };
 
-void addFloat(ParamBlockDesc2& block, const ParamID id, const MCHAR* name, const StringResID localName,
-              const float value, const float low, const float high, std::vector<int> controls) {
-    block.AddParam(id, name, TYPE_FLOAT, P_ANIMATABLE, localName)
-        .Default(value)
-        .Range(low, high)
-        .BindControl(TYPE_SPINNER, std::move(controls));
-}
-
-void addCheckbox(ParamBlockDesc2& block, const ParamID id, const MCHAR* name, const StringResID localName,
-                 const bool value, const int control) {
-    ParamDef& def = block.AddParam(id, name, TYPE_BOOL, P_ANIMATABLE, localName).Default(value ? 1 : 0);
-    if (control != 0) {
-        def.BindControl(TYPE_SINGLECHEKBOX, {control});
-    }
-}
-
 void addCurve(ParamBlockDesc2& block, const ParamID nodes, const MCHAR* nodesName, const StringResID nodesLocal,
               const MCHAR* interpolName, const StringResID interpolLocal) {
     block.AddParam(nodes, nodesName, TYPE_POINT3_TAB, P_ANIMATABLE | P_VARIABLE_SIZE, nodesLocal).TableSize(0);
@@ -98,26 +84,23 @@ void buildBlock(ParamBlockDesc2& block) {
     block.SetRefNo(0);
     block.AddRollout({0, 5593, S_ROLLOUT, 0, 0, &dlgProc});
     addCheckbox(block, AFFECTED_BY_COLOR_MAPPING, L"affectedByColorMapping", S_AFFECTED_BY_COLOR_MAPPING, true, 5336);
-    block.AddParam(INPUT_TEXMAP, L"inputTexmap", TYPE_TEXMAP, P_SUBANIM, S_INPUT_TEXMAP)
-        .SubTexNo(0)
-        .BindControl(TYPE_TEXMAPBUTTON, {5337});
-    addFloat(block, BRIGHTNESS, L"brightness", S_BRIGHTNESS, 0.f, -1.f, 1.f, {5007, 5008});
-    addFloat(block, CONTRAST, L"contrast", S_CONTRAST, 1.f, 0.f, 99.f, {5009, 5010});
-    addFloat(block, SATURATION, L"saturation", S_SATURATION, 0.f, -1.f, 1.f, {6114, 6115});
-    addFloat(block, LUT_OPACITY, L"lutOpacity", S_LUT_OPACITY, 1.f, 0.f, 1.f, {5016, 5017});
+    addTexmapButton(block, INPUT_TEXMAP, L"inputTexmap", S_INPUT_TEXMAP, 0, 5337);
+    addFloatSpinner(block, BRIGHTNESS, L"brightness", S_BRIGHTNESS, 0.f, -1.f, 1.f, {5007, 5008});
+    addFloatSpinner(block, CONTRAST, L"contrast", S_CONTRAST, 1.f, 0.f, 99.f, {5009, 5010});
+    addFloatSpinner(block, SATURATION, L"saturation", S_SATURATION, 0.f, -1.f, 1.f, {6114, 6115});
+    addFloatSpinner(block, LUT_OPACITY, L"lutOpacity", S_LUT_OPACITY, 1.f, 0.f, 1.f, {5016, 5017});
     addCheckbox(block, LUT_ENABLE, L"lutEnable", S_LUT_ENABLE, false, 5020);
     addCheckbox(block, LUT_LOG, L"lutLog", S_LUT_LOG, false, 5022);
     // Asset type 3, as the asset lists of saved scenes have it.
     block.AddParam(LUT_FILE, L"lutFile", TYPE_FILENAME, P_ANIMATABLE, S_LUT_FILE)
         .AssetType(MaxSDK::AssetManagement::kPhotometricAsset);
     addCheckbox(block, INVERT, L"invert", S_INVERT, false, 6079);
-    block.AddParam(TINT, L"tint", TYPE_RGBA, P_ANIMATABLE, S_TINT)
-        .Default(Color(1.f, 1.f, 1.f))
-        .BindControl(TYPE_COLORSWATCH, {6390});
-    addFloat(block, EXPOSURE, L"exposure", S_EXPOSURE, 0.f, -20.f, 20.f, {5013, 5014});
-    addFloat(block, GAMMA, L"gamma", S_GAMMA, 1.f, 0.01f, 10.f, {5011, 5012});
-    block.AddParam(SHOW_AFFECTED_BY_COLOR_MAPPING, L"showAffectedByColorMapping", TYPE_BOOL, P_INVISIBLE,
-                   S_SHOW_AFFECTED_BY_COLOR_MAPPING)
+    addColorSwatch(block, TINT, L"tint", S_TINT, Color(1.f, 1.f, 1.f), 6390);
+    addFloatSpinner(block, EXPOSURE, L"exposure", S_EXPOSURE, 0.f, -20.f, 20.f, {5013, 5014});
+    addFloatSpinner(block, GAMMA, L"gamma", S_GAMMA, 1.f, 0.01f, 10.f, {5011, 5012});
+    block
+        .AddParam(SHOW_AFFECTED_BY_COLOR_MAPPING, L"showAffectedByColorMapping", TYPE_BOOL, P_INVISIBLE,
+                  S_SHOW_AFFECTED_BY_COLOR_MAPPING)
         .Default(0);
     addCheckbox(block, CURVE_ENABLED, L"curveEnabled", S_CURVE_ENABLED, false, 5166);
     addCurve(block, CURVE_MASTER_NODES, L"curveMasterNodes", S_CURVE_MASTER_NODES, L"curveMasterInterpol",
@@ -127,17 +110,14 @@ void buildBlock(ParamBlockDesc2& block) {
              S_CURVE_GREEN_INTERPOL);
     addCurve(block, CURVE_BLUE_NODES, L"curveBlueNodes", S_CURVE_BLUE_NODES, L"curveBlueInterpol",
              S_CURVE_BLUE_INTERPOL);
-    addFloat(block, HUE, L"hue", S_HUE, 0.f, -180.f, 180.f, {6902, 6903});
-    addFloat(block, TEMPERATURE, L"temperature", S_TEMPERATURE, 6500.f, 2000.f, 99999.f, {5030, 5074});
-    addFloat(block, GREEN_MAGENTA_TINT, L"greenMagentaTint", S_GREEN_MAGENTA_TINT, 0.f, -1.f, 1.f, {5031, 5078});
+    addFloatSpinner(block, HUE, L"hue", S_HUE, 0.f, -180.f, 180.f, {6902, 6903});
+    addFloatSpinner(block, TEMPERATURE, L"temperature", S_TEMPERATURE, 6500.f, 2000.f, 99999.f, {5030, 5074});
+    addFloatSpinner(block, GREEN_MAGENTA_TINT, L"greenMagentaTint", S_GREEN_MAGENTA_TINT, 0.f, -1.f, 1.f, {5031, 5078});
     block.AddParam(CONTROLS_SOURCE, L"controlsSource", TYPE_INT, P_ANIMATABLE, S_CONTROLS_SOURCE)
         .Default(0)
         .Range(0, 1)
         .BindControl(TYPE_RADIO, {16592, 16593});
-    block.AddParam(COPIED_MAP, L"copiedMap", TYPE_TEXMAP, P_SUBANIM, S_COPIED_MAP)
-        .SubTexNo(1)
-        .BindControl(TYPE_TEXMAPBUTTON, {16591})
-        .Validator(&validator);
+    addTexmapButton(block, COPIED_MAP, L"copiedMap", S_COPIED_MAP, 1, 16591).Validator(&validator);
 }
 
 ParamBlockDesc2 blockDesc(0, L"ColorCorrectTex", S_BLOCK, &classDesc, P_AUTO_CONSTRUCT | P_AUTO_UI | P_VERSION);

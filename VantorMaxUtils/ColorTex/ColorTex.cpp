@@ -1,5 +1,7 @@
 #include "VantorMaxUtils/ColorTex/ColorTex.h"
 
+#include "VantorMaxUtils/Common/BlockParams.h"
+
 #include "tintlib/ConstantColorMap.h"
 #include "tulmar/data/GroupRegistration.h"
 
@@ -56,27 +58,15 @@ void buildBlock(ParamBlockDesc2& block) {
     block.SetVersion(COLOR_TEX_BLOCK_VERSION);
     block.SetRefNo(0);
     block.AddRollout({0, 5604, S_ROLLOUT, 0, 0, &dlgProc});
-    block.AddParam(COLOR, L"color", TYPE_RGBA, P_ANIMATABLE, S_COLOR)
-        .Default(Color(1.f, 1.f, 1.f))
-        .BindControl(TYPE_COLORSWATCH, {5468})
-        .Accessor(&accessor);
+    addColorSwatch(block, COLOR, L"color", S_COLOR, Color(1.f, 1.f, 1.f), 5468).Accessor(&accessor);
     block.AddParam(COLOR_HDR, L"colorHdr", TYPE_POINT3, P_ANIMATABLE, S_COLOR_HDR)
         .Default(Point3(1.f, 1.f, 1.f))
         .Range(-INFINITY_F, INFINITY_F)
         .BindControl(TYPE_SPINNER, {5477, 5478, 5470, 5472, 5464, 5466})
         .Accessor(&accessor);
-    block.AddParam(ALPHA, L"alpha", TYPE_FLOAT, P_ANIMATABLE, S_ALPHA)
-        .Default(1.f)
-        .Range(0.f, 1.f)
-        .BindControl(TYPE_SPINNER, {5460, 5462});
-    block.AddParam(MULTIPLIER, L"multiplier", TYPE_FLOAT, P_ANIMATABLE, S_MULTIPLIER)
-        .Default(1.f)
-        .Range(0.f, 9999.f)
-        .BindControl(TYPE_SPINNER, {5474, 5476});
-    block.AddParam(TEMPERATURE, L"temperature", TYPE_FLOAT, P_ANIMATABLE, S_TEMPERATURE)
-        .Default(6500.f)
-        .Range(1000.f, 50000.f)
-        .BindControl(TYPE_SPINNER, {5479, 5480})
+    addFloatSpinner(block, ALPHA, L"alpha", S_ALPHA, 1.f, 0.f, 1.f, {5460, 5462});
+    addFloatSpinner(block, MULTIPLIER, L"multiplier", S_MULTIPLIER, 1.f, 0.f, 9999.f, {5474, 5476});
+    addFloatSpinner(block, TEMPERATURE, L"temperature", S_TEMPERATURE, 6500.f, 1000.f, 50000.f, {5479, 5480})
         .Accessor(&accessor);
     block.AddParam(METHOD, L"method", TYPE_INT, P_ANIMATABLE, S_METHOD)
         .Default(0)
@@ -87,10 +77,7 @@ void buildBlock(ParamBlockDesc2& block) {
         .Default(L"#FFFFFF")
         .BindControl(TYPE_EDITBOX, {5073})
         .Accessor(&accessor);
-    block.AddParam(INPUT_IS_LINEAR, L"inputIsLinear", TYPE_BOOL, P_ANIMATABLE, S_INPUT_IS_LINEAR)
-        .Default(1)
-        .BindControl(TYPE_SINGLECHEKBOX, {5071})
-        .Accessor(&accessor);
+    addCheckbox(block, INPUT_IS_LINEAR, L"inputIsLinear", S_INPUT_IS_LINEAR, true, 5071).Accessor(&accessor);
 }
 
 ParamBlockDesc2 blockDesc(0, L"VantorColorPb", S_BLOCK, &classDesc, P_AUTO_CONSTRUCT | P_AUTO_UI | P_VERSION);

@@ -16,8 +16,7 @@ namespace {
     return true;
 }();
 
-RegisteredClassDesc<DataTex> classDesc(DATA_TEX_CLASS_ID, TEXMAP_CLASS_ID, u"VantorData", String(TEXMAP_CAT_2D), {},
-                                       0);
+RegisteredClassDesc<DataTex> classDesc(DATA_TEX_CLASS_ID, TEXMAP_CLASS_ID, u"VantorData", String(TEXMAP_CAT_2D), {}, 0);
 
 enum : StringResID { S_BLOCK = 9560, S_ROLLOUT, S_MODE, S_FIRST_ITEM };
 

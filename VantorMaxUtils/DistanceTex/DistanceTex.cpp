@@ -1,6 +1,7 @@
 #include "VantorMaxUtils/DistanceTex/DistanceTex.h"
 
 #include "VantorMaxShared/SceneHelpers.h"
+#include "VantorMaxUtils/Common/BlockParams.h"
 
 #include "tintlib/DistanceMap.h"
 #include "tulmar/data/GroupRegistration.h"
@@ -46,9 +47,8 @@ public:
             return FALSE;
         }
         const Class_ID id = object->ClassID();
-        return object->CanConvertToType(splineShapeClassID) || id == VANTOR_LIGHT_CLASS_ID ||
-               id == SCATTER_CLASS_ID || id == SCATTER_SECOND_CLASS_ID ||
-               object->SuperClassID() == GEOMOBJECT_CLASS_ID;
+        return object->CanConvertToType(splineShapeClassID) || id == VANTOR_LIGHT_CLASS_ID || id == SCATTER_CLASS_ID ||
+               id == SCATTER_SECOND_CLASS_ID || object->SuperClassID() == GEOMOBJECT_CLASS_ID;
     }
 };
 
@@ -84,31 +84,6 @@ enum : StringResID {
     S_INSIDE_MODE,
 };
 
-void addColor(ParamBlockDesc2& block, const ParamID id, const MCHAR* name, const StringResID localName,
-              const Color& value, const int control) {
-    block.AddParam(id, name, TYPE_RGBA, P_ANIMATABLE, localName).Default(value).BindControl(TYPE_COLORSWATCH, {control});
-}
-
-void addMap(ParamBlockDesc2& block, const ParamID id, const MCHAR* name, const StringResID localName,
-            const int slot, const int control) {
-    block.AddParam(id, name, TYPE_TEXMAP, P_SUBANIM, localName).SubTexNo(slot).BindControl(TYPE_TEXMAPBUTTON, {control});
-}
-
-void addSwitch(ParamBlockDesc2& block, const ParamID id, const MCHAR* name, const StringResID localName,
-               const bool value, const int control) {
-    block.AddParam(id, name, TYPE_BOOL, P_ANIMATABLE, localName)
-        .Default(value ? 1 : 0)
-        .BindControl(TYPE_SINGLECHEKBOX, {control});
-}
-
-void addDistance(ParamBlockDesc2& block, const ParamID id, const MCHAR* name, const StringResID localName,
-                 const float value, std::vector<int> controls) {
-    block.AddParam(id, name, TYPE_WORLD, P_ANIMATABLE, localName)
-        .Default(value)
-        .Range(0.f, 10000000.f)
-        .BindControl(TYPE_SPINNER, std::move(controls));
-}
-
 void buildBlock(ParamBlockDesc2& block) {
     block.SetVersion(DISTANCE_TEX_BLOCK_VERSION);
     block.SetRefNo(0);
@@ -119,20 +94,20 @@ void buildBlock(ParamBlockDesc2& block) {
         .BindControl(TYPE_NODELISTBOX, {5001, 0, 0, 0})
         .Validator(&validator)
         .Accessor(&accessor);
-    addColor(block, COLOR_NEAR, L"colorNear", S_COLOR_NEAR, Color(0.f, 0.f, 0.f), 6340);
-    addColor(block, COLOR_FAR, L"colorFar", S_COLOR_FAR, Color(1.f, 1.f, 1.f), 6348);
-    addMap(block, TEXMAP_NEAR, L"texmapNear", S_TEXMAP_NEAR, 0, 6341);
-    addMap(block, TEXMAP_FAR, L"texmapFar", S_TEXMAP_FAR, 1, 6350);
-    addDistance(block, DISTANCE_NEAR, L"distanceNear", S_DISTANCE_NEAR, 0.f, {6344, 6346});
-    addDistance(block, DISTANCE_FAR, L"distanceFar", S_DISTANCE_FAR, 100.f, {6354, 6355});
-    addMap(block, DISTANCE_SCALE_TEXMAP, L"distanceScaleTexmap", S_DISTANCE_SCALE_TEXMAP, 2, 6362);
-    addSwitch(block, TEXMAP_NEAR_ON, L"texmapNearOn", S_TEXMAP_NEAR_ON, true, 6342);
-    addSwitch(block, TEXMAP_FAR_ON, L"texmapFarOn", S_TEXMAP_FAR_ON, true, 6352);
-    addSwitch(block, DISTANCE_SCALE_TEXMAP_ON, L"distanceScaleTexmapOn", S_DISTANCE_SCALE_TEXMAP_ON, true, 6363);
-    addColor(block, COLOR_INSIDE, L"colorInside", S_COLOR_INSIDE, Color(1.f, 0.f, 0.f), 6356);
-    addMap(block, TEXMAP_INSIDE, L"texmapInside", S_TEXMAP_INSIDE, 3, 6357);
-    addSwitch(block, TEXMAP_INSIDE_ON, L"texmapInsideOn", S_TEXMAP_INSIDE_ON, true, 6107);
-    addSwitch(block, USE_INSIDE, L"useInside", S_USE_INSIDE, false, 6108);
+    addColorSwatch(block, COLOR_NEAR, L"colorNear", S_COLOR_NEAR, Color(0.f, 0.f, 0.f), 6340);
+    addColorSwatch(block, COLOR_FAR, L"colorFar", S_COLOR_FAR, Color(1.f, 1.f, 1.f), 6348);
+    addTexmapButton(block, TEXMAP_NEAR, L"texmapNear", S_TEXMAP_NEAR, 0, 6341);
+    addTexmapButton(block, TEXMAP_FAR, L"texmapFar", S_TEXMAP_FAR, 1, 6350);
+    addWorldSpinner(block, DISTANCE_NEAR, L"distanceNear", S_DISTANCE_NEAR, 0.f, 0.f, 10000000.f, {6344, 6346});
+    addWorldSpinner(block, DISTANCE_FAR, L"distanceFar", S_DISTANCE_FAR, 100.f, 0.f, 10000000.f, {6354, 6355});
+    addTexmapButton(block, DISTANCE_SCALE_TEXMAP, L"distanceScaleTexmap", S_DISTANCE_SCALE_TEXMAP, 2, 6362);
+    addCheckbox(block, TEXMAP_NEAR_ON, L"texmapNearOn", S_TEXMAP_NEAR_ON, true, 6342);
+    addCheckbox(block, TEXMAP_FAR_ON, L"texmapFarOn", S_TEXMAP_FAR_ON, true, 6352);
+    addCheckbox(block, DISTANCE_SCALE_TEXMAP_ON, L"distanceScaleTexmapOn", S_DISTANCE_SCALE_TEXMAP_ON, true, 6363);
+    addColorSwatch(block, COLOR_INSIDE, L"colorInside", S_COLOR_INSIDE, Color(1.f, 0.f, 0.f), 6356);
+    addTexmapButton(block, TEXMAP_INSIDE, L"texmapInside", S_TEXMAP_INSIDE, 3, 6357);
+    addCheckbox(block, TEXMAP_INSIDE_ON, L"texmapInsideOn", S_TEXMAP_INSIDE_ON, true, 6107);
+    addCheckbox(block, USE_INSIDE, L"useInside", S_USE_INSIDE, false, 6108);
     block.AddParam(SCATTER_WARNING, L"scatterWarning", TYPE_BOOL, P_ANIMATABLE | P_TRANSIENT, S_SCATTER_WARNING)
         .Default(0);
     block.AddParam(INSIDE_MODE, L"insideMode", TYPE_INT, P_ANIMATABLE, S_INSIDE_MODE)

@@ -60,7 +60,8 @@ TEST_F(BumpConverterTexTest, RegistersAsTheRendererAndSavedScenesKnowIt) {
     EXPECT_EQ(block->version, 20170606u);
     EXPECT_TRUE(Entity::create(u"Tulmar::BumpConverterMap"));
     const DataObjects::GroupTypeDefinition* const group =
-        DataObjects::TypeDatabase::instance().lookupNativeGroupDefinition(typeid(BumpConverterMap::BumpConverterMapData));
+        DataObjects::TypeDatabase::instance().lookupNativeGroupDefinition(
+            typeid(BumpConverterMap::BumpConverterMapData));
     ASSERT_NE(group, nullptr);
 }
 

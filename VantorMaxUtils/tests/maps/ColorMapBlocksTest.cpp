@@ -7,7 +7,6 @@
 #include "VantorMaxUtils/DataTex/DataTex.h"
 #include "VantorMaxUtils/DistanceTex/DistanceTex.h"
 
-
 #include "tintlib/ColorCorrectMap.h"
 #include "tintlib/ConstantColorMap.h"
 #include "tintlib/DebugMap.h"
@@ -137,15 +136,20 @@ TEST(ColorCorrectTexBlockTest, NewMapHoldsTheNeutralCorrection) {
     NewMap<ColorCorrectTex> cc(colorCorrectTexClassDesc());
     using namespace ColorCorrectTexParams;
     IParamBlock2* const b = cc.block();
-    const std::pair<ParamID, float> floats[] = {{BRIGHTNESS, 0.f}, {CONTRAST, 1.f},  {SATURATION, 0.f},
-                                                {HUE, 0.f},        {EXPOSURE, 0.f},  {GAMMA, 1.f},
-                                                {TEMPERATURE, 6500.f}, {GREEN_MAGENTA_TINT, 0.f}, {LUT_OPACITY, 1.f}};
+    const std::pair<ParamID, float> floats[] = {
+        {BRIGHTNESS, 0.f}, {CONTRAST, 1.f},       {SATURATION, 0.f},         {HUE, 0.f},        {EXPOSURE, 0.f},
+        {GAMMA, 1.f},      {TEMPERATURE, 6500.f}, {GREEN_MAGENTA_TINT, 0.f}, {LUT_OPACITY, 1.f}};
     for (const auto& [id, value] : floats) {
         EXPECT_FLOAT_EQ(b->GetFloat(id), value) << id;
     }
-    const std::pair<ParamID, int> ints[] = {{LUT_ENABLE, 0},       {LUT_LOG, 0},         {CURVE_ENABLED, 0},
-                                            {CONTROLS_SOURCE, 0},  {INVERT, 0},          {AFFECTED_BY_COLOR_MAPPING, 1},
-                                            {SHOW_AFFECTED_BY_COLOR_MAPPING, 0}, {CURVE_MASTER_INTERPOL, 0}};
+    const std::pair<ParamID, int> ints[] = {{LUT_ENABLE, 0},
+                                            {LUT_LOG, 0},
+                                            {CURVE_ENABLED, 0},
+                                            {CONTROLS_SOURCE, 0},
+                                            {INVERT, 0},
+                                            {AFFECTED_BY_COLOR_MAPPING, 1},
+                                            {SHOW_AFFECTED_BY_COLOR_MAPPING, 0},
+                                            {CURVE_MASTER_INTERPOL, 0}};
     for (const auto& [id, value] : ints) {
         EXPECT_EQ(b->GetInt(id), value) << id;
     }
@@ -196,9 +200,9 @@ TEST(ColorTexBlockTest, NewMapIsOpaqueLinearWhiteAndColourInputsRefreshTheRollou
         ParamID id;
         bool refreshes;
     };
-    for (const Case c : {Case{METHOD, true}, Case{TEMPERATURE, true}, Case{COLOR, true}, Case{COLOR_HDR, true},
-                         Case{HEX_COLOR, true}, Case{INPUT_IS_LINEAR, true}, Case{ALPHA, false},
-                         Case{MULTIPLIER, false}}) {
+    for (const Case c :
+         {Case{METHOD, true}, Case{TEMPERATURE, true}, Case{COLOR, true}, Case{COLOR_HDR, true}, Case{HEX_COLOR, true},
+          Case{INPUT_IS_LINEAR, true}, Case{ALPHA, false}, Case{MULTIPLIER, false}}) {
         const int before = colorTexBlockDesc().InvalidateUICount();
         switch (b->GetParameterType(c.id)) {
         case TYPE_INT:
