@@ -126,12 +126,6 @@ VANTOR_PENDING Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
 
 VANTOR_PENDING void setupCustomMtlPreview(IRenderingCore&) {}
 
-VANTOR_PENDING bool suspendBitmapAutoReload() {
-    return false;
-}
-
-VANTOR_PENDING void resumeBitmapAutoReload() {}
-
 VANTOR_PENDING std::unique_ptr<IRenderElementsHandler> createElementsHandler(IRenderingCore&, ISceneParser&) {
     return std::make_unique<NoElementsHandler>();
 }
