@@ -99,12 +99,6 @@ VANTOR_PENDING bool hasDisplacementMap(Mtl*, TimeValue) {
     return false;
 }
 
-VANTOR_PENDING bool suspendBitmapAutoReload() {
-    return false;
-}
-
-VANTOR_PENDING void resumeBitmapAutoReload() {}
-
 VANTOR_PENDING std::unique_ptr<IRenderElementsHandler> createElementsHandler(IRenderingCore&, ISceneParser&) {
     return std::make_unique<NoElementsHandler>();
 }

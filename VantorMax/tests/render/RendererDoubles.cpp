@@ -52,15 +52,6 @@ Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
     return RenderDoubles::answers().modifierShutterSpeed;
 }
 
-bool suspendBitmapAutoReload() {
-    record("suspendBitmapAutoReload");
-    return RenderDoubles::answers().autoReloadOn;
-}
-
-void resumeBitmapAutoReload() {
-    record("resumeBitmapAutoReload");
-}
-
 bool dockedFbWindowExists() {
     return RenderDoubles::answers().dockedWindowExists;
 }

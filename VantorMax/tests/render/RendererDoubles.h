@@ -41,7 +41,6 @@ std::vector<SharedPtr<FbWindowDouble>> createdWindows();
 
 /// The answers of the doubles that tests set.
 struct Answers {
-    bool autoReloadOn = false;
     bool dockedWindowExists = false;
     IPoint2 dockedSize{800, 600};
     /// What the system's own camera and camera modifier set, when the view's camera is one.

@@ -1,0 +1,145 @@
+#include "VantorMaxUtils/ColorCorrectTex/ColorCorrectTex.h"
+
+#include "VantorMaxUtils/Common/BlockParams.h"
+
+#include "tintlib/ColorCorrectMap.h"
+#include "tintlib/TonemapControlMap.h"
+#include "tulmar/data/GroupRegistration.h"
+
+namespace Tulmar::Vantor {
+
+using namespace ColorCorrectTexParams;
+
+namespace {
+
+// Start-up, in this order: the render-core classes the map builds, then its descriptor, procedure, validator and
+// last its block.
+[[maybe_unused]] const bool renderCoreClassesRegistered = [] {
+    Entity::registerClass<ColorCorrectMap>();
+    Entity::registerClass<TonemapControlMap>();
+    DataObjects::addDelayedGroupRegistration<ColorCorrectMap::ColorCorrectMapData>();
+    DataObjects::addDelayedGroupRegistration<TonemapControlMap::TonemapControlMapData>();
+    return true;
+}();
+
+RegisteredClassDesc<ColorCorrectTex> classDesc(VANTOR_COLOR_CORRECT_CLASS_ID, TEXMAP_CLASS_ID, u"VantorColorCorrect",
+                                               String(TEXMAP_CAT_COLMOD), {}, 0);
+ColorCorrectTexDlgProc dlgProc;
+
+/// Only a colour-correction map may lend its settings (the copied map).
+class ColorCorrectValidator : public PBValidator {
+public:
+    /// Never asked: the block always makes the full call.
+    BOOL Validate(PB2Value&) override { TULMAR_STOP(); }
+    BOOL Validate(PB2Value& value, ReferenceMaker*, const ParamID id, int) override {
+        return id != COPIED_MAP || dynamic_cast<ColorCorrectTex*>(value.r) != nullptr;
+    }
+};
+
+ColorCorrectValidator validator;
+
+// The string ids of the block's texts.
+enum : StringResID {
+    S_BLOCK = 9500,
+    S_ROLLOUT,
+    S_AFFECTED_BY_COLOR_MAPPING,
+    S_INPUT_TEXMAP,
+    S_BRIGHTNESS,
+    S_CONTRAST,
+    S_SATURATION,
+    S_LUT_OPACITY,
+    S_LUT_ENABLE,
+    S_LUT_LOG,
+    S_LUT_FILE,
+    S_INVERT,
+    S_TINT,
+    S_EXPOSURE,
+    S_GAMMA,
+    S_SHOW_AFFECTED_BY_COLOR_MAPPING,
+    S_CURVE_ENABLED,
+    S_CURVE_MASTER_NODES,
+    S_CURVE_MASTER_INTERPOL,
+    S_CURVE_RED_NODES,
+    S_CURVE_RED_INTERPOL,
+    S_CURVE_GREEN_NODES,
+    S_CURVE_GREEN_INTERPOL,
+    S_CURVE_BLUE_NODES,
+    S_CURVE_BLUE_INTERPOL,
+    S_TEMPERATURE,
+    S_GREEN_MAGENTA_TINT,
+    S_CONTROLS_SOURCE,
+    S_COPIED_MAP,
+    // The hue has an id without a text.
+    S_HUE = 9540,
+};
+
+void addCurve(ParamBlockDesc2& block, const ParamID nodes, const MCHAR* nodesName, const StringResID nodesLocal,
+              const MCHAR* interpolName, const StringResID interpolLocal) {
+    block.AddParam(nodes, nodesName, TYPE_POINT3_TAB, P_ANIMATABLE | P_VARIABLE_SIZE, nodesLocal).TableSize(0);
+    block.AddParam(nodes + 1, interpolName, TYPE_INT, P_ANIMATABLE, interpolLocal).Default(0).Range(0, 1);
+}
+
+void buildBlock(ParamBlockDesc2& block) {
+    block.SetVersion(COLOR_CORRECT_TEX_BLOCK_VERSION);
+    block.SetRefNo(0);
+    block.AddRollout({0, 5593, S_ROLLOUT, 0, 0, &dlgProc});
+    addCheckbox(block, AFFECTED_BY_COLOR_MAPPING, L"affectedByColorMapping", S_AFFECTED_BY_COLOR_MAPPING, true, 5336);
+    addTexmapButton(block, INPUT_TEXMAP, L"inputTexmap", S_INPUT_TEXMAP, 0, 5337);
+    addFloatSpinner(block, BRIGHTNESS, L"brightness", S_BRIGHTNESS, 0.f, -1.f, 1.f, {5007, 5008});
+    addFloatSpinner(block, CONTRAST, L"contrast", S_CONTRAST, 1.f, 0.f, 99.f, {5009, 5010});
+    addFloatSpinner(block, SATURATION, L"saturation", S_SATURATION, 0.f, -1.f, 1.f, {6114, 6115});
+    addFloatSpinner(block, LUT_OPACITY, L"lutOpacity", S_LUT_OPACITY, 1.f, 0.f, 1.f, {5016, 5017});
+    addCheckbox(block, LUT_ENABLE, L"lutEnable", S_LUT_ENABLE, false, 5020);
+    addCheckbox(block, LUT_LOG, L"lutLog", S_LUT_LOG, false, 5022);
+    // Asset type 3, as the asset lists of saved scenes have it.
+    block.AddParam(LUT_FILE, L"lutFile", TYPE_FILENAME, P_ANIMATABLE, S_LUT_FILE)
+        .AssetType(MaxSDK::AssetManagement::kPhotometricAsset);
+    addCheckbox(block, INVERT, L"invert", S_INVERT, false, 6079);
+    addColorSwatch(block, TINT, L"tint", S_TINT, Color(1.f, 1.f, 1.f), 6390);
+    addFloatSpinner(block, EXPOSURE, L"exposure", S_EXPOSURE, 0.f, -20.f, 20.f, {5013, 5014});
+    addFloatSpinner(block, GAMMA, L"gamma", S_GAMMA, 1.f, 0.01f, 10.f, {5011, 5012});
+    block
+        .AddParam(SHOW_AFFECTED_BY_COLOR_MAPPING, L"showAffectedByColorMapping", TYPE_BOOL, P_INVISIBLE,
+                  S_SHOW_AFFECTED_BY_COLOR_MAPPING)
+        .Default(0);
+    addCheckbox(block, CURVE_ENABLED, L"curveEnabled", S_CURVE_ENABLED, false, 5166);
+    addCurve(block, CURVE_MASTER_NODES, L"curveMasterNodes", S_CURVE_MASTER_NODES, L"curveMasterInterpol",
+             S_CURVE_MASTER_INTERPOL);
+    addCurve(block, CURVE_RED_NODES, L"curveRedNodes", S_CURVE_RED_NODES, L"curveRedInterpol", S_CURVE_RED_INTERPOL);
+    addCurve(block, CURVE_GREEN_NODES, L"curveGreenNodes", S_CURVE_GREEN_NODES, L"curveGreenInterpol",
+             S_CURVE_GREEN_INTERPOL);
+    addCurve(block, CURVE_BLUE_NODES, L"curveBlueNodes", S_CURVE_BLUE_NODES, L"curveBlueInterpol",
+             S_CURVE_BLUE_INTERPOL);
+    addFloatSpinner(block, HUE, L"hue", S_HUE, 0.f, -180.f, 180.f, {6902, 6903});
+    addFloatSpinner(block, TEMPERATURE, L"temperature", S_TEMPERATURE, 6500.f, 2000.f, 99999.f, {5030, 5074});
+    addFloatSpinner(block, GREEN_MAGENTA_TINT, L"greenMagentaTint", S_GREEN_MAGENTA_TINT, 0.f, -1.f, 1.f, {5031, 5078});
+    block.AddParam(CONTROLS_SOURCE, L"controlsSource", TYPE_INT, P_ANIMATABLE, S_CONTROLS_SOURCE)
+        .Default(0)
+        .Range(0, 1)
+        .BindControl(TYPE_RADIO, {16592, 16593});
+    addTexmapButton(block, COPIED_MAP, L"copiedMap", S_COPIED_MAP, 1, 16591).Validator(&validator);
+}
+
+ParamBlockDesc2 blockDesc(0, L"ColorCorrectTex", S_BLOCK, &classDesc, P_AUTO_CONSTRUCT | P_AUTO_UI | P_VERSION);
+[[maybe_unused]] const bool blockBuilt = (buildBlock(blockDesc), true);
+
+} // namespace
+
+SharedPtr<IMap> ColorCorrectTex::convertToIMap(TimeValue, ConversionContext&) {
+    // The map does not build its render-core map yet: the converter wraps it in the generic adapter.
+    return {};
+}
+
+RegisteredClassDesc<ColorCorrectTex>& colorCorrectTexClassDesc() {
+    return classDesc;
+}
+
+ColorCorrectTexDlgProc& colorCorrectTexDlgProc() {
+    return dlgProc;
+}
+
+ParamBlockDesc2& colorCorrectTexBlockDesc() {
+    return blockDesc;
+}
+
+} // namespace Tulmar::Vantor

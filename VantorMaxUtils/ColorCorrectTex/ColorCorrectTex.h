@@ -1,0 +1,63 @@
+#pragma once
+
+#include "VantorMaxShared/ClassDesc.h"
+#include "VantorMaxShared/DlgProcBase.h"
+#include "VantorMaxShared/TexmapHelpers.h"
+#include "VantorMaxUtils/Common/MapHolderTexmap.h"
+
+namespace Tulmar::Vantor {
+
+/// The parameters of "ColorCorrectTex". Saved scenes and other code (the bitmap wrapping of the shared layer)
+/// rely on these ids, types and defaults: keep them.
+namespace ColorCorrectTexParams {
+inline constexpr ParamID INPUT_TEXMAP = ColorCorrectParams::INPUT_TEXMAP;
+inline constexpr ParamID AFFECTED_BY_COLOR_MAPPING = ColorCorrectParams::AFFECTED_BY_COLOR_MAPPING;
+inline constexpr ParamID SATURATION = 103;
+inline constexpr ParamID CONTRAST = 104;
+inline constexpr ParamID LUT_ENABLE = 105;
+inline constexpr ParamID LUT_FILE = 106;
+inline constexpr ParamID LUT_LOG = 107;
+inline constexpr ParamID LUT_OPACITY = 108;
+inline constexpr ParamID BRIGHTNESS = 109;
+inline constexpr ParamID INVERT = 110;
+inline constexpr ParamID EXPOSURE = ColorCorrectParams::EXPOSURE;
+inline constexpr ParamID TINT = ColorCorrectParams::TINT;
+inline constexpr ParamID GAMMA = 113;
+inline constexpr ParamID SHOW_AFFECTED_BY_COLOR_MAPPING = 114;
+inline constexpr ParamID CURVE_ENABLED = 115;
+inline constexpr ParamID CURVE_MASTER_NODES = 116;
+inline constexpr ParamID CURVE_MASTER_INTERPOL = 117;
+inline constexpr ParamID CURVE_RED_NODES = 118;
+inline constexpr ParamID CURVE_RED_INTERPOL = 119;
+inline constexpr ParamID CURVE_GREEN_NODES = 120;
+inline constexpr ParamID CURVE_GREEN_INTERPOL = 121;
+inline constexpr ParamID CURVE_BLUE_NODES = 122;
+inline constexpr ParamID CURVE_BLUE_INTERPOL = 123;
+inline constexpr ParamID HUE = 124;
+inline constexpr ParamID TEMPERATURE = 125;
+inline constexpr ParamID GREEN_MAGENTA_TINT = 126;
+inline constexpr ParamID CONTROLS_SOURCE = 127;
+inline constexpr ParamID COPIED_MAP = 128;
+} // namespace ColorCorrectTexParams
+
+/// The block version this build writes.
+inline constexpr DWORD COLOR_CORRECT_TEX_BLOCK_VERSION = 1983714;
+
+/// The colour-correction map ("VantorColorCorrect"): corrects its input map and hands the render core a
+/// colour-correct map.
+class ColorCorrectTex : public MapHolderTexmap<ColorCorrectTex> {
+public:
+    using MapHolderTexmap::MapHolderTexmap;
+
+protected:
+    SharedPtr<IMap> convertToIMap(TimeValue t, ConversionContext& context) override;
+};
+
+/// The procedure of the map's rollout.
+class ColorCorrectTexDlgProc : public DlgProcBase {};
+
+RegisteredClassDesc<ColorCorrectTex>& colorCorrectTexClassDesc();
+ColorCorrectTexDlgProc& colorCorrectTexDlgProc();
+ParamBlockDesc2& colorCorrectTexBlockDesc();
+
+} // namespace Tulmar::Vantor

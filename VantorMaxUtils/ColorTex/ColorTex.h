@@ -1,0 +1,41 @@
+#pragma once
+
+#include "VantorMaxShared/ClassDesc.h"
+#include "VantorMaxShared/DlgProcBase.h"
+#include "VantorMaxShared/TexmapHelpers.h"
+#include "VantorMaxUtils/Common/MapHolderTexmap.h"
+
+namespace Tulmar::Vantor {
+
+/// The parameters of "VantorColorPb"; saved scenes rely on their ids, types and defaults.
+namespace ColorTexParams {
+inline constexpr ParamID METHOD = 50;
+inline constexpr ParamID TEMPERATURE = 51;
+inline constexpr ParamID COLOR = 52;
+inline constexpr ParamID ALPHA = 56;
+inline constexpr ParamID MULTIPLIER = 57;
+inline constexpr ParamID COLOR_HDR = 58;
+inline constexpr ParamID HEX_COLOR = 59;
+inline constexpr ParamID INPUT_IS_LINEAR = 60;
+} // namespace ColorTexParams
+
+/// The block version this build writes.
+inline constexpr DWORD COLOR_TEX_BLOCK_VERSION = 1983712;
+
+/// The solid-colour map ("VantorColor"): one colour given as a swatch, an HDR triple, a temperature or a hex text.
+class ColorTex : public MapHolderTexmap<ColorTex> {
+public:
+    using MapHolderTexmap::MapHolderTexmap;
+
+protected:
+    SharedPtr<IMap> convertToIMap(TimeValue t, ConversionContext& context) override;
+};
+
+/// The procedure of the map's rollout.
+class ColorTexDlgProc : public DlgProcBase {};
+
+RegisteredClassDesc<ColorTex>& colorTexClassDesc();
+ColorTexDlgProc& colorTexDlgProc();
+ParamBlockDesc2& colorTexBlockDesc();
+
+} // namespace Tulmar::Vantor

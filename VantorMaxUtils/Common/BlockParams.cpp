@@ -1,0 +1,46 @@
+#include "VantorMaxUtils/Common/BlockParams.h"
+
+namespace Tulmar::Vantor {
+
+namespace {
+ParamDef& addSpinner(ParamBlockDesc2& block, const ParamID id, const MCHAR* name, const ParamType2 type,
+                     const StringResID localName, const float value, const float low, const float high,
+                     std::vector<int> controls) {
+    return block.AddParam(id, name, type, P_ANIMATABLE, localName)
+        .Default(value)
+        .Range(low, high)
+        .BindControl(TYPE_SPINNER, std::move(controls));
+}
+} // namespace
+
+ParamDef& addFloatSpinner(ParamBlockDesc2& block, const ParamID id, const MCHAR* name, const StringResID localName,
+                          const float value, const float low, const float high, std::vector<int> controls) {
+    return addSpinner(block, id, name, TYPE_FLOAT, localName, value, low, high, std::move(controls));
+}
+
+ParamDef& addWorldSpinner(ParamBlockDesc2& block, const ParamID id, const MCHAR* name, const StringResID localName,
+                          const float value, const float low, const float high, std::vector<int> controls) {
+    return addSpinner(block, id, name, TYPE_WORLD, localName, value, low, high, std::move(controls));
+}
+
+ParamDef& addCheckbox(ParamBlockDesc2& block, const ParamID id, const MCHAR* name, const StringResID localName,
+                      const bool value, const int control) {
+    ParamDef& def = block.AddParam(id, name, TYPE_BOOL, P_ANIMATABLE, localName).Default(value ? 1 : 0);
+    return control != 0 ? def.BindControl(TYPE_SINGLECHEKBOX, {control}) : def;
+}
+
+ParamDef& addColorSwatch(ParamBlockDesc2& block, const ParamID id, const MCHAR* name, const StringResID localName,
+                         const Color& value, const int control) {
+    return block.AddParam(id, name, TYPE_RGBA, P_ANIMATABLE, localName)
+        .Default(value)
+        .BindControl(TYPE_COLORSWATCH, {control});
+}
+
+ParamDef& addTexmapButton(ParamBlockDesc2& block, const ParamID id, const MCHAR* name, const StringResID localName,
+                          const int slot, const int control) {
+    return block.AddParam(id, name, TYPE_TEXMAP, P_SUBANIM, localName)
+        .SubTexNo(slot)
+        .BindControl(TYPE_TEXMAPBUTTON, {control});
+}
+
+} // namespace Tulmar::Vantor

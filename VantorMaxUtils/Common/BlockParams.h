@@ -1,0 +1,28 @@
+#pragma once
+
+#include "max.h"
+
+#include <vector>
+
+namespace Tulmar::Vantor {
+
+// The parameter kinds the library's map blocks declare again and again, each animatable (maps: sub-animatable) and
+// bound to its control on the block's first rollout. Each answers the definition, for further settings.
+
+/// A float with its spinner (edit and spinner ids).
+ParamDef& addFloatSpinner(ParamBlockDesc2& block, ParamID id, const MCHAR* name, StringResID localName, float value,
+                          float low, float high, std::vector<int> controls);
+/// A world distance with its spinner (edit and spinner ids).
+ParamDef& addWorldSpinner(ParamBlockDesc2& block, ParamID id, const MCHAR* name, StringResID localName, float value,
+                          float low, float high, std::vector<int> controls);
+/// A boolean with its checkbox; `control` 0 binds none.
+ParamDef& addCheckbox(ParamBlockDesc2& block, ParamID id, const MCHAR* name, StringResID localName, bool value,
+                      int control);
+/// A colour with its swatch.
+ParamDef& addColorSwatch(ParamBlockDesc2& block, ParamID id, const MCHAR* name, StringResID localName,
+                         const Color& value, int control);
+/// A texture map in sub-map slot `slot`, with its map button.
+ParamDef& addTexmapButton(ParamBlockDesc2& block, ParamID id, const MCHAR* name, StringResID localName, int slot,
+                          int control);
+
+} // namespace Tulmar::Vantor

@@ -1,0 +1,145 @@
+#include "VantorMaxUtils/DistanceTex/DistanceTex.h"
+
+#include "VantorMaxShared/SceneHelpers.h"
+#include "VantorMaxUtils/Common/BlockParams.h"
+
+#include "tintlib/DistanceMap.h"
+#include "tulmar/data/GroupRegistration.h"
+#include "vantor/scene/Sun.h"
+
+namespace Tulmar::Vantor {
+
+using namespace DistanceTexParams;
+
+namespace {
+
+// Start-up, in this order: the render-core classes the map builds, then its descriptor, procedure, view, validator
+// and accessor, and last its block.
+[[maybe_unused]] const bool renderCoreClassesRegistered = [] {
+    Entity::registerClass<DistanceMap>();
+    DataObjects::addDelayedGroupRegistration<DistanceMap::DistanceMapData>();
+    DataObjects::addDelayedGroupRegistration<Sun>();
+    return true;
+}();
+
+RegisteredClassDesc<DistanceTex> classDesc(DISTANCE_TEX_CLASS_ID, TEXMAP_CLASS_ID, u"VantorDistance",
+                                           String(TEXMAP_CAT_3D), {}, 0);
+DistanceTexDlgProc dlgProc;
+NullView nullView;
+
+// The scatter object and its second class.
+const Class_ID SCATTER_CLASS_ID(0x63b20069, 0x325e5220);
+const Class_ID SCATTER_SECOND_CLASS_ID(0x63b20069, 0x325e5221);
+
+/// The distance is measured to meshes and splines: only nodes whose object gives one of them (or the system's light
+/// and scatter objects, which the render core turns into meshes) may be listed.
+class NodeValidator : public PBValidator {
+public:
+    /// Never asked: the block always makes the full call.
+    BOOL Validate(PB2Value&) override { TULMAR_STOP(); }
+    BOOL Validate(PB2Value& value, ReferenceMaker*, ParamID, int) override {
+        auto* const node = dynamic_cast<INode*>(value.r);
+        if (node == nullptr) {
+            return FALSE;
+        }
+        ::Object* const object = node->EvalWorldState(GetCOREInterface()->GetTime()).obj;
+        if (object == nullptr) {
+            return FALSE;
+        }
+        const Class_ID id = object->ClassID();
+        return object->CanConvertToType(splineShapeClassID) || id == VANTOR_LIGHT_CLASS_ID || id == SCATTER_CLASS_ID ||
+               id == SCATTER_SECOND_CLASS_ID || object->SuperClassID() == GEOMOBJECT_CLASS_ID;
+    }
+};
+
+NodeValidator validator;
+
+/// The list's buttons and captions follow the nodes: a change refreshes the whole rollout.
+class DistanceTexAccessor : public PBAccessor {
+public:
+    void Set(PB2Value&, ReferenceMaker*, ParamID, int, TimeValue) override { distanceTexBlockDesc().InvalidateUI(); }
+};
+
+DistanceTexAccessor accessor;
+
+enum : StringResID {
+    S_BLOCK = 9590,
+    S_ROLLOUT,
+    S_NODES,
+    S_COLOR_NEAR,
+    S_COLOR_FAR,
+    S_TEXMAP_NEAR,
+    S_TEXMAP_FAR,
+    S_DISTANCE_NEAR,
+    S_DISTANCE_FAR,
+    S_DISTANCE_SCALE_TEXMAP,
+    S_TEXMAP_NEAR_ON,
+    S_TEXMAP_FAR_ON,
+    S_DISTANCE_SCALE_TEXMAP_ON,
+    S_COLOR_INSIDE,
+    S_TEXMAP_INSIDE,
+    S_TEXMAP_INSIDE_ON,
+    S_USE_INSIDE,
+    S_SCATTER_WARNING,
+    S_INSIDE_MODE,
+};
+
+void buildBlock(ParamBlockDesc2& block) {
+    block.SetVersion(DISTANCE_TEX_BLOCK_VERSION);
+    block.SetRefNo(0);
+    block.AddRollout({0, 6339, S_ROLLOUT, 0, 0, &dlgProc});
+    // The list box only: its add, replace and delete buttons are the procedure's.
+    block.AddParam(NODES, L"nodes", TYPE_INODE_TAB, P_VARIABLE_SIZE, S_NODES)
+        .TableSize(0)
+        .BindControl(TYPE_NODELISTBOX, {5001, 0, 0, 0})
+        .Validator(&validator)
+        .Accessor(&accessor);
+    addColorSwatch(block, COLOR_NEAR, L"colorNear", S_COLOR_NEAR, Color(0.f, 0.f, 0.f), 6340);
+    addColorSwatch(block, COLOR_FAR, L"colorFar", S_COLOR_FAR, Color(1.f, 1.f, 1.f), 6348);
+    addTexmapButton(block, TEXMAP_NEAR, L"texmapNear", S_TEXMAP_NEAR, 0, 6341);
+    addTexmapButton(block, TEXMAP_FAR, L"texmapFar", S_TEXMAP_FAR, 1, 6350);
+    addWorldSpinner(block, DISTANCE_NEAR, L"distanceNear", S_DISTANCE_NEAR, 0.f, 0.f, 10000000.f, {6344, 6346});
+    addWorldSpinner(block, DISTANCE_FAR, L"distanceFar", S_DISTANCE_FAR, 100.f, 0.f, 10000000.f, {6354, 6355});
+    addTexmapButton(block, DISTANCE_SCALE_TEXMAP, L"distanceScaleTexmap", S_DISTANCE_SCALE_TEXMAP, 2, 6362);
+    addCheckbox(block, TEXMAP_NEAR_ON, L"texmapNearOn", S_TEXMAP_NEAR_ON, true, 6342);
+    addCheckbox(block, TEXMAP_FAR_ON, L"texmapFarOn", S_TEXMAP_FAR_ON, true, 6352);
+    addCheckbox(block, DISTANCE_SCALE_TEXMAP_ON, L"distanceScaleTexmapOn", S_DISTANCE_SCALE_TEXMAP_ON, true, 6363);
+    addColorSwatch(block, COLOR_INSIDE, L"colorInside", S_COLOR_INSIDE, Color(1.f, 0.f, 0.f), 6356);
+    addTexmapButton(block, TEXMAP_INSIDE, L"texmapInside", S_TEXMAP_INSIDE, 3, 6357);
+    addCheckbox(block, TEXMAP_INSIDE_ON, L"texmapInsideOn", S_TEXMAP_INSIDE_ON, true, 6107);
+    addCheckbox(block, USE_INSIDE, L"useInside", S_USE_INSIDE, false, 6108);
+    block.AddParam(SCATTER_WARNING, L"scatterWarning", TYPE_BOOL, P_ANIMATABLE | P_TRANSIENT, S_SCATTER_WARNING)
+        .Default(0);
+    block.AddParam(INSIDE_MODE, L"insideMode", TYPE_INT, P_ANIMATABLE, S_INSIDE_MODE)
+        .Default(1)
+        .Range(0, 1)
+        .BindControl(TYPE_RADIO, {16590, 16589});
+}
+
+ParamBlockDesc2 blockDesc(0, L"VantorDistancePb", S_BLOCK, &classDesc, P_AUTO_CONSTRUCT | P_AUTO_UI | P_VERSION);
+[[maybe_unused]] const bool blockBuilt = (buildBlock(blockDesc), true);
+
+} // namespace
+
+SharedPtr<IMap> DistanceTex::convertToIMap(TimeValue, ConversionContext&) {
+    // The map does not build its render-core map yet: the converter wraps it in the generic adapter.
+    return {};
+}
+
+RegisteredClassDesc<DistanceTex>& distanceTexClassDesc() {
+    return classDesc;
+}
+
+DistanceTexDlgProc& distanceTexDlgProc() {
+    return dlgProc;
+}
+
+ParamBlockDesc2& distanceTexBlockDesc() {
+    return blockDesc;
+}
+
+View& distanceTexNullView() {
+    return nullView;
+}
+
+} // namespace Tulmar::Vantor
