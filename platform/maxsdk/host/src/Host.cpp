@@ -16,12 +16,11 @@
 #include <maxsdk/Renderer.h>
 #include <maxsdk/SceneText.h>
 
+#include <tulmar/io/Files.h>
 #include <tulmar/thread/MainThread.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace MaxHost {
 
@@ -59,13 +58,16 @@ void printFile(std::ostream& out, const std::string& path, const MaxStandIn::Dll
     }
 }
 
+/// The host's inputs (scenes, answers, commands) are small next to this; a pipe or a device is refused.
+constexpr std::int64_t MAX_INPUT_BYTES = std::int64_t(256) << 20;
+
 bool readFile(const std::string& path, std::string& content) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    Tulmar::Expected<std::string> bytes = Tulmar::Io::readWholeFile(Tulmar::Io::Path::fromNative(path), MAX_INPUT_BYTES);
+    if (!bytes) {
         return false;
     }
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    content = std::move(bytes).value();
+    return true;
 }
 
 /// The nodes under `node`, itself not counted.
@@ -110,10 +112,9 @@ std::string saveScene(const std::string& path, MaxStandIn::Scene& scene) {
     if (!result.error.empty()) {
         return "cannot save the scene to \"" + path + "\": " + toUtf8(result.error);
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(result.bytes.data()), std::streamsize(result.bytes.size()));
-    file.close();
-    return file ? "" : "cannot write the scene file \"" + path + "\"";
+    const Tulmar::Expected<void> written = Tulmar::Io::rewriteWholeFile(
+        Tulmar::Io::Path::fromNative(path), std::string(result.bytes.begin(), result.bytes.end()));
+    return written ? "" : "cannot write the scene file \"" + path + "\": " + written.error().asUtf8();
 }
 
 /// The objects the scene holds apart from its root node.
