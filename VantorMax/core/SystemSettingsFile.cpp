@@ -10,7 +10,14 @@ void loadSystemSettingsFile(const Io::Path& path, ISettings& settings) {
     if (!Io::fileExists(path)) {
         return;
     }
-    Conf::parse(path, 0, settings, nullptr, [&settings](const i32 id) { return settings.isSystemProperty(id); });
+    Stack<String> refused;
+    // Entries this version does not know are not the file's fault: they are skipped in silence.
+    Conf::parse(
+        path, 0, settings, [&refused](const String& text) { refused.push(text); },
+        [&settings](const i32 id) { return settings.isSystemProperty(id); }, [](const String&, const String&) {});
+    if (!refused.empty()) {
+        throw Exception(String::join(refused, u"\n"));
+    }
 }
 
 void saveSystemSettingsTo(const Io::Path& path, const ISettings& settings) {
