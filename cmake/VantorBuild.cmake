@@ -19,6 +19,10 @@ if(VANTOR_SANITIZE)
         # dynamic-type check would need their type information in every library that uses them.
         add_compile_options(-fno-sanitize=vptr)
     endif()
+    if(VANTOR_SANITIZE MATCHES "address")
+        # Every test program reports leaks of its own code only (see the file for what it leaves out).
+        set(VANTOR_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/../tools/lsan-suppressions.txt")
+    endif()
 endif()
 
 # Shared libraries find their neighbours in the build tree and after install.
@@ -60,7 +64,7 @@ function(vantor_add_tests name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ENVIRONMENT "${VANTOR_TEST_ENVIRONMENT}")
 endfunction()
 
 # vantor_area(<library> <area> [DEPENDS <area> ...] [LIBRARIES <lib> ...])

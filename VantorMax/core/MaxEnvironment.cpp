@@ -99,17 +99,18 @@ void MaxEnvironment::start(const HINSTANCE module) {
 
     readUiStateFile(getUiStateFilePath(), mUiStates);
     (void)Io::createDirectories(getPluginConfigDir());
-    try {
-        loadSystemSettingsFile(getSystemSettingsFilePath(), *mSystemSettings);
-    } catch (const Exception& e) {
-        showConfigFileError(e.message(), getSystemSettingsFilePath());
-    }
     {
         const SharedPtr<MaxLogger> logger = makeShared<MaxLogger>(getPluginConfigDir());
         LockGuard guard(mLoggerLock);
         mLogger = logger;
     }
+    // The logger is reachable before the settings file is read, so that its refused lines reach the log.
     gInstance = this;
+    try {
+        loadSystemSettingsFile(getSystemSettingsFilePath(), *mSystemSettings);
+    } catch (const Exception& e) {
+        showConfigFileError(e.message(), getSystemSettingsFilePath());
+    }
     mStarted = true;
 
     startSlaveMode();
@@ -151,7 +152,9 @@ void MaxEnvironment::shutdown() {
 }
 
 void MaxEnvironment::writeSystemSettingsFile() {
-    (void)writeUiStateFile(getUiStateFilePath(), mUiStates);
+    if (const Expected<void> written = writeUiStateFile(getUiStateFilePath(), mUiStates); !written) {
+        logWarning(0, written.error());
+    }
     try {
         saveSystemSettingsTo(getSystemSettingsFilePath(), *mSystemSettings);
     } catch (const Exception& e) {

@@ -1,8 +1,13 @@
 #include "VantorMax/core/PluginConfigDir.h"
 
+#include "VantorMax/core/LogFunctions.h"
+#include "VantorMax/core/MaxLogMirror.h"
+
 #include "max.h"
 
 #include "tulmarwx/MessageDialog.h"
+
+#include <wx/app.h>
 
 namespace Tulmar::Vantor {
 
@@ -17,14 +22,19 @@ Io::Path getPluginConfigDir() {
 }
 
 void showConfigFileError(const String& detail, const Io::Path& path) {
+    const String text =
+        u"Error in configuration file: '" + path.nativeStr() + u"'. Correct/delete it and restart 3ds MAX:\n" + detail;
+    if (const SharedPtr<MaxLogger> logger = processLogger()) {
+        logger->logText(LogLine{LogLineType::ERROR, text});
+    } else {
+        mirrorToMaxLog(text, true);
+    }
     Interface* const max = GetCOREInterface();
-    if (max->GetQuietMode(TRUE)) {
+    // No box without a window system to show it in: the log has the message.
+    if (max->GetQuietMode(TRUE) || max->IsNetServer() || wxTheApp == nullptr) {
         return;
     }
-    Wx::showOkDialog(max->GetMAXHWnd(), u"Vantor Error",
-                     u"Error in configuration file: '" + path.nativeStr() +
-                         u"'. Correct/delete it and restart 3ds MAX:\n" + detail,
-                     ERROR_ICON);
+    Wx::showOkDialog(max->GetMAXHWnd(), u"Vantor Error", text, ERROR_ICON);
 }
 
 } // namespace Tulmar::Vantor

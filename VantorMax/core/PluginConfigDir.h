@@ -8,7 +8,9 @@ namespace Tulmar::Vantor {
 /// the first call and kept for the process; the logger's files and the settings files lie there.
 Io::Path getPluginConfigDir();
 
-/// Shows the "Vantor Error" box about a broken configuration file over the 3ds Max window, unless 3ds Max is quiet.
+/// Writes the message about a broken configuration file to the log (and so the 3ds Max log), then shows it in the
+/// "Vantor Error" box over the 3ds Max window, unless 3ds Max is quiet, is a network render server or has no
+/// window system (no wx application) to show a box in.
 void showConfigFileError(const String& detail, const Io::Path& path);
 
 } // namespace Tulmar::Vantor

@@ -10,7 +10,16 @@ void loadSystemSettingsFile(const Io::Path& path, ISettings& settings) {
     if (!Io::fileExists(path)) {
         return;
     }
-    Conf::parse(path, 0, settings);
+    Stack<String> refused;
+    // Entries this version does not know are not the file's fault: they are skipped in silence. Every entry the
+    // settings know is read, so the user's default configuration file reaches a renderer's scene settings too.
+    Conf::parse(
+        path, 0, settings, [&refused](const String& text) { refused.push(text); }, nullptr,
+        [](const String&, const String&) {});
+    if (!refused.empty()) {
+        throw Exception(String::join(refused, u"
+"));
+    }
 }
 
 void saveSystemSettingsTo(const Io::Path& path, const ISettings& settings) {

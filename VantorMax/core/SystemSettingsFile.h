@@ -7,8 +7,9 @@
 namespace Tulmar::Vantor {
 
 /// Reads the file, when it exists, in the render core's `Conf` format into `settings`: every entry, so that the
-/// user's default configuration file reaches a renderer's scene settings as well. Throws Tulmar::Exception naming
-/// the file and line for a broken file; the lines before stay applied.
+/// user's default configuration file reaches a renderer's scene settings as well. A line that cannot be read or
+/// whose value the settings refuse is skipped, so its entry keeps its default; once the whole file is read,
+/// Tulmar::Exception names the file and every such line. A file that cannot be read throws.
 void loadSystemSettingsFile(const Io::Path& path, ISettings& settings);
 /// Writes the machine-wide entries of `settings` to the file in the `Conf` format, replacing it whole. Throws
 /// Tulmar::Exception when it cannot be written.

@@ -2,7 +2,7 @@
 
 #include "VantorMax/core/TextConversions.h"
 #include "tulmar/core/Exception.h"
-#include "tulmar/io/TextStreams.h"
+#include "tulmar/io/Files.h"
 #include "tulmar/string/ExportString.h"
 #include "vantor/scene/AttributeKey.h"
 
@@ -11,6 +11,9 @@
 namespace Tulmar::Vantor {
 
 namespace {
+
+/// Far above what the few states take; a larger file is no state file.
+constexpr i64 MAX_UI_STATE_FILE_BYTES = i64(1) << 20;
 
 struct UiStateEntry {
     i32 id;
@@ -77,10 +80,15 @@ u32 uiStateFileNumber() {
 }
 
 void readUiStateFile(const Io::Path& path, UiStates& states) {
+    // A missing, oversized, special or broken file leaves the states read so far; the users of each state have
+    // their defaults.
+    const Expected<std::string> bytes = Io::readWholeFile(path, MAX_UI_STATE_FILE_BYTES);
+    if (!bytes) {
+        return;
+    }
     try {
-        Io::TextInputStream file(path);
-        while (const Optional<String> read = file.readLine()) {
-            const String line = read->trim();
+        for (const String& read : String::fromUtf8(*bytes).split(u"\n")) {
+            const String line = read.trim();
             if (line.isEmpty() || line.startsWith(u"#")) {
                 continue;
             }
@@ -89,28 +97,17 @@ void readUiStateFile(const Io::Path& path, UiStates& states) {
             }
         }
     } catch (const std::exception&) {
-        // A missing or broken file leaves the states read so far; the users of each state have their defaults.
     }
 }
 
 Expected<void> writeUiStateFile(const Io::Path& path, const UiStates& states) {
-    try {
-        Io::TextOutputStream file;
-        if (const Expected<void> opened = file.open(path, false); !opened) {
-            return opened;
+    String text = u"# Vantor system-wide settings - dialog status, etc.\n";
+    for (const auto& [id, value] : states) {
+        if (!uiStateName(id).isEmpty()) {
+            text += Str::getExportString(uiStateName(id)) + u" = " + Str::getExportString(value) + u"\n";
         }
-        file << u"# Vantor system-wide settings - dialog status, etc.\n";
-        for (const auto& [id, value] : states) {
-            if (uiStateName(id).isEmpty()) {
-                continue;
-            }
-            file << Str::getExportString(uiStateName(id)) + u" = " + Str::getExportString(value) + u"\n";
-        }
-        file.close();
-        return {};
-    } catch (const std::exception& e) {
-        return Unexpected(tulmarExceptionToString(e));
     }
+    return Io::rewriteWholeFile(path, text.asUtf8());
 }
 
 } // namespace Tulmar::Vantor

@@ -114,9 +114,12 @@ int rendererLibInitialize(const HINSTANCE module) {
         RegisterNotification(onErrorWindowNotification, nullptr, ERROR_WINDOW_NOTIFICATION);
         RegisterNotification(onSystemStartup, nullptr, NOTIFY_SYSTEM_STARTUP);
         gStarted.push_back(unregisterNotifications);
-        // 3ds Max owns the filters from here on; they stay registered after shutdown.
-        GetCOREInterface()->RegisterDisplayFilterCallback(new VantorDisplay());
-        GetCOREInterface()->RegisterSelectFilterCallback(new VantorSelect());
+        // The filters stay registered after shutdown. One instance of each lives as long as the library, so
+        // nothing is left unfreed and a second start-up registers nothing twice.
+        static VantorDisplay display;
+        static VantorSelect select;
+        GetCOREInterface()->RegisterDisplayFilterCallback(&display);
+        GetCOREInterface()->RegisterSelectFilterCallback(&select);
 
         TranslationTable& translations = TranslationTable::getInstance();
         translations.loadTable(module, u"Localization.csv");

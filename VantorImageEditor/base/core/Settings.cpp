@@ -150,6 +150,10 @@ void Settings::saveConf(const Io::Path& path, const IdFilter& filter) const {
     Conf::save(*this, path, filter);
 }
 
+String Settings::getInvalidity(const i32 id, const Property& value) {
+    return invalidity(PropertyDescriptor::get(id), value);
+}
+
 bool Settings::propertyValuesEqual(const Property& a, const Property& b) {
     if (a.getType() != b.getType()) {
         return false;

@@ -36,6 +36,9 @@ public:
     void saveConf(const Io::Path& path, const IdFilter& filter) const;
 
     static bool propertyValuesEqual(const Property& a, const Property& b);
+    /// Why the property registry refuses `value` for `id` (unknown id, wrong type, outside its range), the same
+    /// check `validate` makes; empty when it is accepted.
+    static String getInvalidity(i32 id, const Property& value);
 
     Property getProperty(i32 id) const override { return getValue(id); }
     void setProperty(i32 id, const Property& value) override { setValue(id, value); }

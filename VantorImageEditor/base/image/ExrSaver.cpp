@@ -16,8 +16,6 @@
 #include <OpenEXR/ImfThreading.h>
 #include <OpenEXR/ImfVecAttribute.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace Tulmar::Vantor {
@@ -114,7 +112,7 @@ bool addExrChannel(const IChannel& channel, const Imf::PixelType type, const Buc
     return true;
 }
 
-void writeFile(const ChannelImage& image, const Io::Path& target, const Io::Path& path) {
+void writeFile(const ChannelImage& image, Io::FileOutputStream& stream, const Io::Path& path) {
     const Bucket& window = image.getDataWindow();
     if (window.isEmpty()) {
         fail(u"File stores no pixel data.\n\nIts data window is defined empty.");
@@ -128,54 +126,19 @@ void writeFile(const ChannelImage& image, const Io::Path& target, const Io::Path
             TULMAR_STOP();
         }
     }
-    Io::FileOutputStream stream(target, Io::FileOutputStream::CREATE_TRUNCATE);
-    {
-        ExrOStreamAdapter adapter(path.nativeUtf8(), stream);
-        Imf::OutputFile file(adapter, header, Imf::globalThreadCount());
-        file.setFrameBuffer(frameBuffer);
-        file.writePixels(window.height());
-    }
-    stream.close();
-}
-
-/// The permissions a file created in place would have: those of the file it replaces, else what the process's
-/// file-creation mask leaves of read and write for everyone. (The temporary file starts private to the owner.)
-std::filesystem::perms replacementPermissions(const Io::Path& path) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::file_status existing = fs::status(path.toStd(), error);
-    if (!error && fs::exists(existing)) {
-        return existing.permissions();
-    }
-    unsigned mask = 022;
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("Umask:", 0) == 0) {
-            mask = unsigned(std::stoul(line.substr(6), nullptr, 8));
-            break;
-        }
-    }
-    return fs::perms(0666 & ~mask);
+    ExrOStreamAdapter adapter(path.nativeUtf8(), stream);
+    Imf::OutputFile file(adapter, header, Imf::globalThreadCount());
+    file.setFrameBuffer(frameBuffer);
+    file.writePixels(window.height());
 }
 
 void saveImage(const ChannelImage& image, const Io::Path& path, const u32 flags) {
     setExrThreadCount(flags);
-    Io::Path folder = path.parentDirectory();
-    if (folder.isEmpty()) {
-        folder = Io::Path(u".");
-    }
-    const Io::Path temporary = Io::createRandomNamedFile(folder, u"tmp");
-    try {
-        writeFile(image, temporary, path);
-        std::error_code error;
-        std::filesystem::permissions(temporary.toStd(), replacementPermissions(path), error);
-        std::filesystem::rename(temporary.toStd(), path.toStd(), error);
-        if (error) {
-            fail(u"Cannot replace the file \"" + path.nativeStr() + u"\": " + String::fromUtf8(error.message()));
-        }
-    } catch (...) {
-        (void)Io::deletePath(temporary);
-        throw;
+    // The base library's whole-file writer: flushed to the disk before it replaces the old file, a link kept.
+    const Expected<void> written =
+        Io::rewriteWholeFile(path, [&](Io::FileOutputStream& stream) { writeFile(image, stream, path); });
+    if (!written) {
+        fail(written.error());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "base/core/PropertyAttributes.h"
 #include "base/core/PropertyGroups.h"
 #include "base/core/RenderElements.h"
+#include "base/core/Settings.h"
 #include "base/image/ElementNames.h"
 #include "base/image/ExrLoader.h"
 #include "tulmar/core/Exception.h"
@@ -76,8 +77,8 @@ Bucket windowOf(const ChannelImage& image, const String& name) {
     return window ? window->value() : Bucket();
 }
 
-/// The setting an image attribute gives for `descriptor`, else the descriptor's default.
-Property imageSetting(const ChannelImage& image, const PropertyDescriptor& descriptor) {
+/// The value an image attribute stores for `descriptor`; none when it stores none of the descriptor's type.
+Optional<Property> storedSetting(const ChannelImage& image, const PropertyDescriptor& descriptor) {
     switch (descriptor.type) {
     case PropertyType::INT:
     case PropertyType::FLOAT:
@@ -95,19 +96,36 @@ Property imageSetting(const ChannelImage& image, const PropertyDescriptor& descr
     }
     const auto found = image.attributes().find(getPropertyExrName(descriptor));
     if (found == image.attributes().end()) {
-        return descriptor.defaultValue;
+        return {};
     }
     if (!isArrayType(descriptor.type)) {
-        Optional<Property> value = attributeToProperty(*found->second, descriptor.type);
-        return value ? std::move(*value) : descriptor.defaultValue;
+        return attributeToProperty(*found->second, descriptor.type);
     }
     // Arrays are stored as their settings-file text: the items joined by ",".
     const auto* text = dynamic_cast<const Attribute<String>*>(found->second.get());
     if (!text) {
-        return descriptor.defaultValue;
+        return {};
     }
     Expected<Property> value = parseConfValue(descriptor.type, text->value());
-    return value ? std::move(value).value() : descriptor.defaultValue;
+    return value ? Optional<Property>(std::move(value).value()) : Optional<Property>();
+}
+
+/// The setting an image attribute gives for `descriptor`, else the descriptor's default. A stored value is held
+/// to the same ranges as a settings file: one that the property registry refuses gives the default, and its
+/// reason goes to `refused` when given.
+Property imageSetting(const ChannelImage& image, const PropertyDescriptor& descriptor, Stack<String>* refused) {
+    Optional<Property> value = storedSetting(image, descriptor);
+    if (!value) {
+        return descriptor.defaultValue;
+    }
+    if (const String reason = Settings::getInvalidity(descriptor.id, *value); !reason.isEmpty()) {
+        if (refused) {
+            refused->push(u"The setting " + getConfKey(descriptor).quoted() + u" stored in the image is refused: " +
+                          reason + u" Its default is used.");
+        }
+        return descriptor.defaultValue;
+    }
+    return std::move(*value);
 }
 
 } // namespace
@@ -286,7 +304,11 @@ void LoadOperator::run() {
     }
     show(n == 1 ? loadSingle(paths[0]) : merge(weights, paths));
     // Settings callbacks may pull the graph, which takes the image lock: apply them only once it is free.
-    applySettings(imageSettings(PropertyGroups::all()));
+    Stack<String> refused;
+    applySettings(imageSettings(PropertyGroups::all(), &refused));
+    for (const String& text : refused) {
+        notify(warning, text);
+    }
     reportProgress(1.f);
     notify(finished, String());
 }
@@ -352,13 +374,13 @@ void LoadOperator::show(Loaded loaded) {
     notify(imageChanged, 0);
 }
 
-Stack<std::pair<i32, Property>> LoadOperator::imageSettings(const Stack<i32>& ids) {
+Stack<std::pair<i32, Property>> LoadOperator::imageSettings(const Stack<i32>& ids, Stack<String>* refused) {
     Stack<std::pair<i32, Property>> values;
     LockGuard guard(mImageLock);
     for (const i32 id : ids) {
         const PropertyDescriptor* descriptor = PropertyDescriptor::get(id);
         TULMAR_ASSERT(descriptor != nullptr);
-        values.push({id, imageSetting(mImage, *descriptor)});
+        values.push({id, imageSetting(mImage, *descriptor, refused)});
     }
     return values;
 }

@@ -61,8 +61,9 @@ private:
     Loaded loadSingle(const Io::Path& path);
     Loaded merge(const Stack<Weight>& weights, const Stack<Io::Path>& paths);
     void show(Loaded loaded);
-    /// The values that `ids` take from the shown image; read under the image lock, written after it.
-    Stack<std::pair<i32, Property>> imageSettings(const Stack<i32>& ids);
+    /// The values that `ids` take from the shown image; read under the image lock, written after it. A stored
+    /// value the property registry refuses gives the default, and its reason goes to `refused` when given.
+    Stack<std::pair<i32, Property>> imageSettings(const Stack<i32>& ids, Stack<String>* refused = nullptr);
     void applySettings(const Stack<std::pair<i32, Property>>& values);
     i64 nextStamp();
 

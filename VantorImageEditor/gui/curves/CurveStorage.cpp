@@ -2,6 +2,7 @@
 
 #include "tulmar/core/Exception.h"
 #include "tulmar/io/FileStreams.h"
+#include "tulmar/io/Files.h"
 
 namespace Tulmar::Vantor {
 
@@ -19,9 +20,9 @@ u16 readBigEndian(Io::BinaryInputStream& stream) {
     return u16((bytes[0] << 8) | bytes[1]);
 }
 
-void writeBigEndian(Io::BinaryOutputStream& stream, const u16 value) {
-    const u8 bytes[2] = {u8(value >> 8), u8(value & 0xff)};
-    stream.write(bytes, 2);
+void writeBigEndian(std::string& bytes, const u16 value) {
+    bytes.push_back(char(value >> 8));
+    bytes.push_back(char(value & 0xff));
 }
 
 /// The 0..255 field of a coordinate, truncated; values outside 0..1 (end points dragged while zoomed out) and NaN
@@ -102,22 +103,18 @@ bool CurveStorage::savePhotoshopCurves(const Io::Path& path) const {
             return false; // the count field would wrap and the file would not read back
         }
     }
-    try {
-        Io::FileOutputStream stream(path, Io::FileOutputStream::CREATE_TRUNCATE);
-        writeBigEndian(stream, FILE_VERSION);
-        writeBigEndian(stream, u16(mCurves.size()));
-        for (const Curve& curve : mCurves) {
-            writeBigEndian(stream, u16(curve.points.size()));
-            for (const Vector2& point : curve.points) {
-                writeBigEndian(stream, toByteField(point.y));
-                writeBigEndian(stream, toByteField(point.x));
-            }
+    std::string bytes;
+    writeBigEndian(bytes, FILE_VERSION);
+    writeBigEndian(bytes, u16(mCurves.size()));
+    for (const Curve& curve : mCurves) {
+        writeBigEndian(bytes, u16(curve.points.size()));
+        for (const Vector2& point : curve.points) {
+            writeBigEndian(bytes, toByteField(point.y));
+            writeBigEndian(bytes, toByteField(point.x));
         }
-        stream.close();
-        return true;
-    } catch (const std::exception&) {
-        return false;
     }
+    // Written whole or not at all: a failed save leaves the old file as it was.
+    return bool(Io::rewriteWholeFile(path, bytes));
 }
 
 } // namespace Tulmar::Vantor

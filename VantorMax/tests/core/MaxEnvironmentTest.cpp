@@ -148,6 +148,32 @@ TEST_F(MaxEnvironmentTest, BrokenConfFileKeepsWhatItReadAndStartupGoesOn) {
     GetCOREInterface()->SetQuietMode(FALSE);
 }
 
+TEST_F(MaxEnvironmentTest, RefusedConfLinesKeepTheirDefaultsAndGoToTheLogWhenNoWindowCanShowThem) {
+    // Not quiet, and no wx application in this program: a message box would have nothing to show it.
+    MaxEnvironment& environment = start();
+    const Io::Path conf = environment.getSystemSettingsFilePath();
+    const Property threads = environment.getSystemSettings().getProperty(183);
+    environment.shutdown();
+    writeFile(conf, "num_threads = 99999\n"
+                    "system.language = \"Italian\"\n"
+                    "num_threads = nan\n"
+                    "no separator\n"
+                    "colorpicker.range = \"\xFF\xFE\"\n"
+                    "colorpicker.space = 2\n");
+
+    MaxEnvironment& again = start();
+    EXPECT_EQ(again.getSystemSettings().getProperty(SystemSettingId::LANGUAGE), Property(String(u"Italian")));
+    EXPECT_EQ(again.getSystemSettings().getProperty(183), threads);
+    EXPECT_EQ(again.getSystemSettings().getProperty(1150), Property(i32(2)));
+    EXPECT_EQ(again.getSystemSettings().getProperty(1151), Property(i32(0)));
+    const std::string log = mainLog();
+    EXPECT_THAT(log, HasSubstr("Error in configuration file: '" + conf.nativeUtf8() + "'"));
+    for (const char* line : {", line 1: ", ", line 3: ", ", line 4: ", ", line 5: "}) {
+        EXPECT_THAT(log, HasSubstr(line));
+    }
+    EXPECT_THAT(log, testing::Not(HasSubstr(", line 2: ")));
+}
+
 TEST_F(MaxEnvironmentTest, ConfFileThatCannotBeWrittenIsReportedUnlessQuiet) {
     MaxEnvironment& environment = start();
     // A folder in the file's place makes the write fail.

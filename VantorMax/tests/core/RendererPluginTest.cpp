@@ -51,9 +51,17 @@ protected:
     MainThreadBinding mMainThread;
 };
 
+/// How many of the registered filters have the name.
+template <typename Filter>
+int registeredFilters(const int count, Filter* (*filterAt)(int), const std::wstring& name) {
+    int found = 0;
+    for (int i = 0; i < count; ++i) {
+        found += filterAt(i)->GetName() == name ? 1 : 0;
+    }
+    return found;
+}
+
 TEST_F(RendererPluginTest, StartsTheLibrariesBeforeTheParameterBlocksAndTheEnvironmentAfterThem) {
-    const int selectFilters = MaxStandIn::selectFilterCount();
-    const int displayFilters = MaxStandIn::displayFilterCount();
     EXPECT_EQ(rendererLibInitialize(nullptr), TRUE);
     EXPECT_THAT(TestDoubles::recordedCalls(), ElementsAre("registerDockedFbWindowClass", "registerOfficialToolbar"));
     EXPECT_THAT(Core::getRecordedCalls(), ElementsAre(String(u"startup")));
@@ -67,8 +75,9 @@ TEST_F(RendererPluginTest, StartsTheLibrariesBeforeTheParameterBlocksAndTheEnvir
     // The blocks are generated from the catalogue, which then holds the plug-in's keys as well.
     ASSERT_NE(findParamDef(SettingId::DR_SLAVE_ADDRESSES), nullptr);
     EXPECT_EQ(findParamDef(SettingId::DR_SLAVE_ADDRESSES)->type, TYPE_STRING_TAB);
-    EXPECT_EQ(MaxStandIn::selectFilterCount(), selectFilters + 1);
-    EXPECT_EQ(MaxStandIn::displayFilterCount(), displayFilters + 1);
+    // Once each, however often the library started in this process.
+    EXPECT_EQ(registeredFilters(MaxStandIn::selectFilterCount(), MaxStandIn::selectFilter, L"Vantor"), 1);
+    EXPECT_EQ(registeredFilters(MaxStandIn::displayFilterCount(), MaxStandIn::displayFilter, L"Non-Vantor"), 1);
     ASSERT_NE(MaxEnvironment::instance(), nullptr);
 
     const i32 notices = Ui::getErrorWindow().getNotificationCount();

@@ -2,6 +2,8 @@
 
 #include "VantorMax/tests/support/TestFolder.h"
 
+#include <sys/stat.h>
+
 namespace Tulmar::Vantor {
 namespace {
 
@@ -76,6 +78,26 @@ TEST(UiStateFileTest, WrittenStatesReadBackUnchanged) {
     UiStates read;
     readUiStateFile(folder.path("states.ini"), read);
     EXPECT_EQ(read, states);
+}
+
+TEST(UiStateFileTest, APipeAtTheNameIsSkippedInsteadOfWaitedFor) {
+    TestFolder folder;
+    ASSERT_EQ(::mkfifo(folder.path("states.ini").nativeUtf8().c_str(), 0600), 0);
+    UiStates states{{UiStateId::VFB_TAB_STATE, u"1"}};
+    readUiStateFile(folder.path("states.ini"), states);
+    EXPECT_EQ(states, (UiStates{{UiStateId::VFB_TAB_STATE, u"1"}}));
+}
+
+TEST(UiStateFileTest, WritingReplacesTheFileWholeInsteadOfCuttingItInPlace) {
+    TestFolder folder;
+    folder.write("states.ini", "VfbTabState = 2\n");
+    // A second name of the old file keeps the old bytes only when the new ones went to a new file.
+    std::filesystem::create_hard_link(folder.root() / "states.ini", folder.root() / "kept.ini");
+    ASSERT_TRUE(writeUiStateFile(folder.path("states.ini"), {{UiStateId::VFB_TAB_STATE, u"3"}}));
+    EXPECT_EQ(folder.read("kept.ini"), "VfbTabState = 2\n");
+    UiStates read;
+    readUiStateFile(folder.path("states.ini"), read);
+    EXPECT_EQ(read, (UiStates{{UiStateId::VFB_TAB_STATE, u"3"}}));
 }
 
 TEST(UiStateFileTest, UnwritableFileIsAnError) {

@@ -5,9 +5,13 @@
 #include <OpenImageIO/filesystem.h>
 #include <OpenImageIO/imageio.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <string_view>
+#include <utility>
 
 namespace Tulmar {
 
@@ -20,6 +24,29 @@ String cleanReason(const std::string& text, const char16_t* fallback) {
         line.pop_back();
     }
     return line.empty() ? String(fallback) : String::fromUtf8(line);
+}
+
+/// Whether the bytes start as a PNG file but do not end with its closing chunk, that is, were cut short. The image
+/// library's PNG reader loses memory on the error path that such a file takes, so it is refused before that.
+bool isPngCutShort(const std::string_view head, const std::string_view tail) {
+    static constexpr char SIGNATURE[] = "\x89PNG\r\n\x1a\n";
+    static constexpr char END[] = "\0\0\0\0IEND\xae\x42\x60\x82";
+    return head == std::string_view(SIGNATURE, 8) && tail != std::string_view(END, 12);
+}
+
+/// The first 8 and the last 12 bytes of a file (fewer for a short one).
+std::pair<std::string, std::string> fileEnds(const Io::Path& path) {
+    std::ifstream file(path.toStd(), std::ios::binary);
+    std::string head(8, '\0');
+    file.read(head.data(), 8);
+    head.resize(size_t(file.gcount()));
+    file.clear();
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    std::string tail(size_t(std::min<std::streamoff>(size, 12)), '\0');
+    file.seekg(size - std::streamoff(tail.size()));
+    file.read(tail.data(), std::streamsize(tail.size()));
+    return {head, tail};
 }
 
 std::mutex gCacheLock;
@@ -91,6 +118,17 @@ SharedPtr<const ImageTexture> ImageTexture::read(const Io::Path& path, const Str
             proxy = std::make_unique<OIIO::Filesystem::IOMemReader>(const_cast<void*>(memory), size_t(memorySize));
             void* pointer = proxy.get();
             config.attribute("oiio:ioproxy", OIIO::TypeDesc::PTR, &pointer);
+        }
+        if (fileName.toLower().endsWith(u".png")) {
+            const auto* bytes = static_cast<const char*>(memory);
+            const auto [head, tail] =
+                memory ? std::pair(std::string(bytes, size_t(std::min<i64>(memorySize, 8))),
+                                   std::string(bytes + std::max<i64>(memorySize - 12, 0),
+                                               size_t(std::min<i64>(memorySize, 12))))
+                       : fileEnds(path);
+            if (isPngCutShort(head, tail)) {
+                return failed(path, u"The image data is damaged.");
+            }
         }
         const std::string name = memory ? fileName.asUtf8() : path.nativeUtf8();
         std::unique_ptr<OIIO::ImageInput> input = OIIO::ImageInput::open(name, &config);

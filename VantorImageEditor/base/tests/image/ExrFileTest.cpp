@@ -318,6 +318,13 @@ TEST_F(ExrFileTest, MissingAndNonAsciiPaths) {
     EXPECT_TRUE(absent.error().contains(u"\"" + String::fromUtf8(missing) + u"\"")) << absent.error().asUtf8();
     EXPECT_TRUE(absent.error().endsWith(u"."));
 
+    // A pipe at the name is refused at once rather than waited for (the editor would stay "loading" for ever).
+    const std::string pipe = file("pipe.vxr");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const Expected<ChannelImage> fromPipe = ExrLoader().load(path(pipe));
+    ASSERT_FALSE(fromPipe);
+    EXPECT_TRUE(fromPipe.error().contains(u"is not a regular file")) << fromPipe.error().asUtf8();
+
     const std::string accented = file("\xc3\xa9t\xc3\xa9 \xe6\x97\xa5.vxr");
     Fixture().write(accented);
     EXPECT_TRUE(ExrLoader().load(path(accented)));
@@ -568,6 +575,26 @@ TEST_F(ExrFileTest, PartsThatCannotJoinAreNamed) {
         ExrLoader().load(writeParts(file("duplicate.exr"), {BEAUTY, DIFFUSE, again}));
     ASSERT_FALSE(duplicate);
     EXPECT_TRUE(duplicate.error().endsWith(u"File stores duplicate channels.")) << duplicate.error().asUtf8();
+}
+
+TEST_F(ExrFileTest, SavingThroughALinkKeepsTheLinkAndClearsTemporariesOfDeadSaves) {
+    const std::string target = file("render.vxr");
+    Fixture().write(target);
+    fs::create_symlink(target, file("latest.vxr"));
+    // What a save that died half way left beside the file.
+    std::ofstream(file(".render.vxr.0123456789abcdef.tmp")) << "half an image";
+
+    ChannelImage image = ChannelImage::create({0, 0, 2, 2}, {0, 0, 2, 2}, 1.f);
+    for (const char16_t* channel : {u"B", u"G", u"R"}) {
+        image.addFloatChannel(channel);
+    }
+    image.fitChannelsToDataWindow();
+    ASSERT_TRUE(ExrSaver().save(image, path(file("latest.vxr"))));
+    EXPECT_TRUE(fs::is_symlink(file("latest.vxr")));
+    const Expected<ChannelImage> back = ExrLoader().load(path(target));
+    ASSERT_TRUE(back) << back.error().asUtf8();
+    EXPECT_EQ(back->getDataWindow(), Bucket({0, 0, 2, 2}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(mFolder), fs::directory_iterator()), 2) << "temporary left";
 }
 
 } // namespace

@@ -172,6 +172,30 @@ TEST_F(LoadOperatorTest, TheDisplayGammaComesFromTheFileOrIsTheDisplaysUsual) {
     }
 }
 
+TEST_F(LoadOperatorTest, StoredSettingsOutsideTheirRangesGiveTheDefaultsAndAWarning) {
+    constexpr i32 CURVE_INTERPOLATION = 371; // int 0..2
+    constexpr i32 LENS_EFFECTS_SIZE = 387;   // float 0..100
+    constexpr i32 SHARPENING_RADIUS = 380;   // float 0..100
+    ChannelImage image = makeImage({{0, 0, 1, 1}, {0, 0, 1, 1}, 1.f, {{u"", rgb(1.f, 1.f, 1.f)}}});
+    image.addAttribute(*propertyToAttribute(exrName(CURVE_INTERPOLATION), Property(7)));
+    image.addAttribute(*propertyToAttribute(exrName(LENS_EFFECTS_SIZE), Property(1e6f)));
+    image.addAttribute(*propertyToAttribute(exrName(SHARPENING_RADIUS), Property(1e9f)));
+    image.addAttribute(*propertyToAttribute(exrName(STREAK_COUNT), Property(9)));
+    LoadOperator hostile([&image](const Io::Path&) -> Expected<ChannelImage> { return std::move(image); });
+    hostile.setSettings(&settings);
+    hostile.warning = slot(warnings);
+    hostile.load({}, {u"/hostile.vxr"});
+    ASSERT_TRUE(hostile.wait());
+    for (const i32 id : {CURVE_INTERPOLATION, LENS_EFFECTS_SIZE, SHARPENING_RADIUS}) {
+        EXPECT_EQ(settings.getValue(id), PropertyDescriptor::get(id)->defaultValue) << id;
+    }
+    EXPECT_EQ(settings.getValue(STREAK_COUNT), Property(9)) << "a value inside its range is taken";
+    ASSERT_EQ(warnings.size(), 3);
+    EXPECT_TRUE(warnings.contains(u"The setting \"lenseffects_size\" stored in the image is refused: Value is "
+                                  u"expected to be between 0 and 100. Its default is used."))
+        << warnings[0].asUtf8();
+}
+
 TEST_F(LoadOperatorTest, ReapplySettingsWritesTheImagesValuesAgain) {
     files[u"/a.vxr"] = {};
     files[u"/a.vxr"].layers[u""] = rgb(1.f, 1.f, 1.f);

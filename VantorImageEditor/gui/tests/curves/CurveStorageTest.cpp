@@ -163,4 +163,14 @@ TEST_F(CurveStorageTest, reportsAFileThatCannotBeWritten) {
     EXPECT_TRUE(folder.readBytes("too-many.acv").empty()) << "nothing is written";
 }
 
+TEST_F(CurveStorageTest, savingReplacesTheFileWholeInsteadOfCuttingItInPlace) {
+    const Io::Path file = folder.writeWords("curves.acv", {4, 0, 0, 0, 0});
+    // A second name of the old file keeps the old bytes only when the new ones went to a new file, which is what
+    // leaves the old file whole when the disk fills up half way.
+    std::filesystem::create_hard_link(file.toStd(), folder.path("kept.acv").toStd());
+    ASSERT_TRUE(storage.savePhotoshopCurves(file));
+    EXPECT_EQ(folder.readBytes("kept.acv"), Stack<unsigned char>({0, 4, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_GT(folder.readBytes("curves.acv").size(), 10);
+}
+
 } // namespace

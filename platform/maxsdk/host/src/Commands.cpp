@@ -247,11 +247,11 @@ std::string setTime(const json& command) {
     if (!command["time"].is_number_integer()) {
         return "\"time\" is not a whole number of ticks";
     }
-    const std::int64_t t = command["time"].get<std::int64_t>();
-    if (t <= TIME_NegInfinity || t >= TIME_PosInfinity) {
+    const std::optional<TimeValue> t = readTicks(command["time"]);
+    if (!t) {
         return "\"time\" is out of range";
     }
-    GetCOREInterface()->SetTime(TimeValue(t));
+    GetCOREInterface()->SetTime(*t);
     return "";
 }
 

@@ -16,16 +16,13 @@
 #include <maxsdk/Renderer.h>
 #include <maxsdk/SceneText.h>
 
+#include <tulmar/io/Files.h>
 #include <tulmar/thread/MainThread.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace MaxHost {
 
@@ -63,24 +60,17 @@ void printFile(std::ostream& out, const std::string& path, const MaxStandIn::Dll
     }
 }
 
+/// The host's inputs (scenes, answers, commands) are small next to this; a pipe or a device is refused.
+constexpr std::int64_t MAX_INPUT_BYTES = std::int64_t(256) << 20;
+
 /// The whole file into `content`; empty on success, else the system's text for why it cannot be read.
 std::string readFile(const std::string& path, std::string& content) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::strerror(errno);
+    Tulmar::Expected<std::string> bytes = Tulmar::Io::readWholeFile(Tulmar::Io::Path::fromNative(path), MAX_INPUT_BYTES);
+    if (!bytes) {
+        return bytes.error().asUtf8();
     }
-    content.clear();
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
-        if (n > 0) {
-            content.append(buffer, size_t(n));
-        } else if (n == 0 || errno != EINTR) {
-            const int code = n < 0 ? errno : 0;
-            ::close(fd);
-            return code != 0 ? std::strerror(code) : "";
-        }
-    }
+    content = std::move(bytes).value();
+    return "";
 }
 
 /// The nodes under `node`, itself not counted.
@@ -125,10 +115,9 @@ std::string saveScene(const std::string& path, MaxStandIn::Scene& scene) {
     if (!result.error.empty()) {
         return "cannot save the scene to \"" + path + "\": " + toUtf8(result.error);
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(result.bytes.data()), std::streamsize(result.bytes.size()));
-    file.close();
-    return file ? "" : "cannot write the scene file \"" + path + "\"";
+    const Tulmar::Expected<void> written = Tulmar::Io::rewriteWholeFile(
+        Tulmar::Io::Path::fromNative(path), std::string(result.bytes.begin(), result.bytes.end()));
+    return written ? "" : "cannot write the scene file \"" + path + "\": " + written.error().asUtf8();
 }
 
 /// The objects the scene holds apart from its root node.

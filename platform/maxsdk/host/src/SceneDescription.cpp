@@ -179,6 +179,19 @@ bool setElement(IParamBlock2* block, const ParamID id, const int type, const jso
 
 } // namespace
 
+std::optional<TimeValue> readTicks(const json& value) {
+    // Compared as the JSON number itself: a large unsigned value must not wrap round into the range.
+    if (value.is_number_unsigned()) {
+        return value.get<std::uint64_t>() < std::uint64_t(TIME_PosInfinity) ? std::optional(value.get<TimeValue>())
+                                                                              : std::nullopt;
+    }
+    if (!value.is_number_integer()) {
+        return std::nullopt;
+    }
+    const std::int64_t ticks = value.get<std::int64_t>();
+    return ticks > TIME_NegInfinity && ticks < TIME_PosInfinity ? std::optional(TimeValue(ticks)) : std::nullopt;
+}
+
 std::string setParameter(ReferenceTarget* object, const std::string& name, const json& value, const NamedObjects& named,
                          const TimeValue t) {
     const std::wstring wideName = MaxStandIn::fromUtf8(name);
@@ -321,12 +334,14 @@ std::string buildNode(const json& entry, const NamedObjects& objects, std::map<s
         }
         for (const json& key : keys) {
             Matrix3 tm;
-            if (!key.is_object() || !key.contains("time") || !key["time"].is_number_integer() ||
-                !key.contains("transform") || !readMatrix(key["transform"], tm)) {
-                return whereNode(index) + ": a key needs a whole-number \"time\" (ticks) and a \"transform\"";
+            const std::optional<TimeValue> time =
+                key.is_object() && key.contains("time") ? readTicks(key["time"]) : std::nullopt;
+            if (!time || !key.contains("transform") || !readMatrix(key["transform"], tm)) {
+                return whereNode(index) + ": a key needs a whole-number \"time\" (ticks, within the time range) and "
+                                          "a \"transform\"";
             }
             AnimateOn();
-            node->SetNodeTM(key["time"].get<TimeValue>(), tm);
+            node->SetNodeTM(*time, tm);
             AnimateOff();
         }
     }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <optional>
 #include <string>
 
 class ClassDirectory;
@@ -29,6 +30,10 @@ std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes,
 /// with `where`, when it names none.
 ClassEntry* findClass(const nlohmann::json& entry, ClassDirectory& classes, const std::string& where,
                       std::string& error);
+
+/// The time `value` gives in ticks: a whole number strictly between TIME_NegInfinity and TIME_PosInfinity (the two
+/// ends stand for "always"); none for anything else.
+std::optional<TimeValue> readTicks(const nlohmann::json& value);
 
 /// Sets the parameter with internal name `name` (without case, looked for in the object's blocks in
 /// order) to `value` at time `t` through IParamBlock2::SetValue, in the form a scene description

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 using namespace HostTest;
 
@@ -45,6 +46,26 @@ TEST(HostRender, ASavedSceneLoadsBackWithItsNodesAndRendersWithTheOnlyRenderer) 
     // The file holds no render settings: the frame has the host's default size.
     EXPECT_EQ(log.matching(L"Render: open"), std::vector<std::wstring>{L"Render: open 640x480, 4 nodes"});
     EXPECT_EQ(readText(output.path()).rfind("pattern 640 480\n0 0 4 1\n", 0), 0u);
+}
+
+TEST(HostRender, SavingReplacesTheSceneFileWholeAndSpecialFilesAreNoScenes) {
+    const TempFile saved("replaced.vscene", "old scene");
+    const TempFile kept("replaced-kept.vscene");
+    // A second name of the old file keeps the old bytes only when the new ones went to a new file.
+    std::filesystem::create_hard_link(saved.path(), kept.path());
+    const HostRun save = runHost({"--plugins", pluginFolder("mixed"), "--plugins", pluginFolder("render"), "--scene",
+                                  example("nodes.json"), "--save", saved.path()});
+    ASSERT_EQ(save.code, 0) << save.err;
+    EXPECT_EQ(readText(kept.path()), "old scene");
+    EXPECT_NE(readText(saved.path()), "old scene");
+
+    const TempFile pipe("scene.fifo");
+    ASSERT_EQ(::mkfifo(pipe.path().c_str(), 0600), 0);
+    for (const std::string& special : {pipe.path(), std::string("/dev/zero")}) {
+        const HostRun run = runHost({"--plugins", pluginFolder("mixed"), "--scene", special});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err, "maxhost: cannot read the scene \"" + special + "\"\n");
+    }
 }
 
 TEST(HostRender, ARenderThatCannotRunFailsWithTheReason) {

@@ -47,7 +47,8 @@ public:
     virtual void DeleteThis() { delete this; }
 
     /// Makes room for the image of `bi` (its size; its type must be this storage's or unset) and
-    /// takes over its description. 0 for a negative size or an image too large, else 1.
+    /// takes over its description. 0 for a negative size or an image larger than the memory the system has
+    /// available, else 1.
     int Allocate(BitmapInfo* bi, BitmapManager* manager, int openMode);
     int Width() const { return mInfo.Width(); }
     int Height() const { return mInfo.Height(); }

@@ -47,6 +47,17 @@ public:
 
 namespace MaxStandIn {
 
+/// A loader that knows how many bytes of its whole input lie past the read position. A count read from a file is
+/// checked against it before anything is reserved for the count.
+class InputExtent {
+public:
+    virtual ~InputExtent() = default;
+    virtual size_t bytesLeftInInput() const = 0;
+};
+
+/// What `iload` has left of its input; the largest size for a loader that does not tell.
+size_t bytesLeftInInput(ILoad& iload);
+
 /// ISave over a byte buffer.
 class ChunkWriter : public ISave {
 public:
@@ -66,10 +77,11 @@ private:
 };
 
 /// ILoad over a byte buffer; sizes from the data are checked against what encloses them.
-class ChunkReader : public ILoad {
+class ChunkReader : public ILoad, public InputExtent {
 public:
     explicit ChunkReader(std::vector<std::uint8_t> bytes);
     ~ChunkReader() override;
+    size_t bytesLeftInInput() const override { return mBytes.size() - mPos; }
     IOResult OpenChunk() override;
     USHORT CurChunkID() override;
     IOResult CloseChunk() override;

@@ -1,5 +1,7 @@
 #include "maxsdk/BitmapStorage.h"
 
+#include <tulmar/core/MemoryStatistics.h>
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -73,6 +75,14 @@ bool BitmapStorage::IsHighDynamicRange() const {
 
 int BitmapStorage::Allocate(BitmapInfo* bi, BitmapManager* manager, const int openMode) {
     if (!bi || bi->Width() < 0 || bi->Height() < 0) {
+        return 0;
+    }
+    // Refused before anything is reserved: the zero fill would otherwise touch every page of a bitmap that does
+    // not fit, until the system kills the process.
+    const double bytes = double(bi->Width()) * double(bi->Height()) * double(sizeof(BMM_Color_fl));
+    const Tulmar::MemoryStatistics memory = Tulmar::getMemoryStatistics();
+    const Tulmar::Optional<Tulmar::u64> available = memory.systemFree ? memory.systemFree : memory.systemTotal;
+    if (available && bytes > double(*available)) {
         return 0;
     }
     try {

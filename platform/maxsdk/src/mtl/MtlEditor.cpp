@@ -2,10 +2,11 @@
 
 #include "maxsdk/DllDir.h"
 #include "maxsdk/Scene.h"
+#include "maxsdk/SceneText.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <tulmar/io/Files.h>
+
+#include <cstdint>
 #include <memory>
 
 int MtlBaseList::FindMtlByName(const MSTR& name) {
@@ -116,14 +117,13 @@ private:
     std::vector<ParamDlg*> mDlgs;
 };
 
-/// The file system's form of a wide path; empty when the path cannot be converted.
-std::filesystem::path nativePath(const MCHAR* path) {
-    try {
-        return std::filesystem::path(std::wstring(path ? path : L""));
-    } catch (const std::exception&) {
-        return std::filesystem::path();
-    }
+/// The base library's form of a wide path.
+Tulmar::Io::Path libraryPath(const MCHAR* path) {
+    return Tulmar::Io::Path::fromNative(MaxStandIn::toUtf8(path ? path : L""));
 }
+
+/// Material libraries are scene files; far larger ones are damaged.
+constexpr std::int64_t MAX_LIBRARY_BYTES = std::int64_t(256) << 20;
 
 } // namespace
 
@@ -140,17 +140,18 @@ std::wstring saveMaterialLib(const MCHAR* path, MtlBaseLib& lib) {
     if (!saved.error.empty()) {
         return saved.error;
     }
-    std::ofstream file(nativePath(path), std::ios::binary);
-    file.write(reinterpret_cast<const char*>(saved.bytes.data()), std::streamsize(saved.bytes.size()));
-    return file ? std::wstring() : L"The material library could not be written.";
+    // Replaced whole or left as it was.
+    return Tulmar::Io::rewriteWholeFile(libraryPath(path), std::string(saved.bytes.begin(), saved.bytes.end()))
+               ? std::wstring()
+               : L"The material library could not be written.";
 }
 
 std::wstring loadMaterialLib(const MCHAR* path, MtlBaseLib& lib, ClassDirectory& classes) {
-    std::ifstream file(nativePath(path), std::ios::binary);
-    if (!file) {
+    const Tulmar::Expected<std::string> read = Tulmar::Io::readWholeFile(libraryPath(path), MAX_LIBRARY_BYTES);
+    if (!read) {
         return L"The material library file could not be opened.";
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes(read->begin(), read->end());
     Scene scene;
     const std::wstring error = scene.load(std::move(bytes), classes);
     if (!error.empty()) {

@@ -488,8 +488,11 @@ IOResult INode::Load(ILoad* iload) {
         }
         iload->CloseChunk();
     }
-    if (result != IO_OK || counts.children < 0 || counts.xrefs < 0 || size_t(counts.xrefs) != xrefFiles.size() ||
-        baked.elements < 0 || baked.elements > 4096) {
+    // Each child is one reference number of this node's, saved after its data: a count that the rest of the file
+    // cannot hold is damage, found before anything is reserved for it.
+    if (result != IO_OK || counts.children < 0 ||
+        size_t(counts.children) > MaxStandIn::bytesLeftInInput(*iload) / sizeof(std::int32_t) || counts.xrefs < 0 ||
+        size_t(counts.xrefs) != xrefFiles.size() || baked.elements < 0 || baked.elements > 4096) {
         return IO_ERROR;
     }
     if (hasBake) {

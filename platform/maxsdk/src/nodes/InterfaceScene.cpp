@@ -4,12 +4,14 @@
 #include "maxsdk/Hold.h"
 #include "maxsdk/Notify.h"
 #include "maxsdk/Scene.h"
+#include "maxsdk/SceneText.h"
 
 #include "SceneState.h"
 
+#include <tulmar/io/Files.h>
+
 #include <algorithm>
 #include <cwctype>
-#include <fstream>
 #include <map>
 
 using MaxStandIn::Detail::collectNodes;
@@ -345,11 +347,8 @@ int Interface::SaveToFile(const MCHAR* fname, BOOL, const BOOL useNewFile) {
     if (!saved.error.empty()) {
         return FALSE;
     }
-    const std::wstring wide(fname);
-    std::ofstream out(std::string(wide.begin(), wide.end()), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(saved.bytes.data()), std::streamsize(saved.bytes.size()));
-    out.close();
-    if (!out) {
+    if (!Tulmar::Io::rewriteWholeFile(Tulmar::Io::Path::fromNative(MaxStandIn::toUtf8(fname)),
+                                      std::string(saved.bytes.begin(), saved.bytes.end()))) {
         return FALSE;
     }
     if (useNewFile) {

@@ -119,7 +119,8 @@ Point4 KeyedControl::valueAt(const TimeValue t, Interval& valid) const {
     const Key& a = *(next - 1);
     const Key& b = *next;
     valid &= Interval(t, t);
-    return lerp(a.value, b.value, float(t - a.time) / float(b.time - a.time));
+    // In double: keys at the ends of the time range are further apart than a TimeValue can count.
+    return lerp(a.value, b.value, float((double(t) - a.time) / (double(b.time) - a.time)));
 }
 
 void KeyedControl::GetValue(const TimeValue t, void* value, Interval& valid, const GetSetMethod method) {

@@ -78,6 +78,11 @@ ChunkReader::~ChunkReader() {
     }
 }
 
+size_t bytesLeftInInput(ILoad& iload) {
+    const auto* extent = dynamic_cast<const InputExtent*>(&iload);
+    return extent ? extent->bytesLeftInInput() : SIZE_MAX;
+}
+
 size_t ChunkReader::levelEnd() const {
     return mOpen.empty() ? mBytes.size() : mOpen.back().end;
 }

@@ -14,10 +14,11 @@ namespace MaxStandIn {
 namespace {
 
 /// What an object's Load sees: the scene's reader, limited to the object's own chunks.
-class ObjectLoader : public ILoad {
+class ObjectLoader : public ILoad, public MaxStandIn::InputExtent {
 public:
     explicit ObjectLoader(ChunkReader& in)
         : mIn(in) {}
+    size_t bytesLeftInInput() const override { return mIn.bytesLeftInInput(); }
     IOResult OpenChunk() override {
         const IOResult result = mIn.OpenChunk();
         mDepth += result == IO_OK ? 1 : 0;

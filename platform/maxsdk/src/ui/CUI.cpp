@@ -4,11 +4,11 @@
 #include "CuiXml.h"
 #include "maxsdk/SceneText.h"
 
+#include <tulmar/io/Files.h>
+
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 using MaxStandIn::Detail::XmlElement;
 
@@ -201,13 +201,14 @@ MSTR ICUIFrame::GetName() {
 
 int ICUIFrame::ReadConfig(const MCHAR* path, int) {
     FrameState* frame = stateOf<FrameState>(mHwnd);
-    std::ifstream in(narrowPath(path), std::ios::binary);
-    if (!frame || !in) {
+    // Layout files are small; a pipe or a device at the name is refused rather than waited for.
+    constexpr std::int64_t MAX_LAYOUT_BYTES = std::int64_t(16) << 20;
+    const Tulmar::Expected<std::string> text =
+        Tulmar::Io::readWholeFile(Tulmar::Io::Path::fromNative(narrowPath(path)), MAX_LAYOUT_BYTES);
+    if (!frame || !text) {
         return FALSE;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto root = MaxStandIn::Detail::parseXml(text.str());
+    const auto root = MaxStandIn::Detail::parseXml(*text);
     const XmlElement* windows = root && root->name == L"ADSK_CUI" ? root->child(L"CUIWindows") : nullptr;
     const XmlElement* entry = nullptr;
     const MSTR name = GetName();
@@ -246,9 +247,10 @@ int ICUIFrame::WriteConfig(const MCHAR* path) {
     }
     XmlElement root{L"ADSK_CUI", {}, {XmlElement{L"CUIWindows", {}, {}}}};
     root.children[0].children.push_back(windowEntry(GetName(), *frame, stateOf<ToolbarState>(frame->content)));
-    std::ofstream out(narrowPath(path), std::ios::binary | std::ios::trunc);
-    out << MaxStandIn::Detail::writeXml(root);
-    return out.good() ? TRUE : FALSE;
+    return Tulmar::Io::rewriteWholeFile(Tulmar::Io::Path::fromNative(narrowPath(path)),
+                                        MaxStandIn::Detail::writeXml(root))
+               ? TRUE
+               : FALSE;
 }
 
 HWND ICUIFrame::GetContentHandle() {

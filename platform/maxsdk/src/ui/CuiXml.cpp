@@ -15,7 +15,7 @@ public:
     std::optional<XmlElement> document() {
         skipMisc();
         XmlElement root;
-        if (!element(root)) {
+        if (!element(root, 1)) {
             return std::nullopt;
         }
         skipMisc();
@@ -102,8 +102,11 @@ private:
         }
         return out;
     }
-    bool element(XmlElement& out) {
-        if (!starts(L"<")) {
+    /// Nesting deeper than this is taken as a damaged (or hostile) file rather than risking the stack.
+    static constexpr int MAX_DEPTH = 256;
+
+    bool element(XmlElement& out, const int depth) {
+        if (depth > MAX_DEPTH || !starts(L"<")) {
             return false;
         }
         ++mAt;
@@ -173,7 +176,7 @@ private:
                 continue;
             }
             XmlElement childElement;
-            if (!element(childElement)) {
+            if (!element(childElement, depth + 1)) {
                 return false;
             }
             out.children.push_back(std::move(childElement));

@@ -75,6 +75,12 @@ TEST(BitmapStorage, negativeSizeIsRefusedAndEmptySizeAllocatesNothing) {
     EXPECT_EQ(empty->GetPixels(0, 0, 1, &pixel), 0);
 }
 
+TEST(BitmapStorage, aBitmapLargerThanTheMachineCanHoldIsRefusedBeforeAnythingIsReserved) {
+    // 65535 x 65535 floating-point pixels are 68.7 GB.
+    EXPECT_FALSE(makeBitmap(BMM_FLOAT_RGBA_32, 65535, 65535));
+    EXPECT_TRUE(makeBitmap(BMM_FLOAT_RGBA_32, 640, 480));
+}
+
 TEST(BitmapStorage, sixteenBitWordsRoundTrip) {
     const BitmapPtr bm = makeBitmap(BMM_TRUE_64, 3, 1);
     const BMM_Color_64 in{1, 30000, 65535, 12345};

@@ -7,9 +7,14 @@
 #include <maxsdk/Interface.h>
 #include <maxsdk/Light.h>
 #include <maxsdk/Scene.h>
+#include <maxsdk/SceneText.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -193,6 +198,25 @@ TEST_F(SceneSaveTest, ALoadedRootBecomesTheScenesRoot) {
     EXPECT_NE(ip->GetINodeByName(L"kept"), nullptr);
 }
 
+TEST_F(SceneSaveTest, AChildCountTheFileCannotHoldIsDamageFoundBeforeAnythingIsReserved) {
+    ip->CreateObjectNode(triangle());
+    ip->CreateObjectNode(triangle());
+    MaxStandIn::Scene scene;
+    scene.add(ip->GetRootNode());
+    std::vector<std::uint8_t> bytes = scene.save().bytes;
+    // The root's counts chunk: id 0x4440, 14 bytes, two children, no XRef scenes.
+    const std::vector<std::uint8_t> counts = {0x40, 0x44, 14, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
+    const auto at = std::search(bytes.begin(), bytes.end(), counts.begin(), counts.end());
+    ASSERT_NE(at, bytes.end());
+    const std::int32_t huge = 2000000000;
+    std::memcpy(&*(at + 6), &huge, sizeof(huge));
+    ClassDirectory classes;
+    MaxStandIn::registerSceneClasses(classes);
+    MaxStandIn::Scene loaded;
+    const std::wstring error = loaded.load(bytes, classes);
+    EXPECT_NE(error.find(L"could not be read"), std::wstring::npos) << std::string(error.begin(), error.end());
+}
+
 TEST_F(SceneSaveTest, SaveToFileWritesTheSceneAndRemembersItsName) {
     ip->CreateObjectNode(triangle());
     const std::filesystem::path file =
@@ -204,6 +228,24 @@ TEST_F(SceneSaveTest, SaveToFileWritesTheSceneAndRemembersItsName) {
     std::filesystem::remove(file);
     EXPECT_FALSE(ip->SaveToFile(L""));
     EXPECT_FALSE(ip->SaveToFile(L"/no/such/folder/scene.vmax"));
+}
+
+TEST_F(SceneSaveTest, SaveToFileKeepsWideNamesAndReplacesTheFileWhole) {
+    ip->CreateObjectNode(triangle());
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("nodes-save-wide-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string name = "Szene \xc3\xa4\xe4\xb8\xad.vmax";
+    const std::filesystem::path file = folder / name;
+    std::ofstream(file) << "old scene";
+    // A second name of the old file keeps the old bytes only when the new ones went to a new file.
+    std::filesystem::create_hard_link(file, folder / "kept.vmax");
+    ASSERT_TRUE(ip->SaveToFile(MaxStandIn::fromUtf8(file.string()).c_str()));
+    EXPECT_GT(std::filesystem::file_size(file), 9u);
+    EXPECT_EQ(std::filesystem::file_size(folder / "kept.vmax"), 9u);
+    // Nothing else appeared beside them (a name cut to single bytes would be another file).
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

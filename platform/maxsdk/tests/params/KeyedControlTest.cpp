@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -93,6 +94,30 @@ TEST(KeyedControlTest, SetValueKeysOnlyInAnimateMode) {
         }
         EXPECT_FLOAT_EQ(floatAt(*control, c.t), c.value) << "the value at t is the one set";
     }
+}
+
+TEST(KeyedControlTest, KeysAtTheEndsOfTheTimeRangeInterpolateWithoutOverflow) {
+    // A file can hold keys that no edit makes: here just two, at the ends of the time range (key chunks as the
+    // controller writes them: the time, then the value).
+    constexpr USHORT KEY_CHUNK = 0x0110;
+    const TimeValue first = TIME_NegInfinity + 1;
+    const TimeValue last = TIME_PosInfinity - 1;
+    MaxStandIn::ChunkWriter out;
+    ULONG written = 0;
+    for (const auto& [time, value] : {std::pair{first, 0.f}, std::pair{last, 10.f}}) {
+        const Point4 stored(value, 0.f, 0.f, 0.f);
+        out.BeginChunk(KEY_CHUNK);
+        out.Write(&time, sizeof(time), &written);
+        out.Write(&stored, sizeof(stored), &written);
+        out.EndChunk();
+    }
+    MaxStandIn::ChunkReader in(out.bytes());
+    KeyedControl control(KeyedValue::Float, Point4(0.f, 0.f, 0.f, 0.f));
+    ASSERT_EQ(control.Load(&in), IO_OK);
+    ASSERT_EQ(control.NumKeys(), 2);
+    EXPECT_NEAR(floatAt(control, last / 2), 7.5f, 1e-3f);
+    EXPECT_NEAR(floatAt(control, first / 2), 2.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(floatAt(control, last), 10.f);
 }
 
 TEST(KeyedControlTest, UndoPutsBackTheConstant) {

@@ -91,6 +91,38 @@ TEST_F(CuiTest, ALayoutWrittenAndReadBackKeepsItsButtons) {
     ReleaseICUIFrame(read);
 }
 
+TEST_F(CuiTest, NestingBeyondTheReadersDepthIsRefusedWithoutExhaustingTheStack) {
+    HWND frame = makeToolbar(L"Bar", 1);
+    ICUIFrame* cui = GetICUIFrame(frame);
+    const auto nested = [](const int depth) {
+        std::string text = "<ADSK_CUI><CUIWindows><Window name=\"Bar\"><Items/>";
+        for (int i = 0; i < depth; ++i) {
+            text += "<a>";
+        }
+        for (int i = 0; i < depth; ++i) {
+            text += "</a>";
+        }
+        return text + "</Window></CUIWindows></ADSK_CUI>";
+    };
+    writeFile("deep.cuix", nested(250));
+    EXPECT_TRUE(cui->ReadConfig(file("deep.cuix").c_str()));
+    writeFile("deep.cuix", nested(20000));
+    EXPECT_FALSE(cui->ReadConfig(file("deep.cuix").c_str()));
+    ReleaseICUIFrame(cui);
+}
+
+TEST_F(CuiTest, WritingReplacesTheFileWholeInsteadOfCuttingItInPlace) {
+    HWND frame = makeToolbar(L"Bar", 2);
+    ICUIFrame* cui = GetICUIFrame(frame);
+    writeFile("layout.cuix", "old layout");
+    // A second name for the old file keeps seeing the old bytes only when the new ones went to a new file.
+    std::filesystem::create_hard_link(dir / "layout.cuix", dir / "kept.cuix");
+    ASSERT_TRUE(cui->WriteConfig(file("layout.cuix").c_str()));
+    EXPECT_EQ(readFile("kept.cuix"), "old layout");
+    EXPECT_NE(readFile("layout.cuix").find("<Window name=\"Bar\""), std::string::npos);
+    ReleaseICUIFrame(cui);
+}
+
 TEST_F(CuiTest, ReadingTakesTheLastEntryOfTheNameAndSkipsWhatItCannotRead) {
     writeFile("two.cuix", R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- saved by hand -->

@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Tulmar::Io {
 
@@ -18,14 +20,31 @@ namespace {
 
 FileInputStream::FileInputStream(const Path& path)
     : mPath(path) {
-    mFile = std::fopen(path.nativeUtf8().c_str(), "rbe");
-    if (!mFile) {
+    // Opened without blocking and checked before it is read: a pipe with no writer would hold the reader for
+    // ever, and a device would never end.
+    const int fd = ::open(path.nativeUtf8().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
         throwFileError(u"Cannot open", path, errno);
     }
     struct stat info {};
-    if (::fstat(fileno(mFile), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(mFile);
-        throwFileError(u"Cannot read", path, EISDIR);
+    if (::fstat(fd, &info) != 0) {
+        const int code = errno;
+        ::close(fd);
+        throwFileError(u"Cannot read", path, code);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(info.st_mode)) {
+            throwFileError(u"Cannot read", path, EISDIR);
+        }
+        throw Exception(String(u"Cannot read \"") + path.nativeStr() + u"\": it is not a regular file.");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    mFile = ::fdopen(fd, "rb");
+    if (!mFile) {
+        const int code = errno;
+        ::close(fd);
+        throwFileError(u"Cannot open", path, code);
     }
     if (fseeko(mFile, 0, SEEK_END) != 0 || (mSize = ftello(mFile)) < 0 || fseeko(mFile, 0, SEEK_SET) != 0) {
         const int code = errno;

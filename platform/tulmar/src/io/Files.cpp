@@ -3,12 +3,14 @@
 #include "PosixFile.h"
 #include "tulmar/core/Exception.h"
 #include "tulmar/core/System.h"
+#include "tulmar/io/FileStreams.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -176,12 +178,28 @@ Path createRandomNamedFile(const Path& folder, const String& extension) {
     return *created;
 }
 
-Expected<std::string> readWholeFile(const Path& path) {
-    Detail::PosixFile file(::open(path.nativeUtf8().c_str(), O_RDONLY | O_CLOEXEC));
+Expected<std::string> readWholeFile(const Path& path, const i64 limit) {
+    // Opened without blocking, so that a pipe with no writer cannot hold the caller; a regular file reads as usual.
+    Detail::PosixFile file(::open(path.nativeUtf8().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!file.isOpen()) {
         return Unexpected(String(u"Cannot open \"") + path.nativeStr() + u"\": " + systemError(errno) + u".");
     }
+    struct stat status {};
+    if (::fstat(file.fd(), &status) != 0) {
+        return Unexpected(String(u"Cannot read \"") + path.nativeStr() + u"\": " + systemError(errno) + u".");
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return Unexpected(String(u"Cannot read \"") + path.nativeStr() + u"\": it is not a regular file.");
+    }
+    const auto tooLarge = [&] {
+        return Unexpected(String(u"Cannot read \"") + path.nativeStr() + u"\": it is larger than " +
+                          String::fromInt(limit) + u" bytes.");
+    };
+    if (status.st_size > limit) {
+        return tooLarge();
+    }
     std::string bytes;
+    bytes.reserve(size_t(status.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(file.fd(), buffer, sizeof(buffer));
@@ -194,46 +212,110 @@ Expected<std::string> readWholeFile(const Path& path) {
         if (n == 0) {
             return bytes;
         }
+        // A file that grows while it is read is held to the limit too.
+        if (i64(bytes.size()) + n > limit) {
+            return tooLarge();
+        }
         bytes.append(buffer, size_t(n));
     }
 }
 
-Expected<void> rewriteWholeFile(const Path& requested, const std::string& bytes) {
+namespace {
+
+/// Fills the open temporary file; the error is the whole text to report.
+using TemporaryFiller = Function<Expected<void>(Detail::PosixFile& file, const Path& temporary)>;
+
+String temporaryPrefix(const Path& path) {
+    return String(u".") + path.fileName() + u".";
+}
+
+/// Removes the temporary files of earlier rewrites of `path` whose writers are gone: a writer holds a lock on its
+/// temporary file until it is renamed, so a file that can be locked has no writer any more.
+void removeStaleTemporaries(const Path& folder, const Path& path) {
+    const String prefix = temporaryPrefix(path);
+    for (const Path& candidate : getFiles(folder, {u"tmp"})) {
+        const String name = candidate.fileName();
+        // ".<name>." + 16 hex digits + ".tmp"
+        if (!name.startsWith(prefix) || name.size() != prefix.size() + 16 + 4) {
+            continue;
+        }
+        Detail::PosixFile file(::open(candidate.nativeUtf8().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (file.isOpen() && ::flock(file.fd(), LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(candidate.nativeUtf8().c_str());
+        }
+    }
+}
+
+Expected<void> replaceFile(const Path& requested, const TemporaryFiller& fill) {
     // A link stays a link: the file it points to is the one replaced.
     std::error_code error;
     const Path path = fs::is_symlink(requested.toStd(), error)
                           ? Path::fromNative(fs::weakly_canonical(requested.toStd(), error).string())
                           : requested;
     const Path folder = path.parentDirectory().isEmpty() ? Path(u".") : path.parentDirectory();
+    const auto cannotWrite = [&](const String& reason) {
+        return Unexpected(String(u"Cannot write \"") + path.nativeStr() + u"\": " + reason);
+    };
+    removeStaleTemporaries(folder, path);
     int fd = -1;
-    const Expected<Path, int> temporary =
-        Detail::createExclusiveFile(folder, String(u".") + path.fileName() + u".", u"tmp", 0666, fd);
+    const Expected<Path, int> temporary = Detail::createExclusiveFile(folder, temporaryPrefix(path), u"tmp", 0666, fd);
     if (!temporary) {
-        return Unexpected(String(u"Cannot write \"") + path.nativeStr() + u"\": " + systemError(temporary.error()) +
-                          u".");
+        return cannotWrite(systemError(temporary.error()) + u".");
     }
     Detail::PosixFile file(fd);
-    auto fail = [&](const int code) -> Expected<void> {
+    const auto discard = [&](const String& text) -> Expected<void> {
         file.close();
         ::unlink(temporary->nativeUtf8().c_str());
-        return Unexpected(String(u"Cannot write \"") + path.nativeStr() + u"\": " + systemError(code) + u".");
+        return Unexpected(text);
     };
+    const auto fail = [&](const String& reason) { return discard(cannotWrite(reason).error); };
+    if (::flock(fd, LOCK_EX) != 0) {
+        return fail(systemError(errno) + u".");
+    }
+    if (const Expected<void> filled = fill(file, *temporary); !filled) {
+        return discard(filled.error());
+    }
+    // Taken over once written: a read-only file's permissions would stop a writer that opens the file by name.
     struct stat existing {};
     if (::stat(path.nativeUtf8().c_str(), &existing) == 0 && ::fchmod(fd, existing.st_mode & 07777) != 0) {
-        return fail(errno);
+        return fail(systemError(errno) + u".");
     }
-    if (!file.writeAll(bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
-        return fail(errno);
+    if (::fsync(fd) != 0) {
+        return fail(systemError(errno) + u".");
     }
-    if (!file.close()) {
-        return fail(errno);
-    }
+    // Renamed while still locked, so that no other writer takes it for stale.
     if (::rename(temporary->nativeUtf8().c_str(), path.nativeUtf8().c_str()) != 0) {
         const int code = errno;
+        file.close();
         ::unlink(temporary->nativeUtf8().c_str());
         return Unexpected(String(u"Cannot replace \"") + path.nativeStr() + u"\": " + systemError(code) + u".");
     }
+    file.close();
     return {};
+}
+
+} // namespace
+
+Expected<void> rewriteWholeFile(const Path& path, const std::string& bytes) {
+    return replaceFile(path, [&](Detail::PosixFile& file, const Path&) -> Expected<void> {
+        if (!file.writeAll(bytes.data(), bytes.size())) {
+            return Unexpected(String(u"Cannot write \"") + path.nativeStr() + u"\": " + systemError(errno) + u".");
+        }
+        return {};
+    });
+}
+
+Expected<void> rewriteWholeFile(const Path& path, const Function<void(FileOutputStream& stream)>& write) {
+    return replaceFile(path, [&](Detail::PosixFile&, const Path& temporary) -> Expected<void> {
+        try {
+            FileOutputStream stream(temporary, FileOutputStream::CREATE_TRUNCATE);
+            write(stream);
+            stream.close();
+            return {};
+        } catch (const std::exception& e) {
+            return Unexpected(tulmarExceptionToString(e));
+        }
+    });
 }
 
 } // namespace Tulmar::Io

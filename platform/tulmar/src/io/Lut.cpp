@@ -1,10 +1,10 @@
 #include "tulmar/io/Lut.h"
 
+#include "tulmar/io/Files.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <type_traits>
 
 namespace Tulmar {
@@ -95,18 +95,18 @@ Lut::Lut(const i32 size, const bool is3d, Stack<Rgb> table, const Rgb& domainMin
     , mDomainMax(domainMax) {}
 
 Expected<Lut> Lut::load(const Io::Path& path) {
-    std::ifstream in(path.toStd(), std::ios::binary);
-    if (!in) {
-        return Unexpected(u"The LUT file " + path.nativeStr().quoted() + u" could not be opened.");
+    // The largest table at a generous 64 bytes a line: no LUT file is longer.
+    constexpr i64 MAX_FILE_BYTES = i64(MAX_SIZE_3D) * MAX_SIZE_3D * MAX_SIZE_3D * 64;
+    const Expected<std::string> content = Io::readWholeFile(path, MAX_FILE_BYTES);
+    if (!content) {
+        return Unexpected(u"The LUT file " + path.nativeStr().quoted() + u" could not be opened: " + content.error());
     }
-    std::stringstream content;
-    content << in.rdbuf();
     const String extension = path.extension().toLower();
     if (extension == u"cube") {
-        return parseCube(content.str());
+        return parseCube(*content);
     }
     if (extension == u"3dl") {
-        return parse3dl(content.str());
+        return parse3dl(*content);
     }
     return Unexpected(u"The file " + path.nativeStr().quoted() + u" is not a LUT file (.cube or .3dl).");
 }

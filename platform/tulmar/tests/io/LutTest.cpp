@@ -2,6 +2,7 @@
 #include "TempFolder.h"
 
 #include <cmath>
+#include <sys/stat.h>
 #include <string>
 
 namespace Tulmar {
@@ -129,6 +130,9 @@ TEST_F(LutTest, DamagedTablesAreRefusedWithTheReason) {
 
 TEST_F(LutTest, LoadNeedsAReadableLutFile) {
     EXPECT_TRUE(Lut::load(path("missing.cube")).error().contains(u"could not be opened"));
+    // A pipe at the name is refused at once instead of waiting for a writer.
+    ASSERT_EQ(::mkfifo(path("pipe.cube").nativeUtf8().c_str(), 0600), 0);
+    EXPECT_TRUE(Lut::load(path("pipe.cube")).error().contains(u"is not a regular file"));
     writeBytes("table.txt", swapCube());
     EXPECT_TRUE(Lut::load(path("table.txt")).error().contains(u"not a LUT file"));
     writeBytes("upper.CUBE", swapCube());

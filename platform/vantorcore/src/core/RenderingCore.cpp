@@ -1,6 +1,7 @@
 #include "RenderingCore.h"
 
 #include "tulmar/core/Exception.h"
+#include "tulmar/io/Files.h"
 #include "tulmar/thread/Clock.h"
 #include "tulmar/thread/Scheduler.h"
 #include "vantor/pixels/Renderer.h"
@@ -8,7 +9,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <utility>
 
@@ -286,20 +286,18 @@ void RenderingCore::exportScene(const Io::Path& path, const ISceneExportConfig& 
                                                 u": this core writes scene files uncompressed only.");
         return;
     }
-    std::ofstream file(path.toStd(), std::ios::trunc);
-    file << "# Vantor scene\n";
+    std::string text = "# Vantor scene\n";
     for (const SharedPtr<IGeometryGroup>& group : mScene.geometryGroups()) {
-        file << "group " << group->seed() << " meshes " << group->meshCount() << '\n';
+        text += "group " + std::to_string(group->seed()) + " meshes " + std::to_string(group->meshCount()) + '\n';
         for (const SharedPtr<IInstance>& instance : group->instances()) {
             const Optional<String> name = config.getNodeName(config.getSourceNode(instance->attributes()));
-            file << "instance " << (name ? name->asUtf8() : std::string("-")) << '\n';
+            text += "instance " + (name ? name->asUtf8() : std::string("-")) + '\n';
         }
     }
-    file << "lights " << mScene.lightShaderCount() << '\n';
-    file.close();
-    if (!file) {
-        logError(MessageId::INTERNAL_ERROR,
-                 String(u"Cannot export the scene: ") + path.genericStr().quoted() + u" cannot be written.");
+    text += "lights " + std::to_string(mScene.lightShaderCount()) + '\n';
+    if (!Io::rewriteWholeFile(path, text)) {
+        logError(MessageId::INTERNAL_ERROR, String(u"Cannot export the scene: ") + path.genericStr().quoted() +
+                                                u" cannot be written.");
         std::lock_guard guard(mMutex);
         mEndState = RenderEndState::ABORTED;
     }

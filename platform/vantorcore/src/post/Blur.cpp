@@ -2,6 +2,7 @@
 
 #include "vantor/post/RowLoop.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tulmar::Vantor::Detail {
@@ -49,7 +50,8 @@ Stack<f32> gaussianKernel(const f32 sigma) {
     if (!(sigma > 0.f)) {
         return {1.f};
     }
-    const i32 radius = i32(std::ceil(3.f * sigma));
+    // Taken in floating point first: a huge (or infinite) sigma must not overflow the conversion.
+    const i32 radius = i32(std::min(std::ceil(3.f * sigma), f32(MAX_KERNEL_RADIUS)));
     Stack<f32> kernel;
     f32 total = 0.f;
     for (i32 k = -radius; k <= radius; ++k) {

@@ -5,9 +5,15 @@
 #include "vantor/props/ConfSerialization.h"
 #include "vantor/props/PropertyRegistry.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace Tulmar::Vantor {
 
 namespace {
+
+/// Settings files are a few kilobytes; a larger file is refused before it is read.
+constexpr i64 MAX_FILE_BYTES = i64(16) << 20;
 
 /// One line taken apart.
 struct Line {
@@ -151,21 +157,40 @@ Expected<void> Conf::parseLine(const String& text, ISettings& settings) {
 void Conf::parse(const Io::Path& path, const i32 flags, ISettings& settings, const WarningCallback& warning,
                  const IdFilter& filter, const UnknownEntryCallback& unknownEntry) {
     TULMAR_ASSERT(flags == 0);
-    const Expected<std::string> bytes = Io::readWholeFile(path);
+    const Expected<std::string> bytes = Io::readWholeFile(path, MAX_FILE_BYTES);
     if (!bytes) {
         throw Exception(String(u"Cannot read the settings file ") + path.genericStr() + u": " + bytes.error());
     }
-    Expected<String> text = String::fromUtf8Strict(*bytes);
-    if (!text) {
-        throw Exception(String(u"The settings file ") + path.genericStr() + u" is not UTF-8 text: " + text.error());
+    if (!warning) {
+        if (Expected<String> text = String::fromUtf8Strict(*bytes); !text) {
+            throw Exception(String(u"The settings file ") + path.genericStr() + u" is not UTF-8 text: " +
+                            text.error());
+        }
     }
-    const String content = text->startsWith(u"\uFEFF") ? text->substring(1) : *text;
-    const Stack<String> lines = content.split(u"\n");
-    for (i32 index = 0; index < lines.size(); ++index) {
+    const std::string_view content =
+        std::string_view(*bytes).starts_with("\xEF\xBB\xBF") ? std::string_view(*bytes).substr(3) : *bytes;
+    i32 index = 0;
+    for (size_t start = 0; start <= content.size(); ++index) {
+        const size_t end = std::min(content.find('\n', start), content.size());
+        const std::string_view bytesOfLine = content.substr(start, end - start);
+        start = end + 1;
         const String where = path.genericStr() + u", line " + String::fromInt(index + 1) + u": ";
-        const Expected<Line> line = splitLine(lines[index]);
+        // Without a warning callback every problem throws; with one, it is told and the line is skipped.
+        const auto refuse = [&](const String& reason) {
+            if (!warning) {
+                throw Exception(where + reason);
+            }
+            warning(where + reason);
+        };
+        const Expected<String> text = String::fromUtf8Strict(bytesOfLine);
+        if (!text) {
+            refuse(u"the line is not UTF-8 text: " + text.error());
+            continue;
+        }
+        const Expected<Line> line = splitLine(*text);
         if (!line) {
-            throw Exception(where + line.error());
+            refuse(line.error());
+            continue;
         }
         if (line->kind == Line::Kind::NOTHING) {
             continue;
@@ -183,13 +208,11 @@ void Conf::parse(const Io::Path& path, const i32 flags, ISettings& settings, con
         }
         const Expected<Property> value = readValue(*line);
         if (!value) {
-            throw Exception(where + value.error());
+            refuse(value.error());
+            continue;
         }
         if (const Expected<void> stored = store(settings, *line->descriptor, *value); !stored) {
-            if (!warning) {
-                throw Exception(where + stored.error());
-            }
-            warning(where + stored.error());
+            refuse(stored.error());
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "vantor/render/DrSlave.h"
 
+#include "tulmar/io/Files.h"
 #include "tulmar/io/StandardPaths.h"
 
 #include "tulmar/string/Escape.h"
@@ -8,7 +9,6 @@
 #include "vantor/render/Statistics.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace Tulmar::Vantor {
 
@@ -219,12 +219,9 @@ Expected<void> IDrSlave::deliverFile(const String& id, const std::string& conten
         const std::filesystem::path local = transfer.transfer.localPath.toStd();
         std::error_code error;
         std::filesystem::create_directories(local.parent_path(), error);
-        std::ofstream file(local, std::ios::binary | std::ios::trunc);
-        file.write(content.data(), std::streamsize(content.size()));
-        file.close();
-        if (!file) {
+        if (const Expected<void> written = Io::rewriteWholeFile(transfer.transfer.localPath, content); !written) {
             return Unexpected(String(u"The asset ") + id.quoted() + u" cannot be written to " +
-                              transfer.transfer.localPath.genericStr().quoted() + u".");
+                              transfer.transfer.localPath.genericStr().quoted() + u". " + written.error());
         }
         transfer.delivered = true;
         return {};

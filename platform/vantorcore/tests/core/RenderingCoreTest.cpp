@@ -350,9 +350,15 @@ TEST_F(RenderingCoreTest, exportWritesTheSceneWithTheHostsNodeNames) {
                         AttributeValue::of(AttributeType::HANDLE, OpaqueHandle::of(&nodes[0])));
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("vantor-export-" + std::to_string(::getpid()) + ".vrscene");
+    std::ofstream(path) << "old export";
+    // A second name of the old file keeps the old bytes only when the new ones went to a new file.
+    const std::filesystem::path kept = path.string() + ".kept";
+    std::filesystem::create_hard_link(path, kept);
     core->exportScene(Io::Path::fromNative(path.string()), NamingExportConfig(&nodes[0]));
     EXPECT_EQ(readAll(path), "# Vantor scene\ngroup 1 meshes 1\ninstance Box001\ninstance -\nlights 1\n");
+    EXPECT_EQ(readAll(kept), "old export");
     std::filesystem::remove(path);
+    std::filesystem::remove(kept);
     EXPECT_TRUE(logger->messages().empty());
 
     core->exportScene(Io::Path(u"/nonexistent-folder/scene.vrscene"), NamingExportConfig(&nodes[0]));

@@ -1,6 +1,10 @@
 #include "vantor/post/Sharpening.h"
 
+#include "vantor/post/Blur.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace Tulmar;
 using namespace Tulmar::Vantor;
@@ -80,6 +84,10 @@ TEST(SharpeningTest, WindowRadius) {
         {filter(1.f, 0.5f, 1.f), {100, 100}, 2, 6},  // a multiple of the factor
         {filter(1.f, 0.5f, 0.5f), {100, 100}, 1, 4}, // each kernel's reach rounds up on its own
         {filter(1.f, 50.f, 0.f), {30, 20}, 1, 30},   // never wider than the image
+        // Radii no setting allows, as a damaged file could give them, must not overflow the conversion.
+        {filter(1.f, 1e9f, 1e30f), {30, 20}, 1, 30},
+        {filter(1.f, INFINITY, 0.f), {30, 20}, 2, 30},
+        {filter(NAN, NAN, NAN), {30, 20}, 1, 0},
     };
     for (const auto& [sharpening, size, sampling, expected] : cases) {
         EXPECT_EQ(sharpening.getWindowRadius(size, sampling), expected) << sampling;
@@ -88,6 +96,19 @@ TEST(SharpeningTest, WindowRadius) {
     const BitmapImpl<Rgb> original = image;
     disabled.apply({}, image, 1, false);
     EXPECT_EQ(image, original);
+}
+
+TEST(SharpeningTest, AnyRadiusFiltersWithABoundedKernel) {
+    for (const f32 radius : {1e9f, 1e30f, INFINITY}) {
+        BitmapImpl<Rgb> image = stepEdge(8, 2, 4);
+        filter(1.f, radius, radius).apply({}, image, 1, false);
+        // Held to the image's size, the kernels stay small and the result finite.
+        for (const Rgb& pixel : image.pixels()) {
+            EXPECT_TRUE(std::isfinite(pixel.r)) << radius;
+        }
+    }
+    EXPECT_EQ(Detail::gaussianKernel(1e30f).size(), 2 * Detail::MAX_KERNEL_RADIUS + 1);
+    EXPECT_EQ(Detail::gaussianKernel(NAN).size(), 1);
 }
 
 TEST(SharpeningTest, WindowRadiusIsEnoughToFilterARegionAlone) {

@@ -237,6 +237,33 @@ TEST_F(ConfTest, refusedValuesBecomeWarningsWhenAWarningCallbackIsGiven) {
     EXPECT_EQ(settings.getProperty(103), Property(2));
 }
 
+TEST_F(ConfTest, withAWarningCallbackEveryBadLineIsToldAndTheLinesAfterItStillApply) {
+    const Io::Path path = write("performance_primarySolver = 9\n"
+                                "no separator here\n"
+                                "system.language = \"Fran\xE7"
+                                "ais\"\n"
+                                "performance_primarySolver = nan\n"
+                                "performance_secondarySolver = 2\n");
+    Stack<String> warnings;
+    Conf::parse(path, 0, settings, [&](const String& text) { warnings.push(text); });
+    ASSERT_EQ(warnings.size(), 4) << String::join(warnings, u"\n").asUtf8();
+    EXPECT_TRUE(warnings[0].contains(u", line 1: Illegal value \"9\"")) << warnings[0].asUtf8();
+    EXPECT_TRUE(warnings[1].contains(u", line 2: Expected \"key = value\"")) << warnings[1].asUtf8();
+    EXPECT_TRUE(warnings[2].contains(u", line 3: the line is not UTF-8 text")) << warnings[2].asUtf8();
+    EXPECT_TRUE(warnings[3].contains(u", line 4: The value of \"performance_primarySolver\" is not a valid Int"))
+        << warnings[3].asUtf8();
+    EXPECT_EQ(settings.getProperty(103), Property(2));
+    EXPECT_EQ(settings.getProperty(102), PropertyDescriptor::get(102)->defaultValue);
+}
+
+TEST_F(ConfTest, aPipeOrAnOversizedFileIsNoSettingsFile) {
+    const Io::Path pipe = file(u"pipe.conf");
+    ASSERT_EQ(::mkfifo(pipe.nativeUtf8().c_str(), 0600), 0);
+    EXPECT_TRUE(exceptionText([&] { Conf::parse(pipe, 0, settings); }).contains(u"is not a regular file"));
+    const Io::Path big = write(std::string(17 << 20, '#'));
+    EXPECT_TRUE(exceptionText([&] { Conf::parse(big, 0, settings); }).contains(u"is larger than"));
+}
+
 TEST_F(ConfTest, unreadableFilesFailWithTheirPath) {
     const Io::Path missing = file(u"missing.conf");
     EXPECT_TRUE(exceptionText([&] {

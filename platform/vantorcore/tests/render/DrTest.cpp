@@ -252,7 +252,15 @@ TEST_F(DrSlaveTest, localCopiesArriveThroughTransfers) {
     ASSERT_EQ(slave.getPendingTransfers().size(), 4);
     EXPECT_EQ(slave.getPendingTransfers()[1].source, Io::Path(u"/hair/fur0012.stat"));
 
+    // A copy left by an earlier run is replaced as a whole, not cut in place.
+    std::filesystem::create_directories(local.toStd().parent_path());
+    std::ofstream(local.toStd()) << "earlier bytes";
+    std::filesystem::create_hard_link(local.toStd(), cache / "kept.png");
     ASSERT_TRUE(slave.deliverFile(u"a1b2", "png bytes"));
+    std::ifstream kept(cache / "kept.png");
+    std::string earlier;
+    std::getline(kept, earlier);
+    EXPECT_EQ(earlier, "earlier bytes");
     const Expected<void> unknown = slave.deliverFile(u"zzzz", "x");
     ASSERT_FALSE(unknown);
     EXPECT_EQ(unknown.error(), String(u"No transfer of the asset \"zzzz\" was asked for."));

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "tulmar/core/Expected.h"
+#include "tulmar/core/Function.h"
 #include "tulmar/core/Stack.h"
 #include "tulmar/io/Path.h"
 
 #include <string>
 
 namespace Tulmar::Io {
+
+class FileOutputStream;
 
 /// True for an existing regular file (symbolic links are followed).
 bool fileExists(const Path& path);
@@ -39,11 +42,20 @@ Path getUniqueFileName(const Path& path);
 /// and writable by the owner only, and never one that existed before. Throws Tulmar::Exception on failure.
 Path createRandomNamedFile(const Path& folder, const String& extension);
 
-/// The bytes of a whole file.
-Expected<std::string> readWholeFile(const Path& path);
-/// Replaces a file's content: the bytes go to a new file beside it, which is then renamed over the old one, so
-/// readers see either the old or the new content and never a part. An existing file keeps its permissions; a
-/// symbolic link is kept and the file it points to is replaced.
+/// What `readWholeFile` reads at most unless told otherwise.
+inline constexpr i64 WHOLE_FILE_LIMIT = i64(1) << 30;
+
+/// The bytes of a whole regular file of at most `limit` bytes. Anything else (a folder, a pipe, a device) is
+/// refused without waiting for a writer, and so is a file that turns out longer than the limit.
+Expected<std::string> readWholeFile(const Path& path, i64 limit = WHOLE_FILE_LIMIT);
+/// Replaces a file's content: the bytes go to a new file beside it (".<name>.<random hex>.tmp"), which is flushed
+/// to the disk and then renamed over the old one, so readers see either the old or the new content and never a
+/// part, even after a crash or on a full disk. An existing file keeps its permissions; a symbolic link is kept and
+/// the file it points to is replaced. A temporary file that an earlier rewrite of the same file left behind (its
+/// writer died) is removed first.
 Expected<void> rewriteWholeFile(const Path& path, const std::string& bytes);
+/// The same for content that a writer streams: `write` gets the temporary file's stream and may throw; the old file
+/// stays as it was then, and the exception's text is the error.
+Expected<void> rewriteWholeFile(const Path& path, const Function<void(FileOutputStream& stream)>& write);
 
 } // namespace Tulmar::Io

@@ -6,7 +6,11 @@
 
 namespace Tulmar::Vantor::Detail {
 
-/// The normalised Gaussian weights for the offsets -r..r, r = ceil(3 sigma); a sigma of 0 or less gives {1}.
+/// The widest kernel reach `gaussianKernel` gives, whatever sigma it is asked for.
+inline constexpr i32 MAX_KERNEL_RADIUS = 1 << 14;
+
+/// The normalised Gaussian weights for the offsets -r..r, r = ceil(3 sigma) up to MAX_KERNEL_RADIUS; a sigma of 0
+/// or less, or NaN, gives {1}.
 Stack<f32> gaussianKernel(f32 sigma);
 
 /// Convolves every row, then every column of `image` with `kernel` (odd length, centred). Outside the image the

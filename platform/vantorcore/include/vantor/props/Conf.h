@@ -30,9 +30,11 @@ public:
     /// Reads the file at `path` into `settings`, line by line in file order; a later line for the same id
     /// replaces the earlier value. `flags` is reserved and must be 0. Entries refused by `filter` are skipped;
     /// entries with an unknown key go to `unknownEntry`, or else to `warning`, or are skipped. A value that the
-    /// settings refuse goes to `warning` when it is given. Throws Tulmar::Exception naming the file and the
-    /// line for a malformed line (and for a refused value without `warning`), and naming the file when it cannot
-    /// be read or is not UTF-8 text; the lines before stay applied.
+    /// settings refuse, a malformed line and a line that is not UTF-8 text go to `warning` when it is given, and
+    /// the lines after are still read. Without `warning` it throws Tulmar::Exception naming the file and the line
+    /// for a malformed line or a refused value, and naming the file when it is not UTF-8 text; the lines before
+    /// stay applied. A file that cannot be read (or is no regular file, or is too large for a settings file)
+    /// always throws.
     static void parse(const Io::Path& path, i32 flags, ISettings& settings, const WarningCallback& warning = nullptr,
                       const IdFilter& filter = nullptr, const UnknownEntryCallback& unknownEntry = nullptr);
 
