@@ -17,8 +17,7 @@ void loadSystemSettingsFile(const Io::Path& path, ISettings& settings) {
         path, 0, settings, [&refused](const String& text) { refused.push(text); }, nullptr,
         [](const String&, const String&) {});
     if (!refused.empty()) {
-        throw Exception(String::join(refused, u"
-"));
+        throw Exception(String::join(refused, u"\n"));
     }
 }
 
