@@ -159,19 +159,21 @@ TEST_F(MaxEnvironmentTest, RefusedConfLinesKeepTheirDefaultsAndGoToTheLogWhenNoW
                     "num_threads = nan\n"
                     "no separator\n"
                     "colorpicker.range = \"\xFF\xFE\"\n"
-                    "colorpicker.space = 2\n");
+                    "colorpicker.space = 0\n");
 
     MaxEnvironment& again = start();
     EXPECT_EQ(again.getSystemSettings().getProperty(SystemSettingId::LANGUAGE), Property(String(u"Italian")));
     EXPECT_EQ(again.getSystemSettings().getProperty(183), threads);
-    EXPECT_EQ(again.getSystemSettings().getProperty(1150), Property(i32(2)));
+    EXPECT_EQ(again.getSystemSettings().getProperty(1150), Property(i32(0)));
     EXPECT_EQ(again.getSystemSettings().getProperty(1151), Property(i32(0)));
     const std::string log = mainLog();
     EXPECT_THAT(log, HasSubstr("Error in configuration file: '" + conf.nativeUtf8() + "'"));
     for (const char* line : {", line 1: ", ", line 3: ", ", line 4: ", ", line 5: "}) {
         EXPECT_THAT(log, HasSubstr(line));
     }
-    EXPECT_THAT(log, testing::Not(HasSubstr(", line 2: ")));
+    for (const char* line : {", line 2: ", ", line 6: "}) {
+        EXPECT_THAT(log, testing::Not(HasSubstr(line)));
+    }
 }
 
 TEST_F(MaxEnvironmentTest, ConfFileThatCannotBeWrittenIsReportedUnlessQuiet) {

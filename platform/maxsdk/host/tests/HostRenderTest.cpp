@@ -64,7 +64,8 @@ TEST(HostRender, SavingReplacesTheSceneFileWholeAndSpecialFilesAreNoScenes) {
     for (const std::string& special : {pipe.path(), std::string("/dev/zero")}) {
         const HostRun run = runHost({"--plugins", pluginFolder("mixed"), "--scene", special});
         EXPECT_EQ(run.code, 1);
-        EXPECT_EQ(run.err, "maxhost: cannot read the scene \"" + special + "\"\n");
+        EXPECT_EQ(run.err, "maxhost: cannot read the scene \"" + special + "\": Cannot read \"" + special +
+                               "\": it is not a regular file.\n");
     }
 }
 

@@ -155,8 +155,8 @@ TEST_F(SceneDescriptionTest, TheHostBuildsDescriptionsAndSavedScenes) {
         std::string path;
         std::string reason;
     } unreadable[] = {
-        {savedPath + ".missing", std::strerror(ENOENT)},
-        {::testing::TempDir(), std::strerror(EISDIR)},
+        {savedPath + ".missing", "Cannot open \"" + savedPath + ".missing\": " + std::strerror(ENOENT) + "."},
+        {::testing::TempDir(), "Cannot read \"" + ::testing::TempDir() + "\": it is not a regular file."},
     };
     for (const auto& c : unreadable) {
         SCOPED_TRACE(c.path);
