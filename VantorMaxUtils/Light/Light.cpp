@@ -83,7 +83,9 @@ void Light::resetCachedState() {
         makeLightType(pblock != nullptr ? LightShape(clampedInt(pblock, LIGHT_SHAPE, 0)) : LightShape::SPHERE, pblock);
     emittingArea = 0.f;
     lastIntensityUnits = -1;
-    iesReload = true;
+    iesText = String();
+    iesName = u"None";
+    onIesChanged();
 }
 
 BaseInterface* Light::GetInterface(const Interface_ID id) {
@@ -143,7 +145,41 @@ void Light::onShapeChanged(const int newShape) {
 }
 
 void Light::onIesChanged() {
+    ies.reset();
     iesReload = true;
+}
+
+void Light::loadIesIfNeeded() {
+    if (ies || !iesReload) {
+        return;
+    }
+    iesReload = false;
+    IesLoad load = loadIesProfile(pblock, true);
+    iesName = Tulmar::Io::Path(load.fullPath).fileName();
+    iesText = load.message;
+    ies = std::move(load.profile);
+    const String file(pblock->GetStr(LIGHT_IES_FILE, 0));
+    switch (load.status) {
+    case IesLoadStatus::NO_FILE:
+        iesName = u"None";
+        iesText = u"No IES file selected.";
+        break;
+    case IesLoadStatus::MISSING:
+        iesReload = true;
+        iesName = u"[MISSING FILE]";
+        iesText = u"File \"" + file + u"\" was not found.";
+        break;
+    case IesLoadStatus::INVALID:
+        iesName = u"[INVALID FILE]";
+        iesText = u"File \"" + file + u"\" is invalid: " + load.message;
+        break;
+    case IesLoadStatus::LOADED:
+        break;
+    }
+}
+
+bool Light::showsIesWeb() {
+    return ies && pblock->GetInt(LIGHT_IES_ON, 0) != 0;
 }
 
 void Light::onUnitsChanged(const int units, const TimeValue t) {

@@ -5,6 +5,7 @@
 #include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxShared/TargetableObject.h"
 #include "VantorMaxUtils/Light/IScorchLightInterface.h"
+#include "VantorMaxUtils/Light/LightIes.h"
 #include "VantorMaxUtils/Light/LightParams.h"
 #include "VantorMaxUtils/Light/LightTypes.h"
 
@@ -123,6 +124,15 @@ public:
     /// Back to the state of a new light: not targeted, a new shape, no IES profile, no area, no last units.
     void resetCachedState();
 
+    /// Loads the IES profile when it is marked for reloading (the viewport asks before it draws); the rollout's
+    /// display name and message follow the outcome, and a missing file is looked for again next time.
+    void loadIesIfNeeded();
+    /// The profile the viewport draws: loaded and "iesOn".
+    bool showsIesWeb();
+    const SharedPtr<Io::IesLight>& iesProfile() const { return ies; }
+    const String& iesMessage() const { return iesText; }
+    const String& iesDisplayName() const { return iesName; }
+
     ILightType& shapeObject() { return *shape; }
     float area() const { return emittingArea; }
     int lastUnits() const { return lastIntensityUnits; }
@@ -135,7 +145,10 @@ private:
     float fallsize() const;
 
     std::unique_ptr<ILightType> shape;
+    SharedPtr<Io::IesLight> ies;
     bool iesReload = true;
+    String iesText;
+    String iesName = u"None";
     float emittingArea = 0.f;
     int lastIntensityUnits = -1;
 };
