@@ -67,7 +67,7 @@ int clampedInt(IParamBlock2* block, const ParamID id, const TimeValue t) {
 } // namespace
 
 Light::Light(ClassDesc2* desc)
-    : PluginTemplate(desc)
+    : LightTemplate(desc)
     , TargetableObject(this) {
     targetColor = {1.f, 1.f, 0.f};
     resetCachedState();
@@ -92,7 +92,7 @@ BaseInterface* Light::GetInterface(const Interface_ID id) {
     if (id == SCORCH_LIGHT_INTERFACE_ID) {
         return static_cast<IScorchLightInterface*>(this);
     }
-    return PluginTemplate::GetInterface(id);
+    return LightTemplate::GetInterface(id);
 }
 
 IOResult Light::Load(ILoad* iload) {
@@ -112,7 +112,7 @@ IOResult Light::Load(ILoad* iload) {
 }
 
 RefTargetHandle Light::Clone(RemapDir& remap) {
-    auto* const clone = static_cast<Light*>(PluginTemplate::Clone(remap));
+    auto* const clone = static_cast<Light*>(LightTemplate::Clone(remap));
     clone->resetCachedState();
     if (pblock != nullptr && clone->pblock != nullptr) {
         clone->pblock->SetValue(LIGHT_IES_FILE, 0, pblock->GetStr(LIGHT_IES_FILE, 0));
@@ -122,7 +122,7 @@ RefTargetHandle Light::Clone(RemapDir& remap) {
 }
 
 void Light::Reset() {
-    PluginTemplate::Reset();
+    LightTemplate::Reset();
     resetCachedState();
 }
 
@@ -326,12 +326,6 @@ float Light::GetIntensity(const TimeValue t, Interval& valid) {
     float intensity = 0.f;
     pblock->GetValue(LIGHT_INTENSITY, t, intensity, valid);
     return intensity;
-}
-
-ExclList* Light::GetExclList() {
-    // The include/exclude list lives in the block, where the renderer reads it.
-    static ExclList empty;
-    return &empty;
 }
 
 GenLight* Light::NewLight(int) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "VantorMaxShared/LightmixModifiable.h"
-#include "VantorMaxShared/PluginTemplate.h"
 #include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxShared/TargetableObject.h"
+#include "VantorMaxUtils/Common/LightTemplate.h"
 #include "VantorMaxUtils/Light/IScorchLightInterface.h"
 #include "VantorMaxUtils/Light/LightIes.h"
 #include "VantorMaxUtils/Light/LightParams.h"
@@ -25,7 +25,7 @@ struct LightTraits {
 /// The system's area light: a sphere, rectangle, disk or cylinder emitter coloured directly, by a black-body
 /// temperature or by a texture map, with its intensity in one of four units. The renderer reaches it by Class_ID and
 /// reads its block by ParamID; it calls only its virtual and inline members.
-class Light : public PluginTemplate<LightTraits>,
+class Light : public LightTemplate<LightTraits>,
               public TargetableObject,
               public LightmixModifiable,
               public IScorchLightInterface,
@@ -36,7 +36,7 @@ public:
     explicit Light(ClassDesc2* desc);
     ~Light() override;
 
-    using PluginTemplate::GetInterface;
+    using LightTemplate::GetInterface;
     BaseInterface* GetInterface(Interface_ID id) override;
     IOResult Load(ILoad* iload) override;
     RefTargetHandle Clone(RemapDir& remap) override;
@@ -47,53 +47,29 @@ public:
     const MCHAR* GetObjectName() override { return L"VantorLight"; }
     void InitNodeName(MSTR& name) override { name = MSTR(L"VantorLight"); }
     BOOL PolygonCount(TimeValue t, int& numFaces, int& numVerts) override;
-    ObjectState Eval(TimeValue) override { return ObjectState(this); }
 
     // Lights.
     RefResult EvalLightState(TimeValue t, Interval& valid, LightState* ls) override;
-    ObjLightDesc* CreateLightDesc(INode*, BOOL = FALSE) override { return nullptr; }
     void SetUseLight(int onOff) override;
     BOOL GetUseLight() override;
-    void Enable(int enab) override { SetUseLight(enab); }
-    void SetHotspot(TimeValue, float) override {}
     float GetHotspot(TimeValue, Interval& = scratchInterval()) override { return 0.5f; }
-    void SetFallsize(TimeValue, float) override {}
     float GetFallsize(TimeValue t, Interval& valid = scratchInterval()) override;
-    void SetAtten(TimeValue, int, float) override {}
-    float GetAtten(TimeValue, int, Interval& = scratchInterval()) override { return 0.f; }
-    void SetTDist(TimeValue, float) override {}
-    float GetTDist(TimeValue, Interval& = scratchInterval()) override { return 100.f; }
     void SetRGBColor(TimeValue t, Point3& rgb) override;
     Point3 GetRGBColor(TimeValue t, Interval& valid = scratchInterval()) override;
     void SetIntensity(TimeValue t, float f) override;
     float GetIntensity(TimeValue t, Interval& valid = scratchInterval()) override;
-    void SetAspect(TimeValue, float) override {}
-    float GetAspect(TimeValue, Interval& = scratchInterval()) override { return 1.f; }
-    void SetUseAtten(int) override {}
-    BOOL GetUseAtten() override { return FALSE; }
-    void SetAttenDisplay(int) override {}
-    BOOL GetAttenDisplay() override { return FALSE; }
     int GetUseGlobal() override { return 1; }
-    int GetShadow() override { return 1; }
     int GetShadowType() override { return 1; }
-    ExclList* GetExclList() override;
     void SetProjMap(Texmap*) override {}
     void UpdateTargDistance(TimeValue, INode*) override {}
 
     GenLight* NewLight(int) override;
     int Type() override;
-    void SetType(int) override {}
     BOOL IsSpot() override { return TRUE; }
     BOOL IsDir() override { return FALSE; }
-    void SetSpotShape(int) override {}
     int GetSpotShape() override;
     Point3 GetHSVColor(TimeValue, Interval& = scratchInterval()) override { return Point3(1.f, 1.f, 1.f); }
-    void SetUseAttenNear(int) override {}
-    BOOL GetUseAttenNear() override { return FALSE; }
     int GetDecayType() override { return ATTEN_INVSQ; }
-    void SetAffectDiffuse(BOOL) override {}
-    BOOL GetAffectDiffuse() override { return TRUE; }
-    void SetAffectSpecular(BOOL) override {}
     BOOL GetAffectSpecular() override;
     ShadowType* GetShadowGenerator() override;
     void SetShadowGenerator(ShadowType* generator) override;

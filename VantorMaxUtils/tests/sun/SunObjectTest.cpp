@@ -1,0 +1,138 @@
+// The sun: its defaults, the light questions 3ds Max asks, its conversion into the render core's sun and the light
+// mix's bake.
+
+#include "VantorMaxUtils/SunObject/SunObject.h"
+#include "VantorMaxUtils/Light/LightUnits.h"
+#include "VantorMaxUtils/SunObject/SunClassDesc.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace SunTest {
+namespace {
+
+using namespace Tulmar;
+using namespace Tulmar::Vantor;
+
+class SunObjectTest : public testing::Test {
+protected:
+    void SetUp() override {
+        MaxStandIn::resetScene();
+        GetCOREInterface()->SetTime(0, FALSE);
+        sun = static_cast<SunObject*>(sunClassDesc().Create());
+        node = GetCOREInterface()->CreateObjectNode(sun);
+        // The sun looks along its local Z: tilt it towards +x.
+        Matrix3 tilt = RotateYMatrix(0.5f);
+        node->SetNodeTM(0, tilt);
+    }
+    void TearDown() override {
+        MaxStandIn::resetScene();
+        gammaMgr.ResetDefaults();
+    }
+    IParamBlock2* block() { return sun->GetParamBlock(0); }
+
+    SunObject* sun = nullptr;
+    INode* node = nullptr;
+};
+
+TEST_F(SunObjectTest, ANewSunHasTheDefaults) {
+    EXPECT_EQ(block()->GetInt(SUN_ON), 1);
+    EXPECT_FLOAT_EQ(block()->GetFloat(SUN_INTENSITY), 1.f);
+    EXPECT_EQ(block()->GetInt(SUN_COLOR_MODE), int(SunColorMode::REALISTIC));
+    EXPECT_FLOAT_EQ(block()->GetFloat(SUN_SIZE_MULTIPLIER), 1.f);
+    EXPECT_FLOAT_EQ(block()->GetFloat(SUN_BLACKBODY_TEMP), 6500.f);
+    EXPECT_EQ(block()->GetInt(SUN_TARGETED), 0);
+    for (const ParamID id : {SUN_VISIBLE_DIRECTLY, SUN_VISIBLE_REFL, SUN_VISIBLE_REFR, SUN_VISIBLE_CAUSTICS}) {
+        EXPECT_EQ(block()->GetInt(id), 1) << id;
+    }
+    EXPECT_EQ(sun->Type(), DIR_LIGHT);
+}
+
+TEST_F(SunObjectTest, AnOffSunHasNoIntensityAndNoRenderCoreSun) {
+    block()->SetValue(SUN_INTENSITY, 0, 3.f);
+    EXPECT_FLOAT_EQ(sun->GetIntensity(0), 3.f);
+    block()->SetValue(SUN_ON, 0, 0);
+    EXPECT_EQ(sun->GetIntensity(0), 0.f);
+    EXPECT_FALSE(sun->makeSunData(node, 0, 2.5f).has_value());
+}
+
+TEST_F(SunObjectTest, SunDataPerColourMode) {
+    block()->SetValue(SUN_INTENSITY, 0, 4.f);
+    block()->SetValue(SUN_COLOR_DIRECT, 0, Color(1.f, 0.5f, 0.25f));
+    const Point3 kelvin = blackbodyRgb(6500.f) * 4.f;
+    const struct {
+        SunColorMode mode;
+        bool textured;
+        Sun::ColorMode exported;
+        Rgb multiplier;
+    } cases[] = {
+        {SunColorMode::DIRECT, false, Sun::ColorMode::CONSTANT_WHITE, Rgb(4.f, 2.f, 1.f)},
+        {SunColorMode::KELVIN, false, Sun::ColorMode::CONSTANT_WHITE, Rgb(kelvin.x, kelvin.y, kelvin.z)},
+        {SunColorMode::REALISTIC, false, Sun::ColorMode::REALISTIC, Rgb(4.f, 4.f, 4.f)},
+        {SunColorMode::REALISTIC, true, Sun::ColorMode::REALISTIC_TEXTURED, Rgb(4.f, 4.f, 4.f)},
+    };
+    for (const bool baked : {false, true}) {
+        block()->SetValue(SUN_LIGHTMIX_BAKE_ON, 0, baked ? 1 : 0);
+        block()->SetValue(SUN_LIGHTMIX_BAKE_COLOR, 0, Color(0.5f, 1.f, 1.f));
+        for (const auto& c : cases) {
+            block()->SetValue(SUN_COLOR_MODE, 0, int(c.mode));
+            block()->SetValue(SUN_TEXTURED, 0, c.textured ? 1 : 0);
+            const Optional<Sun> data = sun->makeSunData(node, 0, 12.f);
+            ASSERT_TRUE(data.has_value());
+            EXPECT_EQ(data->get(data->colorMode), c.exported) << int(c.mode);
+            const Rgb multiplier = data->get(data->colorMultiplier);
+            EXPECT_NEAR(multiplier.r, c.multiplier.r * (baked ? 0.5f : 1.f), 1e-4f) << int(c.mode) << baked;
+            EXPECT_NEAR(multiplier.g, c.multiplier.g, 1e-4f) << int(c.mode);
+            EXPECT_NEAR(multiplier.b, c.multiplier.b, 1e-4f) << int(c.mode);
+            EXPECT_FLOAT_EQ(data->get(data->turbidity), 10.f);
+            const Dir toSun = data->get(data->dirToSun);
+            EXPECT_NEAR(toSun.x, std::sin(0.5f), 1e-5f);
+            EXPECT_NEAR(toSun.z, std::cos(0.5f), 1e-5f);
+        }
+    }
+    // Kelvin: the largest component is the intensity.
+    block()->SetValue(SUN_LIGHTMIX_BAKE_ON, 0, 0);
+    block()->SetValue(SUN_COLOR_MODE, 0, int(SunColorMode::KELVIN));
+    const Rgb k = sun->makeSunData(node, 0, 2.5f)->get(Sun().colorMultiplier);
+    EXPECT_FLOAT_EQ(std::max({k.r, k.g, k.b}), 4.f);
+}
+
+TEST_F(SunObjectTest, ASecondBakeComposesWithTheFirst) {
+    block()->SetValue(SUN_INTENSITY, 0, 2.f);
+    sun->applyLightMix(AColor(0.5f, 1.f, 1.f, 1.f), 3.f);
+    EXPECT_FLOAT_EQ(block()->GetFloat(SUN_INTENSITY), 6.f);
+    EXPECT_EQ(block()->GetColor(SUN_LIGHTMIX_BAKE_COLOR), Color(0.5f, 1.f, 1.f));
+    EXPECT_EQ(block()->GetInt(SUN_LIGHTMIX_BAKE_ON), 1);
+    sun->applyLightMix(AColor(1.f, 0.5f, 1.f, 1.f), 0.5f);
+    EXPECT_FLOAT_EQ(block()->GetFloat(SUN_INTENSITY), 3.f);
+    EXPECT_EQ(block()->GetColor(SUN_LIGHTMIX_BAKE_COLOR), Color(0.5f, 0.5f, 1.f));
+}
+
+TEST_F(SunObjectTest, TheViewportColourPerModeAndGamma) {
+    block()->SetValue(SUN_COLOR_MODE, 0, int(SunColorMode::DIRECT));
+    block()->SetValue(SUN_COLOR_DIRECT, 0, Color(1.f, 0.5f, 0.25f));
+    gammaMgr.Enable(FALSE);
+    EXPECT_EQ(sun->GetRGBColor(0), Point3(1.f, 0.5f, 0.25f));
+    gammaMgr.Enable(TRUE);
+    gammaMgr.SetDisplayGamma(2.2f);
+    const Point3 corrected = sun->GetRGBColor(0);
+    EXPECT_NEAR(corrected.y, std::pow(0.5f, 1.f / 2.2f), 2e-3f);
+    EXPECT_NEAR(corrected.z, std::pow(0.25f, 1.f / 2.2f), 2e-3f);
+
+    gammaMgr.Enable(FALSE);
+    block()->SetValue(SUN_COLOR_MODE, 0, int(SunColorMode::REALISTIC));
+    const Point3 tilted = sun->GetRGBColor(0);
+    // Lower in the sky than the zenith the normaliser was taken at: dimmer and redder.
+    EXPECT_LT((tilted.x + tilted.y + tilted.z) / 3.f, 1.f);
+    EXPECT_GT(tilted.x, tilted.z);
+    Matrix3 zenith;
+    node->SetNodeTM(0, zenith);
+    const Point3 high = sun->GetRGBColor(0);
+    EXPECT_NEAR((high.x + high.y + high.z) / 3.f, 1.f, 1e-3f);
+    EXPECT_EQ(SunObject::realisticLuminanceNormaliser(), SunObject::realisticLuminanceNormaliser());
+}
+
+} // namespace
+} // namespace SunTest
