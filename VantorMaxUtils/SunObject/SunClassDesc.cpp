@@ -25,7 +25,6 @@ public:
 
 SunAccessor sunAccessor;
 
-constexpr int P_OBSOLETE = 0x40000000;
 constexpr int ANIMATABLE_RESET = P_ANIMATABLE | P_RESET_DEFAULT;
 // String-table texts: the block, the rollout, the parameters' local names.
 constexpr StringResID STR_BLOCK = 14100;

@@ -9,6 +9,8 @@
 #include "tulmar/core/Exception.h"
 #include "tulmar/math/FastMath.h"
 
+#include "maxsdk/ParamBlockPostLoadInfo.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -31,6 +33,25 @@ Point3 times(const Point3& a, const Color& b) {
 
 std::atomic<float> zenithNormaliser{0.f};
 
+constexpr float DEGREES_TO_RADIANS = 0.017453292f;
+
+/// `v` rotated by `angle` about the unit axis `axis`.
+Point3 rotated(const Point3& v, const Point3& axis, const float angle) {
+    return v * std::cos(angle) + CrossProd(axis, v) * std::sin(angle) +
+           axis * (DotProd(axis, v) * (1.f - std::cos(angle)));
+}
+
+/// The loader deletes it after it ran.
+class SunPostLoad : public PostLoadCallback {
+public:
+    explicit SunPostLoad(SunObject& sun)
+        : sun(sun) {}
+    void proc(ILoad*) override { sun.upgradeLoadedBlock(); }
+
+private:
+    SunObject& sun;
+};
+
 } // namespace
 
 SunObject::SunObject(ClassDesc2* desc)
@@ -38,6 +59,82 @@ SunObject::SunObject(ClassDesc2* desc)
     , TargetableObject(this) {
     targetColor = {1.f, 1.f, 0.f};
     flags = TARGETABLE_MOVES_NODE;
+}
+
+IOResult SunObject::Load(ILoad* iload) {
+    iload->RegisterPostLoadCallback(new SunPostLoad(*this));
+    IOResult result = IO_OK;
+    while (iload->OpenChunk() == IO_OK) {
+        if (iload->CurChunkID() == PLUGIN_TEMPLATE_MTLBASE_CHUNK) {
+            result = ReferenceMaker::Load(iload);
+        }
+        iload->CloseChunk();
+        if (result != IO_OK) {
+            return result;
+        }
+    }
+    return IO_OK;
+}
+
+void SunObject::upgradeLoadedBlock() {
+    auto* const info = pblock != nullptr
+                           ? static_cast<IParamBlock2PostLoadInfo*>(pblock->GetInterface(IPARAMBLOCK2POSTLOADINFO_ID))
+                           : nullptr;
+    if (info == nullptr) {
+        return;
+    }
+    const int version = info->GetVersion();
+    if (version >= 1003 && version <= 1103) {
+        return;
+    }
+    // Each older version runs its own step and every later one.
+    const bool beforeAngles = version < 1000 || version > 1103;
+    if (beforeAngles) {
+        for (const ParamID angle : {SUN_REMOVED_ZENITH_ANGLE, SUN_REMOVED_AZIMUTH}) {
+            pblock->SetValue(angle, 0, pblock->GetFloat(angle, 0) * DEGREES_TO_RADIANS);
+        }
+    }
+    if ((beforeAngles || version == 1000) && pblock->GetInt(SUN_REMOVED_TARGETED, 0) != 0) {
+        pblock->SetValue(SUN_TARGET_DISTANCE, 0, pblock->GetFloat(SUN_REMOVED_DISTANCE, 0));
+        rotateNodesFromAngles();
+    }
+    if (beforeAngles || version <= 1001) {
+        Stack<INode*> nodes = nodesOfBaseObject(this);
+        if (nodes.size() > 0) {
+            pblock->SetValue(SUN_TARGETED, 0, nodes[0]->GetTarget() != nullptr ? 1 : 0);
+        }
+    }
+    // Scenes from before the current realistic colour keep the old one.
+    pblock->SetValue(SUN_LEGACY_MODE, 0, 1);
+    pblock->SetValue(SUN_LEGACY_COLOR, 0, 1);
+}
+
+void SunObject::rotateNodesFromAngles() {
+    const Interval range = GetCOREInterface()->GetAnimRange();
+    const BOOL wasAnimating = Animating();
+    AnimateOn();
+    for (INode* node : nodesOfBaseObject(this)) {
+        for (TimeValue t = range.Start(); t <= range.End(); t += GetTicksPerFrame()) {
+            const float theta = pblock->GetFloat(SUN_REMOVED_ZENITH_ANGLE, t);
+            const float phi = pblock->GetFloat(SUN_REMOVED_AZIMUTH, t);
+            const Point3 d(std::cos(phi) * std::sin(theta), std::sin(phi) * std::sin(theta), std::cos(theta));
+            Matrix3 tm;
+            if (std::cos(theta) < 0.999999f) {
+                const Point3 axis = Normalize(Point3(-d.y, d.x, 0.f));
+                const float angle = std::acos(std::min(1.f, std::cos(theta)));
+                for (int row = 0; row < 3; ++row) {
+                    Point3 unit(0.f, 0.f, 0.f);
+                    unit[row] = 1.f;
+                    tm.SetRow(row, rotated(unit, axis, angle));
+                }
+            }
+            tm.SetTrans(node->GetNodeTM(GetCOREInterface()->GetTime()).GetTrans());
+            node->SetNodeTM(t, tm);
+        }
+    }
+    if (!wasAnimating) {
+        AnimateOff();
+    }
 }
 
 SunColorMode SunObject::colorMode(const TimeValue t) const {

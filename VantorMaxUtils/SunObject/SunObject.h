@@ -28,6 +28,7 @@ public:
 
     explicit SunObject(ClassDesc2* desc);
 
+    IOResult Load(ILoad* iload) override;
     CreateMouseCallBack* GetCreateMouseCallBack() override { return nullptr; }
     const MCHAR* GetObjectName() override { return L"VantorSun"; }
     void InitNodeName(MSTR& name) override { name = MSTR(L"VantorSun"); }
@@ -60,8 +61,13 @@ public:
     /// of the realistic mode is divided by.
     static float realisticLuminanceNormaliser();
 
+    /// After a scene loaded: brings a block saved by an older version up to the current one.
+    void upgradeLoadedBlock();
+
 private:
     SunColorMode colorMode(TimeValue t) const;
+    /// Turns the position angles of versions before 1000 into node rotations, one key per frame.
+    void rotateNodesFromAngles();
 };
 
 } // namespace Tulmar::Vantor

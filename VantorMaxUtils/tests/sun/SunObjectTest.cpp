@@ -136,3 +136,68 @@ TEST_F(SunObjectTest, TheViewportColourPerModeAndGamma) {
 
 } // namespace
 } // namespace SunTest
+
+namespace SunTest {
+namespace {
+
+/// Saves a block of `version` with the old angles (degrees before 1000), distance and "targeted" flags.
+std::vector<std::uint8_t> oldBlock(const DWORD version, const float zenith, const float azimuth) {
+    ParamBlockDesc2 saved(0, L"VantorSunPb", 0, nullptr, P_VERSION);
+    saved.SetVersion(version);
+    saved.AddParam(SUN_REMOVED_ZENITH_ANGLE, L"zenith", TYPE_ANGLE, P_ANIMATABLE, 0).Default(zenith);
+    saved.AddParam(SUN_REMOVED_AZIMUTH, L"azimuth", TYPE_ANGLE, P_ANIMATABLE, 0).Default(azimuth);
+    saved.AddParam(SUN_REMOVED_DISTANCE, L"distance", TYPE_FLOAT, P_ANIMATABLE, 0).Default(42.f);
+    saved.AddParam(SUN_REMOVED_TARGETED, L"oldTargeted", TYPE_BOOL, P_ANIMATABLE, 0).Default(1);
+    saved.AddParam(SUN_TARGETED, L"targeted", TYPE_BOOL, P_ANIMATABLE, 0).Default(1);
+    IParamBlock2* const source = CreateParameterBlock2(&saved, nullptr);
+    MaxStandIn::ChunkWriter writer;
+    EXPECT_EQ(source->Save(&writer), IO_OK);
+    source->DeleteThis();
+    return writer.bytes();
+}
+
+TEST_F(SunObjectTest, OldScenesAreUpgradedStepByStep) {
+    GetCOREInterface()->SetAnimRange(Interval(0, 2 * GetTicksPerFrame()));
+    const struct {
+        DWORD version;
+        float zenith;
+        bool rotated;
+        int targeted;
+        int legacy;
+    } cases[] = {{999, 90.f, true, 0, 1},
+                 {1000, 1.5707964f, true, 0, 1},
+                 {1001, 1.5707964f, false, 0, 1},
+                 {1002, 1.5707964f, false, 1, 1},
+                 {1003, 1.5707964f, false, 1, 0}};
+    for (const auto& c : cases) {
+        sun = static_cast<SunObject*>(sunClassDesc().Create());
+        MaxStandIn::ChunkReader sunChunks(std::vector<std::uint8_t>{});
+        ASSERT_EQ(sun->Load(&sunChunks), IO_OK);
+        MaxStandIn::ChunkReader blockChunks(oldBlock(c.version, c.zenith, 0.f));
+        ASSERT_EQ(block()->Load(&blockChunks), IO_OK);
+        node = GetCOREInterface()->CreateObjectNode(sun);
+        Matrix3 placed = TransMatrix(Point3(1.f, 2.f, 3.f));
+        node->SetNodeTM(0, placed);
+        sunChunks.runPostLoadCallbacks();
+
+        EXPECT_NEAR(block()->GetFloat(SUN_REMOVED_ZENITH_ANGLE, 0), 1.5707964f, 1e-5f) << c.version;
+        EXPECT_EQ(block()->GetInt(SUN_LEGACY_MODE, 0), c.legacy) << c.version;
+        EXPECT_EQ(block()->GetInt(SUN_LEGACY_COLOR, 0), c.legacy) << c.version;
+        EXPECT_EQ(block()->GetInt(SUN_TARGETED, 0), c.targeted) << c.version;
+        EXPECT_FLOAT_EQ(block()->GetFloat(SUN_TARGET_DISTANCE, 0), c.rotated ? 42.f : 0.f) << c.version;
+        for (const TimeValue t : {TimeValue(0), TimeValue(2 * GetTicksPerFrame())}) {
+            const Matrix3 tm = node->GetNodeTM(t);
+            // A zenith angle of 90 degrees at azimuth 0: the sun looks along +x.
+            EXPECT_NEAR(tm.GetRow(2).x, c.rotated ? 1.f : 0.f, 1e-5f) << c.version << " at " << t;
+            EXPECT_EQ(tm.GetTrans(), Point3(1.f, 2.f, 3.f)) << c.version;
+        }
+    }
+}
+
+TEST_F(SunObjectTest, ABlockWithoutLoadInformationIsLeftAlone) {
+    sun->upgradeLoadedBlock();
+    EXPECT_EQ(block()->GetInt(SUN_LEGACY_MODE, 0), 0);
+}
+
+} // namespace
+} // namespace SunTest
