@@ -2,6 +2,7 @@
 
 #include "VantorMaxShared/TexmapChecks.h"
 #include "VantorMaxShared/TexmapHelpers.h"
+#include "VantorMaxUtils/Common/BlockAsset.h"
 #include "VantorMaxUtils/Light/LightClassDesc.h"
 #include "VantorMaxUtils/Light/LightUnits.h"
 
@@ -124,6 +125,17 @@ RefTargetHandle Light::Clone(RemapDir& remap) {
 void Light::Reset() {
     LightTemplate::Reset();
     resetCachedState();
+}
+
+void Light::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flags) {
+    if ((flags & FILE_ENUM_CHECK_AWORK1) != 0 && TestAFlag(A_WORK1)) {
+        return;
+    }
+    if ((flags & FILE_ENUM_RENDER) != 0) {
+        BlockAssetAccessor accessor(*pblock, LIGHT_IES_FILE, MaxSDK::AssetManagement::kPhotometricAsset);
+        enumBlockAsset(callback, flags, accessor);
+    }
+    LightTemplate::EnumAuxFiles(callback, flags);
 }
 
 // ---- Parameters ----------------------------------------------------------------------------------------------------

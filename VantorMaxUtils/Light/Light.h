@@ -41,6 +41,7 @@ public:
     IOResult Load(ILoad* iload) override;
     RefTargetHandle Clone(RemapDir& remap) override;
     void Reset() override;
+    void EnumAuxFiles(AssetEnumCallback& callback, DWORD flags) override;
 
     // Objects.
     CreateMouseCallBack* GetCreateMouseCallBack() override;

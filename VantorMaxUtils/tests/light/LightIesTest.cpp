@@ -1,5 +1,6 @@
 // The light's IES profile: found through the asset's path, loaded lazily, its problems named for the rollout.
 
+#include "AssetRecorder.h"
 #include "LightFixture.h"
 
 #include <unistd.h>
@@ -96,6 +97,35 @@ TEST_F(LightIesTest, ACloneLoadsItsOwnProfile) {
     ASSERT_TRUE(clone->iesProfile());
     EXPECT_NE(clone->iesProfile().get(), light().iesProfile().get());
     clone->DeleteThis();
+}
+
+} // namespace
+} // namespace LightTest
+
+namespace LightTest {
+namespace {
+
+TEST_F(LightIesTest, TheIesFileIsARenderAssetReportedWhenMissingOnlyIfItDoesNotResolve) {
+    const struct {
+        bool exists;
+        DWORD flags;
+        size_t recorded;
+        size_t declared;
+    } cases[] = {{true, FILE_ENUM_RENDER, 1, 0},
+                 {true, FILE_ENUM_RENDER | FILE_ENUM_MISSING_ONLY, 0, 0},
+                 {false, FILE_ENUM_RENDER | FILE_ENUM_MISSING_ONLY, 1, 0},
+                 {true, FILE_ENUM_RENDER | FILE_ENUM_ACCESSOR_INTERFACE, 0, 1},
+                 {true, FILE_ENUM_VP, 0, 0}};
+    for (const auto& c : cases) {
+        select(c.exists ? write("down.ies", DOWNLIGHT) : (folder / "gone.ies").wstring());
+        AssetRecorder recorder;
+        light().EnumAuxFiles(recorder, c.flags);
+        EXPECT_EQ(recorder.recorded.size(), c.recorded) << c.exists << " " << c.flags;
+        EXPECT_EQ(recorder.declared.size(), c.declared) << c.exists << " " << c.flags;
+        for (const auto type : recorder.declaredTypes) {
+            EXPECT_EQ(type, MaxSDK::AssetManagement::kPhotometricAsset);
+        }
+    }
 }
 
 } // namespace
