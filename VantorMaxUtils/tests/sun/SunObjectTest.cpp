@@ -4,6 +4,7 @@
 #include "VantorMaxUtils/SunObject/SunObject.h"
 #include "VantorMaxUtils/Light/LightUnits.h"
 #include "VantorMaxUtils/SunObject/SunClassDesc.h"
+#include "VantorMaxUtils/SunObject/SunInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,26 @@ TEST_F(SunObjectTest, OldScenesAreUpgradedStepByStep) {
 TEST_F(SunObjectTest, ABlockWithoutLoadInformationIsLeftAlone) {
     sun->upgradeLoadedBlock();
     EXPECT_EQ(block()->GetInt(SUN_LEGACY_MODE, 0), 0);
+}
+
+} // namespace
+} // namespace SunTest
+
+namespace SunTest {
+namespace {
+
+TEST(SunInterfaceTest, TheDaylightSystemSeesASunAndNoSky) {
+    FPInterface* const found = sunClassDesc().GetInterface(SUN_NATURAL_LIGHT_INTERFACE_ID);
+    ASSERT_EQ(found, &sunNaturalLightInterface());
+    const struct {
+        FunctionID fid;
+        int answer;
+    } cases[] = {{INaturalLightClass::natLightIsSun, TRUE}, {INaturalLightClass::natLightIsSky, FALSE}, {7, -1}};
+    for (const auto& c : cases) {
+        FPValue result;
+        EXPECT_EQ(sunNaturalLightInterface().Invoke(c.fid, result), FPS_OK);
+        EXPECT_EQ(result.i, c.answer) << c.fid;
+    }
 }
 
 } // namespace
