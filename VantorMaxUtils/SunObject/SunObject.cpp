@@ -61,6 +61,20 @@ SunObject::SunObject(ClassDesc2* desc)
     flags = TARGETABLE_MOVES_NODE;
 }
 
+BaseInterface* SunObject::GetInterface(const Interface_ID id) {
+    if (id == SCORCH_SUN_INTERFACE_ID) {
+        return static_cast<IScorchSunInterface*>(this);
+    }
+    return LightTemplate::GetInterface(id);
+}
+
+float* SunObject::getSunLight(const TimeValue t, INode* node, Matrix3& tm, Point3& color, float& size) {
+    tm = node->GetObjectTM(t);
+    color = GetRGBColor(t) * realisticLuminanceNormaliser();
+    size = pblock->GetFloat(SUN_SIZE_MULTIPLIER, t);
+    return &size;
+}
+
 IOResult SunObject::Load(ILoad* iload) {
     iload->RegisterPostLoadCallback(new SunPostLoad(*this));
     IOResult result = IO_OK;

@@ -3,6 +3,7 @@
 #include "VantorMaxShared/LightmixModifiable.h"
 #include "VantorMaxShared/TargetableObject.h"
 #include "VantorMaxUtils/Common/LightTemplate.h"
+#include "VantorMaxUtils/SunObject/IScorchSunInterface.h"
 #include "VantorMaxUtils/SunObject/SunParams.h"
 
 #include "tulmar/core/Optional.h"
@@ -22,12 +23,17 @@ struct SunObjectTraits {
 /// The sun: a directional light at infinite distance along its node's local Z axis, with a visible disc, coloured
 /// directly, by a black-body temperature or by the render core's realistic sun. The renderer reaches it by Class_ID,
 /// reads its block by ParamID and calls only its virtual and inline members.
-class SunObject : public LightTemplate<SunObjectTraits>, public LightmixModifiable, public TargetableObject {
+class SunObject : public LightTemplate<SunObjectTraits>,
+                  public LightmixModifiable,
+                  public IScorchSunInterface,
+                  public TargetableObject {
 public:
     static inline const Class_ID CLASS_ID = VANTOR_SUN_CLASS_ID;
 
     explicit SunObject(ClassDesc2* desc);
 
+    using LightTemplate::GetInterface;
+    BaseInterface* GetInterface(Interface_ID id) override;
     IOResult Load(ILoad* iload) override;
     CreateMouseCallBack* GetCreateMouseCallBack() override { return nullptr; }
     const MCHAR* GetObjectName() override { return L"VantorSun"; }
@@ -53,6 +59,8 @@ public:
     /// The light mix's bake: the intensity takes the factor and the bake colour the tint, both composed with an
     /// earlier bake so that a render shows what the mix showed.
     void applyLightMix(const AColor& color, float multiplier) override;
+
+    float* getSunLight(TimeValue t, INode* node, Matrix3& tm, Point3& color, float& size) override;
 
     /// The render core's sun for the sun's node at t with the caller's turbidity; nothing while the sun is off.
     virtual Optional<Sun> makeSunData(INode* node, TimeValue t, float turbidity);

@@ -222,3 +222,24 @@ TEST(SunInterfaceTest, TheDaylightSystemSeesASunAndNoSky) {
 
 } // namespace
 } // namespace SunTest
+
+namespace SunTest {
+namespace {
+
+TEST_F(SunObjectTest, TheFluidSimulatorGetsTheSunsTransformRadianceAndSize) {
+    auto* const fluid = static_cast<IScorchSunInterface*>(sun->GetInterface(SCORCH_SUN_INTERFACE_ID));
+    ASSERT_NE(fluid, nullptr);
+    gammaMgr.Enable(FALSE);
+    block()->SetValue(SUN_COLOR_MODE, 0, int(SunColorMode::DIRECT));
+    block()->SetValue(SUN_SIZE_MULTIPLIER, 0, 3.f);
+    Matrix3 tm;
+    Point3 color;
+    float size = 0.f;
+    EXPECT_EQ(fluid->getSunLight(0, node, tm, color, size), &size);
+    EXPECT_FLOAT_EQ(size, 3.f);
+    EXPECT_EQ(tm.GetRow(2), node->GetObjectTM(0).GetRow(2));
+    EXPECT_NEAR(color.y, 0.95f * SunObject::realisticLuminanceNormaliser(), 1e-2f);
+}
+
+} // namespace
+} // namespace SunTest
