@@ -6,6 +6,7 @@
 #include "VantorMaxShared/MeshHelpers.h"
 #include "VantorMaxShared/NodeColors.h"
 #include "VantorMaxShared/ParamBlockHelpers.h"
+#include "VantorMaxUtils/Common/BlockAsset.h"
 #include "VantorMaxUtils/Common/IconCreateCallback.h"
 #include "VantorMaxUtils/Common/LegacyDisplayColor.h"
 #include "VantorMaxUtils/Proxy/MaxMeshSample.h"
@@ -319,44 +320,13 @@ Interval Proxy::ObjectValidity(const TimeValue t) {
     return proxySampleValidity(timing, t);
 }
 
-namespace {
-
-using namespace MaxSDK::AssetManagement;
-
-/// Lets the asset tracking read and re-point the proxy's file.
-class ProxyAssetAccessor : public IAssetAccessor {
-public:
-    explicit ProxyAssetAccessor(IParamBlock2& block)
-        : mBlock(block) {}
-    AssetType GetAssetType() const override { return kExternalLink; }
-    AssetUser GetAsset() const override {
-        return IAssetManager::GetInstance()->GetAsset(MSTR(readPbString(&mBlock, PROXY_FILENAME, 0).toWide().c_str()),
-                                                      kExternalLink);
-    }
-    bool SetAsset(const AssetUser& asset) override {
-        mBlock.SetValue(PROXY_FILENAME, 0, asset.GetFileName().data());
-        return true;
-    }
-
-private:
-    IParamBlock2& mBlock;
-};
-
-} // namespace
-
 void Proxy::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flags) {
     if ((flags & FILE_ENUM_CHECK_AWORK1) != 0 && TestAFlag(A_WORK1)) {
         return;
     }
     if (pblock != nullptr) {
-        ProxyAssetAccessor accessor(*pblock);
-        const AssetUser asset = accessor.GetAsset();
-        const bool missingOnly = (flags & FILE_ENUM_MISSING_ONLY) != 0;
-        if (!asset.GetId().IsNull() && (flags & FILE_ENUM_ACCESSOR_INTERFACE) != 0) {
-            static_cast<IEnumAuxAssetsCallback&>(callback).DeclareAsset(accessor);
-        } else if (!asset.GetId().IsNull() && (!missingOnly || asset.GetFullFilePath().isNull())) {
-            callback.RecordAsset(asset);
-        }
+        BlockAssetAccessor accessor(*pblock, PROXY_FILENAME, MaxSDK::AssetManagement::kExternalLink);
+        enumBlockAsset(callback, flags, accessor);
     }
     PluginTemplate::EnumAuxFiles(callback, flags);
 }

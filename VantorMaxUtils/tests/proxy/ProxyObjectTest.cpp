@@ -4,6 +4,7 @@
 #include "VantorMaxUtils/Proxy/Proxy.h"
 #include "VantorMaxUtils/Proxy/ProxyClassDesc.h"
 
+#include "AssetRecorder.h"
 #include "TestMeshSource.h"
 
 #include "tulmar/io/Files.h"
@@ -193,24 +194,6 @@ TEST_F(ProxyObjectTest, OldBlocksLoadWithThePointCloudDensityAsAFraction) {
         EXPECT_FLOAT_EQ(block()->GetFloat(PROXY_POINTCLOUD_DENSITY), c.loaded) << c.version;
     }
 }
-
-/// Records what an enumeration reports.
-class AssetRecorder : public IEnumAuxAssetsCallback {
-public:
-    void RecordAsset(const MaxSDK::AssetManagement::AssetUser& asset) override { recorded.push_back(asset); }
-    void DeclareAsset(MaxSDK::AssetManagement::IAssetAccessor& accessor) override {
-        declared.push_back(accessor.GetAsset());
-        if (retarget) {
-            accessor.SetAsset(*retarget);
-        }
-    }
-    void DeclareGroup(MaxSDK::AssetManagement::IAssetAccessor&) override {}
-    void EndGroup() override {}
-
-    std::vector<MaxSDK::AssetManagement::AssetUser> recorded;
-    std::vector<MaxSDK::AssetManagement::AssetUser> declared;
-    std::optional<MaxSDK::AssetManagement::AssetUser> retarget;
-};
 
 TEST_F(ProxyObjectTest, TheFileIsAnAssetThatAccessorsCanRepoint) {
     using namespace MaxSDK::AssetManagement;

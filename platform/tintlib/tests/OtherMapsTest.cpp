@@ -145,6 +145,21 @@ TEST(SkyMapTest, SunFluxAndLuminanceFollowTheMultiplier) {
     EXPECT_EQ(sky->evalColorImpl(context, nullptr).color.r, sky->eval(Dir(0, 0, 1)).r);
 }
 
+TEST(SkyMapTest, TheSunsDiscDimsAndReddensTowardsTheHorizonAndVanishesBelowIt) {
+    const auto luminance = [](const Dir& toSun, const Rgb& multiplier) {
+        Vantor::Sun sun;
+        sun.set(sun.dirToSun, toSun);
+        sun.set(sun.colorMultiplier, multiplier);
+        return SkyMap::getAverageSunLuminance(sun, 100);
+    };
+    const Rgb zenith = luminance(Dir(0.f, 0.f, 1.f), Rgb(1.f, 1.f, 1.f));
+    const Rgb low = luminance(Dir(1.f, 0.f, 0.1f), Rgb(1.f, 1.f, 1.f));
+    EXPECT_LT(low.mono(), zenith.mono());
+    EXPECT_GT(low.r / low.b, zenith.r / zenith.b);
+    EXPECT_EQ(luminance(Dir(1.f, 0.f, -0.2f), Rgb(1.f, 1.f, 1.f)).mono(), 0.f);
+    EXPECT_FLOAT_EQ(luminance(Dir(0.f, 0.f, 1.f), Rgb(2.f, 2.f, 2.f)).g, 2.f * zenith.g);
+}
+
 TEST(DebugMapTest, ShowsTheWireColourAndTheUvw) {
     Vantor::AttributeSet attributes;
     const StaticArray<f32, 4> wire = {0.5f, 0.25f, 1.f, 1.f};

@@ -2,6 +2,7 @@
 
 #include "tulmar/data/GroupObject.h"
 #include "vantor/scene/IMap.h"
+#include "vantor/scene/Sun.h"
 
 namespace Tulmar {
 
@@ -50,6 +51,10 @@ public:
     Rgb getTotalSunFlux() const;
     /// The mean of that flux's channels over the sun's solid angle.
     f32 getAverageSunLuminance() const;
+    /// The mean radiance of the disc of `sun` (its direction, turbidity and colour multiplier), estimated from
+    /// `samples` directions spread over the disc: sunlight dimmed and reddened by the air it crosses, none below
+    /// the horizon.
+    static Rgb getAverageSunLuminance(const Vantor::Sun& sun, i32 samples);
 
     RgbAlpha evalColorImpl(const IShadeContext& context, MapCache* cache) const override;
     MonoAlpha evalMonoImpl(const IShadeContext& context, MapCache* cache) const override;

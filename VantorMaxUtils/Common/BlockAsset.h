@@ -1,0 +1,30 @@
+#pragma once
+
+#include "max.h"
+
+namespace Tulmar::Vantor {
+
+/// Lets the asset tracking read and re-point the file that a file-name parameter of a block holds.
+class BlockAssetAccessor : public MaxSDK::AssetManagement::IAssetAccessor {
+public:
+    BlockAssetAccessor(IParamBlock2& block, ParamID id, MaxSDK::AssetManagement::AssetType type)
+        : block(block)
+        , id(id)
+        , type(type) {}
+    MaxSDK::AssetManagement::AssetType GetAssetType() const override { return type; }
+    /// The asset of the parameter's file at time 0.
+    MaxSDK::AssetManagement::AssetUser GetAsset() const override;
+    /// Sets the parameter at time 0.
+    bool SetAsset(const MaxSDK::AssetManagement::AssetUser& asset) override;
+
+private:
+    IParamBlock2& block;
+    ParamID id;
+    MaxSDK::AssetManagement::AssetType type;
+};
+
+/// Hands the parameter's file to an asset enumeration: as an accessor when the enumeration asks for accessors, else
+/// as the asset itself (with `FILE_ENUM_MISSING_ONLY` only when its path does not resolve). Nothing for no file.
+void enumBlockAsset(AssetEnumCallback& callback, DWORD flags, BlockAssetAccessor& accessor);
+
+} // namespace Tulmar::Vantor

@@ -1,0 +1,171 @@
+#include "VantorMaxUtils/Light/LightClassDesc.h"
+
+#include "VantorMaxShared/DlgProcBase.h"
+#include "VantorMaxUtils/Light/Light.h"
+
+#include <limits>
+
+namespace Tulmar::Vantor {
+
+namespace {
+
+/// The reactions of the light to its parameters (also while a scene loads, through CallSets).
+class LightAccessor : public PBAccessor {
+public:
+    void Set(PB2Value& value, ReferenceMaker* owner, const ParamID id, int, const TimeValue t) override {
+        auto* const light = dynamic_cast<Light*>(owner);
+        if (light == nullptr) {
+            return;
+        }
+        switch (id) {
+        case LIGHT_SHAPE:
+            light->onShapeChanged(value.i);
+            break;
+        case LIGHT_IES_ON:
+        case LIGHT_IES_FILE:
+            light->onIesChanged();
+            lightClassDesc().InvalidateUI();
+            break;
+        case LIGHT_BLACKBODY_TEMP:
+            if (IParamMap2* const map = light->GetParamBlock(0)->GetMap(0)) {
+                map->Invalidate();
+            }
+            break;
+        case LIGHT_INTENSITY_UNITS:
+            light->onUnitsChanged(value.i, t);
+            break;
+        case LIGHT_TARGETED:
+            light->setTargeted(LIGHT_TARGET_DISTANCE, value.i != 0);
+            break;
+        case LIGHT_DIRECTIONALITY:
+            lightClassDesc().InvalidateUI();
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+LightAccessor lightAccessor;
+
+constexpr float INFINITY_F = std::numeric_limits<float>::infinity();
+// String-table texts: the block, the rollouts, the parameters' local names and the combo boxes' items.
+constexpr StringResID STR_BLOCK = 14000;
+constexpr StringResID STR_ROLLOUT_MAIN = 14001;
+constexpr StringResID STR_ROLLOUT_FAKES = 14002;
+constexpr StringResID STR_ROLLOUT_IES = 14003;
+constexpr StringResID STR_SHAPE_ITEMS = 14040;
+constexpr StringResID STR_UNITS_ITEMS = 14044;
+
+/// Fills the block descriptor once the class descriptor exists.
+void buildLightBlock(ParamBlockDesc2& block) {
+    block.local_name = STR_BLOCK;
+    block.SetVersion(LIGHT_BLOCK_VERSION);
+    block.SetRefNo(0);
+    block.AddRollout({0, 6331, STR_ROLLOUT_MAIN, 0, 0, sharedEmptyDlgProc()});
+    block.AddRollout({1, 5585, STR_ROLLOUT_FAKES, 0, 0, sharedEmptyDlgProc()});
+    block.AddRollout({2, 5586, STR_ROLLOUT_IES, 0, 0, sharedEmptyDlgProc()});
+    const auto check = [&](const ParamID id, const MCHAR* name, const int flags, const StringResID local, const bool on,
+                           const int control, const MapID map) -> ParamDef& {
+        return block.AddParam(id, name, TYPE_BOOL, flags, local)
+            .Default(on ? 1 : 0)
+            .BindControl(TYPE_SINGLECHEKBOX, {control}, map);
+    };
+    check(LIGHT_ON, L"on", P_ANIMATABLE, 14010, true, 5214, 0);
+    block.AddParam(LIGHT_SHAPE, L"shape", TYPE_INT, P_ANIMATABLE, 14011)
+        .Default(0)
+        .Range(0, 3)
+        .BindControl(TYPE_INT_COMBOBOX, {5278}, 0)
+        .ComboItems(
+            {{STR_SHAPE_ITEMS, 0}, {STR_SHAPE_ITEMS + 1, 1}, {STR_SHAPE_ITEMS + 2, 2}, {STR_SHAPE_ITEMS + 3, 3}})
+        .Accessor(&lightAccessor);
+    check(LIGHT_VISIBLE_DIRECTLY, L"visibleDirectly", P_ANIMATABLE, 14012, true, 5230, 1);
+    check(LIGHT_VISIBLE_REFL, L"visibleRefl", P_ANIMATABLE, 14013, true, 5233, 1);
+    check(LIGHT_VISIBLE_REFR, L"visibleRefr", P_ANIMATABLE, 14014, true, 5236, 1);
+    check(LIGHT_OCCLUDE_OTHER_LIGHTS, L"occludeOtherLights", P_ANIMATABLE, 14015, true, 5207, 1);
+    block.AddParam(LIGHT_COLOR, L"color", TYPE_RGBA, P_ANIMATABLE, 14016)
+        .Default(Color(1.f, 1.f, 1.f))
+        .BindControl(TYPE_COLORSWATCH, {5257}, 0);
+    block.AddParam(LIGHT_INTENSITY, L"intensity", TYPE_FLOAT, P_ANIMATABLE, 14017)
+        .Default(50.f)
+        .Range(0.f, 999999.f)
+        .BindControl(TYPE_SPINNER, {5263, 5265}, 0);
+    block.AddParam(LIGHT_COLOR_MODE, L"colorMode", TYPE_INT, P_ANIMATABLE, 14018)
+        .Default(0)
+        .Range(0, 2)
+        .BindControl(TYPE_RADIO, {5284, 5282, 5283}, 0)
+        .RadioValues({0, 1, 2});
+    block.AddParam(LIGHT_INTENSITY_UNITS, L"intensityUnits", TYPE_INT, P_ANIMATABLE, 14019)
+        .Default(0)
+        .Range(0, 3)
+        .BindControl(TYPE_INT_COMBOBOX, {5280}, 0)
+        .ComboItems(
+            {{STR_UNITS_ITEMS, 0}, {STR_UNITS_ITEMS + 1, 2}, {STR_UNITS_ITEMS + 2, 1}, {STR_UNITS_ITEMS + 3, 3}})
+        .Accessor(&lightAccessor);
+    block.AddParam(LIGHT_BLACKBODY_TEMP, L"blackbodyTemp", TYPE_FLOAT, P_ANIMATABLE, 14020)
+        .Default(6500.f)
+        .Range(1000.f, 99999.f)
+        .BindControl(TYPE_SPINNER, {5132, 5133}, 0)
+        .Accessor(&lightAccessor);
+    block.AddParam(LIGHT_EXCLUDE_LIST, L"excludeList", TYPE_INODE_TAB, P_VARIABLE_SIZE, 14021).TableSize(0);
+    block.AddParam(LIGHT_EXCLUDE_INCLUDE_MODE, L"excludeIncludeMod", TYPE_BOOL, P_ANIMATABLE | P_RESET_DEFAULT, 14022)
+        .Default(0);
+    check(LIGHT_TARGETED, L"targeted", P_ANIMATABLE, 14023, false, 5227, 0).Accessor(&lightAccessor);
+    block.AddParam(LIGHT_TARGET_DISTANCE, L"targetDistance", TYPE_FLOAT, P_ANIMATABLE, 14024)
+        .Default(100.f)
+        .Range(0.f, INFINITY_F);
+    block.AddParam(LIGHT_HEIGHT, L"height", TYPE_WORLD, P_ANIMATABLE, 14025)
+        .Default(10.f)
+        .Range(0.f, INFINITY_F)
+        .BindControl(TYPE_SPINNER, {5268, 5269}, 0);
+    block.AddParam(LIGHT_WIDTH, L"width", TYPE_WORLD, P_ANIMATABLE, 14026)
+        .Default(10.f)
+        .Range(0.f, INFINITY_F)
+        .BindControl(TYPE_SPINNER, {5270, 5271}, 0);
+    block.AddParam(LIGHT_DIRECTIONALITY, L"directionality", TYPE_FLOAT, P_ANIMATABLE, 14027)
+        .Default(0.f)
+        .Range(0.f, 1.f)
+        .BindControl(TYPE_SPINNER, {5266, 5267}, 0)
+        .Accessor(&lightAccessor);
+    block.AddParam(LIGHT_SEGMENTS, L"segments", TYPE_INT, P_ANIMATABLE, 14028)
+        .Default(16)
+        .Range(3, 128)
+        .BindControl(TYPE_SPINNER, {5272, 5273}, 0);
+    check(LIGHT_IES_ON, L"iesOn", P_ANIMATABLE, 14029, true, 5194, 2).Accessor(&lightAccessor);
+    block.AddParam(LIGHT_IES_FILE, L"iesFile", TYPE_FILENAME, P_ANIMATABLE | P_RESET_DEFAULT, 14030)
+        .AssetType(MaxSDK::AssetManagement::kPhotometricAsset)
+        .Accessor(&lightAccessor);
+    check(LIGHT_IES_SHARPNESS, L"iesSharpnessFake", P_ANIMATABLE, 14031, true, 5404, 2);
+    block.AddParam(LIGHT_GIZMO_SIZE, L"gizmoDisplaySize", TYPE_FLOAT, P_ANIMATABLE, 14032)
+        .Default(1.f)
+        .Range(0.f, 99.f)
+        .BindControl(TYPE_SPINNER, {5191, 5192}, 0);
+    block.AddParam(LIGHT_TEXMAP, L"texmap", TYPE_TEXMAP, P_SUBANIM, 14033).BindControl(TYPE_TEXMAPBUTTON, {5748}, 0);
+    check(LIGHT_SHADOWCATCHER_ILLUMINATOR, L"shadowcatcherIlluminator", P_ANIMATABLE, 14034, false, 5786, 1);
+    check(LIGHT_TWOSIDED, L"twosidedEmission", P_ANIMATABLE, 14035, false, 5902, 0);
+    check(LIGHT_VIEWPORT_WIREFRAME, L"viewportWireframe", P_ANIMATABLE, 14036, false, 5978, 0);
+    check(LIGHT_NONDIRECTIONAL_FAKE, L"nondirectionalFake", P_ANIMATABLE, 14037, true, 6147, 1);
+    // The caustics switch shares the local name of "visibleRefr".
+    check(LIGHT_VISIBLE_CAUSTICS, L"visibleCaustics", P_ANIMATABLE, 14014, true, 5423, 1);
+}
+
+} // namespace
+
+RegisteredClassDesc<Light>& lightClassDesc() {
+    static RegisteredClassDesc<Light> desc(VANTOR_LIGHT_CLASS_ID, LIGHT_CLASS_ID, u"VantorLight", u"Vantor", {}, 0);
+    return desc;
+}
+
+ParamBlockDesc2& lightBlockDesc() {
+    static ParamBlockDesc2 block(0, L"VantorLightPb", 0, &lightClassDesc(),
+                                 P_AUTO_CONSTRUCT | P_AUTO_UI | P_MULTIMAP | P_VERSION);
+    static const bool built = (buildLightBlock(block), true);
+    (void)built;
+    return block;
+}
+
+namespace {
+[[maybe_unused]] ParamBlockDesc2& registeredLightBlock = lightBlockDesc();
+} // namespace
+
+} // namespace Tulmar::Vantor
