@@ -74,16 +74,11 @@ public:
     }
 };
 
-DisplacementModDlgProc& dlgProc() {
-    static DisplacementModDlgProc proc;
-    return proc;
-}
-
 void buildDisplacementBlock(ParamBlockDesc2& block) {
     block.local_name = 17500;
     block.SetVersion(1983712);
     block.SetRefNo(0);
-    block.AddRollout({0, 5997, 17501, 0, 0, &dlgProc()});
+    block.AddRollout({0, 5997, 17501, 0, 0, displacementModDlgProc()});
     block.AddParam(DISPLACEMENT_TEXMAP, L"texmap", TYPE_TEXMAP, P_SUBANIM, 17502)
         .SubTexNo(0)
         .BindControl(TYPE_TEXMAPBUTTON, {5835});
@@ -136,6 +131,11 @@ ParamBlockDesc2& displacementBlockDesc() {
 [[maybe_unused]] ParamBlockDesc2& registeredDisplacementBlock = displacementBlockDesc();
 
 } // namespace
+
+ParamMap2UserDlgProc* displacementModDlgProc() {
+    static DisplacementModDlgProc proc;
+    return &proc;
+}
 
 RegisteredClassDesc<DisplacementMod>& displacementModClassDesc() {
     static RegisteredClassDesc<DisplacementMod> desc(DisplacementMod::CLASS_ID, OSM_CLASS_ID, u"VantorDisplacementMod",

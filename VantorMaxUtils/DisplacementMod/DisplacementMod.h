@@ -43,6 +43,9 @@ public:
     Class_ID InputType() override { return triObjectClassID; }
 };
 
+/// The procedure of the modifier's rollout (dialog 5997).
+ParamMap2UserDlgProc* displacementModDlgProc();
+
 /// The modifier's class descriptor ("VantorDisplacementMod", category "Vantor").
 RegisteredClassDesc<DisplacementMod>& displacementModClassDesc();
 

@@ -4,6 +4,7 @@
 #include "VantorMaxUtils/DisplacementMod/DisplacementMod.h"
 #include "VantorMaxUtils/HairMod/HairMod.h"
 
+#include "VantorMaxShared/ClassDesc.h"
 #include "VantorMaxShared/ParamBlockHelpers.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,51 @@ TEST(Modifiers, CloneOwnsItsOwnBlock) {
     EXPECT_FLOAT_EQ(mod->GetParamBlock(0)->GetFloat(DISPLACEMENT_WATER_LEVEL), 0.25f);
     EXPECT_EQ(clone->ClassID(), DisplacementMod::CLASS_ID);
     clone->DeleteThis();
+    mod->DeleteThis();
+}
+
+TEST(DisplacementMod, RolloutEnablesTheControlsOfSwitchedOnSettings) {
+    auto* const mod = static_cast<DisplacementMod*>(displacementModClassDesc().Create());
+    IParamBlock2* const block = mod->GetParamBlock(0);
+    IParamMap2* const map = CreateCPParamMap2(0, block, GetCOREInterface(), moduleInstance, MAKEINTRESOURCEW(5997),
+                                              L"Vantor Displacement", 0, displacementModDlgProc());
+    ASSERT_NE(map, nullptr);
+    HWND const dialog = map->GetHWnd();
+    struct Case {
+        int water;
+        int source;
+        int override;
+        int sizeType;
+        bool waterSpin;
+        bool texmap;
+        bool radios;
+        bool screen;
+        bool world;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, false, false, false, false, false}, {1, 1, 0, 1, true, true, false, false, false},
+        {0, 1, 1, 0, false, true, true, true, false},    {1, 0, 1, 1, true, false, true, false, true},
+        {0, 0, 1, 7, false, false, true, false, true},
+    };
+    const auto enabled = [&](const int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; };
+    for (const Case& c : cases) {
+        block->SetValue(DISPLACEMENT_USE_WATER_LEVEL, 0, c.water);
+        block->SetValue(DISPLACEMENT_MAP_SOURCE, 0, c.source);
+        block->SetValue(DISPLACEMENT_OVERRIDE_SIZE, 0, c.override);
+        block->SetValue(DISPLACEMENT_SIZE_TYPE, 0, c.sizeType);
+        map->Invalidate();
+        SCOPED_TRACE(testing::Message() << c.water << c.source << c.override << c.sizeType);
+        EXPECT_EQ(enabled(5839), c.waterSpin);
+        EXPECT_EQ(enabled(5841), c.waterSpin);
+        EXPECT_EQ(enabled(5835), c.texmap);
+        EXPECT_EQ(enabled(5924), c.radios);
+        EXPECT_EQ(enabled(5926), c.radios);
+        EXPECT_EQ(enabled(5915), c.screen);
+        EXPECT_EQ(enabled(5918), c.screen);
+        EXPECT_EQ(enabled(5920), c.world);
+        EXPECT_EQ(enabled(5922), c.world);
+    }
+    DestroyCPParamMap2(map);
     mod->DeleteThis();
 }
 
