@@ -6,6 +6,7 @@
 #include "VantorMaxUtils/VolumeGrid/VolumeGridPbDesc.h"
 
 #include "VantorMaxShared/ParamBlockHelpers.h"
+#include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 #include "VantorMaxShared/scatter/HsvColor.h"
 
 #include "VolumeGridTestFiles.h"
@@ -352,6 +353,88 @@ TEST_F(VolumeGridObjectTest, MediumParametersComplementTheAbsorption) {
     EXPECT_EQ(absorption.gridPresent, 1);
     EXPECT_FLOAT_EQ(data.get(data.openVdbFrameLength), 0.5f);
     EXPECT_EQ(data.get(data.emission).mappingMode, 2);
+}
+
+TEST_F(VolumeGridObjectTest, ExportTakesTheFrameAtTheShutterMiddle) {
+    for (const char* name : {"fog_0000.vdb", "fog_0001.vdb", "fog_0002.vdb"}) {
+        vdb(name, {VolumeGridTest::floatGrid("density")});
+    }
+    TexmapToIMapConverter converter(TexmapToIMapConverter::Options{});
+    ConversionContext context(&converter, nullptr, {}, false);
+    const TimeValue tpf = GetTicksPerFrame();
+    // Without data the storage is fresh.
+    {
+        const SharedPtr<VolumeGridMediumParams> fresh = mGrid->exportMedium(converter, context, {}, 0, 0, 0);
+        const VolumeGridMediumParams::InterpolationParams frame = fresh->data().get(fresh->data().interpolation);
+        EXPECT_FALSE(frame.get(frame.isValid));
+    }
+
+    mGrid->applyFileList({at("fog_0000.vdb")}, 0);
+    ASSERT_TRUE(mGrid->isLoaded());
+    struct Case {
+        int blurMode;
+        TimeValue t;
+        TimeValue s;
+        TimeValue e;
+        float start;
+        float end;
+        const char16_t* file;
+    };
+    const Case cases[] = {{0, tpf, 0, 2 * tpf, 1.f, 1.f, u"fog_0001.vdb"},
+                          {0, 2 * tpf, 0, 0, 2.f, 2.f, u"fog_0002.vdb"},
+                          {1, 0, 0, 4 * tpf, 0.f, 4.f, u"fog_0002.vdb"},
+                          {2, 0, tpf, tpf, 1.f, 1.f, u"fog_0001.vdb"}};
+    for (const Case& c : cases) {
+        block()->SetValue(VG_MOTION_BLUR_MODE, 0, c.blurMode);
+        const SharedPtr<VolumeGridMediumParams> params = mGrid->exportMedium(converter, context, {}, c.t, c.s, c.e);
+        const VolumeGridMediumParamsData& data = params->data();
+        const VolumeGridMediumParams::MotionBlurInterval interval = data.get(data.mbInterval);
+        EXPECT_FLOAT_EQ(interval.get(interval.start), c.start) << c.blurMode;
+        EXPECT_FLOAT_EQ(interval.get(interval.end), c.end) << c.blurMode;
+        const VolumeGridMediumParams::InterpolationParams frame = data.get(data.interpolation);
+        EXPECT_TRUE(frame.get(frame.isValid));
+        EXPECT_EQ(frame.get(frame.filePath1).fileName(), c.file) << c.blurMode;
+        const VolumeGridMediumParams::DataMapping absorption = data.get(data.attenuation);
+        EXPECT_EQ(absorption.colorOrMap.map, nullptr);
+        expectRgb(absorption.colorOrMap.color, Rgb(1.f, 1.f, 1.f), "white");
+    }
+    block()->SetValue(VG_MOTION_BLUR_MODE, 0, 0);
+    const auto medium = mGrid->exportMedium(converter, context, {}, 0, 0, 0)->createVolumeGridMedium();
+    ASSERT_TRUE(medium.hasValue());
+    EXPECT_FALSE(medium.value()->bounds().isEmpty());
+}
+
+TEST_F(VolumeGridObjectTest, ValidityFollowsModeAndFileCount) {
+    const TimeValue tpf = GetTicksPerFrame();
+    EXPECT_EQ(mGrid->ObjectValidity(5), FOREVER);
+    mGrid->applyFileList({vdb("single.vdb", {VolumeGridTest::floatGrid("density")})}, 0);
+    struct Case {
+        int mode;
+        TimeValue t;
+        Interval expected;
+    };
+    // One file over frames 0..0: length one frame.
+    block()->SetValue(VG_ANIMATION_LENGTH, 0, 3 * tpf);
+    const Case single[] = {{0, tpf, FOREVER},
+                           {2, tpf, FOREVER},
+                           {3, -tpf, Interval(TIME_NegInfinity, 0)},
+                           {3, tpf, Interval(0, 2 * tpf)},
+                           {3, 5 * tpf, Interval(2 * tpf, TIME_PosInfinity)}};
+    for (const Case& c : single) {
+        block()->SetValue(VG_ANIMATION_MODE, 0, c.mode);
+        EXPECT_EQ(mGrid->ObjectValidity(c.t), c.expected) << c.mode << " " << c.t;
+    }
+    mGrid->applyFileList({vdb("two_1.vdb", {VolumeGridTest::floatGrid("density")}),
+                          vdb("two_2.vdb", {VolumeGridTest::floatGrid("density")})},
+                         0);
+    const Case several[] = {{0, tpf, Interval(tpf, tpf)},
+                            {2, tpf, Interval(tpf, tpf)},
+                            {2, -tpf, Interval(TIME_NegInfinity, 0)},
+                            {3, 9 * tpf, Interval(tpf, TIME_PosInfinity)}};
+    for (const Case& c : several) {
+        block()->SetValue(VG_ANIMATION_MODE, 0, c.mode);
+        EXPECT_EQ(mGrid->ObjectValidity(c.t), c.expected) << c.mode << " " << c.t;
+    }
 }
 
 } // namespace
