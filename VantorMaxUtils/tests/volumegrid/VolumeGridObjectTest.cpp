@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <unistd.h>
+#include <vector>
 
 namespace Tulmar::Vantor {
 namespace {
@@ -435,6 +436,34 @@ TEST_F(VolumeGridObjectTest, ValidityFollowsModeAndFileCount) {
         block()->SetValue(VG_ANIMATION_MODE, 0, c.mode);
         EXPECT_EQ(mGrid->ObjectValidity(c.t), c.expected) << c.mode << " " << c.t;
     }
+}
+
+/// Records what an enumeration reports.
+class AssetRecorder : public IEnumAuxAssetsCallback {
+public:
+    void RecordAsset(const MaxSDK::AssetManagement::AssetUser& asset) override { recorded.push_back(asset); }
+    void DeclareAsset(MaxSDK::AssetManagement::IAssetAccessor&) override {}
+    void DeclareGroup(MaxSDK::AssetManagement::IAssetAccessor&) override {}
+    void EndGroup() override {}
+
+    std::vector<MaxSDK::AssetManagement::AssetUser> recorded;
+};
+
+TEST_F(VolumeGridObjectTest, CloneReappliesItsFilesAndEnumerationListsEveryFile) {
+    vdb("puff_1.vdb", {VolumeGridTest::floatGrid("density")});
+    mGrid->applyFileList({vdb("puff_2.vdb", {VolumeGridTest::floatGrid("density")})}, 0);
+    RemapDir remap;
+    auto* const clone = static_cast<VolumeGrid*>(mGrid->Clone(remap));
+    EXPECT_TRUE(clone->isLoaded());
+    EXPECT_EQ(clone->files(), mGrid->files());
+    clone->DeleteThis();
+
+    AssetRecorder recorder;
+    mGrid->EnumAuxFiles(recorder, 0);
+    ASSERT_EQ(recorder.recorded.size(), 2u);
+    AssetRecorder missing;
+    mGrid->EnumAuxFiles(missing, FILE_ENUM_MISSING_ONLY);
+    EXPECT_TRUE(missing.recorded.empty());
 }
 
 } // namespace
