@@ -96,8 +96,6 @@ struct CameraMotionBlur {
 Optional<CameraMotionBlur> ownCameraMotionBlur(::Object* camera, TimeValue t);
 /// The shutter speed (1 / seconds) of the system's camera modifier when it is the first modifier of `node`.
 Optional<f32> cameraModifierShutterSpeed(INode* node, TimeValue t);
-/// Whether the system's own camera object `camera` renders with its own bloom and glare switched on at `t`.
-bool isBloomGlareOverridden(::Object* camera, TimeValue t);
 
 // Materials.
 /// Sets up the custom material-preview scene of a material-editor render in `core`.

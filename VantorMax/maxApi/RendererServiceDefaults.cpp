@@ -89,10 +89,6 @@ VANTOR_PENDING Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
     return NONE;
 }
 
-VANTOR_PENDING bool isBloomGlareOverridden(::Object*, TimeValue) {
-    return false;
-}
-
 VANTOR_PENDING void setupCustomMtlPreview(IRenderingCore&) {}
 
 VANTOR_PENDING bool hasDisplacementMap(Mtl*, TimeValue) {

@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -18,15 +20,23 @@ namespace Tulmar::Vantor {
 namespace SettingsTest {
 namespace {
 
-/// The system's camera object, whose own bloom-and-glare switches the test sets.
-class CameraDouble final : public ::Object {
-public:
-    explicit CameraDouble(const bool bloomGlare)
-        : bloomGlare(bloomGlare) {}
-    Class_ID ClassID() override { return VANTOR_CAMERA_CLASS_ID; }
-    SClass_ID SuperClassID() override { return CAMERA_CLASS_ID; }
-    bool bloomGlare;
-};
+/// A camera of the scene-objects plug-in, made by the built library as 3ds Max would (the renderer reaches it by
+/// Class_ID, as it reaches every camera of a scene), with its own bloom and glare switched on or off.
+::Object* newPluginCamera(const bool bloomGlare) {
+    static const HMODULE library = LoadLibraryW(std::filesystem::path(VANTOR_UTILS_LIBRARY).wstring().c_str());
+    EXPECT_NE(library, nullptr);
+    const auto count = reinterpret_cast<int (*)()>(GetProcAddress(library, "LibNumberClasses"));
+    const auto classDesc = reinterpret_cast<ClassDesc* (*)(int)>(GetProcAddress(library, "LibClassDesc"));
+    for (int i = 0; i < count(); ++i) {
+        if (classDesc(i)->ClassID() == VANTOR_CAMERA_CLASS_ID) {
+            auto* const camera = static_cast<::Object*>(classDesc(i)->Create(FALSE));
+            camera->GetParamBlock(0)->SetValue(38, 0, bloomGlare ? 1 : 0);
+            return camera;
+        }
+    }
+    ADD_FAILURE() << "the library has no camera class";
+    return nullptr;
+}
 
 /// A material whose displacement has a map when it is named "displaced".
 class MaterialDouble final : public Mtl {
@@ -98,12 +108,7 @@ INode* addModifiedNode(Modifier* modifier) {
 } // namespace
 } // namespace SettingsTest
 
-// The cameras and the material conversion are not part of the library yet: their answers come from the doubles.
-bool isBloomGlareOverridden(::Object* camera, TimeValue) {
-    auto* const own = dynamic_cast<SettingsTest::CameraDouble*>(camera);
-    return own != nullptr && own->bloomGlare;
-}
-
+// The material conversion is not part of the library yet: its answer comes from the double.
 bool hasDisplacementMap(Mtl* mtl, TimeValue) {
     return mtl != nullptr && std::wstring(mtl->GetName().data()) == L"displaced";
 }
@@ -281,13 +286,13 @@ TEST_F(PostLoadUpgradeTest, ObsoleteValuesSurviveTheRoundTripToTheUpgrade) {
 TEST_F(PostLoadUpgradeTest, BloomScanJudgesTheCameraByItsOwnSwitches) {
     // A camera modifier on the system's camera does not count; on another object it does.
     auto* const modifier = new ModifierDouble(VANTOR_CAMERA_MOD_CLASS_ID);
-    IDerivedObject* const stack = CreateDerivedObject(new CameraDouble(false));
+    IDerivedObject* const stack = CreateDerivedObject(newPluginCamera(false));
     stack->AddModifier(modifier);
     addNode(stack);
     modifier->GetParamBlock(0)->SetValue(259, 0, 1);
     modifier->GetParamBlock(0)->SetValue(268, 0, 1);
     EXPECT_FALSE(sceneUsesBloomGlare());
-    auto* const own = new CameraDouble(true);
+    ::Object* const own = newPluginCamera(true);
     INode* const ownNode = addNode(own);
     EXPECT_TRUE(sceneUsesBloomGlare());
     GetCOREInterface()->DeleteNode(ownNode);

@@ -1,0 +1,143 @@
+#include "VantorMaxUtils/Camera/Camera.h"
+
+#include "VantorMaxUtils/Camera/CameraGizmo.h"
+#include "VantorMaxUtils/Camera/CameraPostLoad.h"
+
+namespace Tulmar::Vantor {
+
+namespace {
+
+constexpr USHORT CAMERA_REFERENCES_CHUNK = 4000;
+
+} // namespace
+
+Camera::Camera(ClassDesc2* desc)
+    : PluginTemplate(desc) {
+    rebuildIcon(0);
+}
+
+bool Camera::isBloomGlareOverridden(const TimeValue t) {
+    return pblock->GetInt(CAM_OVERRIDE_BLOOM_GLARE, t) != 0 && pblock->GetInt(CAM_ENABLE_BLOOM_GLARE, t) != 0;
+}
+
+IOResult Camera::Load(ILoad* iload) {
+    iload->RegisterPostLoadCallback(new CameraPostLoad(*this));
+    IOResult result = IO_OK;
+    while (iload->OpenChunk() == IO_OK) {
+        if (iload->CurChunkID() == CAMERA_REFERENCES_CHUNK) {
+            const IOResult loaded = ReferenceMaker::Load(iload);
+            if (result == IO_OK) {
+                result = loaded;
+            }
+        }
+        const IOResult closed = iload->CloseChunk();
+        if (result == IO_OK) {
+            result = closed;
+        }
+    }
+    return result;
+}
+
+int Camera::intParam(const ParamID id, const TimeValue t) {
+    const ParamDef& def = pblock->GetDesc()->GetParamDef(id);
+    const int value = pblock->GetInt(id, t);
+    return value < def.range_low.i || value > def.range_high.i ? def.def.i : value;
+}
+
+float Camera::floatParam(const ParamID id, const TimeValue t, Interval& valid) {
+    float value = 0.f;
+    pblock->GetValue(id, t, value, valid);
+    return value;
+}
+
+void Camera::rebuildIcon(const TimeValue t) {
+    buildIcon(intParam(CAM_PROJECTION, t));
+}
+
+void Camera::buildIcon(const int projection) {
+    switch (CameraProjection(projection)) {
+    case CameraProjection::SPHERICAL:
+        buildCameraGizmoShape2(1.f, mIcon);
+        break;
+    case CameraProjection::CYLINDRICAL:
+        buildCameraGizmoShape3(1.f, mIcon);
+        break;
+    case CameraProjection::CUBE_MAP:
+        buildCameraGizmoShape4(1.f, mIcon);
+        break;
+    default:
+        buildCameraGizmoDefault(1.f, mIcon);
+        break;
+    }
+}
+
+RefResult Camera::EvalCameraState(const TimeValue t, Interval& valid, CameraState* cs) {
+    cs->isOrtho = IsOrtho();
+    cs->fov = GetFOV(t, valid);
+    cs->tdist = GetTDist(t, valid);
+    cs->horzLine = pblock->GetInt(CAM_SHOW_HORIZON_LINE, t);
+    cs->manualClip = GetManualClip();
+    cs->hither = GetClipDist(t, CAM_HITHER_CLIP, valid);
+    cs->yon = GetClipDist(t, CAM_YON_CLIP, valid);
+    cs->nearRange = GetEnvRange(t, ENV_NEAR_RANGE, valid);
+    cs->farRange = GetEnvRange(t, ENV_FAR_RANGE, valid);
+    return REF_SUCCEED;
+}
+
+void Camera::SetOrtho(const BOOL on) {
+    pblock->SetValue(CAM_PROJECTION, 0, int(on ? CameraProjection::ORTHOGRAPHIC : CameraProjection::PERSPECTIVE));
+}
+
+BOOL Camera::IsOrtho() {
+    return intParam(CAM_PROJECTION, GetCOREInterface()->GetTime()) == int(CameraProjection::ORTHOGRAPHIC);
+}
+
+void Camera::SetFOV(const TimeValue t, const float f) {
+    pblock->SetValue(CAM_FOV, t, f);
+}
+
+float Camera::GetFOV(const TimeValue t, Interval& valid) {
+    return floatParam(CAM_FOV, t, valid);
+}
+
+void Camera::SetTDist(const TimeValue t, const float f) {
+    pblock->SetValue(CAM_TARGET_DISTANCE, t, f);
+}
+
+float Camera::GetTDist(const TimeValue t, Interval& valid) {
+    return floatParam(CAM_TARGET_DISTANCE, t, valid);
+}
+
+int Camera::GetManualClip() {
+    return pblock->GetInt(CAM_ENABLE_CLIPPING, GetCOREInterface()->GetTime());
+}
+
+void Camera::SetManualClip(const int onOff) {
+    pblock->SetValue(CAM_ENABLE_CLIPPING, GetCOREInterface()->GetTime(), onOff);
+}
+
+float Camera::GetClipDist(const TimeValue t, const int which, Interval& valid) {
+    return floatParam(which == CAM_HITHER_CLIP ? CAM_CLIPPING_NEAR : CAM_CLIPPING_FAR, t, valid);
+}
+
+void Camera::SetClipDist(const TimeValue t, const int which, const float value) {
+    pblock->SetValue(which == CAM_HITHER_CLIP ? CAM_CLIPPING_NEAR : CAM_CLIPPING_FAR, t, value);
+}
+
+float Camera::GetEnvRange(const TimeValue t, const int which, Interval& valid) {
+    return floatParam(which == ENV_NEAR_RANGE ? CAM_ENVIRO_NEAR : CAM_ENVIRO_FAR, t, valid);
+}
+
+void Camera::SetEnvRange(const TimeValue t, const int which, const float value) {
+    pblock->SetValue(which == ENV_NEAR_RANGE ? CAM_ENVIRO_NEAR : CAM_ENVIRO_FAR, t, value);
+}
+
+void Camera::SetEnvDisplay(const BOOL b, int) {
+    pblock->SetValue(CAM_SHOW_ENVIRO_RANGES, GetCOREInterface()->GetTime(), b ? 1 : 0);
+}
+
+BOOL Camera::GetEnvDisplay() {
+    return pblock->GetInt(CAM_SHOW_ENVIRO_RANGES, GetCOREInterface()->GetTime());
+}
+
+} // namespace Tulmar::Vantor

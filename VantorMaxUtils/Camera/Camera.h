@@ -1,0 +1,66 @@
+#pragma once
+
+#include "VantorMaxShared/PluginTemplate.h"
+#include "VantorMaxUtils/Camera/CameraParams.h"
+
+#include "max.h"
+#include "maxsdk/Camera.h"
+#include "maxsdk/Mesh.h"
+
+namespace Tulmar::Vantor {
+
+class Camera;
+struct CameraTraits {
+    using Class = Camera;
+    using Base = CameraObject;
+    static constexpr SClass_ID SUPER_CLASS_ID = CAMERA_CLASS_ID;
+};
+
+/// The system's camera ("VantorCam"): every setting lives in its block "VantorCameraCd". The renderer plug-in
+/// reaches it by Class_ID and calls only its virtual and inline members.
+class Camera : public PluginTemplate<CameraTraits> {
+public:
+    static constexpr SClass_ID SUPER_CLASS_ID = CAMERA_CLASS_ID;
+    static inline const Class_ID CLASS_ID = VANTOR_CAM_CLASS_ID;
+
+    explicit Camera(ClassDesc2* desc);
+
+    /// Whether the camera renders with its own bloom and glare switched on at t.
+    virtual bool isBloomGlareOverridden(TimeValue t);
+
+    IOResult Load(ILoad* iload) override;
+
+    // The generic camera protocol, answered from the block.
+    RefResult EvalCameraState(TimeValue t, Interval& valid, CameraState* cs) override;
+    void SetOrtho(BOOL on) override;
+    BOOL IsOrtho() override;
+    void SetFOV(TimeValue t, float f) override;
+    float GetFOV(TimeValue t, Interval& valid = scratchInterval()) override;
+    void SetTDist(TimeValue t, float f) override;
+    float GetTDist(TimeValue t, Interval& valid = scratchInterval()) override;
+    int GetManualClip() override;
+    void SetManualClip(int onOff) override;
+    float GetClipDist(TimeValue t, int which, Interval& valid = scratchInterval()) override;
+    void SetClipDist(TimeValue t, int which, float value) override;
+    float GetEnvRange(TimeValue t, int which, Interval& valid = scratchInterval()) override;
+    void SetEnvRange(TimeValue t, int which, float value) override;
+    void SetEnvDisplay(BOOL b, int notify = TRUE) override;
+    BOOL GetEnvDisplay() override;
+
+    /// Rebuilds the viewport icon for the projection at t.
+    void rebuildIcon(TimeValue t);
+    /// Builds the icon of a `projection` value: 2, 3 and 4 have shapes of their own, every other value the default.
+    void buildIcon(int projection);
+    /// The icon mesh the viewports show.
+    const Mesh& iconMesh() const { return mIcon; }
+
+    /// An integer parameter at t; a value outside its declared range reads as its default.
+    int intParam(ParamID id, TimeValue t);
+
+private:
+    float floatParam(ParamID id, TimeValue t, Interval& valid);
+
+    Mesh mIcon;
+};
+
+} // namespace Tulmar::Vantor
