@@ -80,9 +80,6 @@ CameraExportResult parseCamera(RenderParams& params, IMaxSettings& settings, ISc
 std::vector<Texmap*> collectTexmaps(IMaxSettings& settings);
 
 // Cameras.
-bool isOwnCamera(::Object* object);
-std::vector<std::pair<INode*, bool>> cameraNodeList(::Object* camera, TimeValue t);
-void applyCameraOverrides(::Object* camera, IMaxSettings& settings, TimeValue t);
 /// The motion blur that the system's own camera `camera` sets for its renders at `t`.
 struct CameraMotionBlur {
     bool cameraBlur = false;

@@ -16,9 +16,6 @@ Camera::Camera(ClassDesc2* desc)
     rebuildIcon(0);
 }
 
-bool Camera::isBloomGlareOverridden(const TimeValue t) {
-    return pblock->GetInt(CAM_OVERRIDE_BLOOM_GLARE, t) != 0 && pblock->GetInt(CAM_ENABLE_BLOOM_GLARE, t) != 0;
-}
 
 IOResult Camera::Load(ILoad* iload) {
     iload->RegisterPostLoadCallback(new CameraPostLoad(*this));

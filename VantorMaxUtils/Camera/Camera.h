@@ -1,15 +1,30 @@
 #pragma once
 
 #include "VantorMaxShared/PluginTemplate.h"
+#include "VantorMaxShared/SettingsOverrides.h"
 #include "VantorMaxUtils/Camera/CameraParams.h"
 
 #include "max.h"
 #include "maxsdk/Camera.h"
 #include "maxsdk/Mesh.h"
 
+#include "tulmar/core/Optional.h"
+#include "tulmar/math/ExcludedNodes.h"
+
 namespace Tulmar::Vantor {
 
 class Camera;
+
+/// How the camera's motion blur renders.
+struct CameraMotionBlurSettings {
+    bool cameraMotionBlur = false;
+    bool geometryMotionBlur = false;
+    /// Seconds the shutter is open.
+    f32 shutterTime = 0.f;
+    /// -1 .. 1.
+    f32 shutterOffset = 0.f;
+};
+
 struct CameraTraits {
     using Class = Camera;
     using Base = CameraObject;
@@ -25,8 +40,14 @@ public:
 
     explicit Camera(ClassDesc2* desc);
 
+    /// Replaces the render settings' overrides by the camera's post-processing overrides at t.
+    virtual void applyPostprocessOverrides(TimeValue t, ISettingsOverrides& settings);
+    /// The camera's include or exclude list; none while overrideVisibility is off at t.
+    virtual Optional<ExcludedNodes> getIncludeExcludeList(TimeValue t);
     /// Whether the camera renders with its own bloom and glare switched on at t.
     virtual bool isBloomGlareOverridden(TimeValue t);
+    /// The camera's motion blur at t, its shutter time from whichever shutter parameter is chosen.
+    virtual CameraMotionBlurSettings getMotionBlurSettings(TimeValue t);
 
     IOResult Load(ILoad* iload) override;
 
