@@ -2,6 +2,7 @@
 
 #include "VantorMax/core/RendererServices.h"
 #include "VantorMax/maxApi/VantorMaxClassDesc.h"
+#include "VantorMax/maxApi/VantorRenderHost.h"
 #include "VantorMax/settings/CoreParamBlockDesc2.h"
 #include "VantorMax/settings/SceneScans.h"
 
@@ -352,3 +353,26 @@ TEST_F(PostLoadUpgradeTest, PortalsAsSubMaterialsAreReportedAndSelectedWhileThey
 } // namespace
 } // namespace SettingsTest
 } // namespace Tulmar::Vantor
+
+namespace Tulmar::Vantor::SettingsTest {
+namespace {
+
+TEST_F(PostLoadUpgradeTest, TheHostRecognisesThePluginCameraAndTakesItsOverridesIntoTheStore) {
+    ::Object* const camera = newPluginCamera(false);
+    ASSERT_NE(camera, nullptr);
+    VantorRenderHost host(*renderer);
+    EXPECT_TRUE(host.isOwnCamera(camera));
+    ::Object* const other = CreateNewTriObject();
+    EXPECT_FALSE(host.isOwnCamera(other));
+    camera->GetParamBlock(0)->SetValue(15, 0, 400.f); // iso
+    host.applyCameraOverrides(camera, store(), 0);
+    EXPECT_FLOAT_EQ(store().getProperty(341).asFloat(), 400.f);
+    host.applyCameraOverrides(other, store(), 0);
+    EXPECT_FLOAT_EQ(store().getProperty(341).asFloat(), 400.f) << "another object changes nothing";
+    EXPECT_TRUE(host.cameraNodeList(camera, 0).empty()) << "the camera's list is off";
+    other->DeleteThis();
+    camera->DeleteThis();
+}
+
+} // namespace
+} // namespace Tulmar::Vantor::SettingsTest
