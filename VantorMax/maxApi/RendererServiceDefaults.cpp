@@ -71,10 +71,6 @@ VANTOR_PENDING CameraExportResult parseCamera(RenderParams&, IMaxSettings&, ISce
     return result;
 }
 
-VANTOR_PENDING Optional<CameraMotionBlur> ownCameraMotionBlur(::Object*, TimeValue) {
-    return NONE;
-}
-
 VANTOR_PENDING Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
     return NONE;
 }

@@ -6,11 +6,12 @@
 #include "VantorMax/settings/CoreParamBlockDesc2.h"
 #include "VantorMax/settings/SceneScans.h"
 
+#include "VantorMax/tests/support/PluginCamera.h"
+#include "VantorMaxUtils/Camera/CameraParams.h"
+
 #include "vantorui/ErrorWindow.h"
 
 #include <gmock/gmock.h>
-
-#include <filesystem>
 
 #include <map>
 #include <memory>
@@ -21,22 +22,13 @@ namespace Tulmar::Vantor {
 namespace SettingsTest {
 namespace {
 
-/// A camera of the scene-objects plug-in, made by the built library as 3ds Max would (the renderer reaches it by
-/// Class_ID, as it reaches every camera of a scene), with its own bloom and glare switched on or off.
+/// A camera of the scene-objects plug-in with its own bloom and glare switched on or off.
 ::Object* newPluginCamera(const bool bloomGlare) {
-    static const HMODULE library = LoadLibraryW(std::filesystem::path(VANTOR_UTILS_LIBRARY).wstring().c_str());
-    EXPECT_NE(library, nullptr);
-    const auto count = reinterpret_cast<int (*)()>(GetProcAddress(library, "LibNumberClasses"));
-    const auto classDesc = reinterpret_cast<ClassDesc* (*)(int)>(GetProcAddress(library, "LibClassDesc"));
-    for (int i = 0; i < count(); ++i) {
-        if (classDesc(i)->ClassID() == VANTOR_CAMERA_CLASS_ID) {
-            auto* const camera = static_cast<::Object*>(classDesc(i)->Create(FALSE));
-            camera->GetParamBlock(0)->SetValue(38, 0, bloomGlare ? 1 : 0);
-            return camera;
-        }
+    ::Object* const camera = TestSupport::newPluginCamera();
+    if (camera != nullptr) {
+        camera->GetParamBlock(0)->SetValue(CAM_OVERRIDE_BLOOM_GLARE, 0, bloomGlare ? 1 : 0);
     }
-    ADD_FAILURE() << "the library has no camera class";
-    return nullptr;
+    return camera;
 }
 
 /// A material whose displacement has a map when it is named "displaced".
@@ -364,7 +356,7 @@ TEST_F(PostLoadUpgradeTest, TheHostRecognisesThePluginCameraAndTakesItsOverrides
     EXPECT_TRUE(host.isOwnCamera(camera));
     ::Object* const other = CreateNewTriObject();
     EXPECT_FALSE(host.isOwnCamera(other));
-    camera->GetParamBlock(0)->SetValue(15, 0, 400.f); // iso
+    camera->GetParamBlock(0)->SetValue(CAM_ISO, 0, 400.f);
     host.applyCameraOverrides(camera, store(), 0);
     EXPECT_FLOAT_EQ(store().getProperty(341).asFloat(), 400.f);
     host.applyCameraOverrides(other, store(), 0);
