@@ -3,19 +3,50 @@
 #include "VantorMaxUtils/Camera/CameraGizmo.h"
 #include "VantorMaxUtils/Camera/CameraPostLoad.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Tulmar::Vantor {
 
 namespace {
 
 constexpr USHORT CAMERA_REFERENCES_CHUNK = 4000;
+constexpr float MIN_FOV = 0.001f;
+constexpr float MAX_PERSPECTIVE_FOV = 3.1405928f;
+constexpr float MAX_STEREOGRAPHIC_FOV = 6.265732f;
+constexpr float PI = 3.14159265358979f;
+constexpr float EYE_SEPARATION_MM = 63.f;
+
+enum FisheyeProjection : int { EQUIDISTANT = 0, EQUISOLID = 1, FISHEYE_ORTHOGRAPHIC = 2, STEREOGRAPHIC = 3 };
 
 } // namespace
 
 Camera::Camera(ClassDesc2* desc)
     : PluginTemplate(desc) {
-    rebuildIcon(0);
+    rebuildIcon(GetCOREInterface()->GetTime());
+    // GetMasterScale answers the scene units in one millimetre.
+    pblock->SetValue(CAM_VR_EYE_SEPARATION, 0, float(EYE_SEPARATION_MM * GetMasterScale(UNITS_MILLIMETERS)));
 }
 
+float Camera::getPerspectiveFov(const TimeValue t) {
+    return std::clamp(pblock->GetFloat(CAM_FOV, t) / pblock->GetFloat(CAM_ZOOM_FACTOR, t), MIN_FOV,
+                      MAX_PERSPECTIVE_FOV);
+}
+
+void Camera::setOrthoSizeFromFov(const TimeValue t, const float fov) {
+    pblock->SetValue(CAM_ORTHO_VIEW_SIZE, t, 2.f * pblock->GetFloat(CAM_TARGET_DISTANCE, t) * std::tan(fov / 2.f));
+}
+
+float Camera::getMaxFisheyeFov() {
+    switch (pblock->GetInt(CAM_FISHEYE_PROJECTION, 0)) {
+    case FISHEYE_ORTHOGRAPHIC:
+        return PI;
+    case STEREOGRAPHIC:
+        return MAX_STEREOGRAPHIC_FOV;
+    default:
+        return 2.f * PI;
+    }
+}
 
 IOResult Camera::Load(ILoad* iload) {
     iload->RegisterPostLoadCallback(new CameraPostLoad(*this));
@@ -90,11 +121,22 @@ BOOL Camera::IsOrtho() {
 }
 
 void Camera::SetFOV(const TimeValue t, const float f) {
-    pblock->SetValue(CAM_FOV, t, f);
+    if (IsOrtho()) {
+        setOrthoSizeFromFov(t, f);
+    } else {
+        pblock->SetValue(CAM_FOV, t, f);
+    }
 }
 
 float Camera::GetFOV(const TimeValue t, Interval& valid) {
-    return floatParam(CAM_FOV, t, valid);
+    if (!IsOrtho()) {
+        floatParam(CAM_FOV, t, valid);
+        floatParam(CAM_ZOOM_FACTOR, t, valid);
+        return getPerspectiveFov(t);
+    }
+    const float size = floatParam(CAM_ORTHO_VIEW_SIZE, t, valid);
+    const float distance = floatParam(CAM_TARGET_DISTANCE, t, valid);
+    return std::max(MIN_FOV, 2.f * std::atan(size / (2.f * distance)));
 }
 
 void Camera::SetTDist(const TimeValue t, const float f) {

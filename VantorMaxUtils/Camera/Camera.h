@@ -68,6 +68,14 @@ public:
     void SetEnvDisplay(BOOL b, int notify = TRUE) override;
     BOOL GetEnvDisplay() override;
 
+    /// fov / zoomFactor at t, limited to 0.001 .. pi - 0.001 radians.
+    float getPerspectiveFov(TimeValue t);
+    /// Sets orthoViewSize at t to the width that the field of view `fov` spans at the target distance.
+    void setOrthoSizeFromFov(TimeValue t, float fov);
+    /// The widest fisheye field of view of the fisheye projection: pi (orthographic), 359 degrees (stereographic)
+    /// or 2 pi.
+    float getMaxFisheyeFov();
+
     /// Rebuilds the viewport icon for the projection at t.
     void rebuildIcon(TimeValue t);
     /// Builds the icon of a `projection` value: 2, 3 and 4 have shapes of their own, every other value the default.

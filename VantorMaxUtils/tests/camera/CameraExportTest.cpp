@@ -147,3 +147,53 @@ TEST_F(CameraExportTest, OpensTheShutterForTheTimeOfTheChosenParameter) {
 }
 
 } // namespace
+
+namespace {
+
+using CameraGeometryTest = CameraExportTest;
+
+TEST_F(CameraGeometryTest, LimitsThePerspectiveFieldOfView) {
+    struct Case {
+        float fovDegrees, zoom, expected;
+    };
+    for (const Case c : {Case{90.f, 2.f, 0.7853982f}, {179.f, 0.01f, 3.1405928f}, {1.f, 100.f, 0.001f}}) {
+        block->SetValue(CAM_FOV, 0, c.fovDegrees * 3.14159265f / 180.f);
+        block->SetValue(CAM_ZOOM_FACTOR, 0, c.zoom);
+        EXPECT_FLOAT_EQ(camera->getPerspectiveFov(0), c.expected) << c.fovDegrees << " at zoom " << c.zoom;
+        EXPECT_FLOAT_EQ(camera->GetFOV(0), c.expected);
+    }
+}
+
+TEST_F(CameraGeometryTest, AnOrthographicCameraTurnsItsFieldOfViewIntoItsViewSize) {
+    block->SetValue(CAM_PROJECTION, 0, 0);
+    block->SetValue(CAM_TARGET_DISTANCE, 0, 50.f);
+    camera->SetFOV(0, 3.14159265f / 2.f);
+    EXPECT_FLOAT_EQ(block->GetFloat(CAM_ORTHO_VIEW_SIZE, 0), 100.f);
+    EXPECT_FLOAT_EQ(block->GetFloat(CAM_FOV, 0), 3.14159265f / 4.f) << "the perspective field of view stays";
+    EXPECT_FLOAT_EQ(camera->GetFOV(0), 3.14159265f / 2.f);
+    block->SetValue(CAM_ORTHO_VIEW_SIZE, 0, 0.f);
+    EXPECT_FLOAT_EQ(camera->GetFOV(0), 0.001f);
+}
+
+TEST_F(CameraGeometryTest, WidensTheFisheyeByItsProjection) {
+    for (const auto& [projection, limit] :
+         {std::pair{0, 6.2831853f}, {1, 6.2831853f}, {2, 3.14159265f}, {3, 6.265732f}}) {
+        block->SetValue(CAM_FISHEYE_PROJECTION, 0, projection);
+        EXPECT_FLOAT_EQ(camera->getMaxFisheyeFov(), limit) << projection;
+    }
+}
+
+TEST_F(CameraGeometryTest, SeparatesTheEyesBy63MillimetresInSceneUnits) {
+    int type = 0;
+    float scale = 0.f;
+    GetCOREInterface()->GetMasterUnitInfo(&type, &scale);
+    for (const auto& [unit, separation] : {std::pair{UNITS_MILLIMETERS, 63.f}, {UNITS_METERS, 0.063f}}) {
+        GetCOREInterface()->SetMasterUnitInfo(unit, 1.f);
+        Camera* const fresh = static_cast<Camera*>(cameraClassDesc().Create(FALSE));
+        EXPECT_FLOAT_EQ(fresh->GetParamBlock(0)->GetFloat(CAM_VR_EYE_SEPARATION, 0), separation) << unit;
+        fresh->DeleteThis();
+    }
+    GetCOREInterface()->SetMasterUnitInfo(type, scale);
+}
+
+} // namespace
