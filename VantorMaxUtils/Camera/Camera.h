@@ -50,6 +50,9 @@ public:
     virtual CameraMotionBlurSettings getMotionBlurSettings(TimeValue t);
 
     IOResult Load(ILoad* iload) override;
+    /// Tells the dependents what a block change touched (camera, post-processing, shutter or visibility).
+    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle target, PartID& partId, RefMessage message,
+                               BOOL propagate) override;
 
     // The generic camera protocol, answered from the block.
     RefResult EvalCameraState(TimeValue t, Interval& valid, CameraState* cs) override;

@@ -124,6 +124,11 @@ enum class CameraProjection : int {
     FISHEYE = 5
 };
 
+/// The messages a camera sends its dependents when its block changes; the renderer's interactive update reads them.
+inline constexpr RefMessage REFMSG_CAMERA_CHANGED = 0x10294;
+inline constexpr RefMessage REFMSG_CAMERA_SHUTTER_OR_VISIBILITY_CHANGED = 0x10295;
+inline constexpr RefMessage REFMSG_CAMERA_POSTPROCESS_CHANGED = 0x10296;
+
 /// The SDK descriptor tag that lutFilename carries, with its argument.
 inline constexpr DWORD CAMERA_LUT_FILENAME_TAG = 0xC0000017;
 inline constexpr int CAMERA_LUT_FILENAME_TAG_VALUE = 7;

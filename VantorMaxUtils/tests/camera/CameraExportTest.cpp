@@ -6,6 +6,7 @@
 #include "VantorMaxUtils/Camera/CameraParams.h"
 
 #include "maxsdk/Gamma.h"
+#include "maxsdk/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -39,13 +40,15 @@ class CameraExportTest : public testing::Test {
 protected:
     void SetUp() override {
         camera = static_cast<Camera*>(cameraClassDesc().Create(FALSE));
+        scene.add(camera);
         block = camera->GetParamBlock(0);
     }
     void TearDown() override {
         gammaMgr.ResetDefaults();
         SetFrameRate(30);
-        camera->DeleteThis();
+        scene.clear();
     }
+    MaxStandIn::Scene scene; // keeps the camera while the tests' dependents come and go
     Camera* camera = nullptr;
     IParamBlock2* block = nullptr;
     OverrideTable table;
@@ -195,5 +198,71 @@ TEST_F(CameraGeometryTest, SeparatesTheEyesBy63MillimetresInSceneUnits) {
     }
     GetCOREInterface()->SetMasterUnitInfo(type, scale);
 }
+
+} // namespace
+
+namespace {
+
+/// Records the camera messages a dependent of the camera receives.
+class MessageRecorder : public ReferenceMaker {
+public:
+    explicit MessageRecorder(ReferenceTarget* target) { ReplaceReference(0, target); }
+    ~MessageRecorder() override { DeleteAllRefsFromMe(); }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return mTarget; }
+    void SetReference(int, RefTargetHandle target) override { mTarget = target; }
+    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, const RefMessage message, BOOL) override {
+        if (message >= REFMSG_CAMERA_CHANGED && message <= REFMSG_CAMERA_POSTPROCESS_CHANGED) {
+            messages.push_back(message);
+        }
+        return REF_SUCCEED;
+    }
+    std::vector<RefMessage> messages;
+
+private:
+    RefTargetHandle mTarget = nullptr;
+};
+
+struct MessageCase {
+    const char* name;
+    ParamID changed;
+    ParamID switchOn; // -1: none
+    std::vector<RefMessage> expected;
+};
+
+class CameraChangeMessages : public CameraExportTest, public testing::WithParamInterface<MessageCase> {};
+
+TEST_P(CameraChangeMessages, TellWhatTheChangeTouched) {
+    const MessageCase& c = GetParam();
+    if (c.switchOn >= 0) {
+        block->SetValue(c.switchOn, 0, 1);
+    }
+    MessageRecorder recorder(camera);
+    if (block->GetDesc()->GetParamDef(c.changed).type == TYPE_INT) {
+        block->SetValue(c.changed, 0, 2);
+    } else {
+        block->SetValue(c.changed, 0, 0.5f);
+    }
+    EXPECT_EQ(recorder.messages, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Params, CameraChangeMessages,
+    testing::Values(MessageCase{"IconSize", CAM_ICON_SIZE, -1, {}}, MessageCase{"ShowCone", CAM_SHOW_CONE, -1, {}},
+                    MessageCase{"Contrast", CAM_CONTRAST, -1, {REFMSG_CAMERA_POSTPROCESS_CHANGED}},
+                    MessageCase{"Fov", CAM_FOV, -1, {REFMSG_CAMERA_CHANGED}},
+                    MessageCase{"FStopWithDof", CAM_F_STOP, CAM_ENABLE_DOF, {REFMSG_CAMERA_CHANGED}},
+                    MessageCase{"FStopWithoutDof", CAM_F_STOP, -1, {REFMSG_CAMERA_POSTPROCESS_CHANGED}},
+                    MessageCase{"ShutterSpeedWithBlur",
+                                CAM_SHUTTER_SPEED,
+                                CAM_ENABLE_GEOMETRY_MB,
+                                {REFMSG_CAMERA_SHUTTER_OR_VISIBILITY_CHANGED}},
+                    MessageCase{"ShutterSpeedWithoutBlur", CAM_SHUTTER_SPEED, -1, {REFMSG_CAMERA_POSTPROCESS_CHANGED}},
+                    MessageCase{"ShutterParamWithBlur",
+                                CAM_SHUTTER_PARAM,
+                                CAM_ENABLE_CAMERA_MB,
+                                {REFMSG_CAMERA_SHUTTER_OR_VISIBILITY_CHANGED}},
+                    MessageCase{"ShutterParamWithoutBlur", CAM_SHUTTER_PARAM, -1, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
