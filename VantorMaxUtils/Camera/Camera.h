@@ -68,6 +68,11 @@ public:
     void SetClipDist(TimeValue t, int which, float value) override;
     float GetEnvRange(TimeValue t, int which, Interval& valid = scratchInterval()) override;
     void SetEnvRange(TimeValue t, int which, float value) override;
+    /// The field of view always spans the width.
+    int GetFOVType() override { return 0; }
+    /// Another field-of-view type is not supported: the camera stays as it is (3ds Max and scripts may call this,
+    /// and nothing may be thrown through it).
+    void SetFOVType(int) override {}
     void SetEnvDisplay(BOOL b, int notify = TRUE) override;
     BOOL GetEnvDisplay() override;
 

@@ -266,3 +266,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST_F(CameraGeometryTest, KeepsItsHorizontalFieldOfViewWhenAskedForAnotherType) {
+    MessageRecorder recorder(camera);
+    const float fov = camera->GetFOV(0);
+    EXPECT_NO_THROW(camera->SetFOVType(1));
+    EXPECT_EQ(camera->GetFOVType(), 0);
+    EXPECT_FLOAT_EQ(camera->GetFOV(0), fov);
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+} // namespace
