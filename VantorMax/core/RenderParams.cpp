@@ -3,6 +3,8 @@
 #include "VantorMax/core/RendererServices.h"
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/maxApi/VantorMax.h"
+#include "VantorMaxShared/PluginClassCast.h"
+#include "VantorMaxUtils/Camera/Camera.h"
 
 #include <algorithm>
 #include <bit>
@@ -173,11 +175,12 @@ void RenderParams::readCamera() {
     nearRange = state.nearRange;
     projType = state.isOrtho ? PROJ_PARALLEL : PROJ_PERSPECTIVE;
 
-    if (const Optional<CameraMotionBlur> own = ownCameraMotionBlur(camera, time)) {
-        motionBlur.cameraBlur = own->cameraBlur;
-        motionBlur.geometryBlur = own->geometryBlur;
-        motionBlur.shutterLength = own->shutterLength;
-        motionBlur.shutterOffset = std::clamp((own->offset + 1.f) * 0.5f, 0.f, 1.f);
+    if (Camera* const own = pluginClassCast<Camera>(camera)) {
+        const CameraMotionBlurSettings blur = own->getMotionBlurSettings(time);
+        motionBlur.cameraBlur = blur.cameraMotionBlur;
+        motionBlur.geometryBlur = blur.geometryMotionBlur;
+        motionBlur.shutterLength = blur.shutterTime;
+        motionBlur.shutterOffset = std::clamp((blur.shutterOffset + 1.f) * 0.5f, 0.f, 1.f);
     }
     if (const Optional<f32> shutterSpeed = cameraModifierShutterSpeed(viewNode, time)) {
         motionBlur.shutterLength = 1.f / *shutterSpeed;

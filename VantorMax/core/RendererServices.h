@@ -80,24 +80,8 @@ CameraExportResult parseCamera(RenderParams& params, IMaxSettings& settings, ISc
 std::vector<Texmap*> collectTexmaps(IMaxSettings& settings);
 
 // Cameras.
-bool isOwnCamera(::Object* object);
-std::vector<std::pair<INode*, bool>> cameraNodeList(::Object* camera, TimeValue t);
-void applyCameraOverrides(::Object* camera, IMaxSettings& settings, TimeValue t);
-/// The motion blur that the system's own camera `camera` sets for its renders at `t`.
-struct CameraMotionBlur {
-    bool cameraBlur = false;
-    bool geometryBlur = false;
-    /// Seconds.
-    f32 shutterLength = 0.f;
-    /// -1 (the shutter closes at the frame time) to 1 (it opens then).
-    f32 offset = 0.f;
-};
-/// None for any other object, or when the camera does not override the render settings.
-Optional<CameraMotionBlur> ownCameraMotionBlur(::Object* camera, TimeValue t);
 /// The shutter speed (1 / seconds) of the system's camera modifier when it is the first modifier of `node`.
 Optional<f32> cameraModifierShutterSpeed(INode* node, TimeValue t);
-/// Whether the system's own camera object `camera` renders with its own bloom and glare switched on at `t`.
-bool isBloomGlareOverridden(::Object* camera, TimeValue t);
 
 // Materials.
 /// Sets up the custom material-preview scene of a material-editor render in `core`.

@@ -71,26 +71,8 @@ VANTOR_PENDING CameraExportResult parseCamera(RenderParams&, IMaxSettings&, ISce
     return result;
 }
 
-VANTOR_PENDING bool isOwnCamera(::Object*) {
-    return false;
-}
-
-VANTOR_PENDING std::vector<std::pair<INode*, bool>> cameraNodeList(::Object*, TimeValue) {
-    return {};
-}
-
-VANTOR_PENDING void applyCameraOverrides(::Object*, IMaxSettings&, TimeValue) {}
-
-VANTOR_PENDING Optional<CameraMotionBlur> ownCameraMotionBlur(::Object*, TimeValue) {
-    return NONE;
-}
-
 VANTOR_PENDING Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
     return NONE;
-}
-
-VANTOR_PENDING bool isBloomGlareOverridden(::Object*, TimeValue) {
-    return false;
 }
 
 VANTOR_PENDING void setupCustomMtlPreview(IRenderingCore&) {}

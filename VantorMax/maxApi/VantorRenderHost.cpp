@@ -5,6 +5,8 @@
 #include "VantorMax/core/RendererServices.h"
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/maxApi/VantorMax.h"
+#include "VantorMaxShared/PluginClassCast.h"
+#include "VantorMaxUtils/Camera/Camera.h"
 
 #include "vantor/props/PropertyDescriptor.h"
 
@@ -90,15 +92,27 @@ bool VantorRenderHost::disableRenderSelected() {
 }
 
 bool VantorRenderHost::isOwnCamera(::Object* object) {
-    return Vantor::isOwnCamera(object);
+    return pluginClassCast<Camera>(object) != nullptr;
 }
 
 std::vector<std::pair<INode*, bool>> VantorRenderHost::cameraNodeList(::Object* camera, const TimeValue t) {
-    return Vantor::cameraNodeList(camera, t);
+    Camera* const own = pluginClassCast<Camera>(camera);
+    const Optional<ExcludedNodes> list = own != nullptr ? own->getIncludeExcludeList(t) : NONE;
+    std::vector<std::pair<INode*, bool>> nodes;
+    if (list) {
+        for (const OpaqueHandle& node : list->nodes) {
+            nodes.emplace_back(node.get<INode>(), list->include);
+        }
+    }
+    return nodes;
 }
 
 void VantorRenderHost::applyCameraOverrides(::Object* camera, IMaxSettings& settings, const TimeValue t) {
-    Vantor::applyCameraOverrides(camera, settings, t);
+    Camera* const own = pluginClassCast<Camera>(camera);
+    auto* const overrides = dynamic_cast<ISettingsOverrides*>(&settings);
+    if (own != nullptr && overrides != nullptr) {
+        own->applyPostprocessOverrides(t, *overrides);
+    }
 }
 
 void VantorRenderHost::endInteractiveRender() {

@@ -2,8 +2,10 @@
 
 #include "VantorMax/core/RendererServices.h"
 
+#include "VantorMaxShared/PluginClassCast.h"
 #include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxShared/TexmapEval.h"
+#include "VantorMaxUtils/Camera/Camera.h"
 
 #include <set>
 
@@ -24,8 +26,8 @@ TimeValue sliderTime() {
 
 bool nodeUsesBloomGlare(INode* const node, const TimeValue t) {
     ::Object* const base = findBaseObject(node, t);
-    if (base != nullptr && base->ClassID() == VANTOR_CAMERA_CLASS_ID) {
-        return isBloomGlareOverridden(base, t);
+    if (Camera* const camera = pluginClassCast<Camera>(base)) {
+        return camera->isBloomGlareOverridden(t);
     }
     const Stack<Modifier*> modifiers = findModifiers(node, VANTOR_CAMERA_MOD_CLASS_ID);
     if (modifiers.empty()) {

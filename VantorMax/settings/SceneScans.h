@@ -19,7 +19,6 @@ void scaleDisplacementModifiers();
 /// The nodes whose material tree holds a portal material, in walk order (XRef scenes too).
 Stack<INode*> findPortalNodes();
 
-inline const Class_ID VANTOR_CAMERA_CLASS_ID(0xa5843284, 0x654834cc);
 inline const Class_ID VANTOR_CAMERA_MOD_CLASS_ID(0xa387449c, 0x1deded8f);
 inline const Class_ID VANTOR_DISPLACEMENT_MOD_CLASS_ID(0xab654816, 0x55168506);
 inline const Class_ID VANTOR_PORTAL_MTL_CLASS_ID(0x76666506, 0x448ade9d);

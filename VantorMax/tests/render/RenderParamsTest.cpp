@@ -1,6 +1,8 @@
 #include "VantorMax/tests/render/RenderFixture.h"
 
 #include "VantorMax/core/RendererSettingIds.h"
+#include "VantorMax/tests/support/PluginCamera.h"
+#include "VantorMaxUtils/Camera/CameraParams.h"
 
 #include <bit>
 #include <climits>
@@ -90,7 +92,7 @@ TEST_F(RenderParamsTest, FrameOffsetPlacesTheShutterIntervalAroundTheFrame) {
 TEST_F(RenderParamsTest, OwnCameraOverridesTheMotionBlurAndACameraModifierOnlyTheShutter) {
     settings().setProperty(SettingId::MB_USE_GEOMETRY, true);
     settings().setProperty(SettingId::SHUTTER_SPEED, 2.f);
-    INode* const camera = GetCOREInterface()->CreateObjectNode(new GenCamera());
+    INode* camera = GetCOREInterface()->CreateObjectNode(new GenCamera());
     RendParams rendParams;
     rendParams.width = 200;
     rendParams.height = 100;
@@ -104,8 +106,16 @@ TEST_F(RenderParamsTest, OwnCameraOverridesTheMotionBlurAndACameraModifierOnlyTh
     EXPECT_TRUE(params().motionBlur.geometryBlur);
     EXPECT_FLOAT_EQ(params().motionBlur.shutterLength, 0.25f);
 
+    // The system's own camera, reached by its Class_ID: shutter speed 10, offset 3 (outside its range).
     RenderDoubles::answers().modifierShutterSpeed = NONE;
-    RenderDoubles::answers().ownCamera = CameraMotionBlur{true, false, 0.1f, 3.f};
+    GetCOREInterface()->DeleteNode(camera);
+    ::Object* const own = TestSupport::newPluginCamera();
+    ASSERT_NE(own, nullptr);
+    IParamBlock2* const block = own->GetParamBlock(0);
+    block->SetValue(CAM_ENABLE_CAMERA_MB, 0, 1);
+    block->SetValue(CAM_SHUTTER_SPEED, 0, 10.f);
+    block->SetValue(CAM_SHUTTER_OFFSET, 0, 3.f);
+    camera = GetCOREInterface()->CreateObjectNode(own);
     update();
     EXPECT_TRUE(params().motionBlur.cameraBlur);
     EXPECT_FALSE(params().motionBlur.geometryBlur);

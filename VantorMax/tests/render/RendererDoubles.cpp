@@ -44,10 +44,6 @@ Answers& answers() {
 
 using RenderDoubles::record;
 
-Optional<CameraMotionBlur> ownCameraMotionBlur(::Object*, TimeValue) {
-    return RenderDoubles::answers().ownCamera;
-}
-
 Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
     return RenderDoubles::answers().modifierShutterSpeed;
 }

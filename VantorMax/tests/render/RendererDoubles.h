@@ -44,7 +44,6 @@ struct Answers {
     bool dockedWindowExists = false;
     IPoint2 dockedSize{800, 600};
     /// What the system's own camera and camera modifier set, when the view's camera is one.
-    Optional<CameraMotionBlur> ownCamera;
     Optional<f32> modifierShutterSpeed;
 };
 Answers& answers();

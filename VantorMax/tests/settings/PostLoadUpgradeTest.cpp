@@ -2,8 +2,12 @@
 
 #include "VantorMax/core/RendererServices.h"
 #include "VantorMax/maxApi/VantorMaxClassDesc.h"
+#include "VantorMax/maxApi/VantorRenderHost.h"
 #include "VantorMax/settings/CoreParamBlockDesc2.h"
 #include "VantorMax/settings/SceneScans.h"
+
+#include "VantorMax/tests/support/PluginCamera.h"
+#include "VantorMaxUtils/Camera/CameraParams.h"
 
 #include "vantorui/ErrorWindow.h"
 
@@ -18,15 +22,14 @@ namespace Tulmar::Vantor {
 namespace SettingsTest {
 namespace {
 
-/// The system's camera object, whose own bloom-and-glare switches the test sets.
-class CameraDouble final : public ::Object {
-public:
-    explicit CameraDouble(const bool bloomGlare)
-        : bloomGlare(bloomGlare) {}
-    Class_ID ClassID() override { return VANTOR_CAMERA_CLASS_ID; }
-    SClass_ID SuperClassID() override { return CAMERA_CLASS_ID; }
-    bool bloomGlare;
-};
+/// A camera of the scene-objects plug-in with its own bloom and glare switched on or off.
+::Object* newPluginCamera(const bool bloomGlare) {
+    ::Object* const camera = TestSupport::newPluginCamera();
+    if (camera != nullptr) {
+        camera->GetParamBlock(0)->SetValue(CAM_OVERRIDE_BLOOM_GLARE, 0, bloomGlare ? 1 : 0);
+    }
+    return camera;
+}
 
 /// A material whose displacement has a map when it is named "displaced".
 class MaterialDouble final : public Mtl {
@@ -98,12 +101,7 @@ INode* addModifiedNode(Modifier* modifier) {
 } // namespace
 } // namespace SettingsTest
 
-// The cameras and the material conversion are not part of the library yet: their answers come from the doubles.
-bool isBloomGlareOverridden(::Object* camera, TimeValue) {
-    auto* const own = dynamic_cast<SettingsTest::CameraDouble*>(camera);
-    return own != nullptr && own->bloomGlare;
-}
-
+// The material conversion is not part of the library yet: its answer comes from the double.
 bool hasDisplacementMap(Mtl* mtl, TimeValue) {
     return mtl != nullptr && std::wstring(mtl->GetName().data()) == L"displaced";
 }
@@ -281,13 +279,13 @@ TEST_F(PostLoadUpgradeTest, ObsoleteValuesSurviveTheRoundTripToTheUpgrade) {
 TEST_F(PostLoadUpgradeTest, BloomScanJudgesTheCameraByItsOwnSwitches) {
     // A camera modifier on the system's camera does not count; on another object it does.
     auto* const modifier = new ModifierDouble(VANTOR_CAMERA_MOD_CLASS_ID);
-    IDerivedObject* const stack = CreateDerivedObject(new CameraDouble(false));
+    IDerivedObject* const stack = CreateDerivedObject(newPluginCamera(false));
     stack->AddModifier(modifier);
     addNode(stack);
     modifier->GetParamBlock(0)->SetValue(259, 0, 1);
     modifier->GetParamBlock(0)->SetValue(268, 0, 1);
     EXPECT_FALSE(sceneUsesBloomGlare());
-    auto* const own = new CameraDouble(true);
+    ::Object* const own = newPluginCamera(true);
     INode* const ownNode = addNode(own);
     EXPECT_TRUE(sceneUsesBloomGlare());
     GetCOREInterface()->DeleteNode(ownNode);
@@ -347,3 +345,26 @@ TEST_F(PostLoadUpgradeTest, PortalsAsSubMaterialsAreReportedAndSelectedWhileThey
 } // namespace
 } // namespace SettingsTest
 } // namespace Tulmar::Vantor
+
+namespace Tulmar::Vantor::SettingsTest {
+namespace {
+
+TEST_F(PostLoadUpgradeTest, TheHostRecognisesThePluginCameraAndTakesItsOverridesIntoTheStore) {
+    ::Object* const camera = newPluginCamera(false);
+    ASSERT_NE(camera, nullptr);
+    VantorRenderHost host(*renderer);
+    EXPECT_TRUE(host.isOwnCamera(camera));
+    ::Object* const other = CreateNewTriObject();
+    EXPECT_FALSE(host.isOwnCamera(other));
+    camera->GetParamBlock(0)->SetValue(CAM_ISO, 0, 400.f);
+    host.applyCameraOverrides(camera, store(), 0);
+    EXPECT_FLOAT_EQ(store().getProperty(341).asFloat(), 400.f);
+    host.applyCameraOverrides(other, store(), 0);
+    EXPECT_FLOAT_EQ(store().getProperty(341).asFloat(), 400.f) << "another object changes nothing";
+    EXPECT_TRUE(host.cameraNodeList(camera, 0).empty()) << "the camera's list is off";
+    other->DeleteThis();
+    camera->DeleteThis();
+}
+
+} // namespace
+} // namespace Tulmar::Vantor::SettingsTest

@@ -61,6 +61,9 @@ public:
     virtual void UpdateTargDistance(TimeValue, INode*) {}
     virtual BOOL GetConeState() { return FALSE; }
     virtual void SetConeState(BOOL) {}
+    /// Which extent the field of view spans: 0 horizontal, 1 vertical, 2 diagonal.
+    virtual int GetFOVType() { return 0; }
+    virtual void SetFOVType(int) {}
 
 protected:
     /// A scratch interval for the optional `valid` arguments.

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "max.h"
+
+namespace Tulmar::Vantor::TestSupport {
+
+/// A camera of the scene-objects plug-in, made by its built library as 3ds Max would; the renderer reaches it by
+/// Class_ID, as it reaches every camera of a scene.
+::Object* newPluginCamera();
+
+} // namespace Tulmar::Vantor::TestSupport

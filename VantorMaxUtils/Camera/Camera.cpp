@@ -1,0 +1,182 @@
+#include "VantorMaxUtils/Camera/Camera.h"
+
+#include "VantorMaxUtils/Camera/CameraGizmo.h"
+#include "VantorMaxUtils/Camera/CameraPostLoad.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tulmar::Vantor {
+
+namespace {
+
+constexpr USHORT CAMERA_REFERENCES_CHUNK = 4000;
+constexpr float MIN_FOV = 0.001f;
+constexpr float MAX_PERSPECTIVE_FOV = 3.1405928f;
+constexpr float MAX_STEREOGRAPHIC_FOV = 6.265732f;
+constexpr float PI = 3.14159265358979f;
+constexpr float EYE_SEPARATION_MM = 63.f;
+
+enum FisheyeProjection : int { EQUIDISTANT = 0, EQUISOLID = 1, FISHEYE_ORTHOGRAPHIC = 2, STEREOGRAPHIC = 3 };
+
+} // namespace
+
+Camera::Camera(ClassDesc2* desc)
+    : PluginTemplate(desc) {
+    rebuildIcon(GetCOREInterface()->GetTime());
+    // GetMasterScale answers the scene units in one millimetre.
+    pblock->SetValue(CAM_VR_EYE_SEPARATION, 0, float(EYE_SEPARATION_MM * GetMasterScale(UNITS_MILLIMETERS)));
+}
+
+float Camera::getPerspectiveFov(const TimeValue t) {
+    return std::clamp(pblock->GetFloat(CAM_FOV, t) / pblock->GetFloat(CAM_ZOOM_FACTOR, t), MIN_FOV,
+                      MAX_PERSPECTIVE_FOV);
+}
+
+void Camera::setOrthoSizeFromFov(const TimeValue t, const float fov) {
+    pblock->SetValue(CAM_ORTHO_VIEW_SIZE, t, 2.f * pblock->GetFloat(CAM_TARGET_DISTANCE, t) * std::tan(fov / 2.f));
+}
+
+float Camera::getMaxFisheyeFov() {
+    switch (pblock->GetInt(CAM_FISHEYE_PROJECTION, 0)) {
+    case FISHEYE_ORTHOGRAPHIC:
+        return PI;
+    case STEREOGRAPHIC:
+        return MAX_STEREOGRAPHIC_FOV;
+    default:
+        return 2.f * PI;
+    }
+}
+
+IOResult Camera::Load(ILoad* iload) {
+    iload->RegisterPostLoadCallback(new CameraPostLoad(*this));
+    IOResult result = IO_OK;
+    while (iload->OpenChunk() == IO_OK) {
+        if (iload->CurChunkID() == CAMERA_REFERENCES_CHUNK) {
+            const IOResult loaded = ReferenceMaker::Load(iload);
+            if (result == IO_OK) {
+                result = loaded;
+            }
+        }
+        const IOResult closed = iload->CloseChunk();
+        if (result == IO_OK) {
+            result = closed;
+        }
+    }
+    return result;
+}
+
+int Camera::intParam(const ParamID id, const TimeValue t) {
+    const ParamDef& def = pblock->GetDesc()->GetParamDef(id);
+    const int value = pblock->GetInt(id, t);
+    return value < def.range_low.i || value > def.range_high.i ? def.def.i : value;
+}
+
+float Camera::floatParam(const ParamID id, const TimeValue t, Interval& valid) {
+    float value = 0.f;
+    pblock->GetValue(id, t, value, valid);
+    return value;
+}
+
+void Camera::rebuildIcon(const TimeValue t) {
+    buildIcon(intParam(CAM_PROJECTION, t));
+}
+
+void Camera::buildIcon(const int projection) {
+    switch (CameraProjection(projection)) {
+    case CameraProjection::SPHERICAL:
+        buildCameraGizmoShape2(1.f, mIcon);
+        break;
+    case CameraProjection::CYLINDRICAL:
+        buildCameraGizmoShape3(1.f, mIcon);
+        break;
+    case CameraProjection::CUBE_MAP:
+        buildCameraGizmoShape4(1.f, mIcon);
+        break;
+    default:
+        buildCameraGizmoDefault(1.f, mIcon);
+        break;
+    }
+}
+
+RefResult Camera::EvalCameraState(const TimeValue t, Interval& valid, CameraState* cs) {
+    cs->isOrtho = IsOrtho();
+    cs->fov = GetFOV(t, valid);
+    cs->tdist = GetTDist(t, valid);
+    cs->horzLine = pblock->GetInt(CAM_SHOW_HORIZON_LINE, t);
+    cs->manualClip = GetManualClip();
+    cs->hither = GetClipDist(t, CAM_HITHER_CLIP, valid);
+    cs->yon = GetClipDist(t, CAM_YON_CLIP, valid);
+    cs->nearRange = GetEnvRange(t, ENV_NEAR_RANGE, valid);
+    cs->farRange = GetEnvRange(t, ENV_FAR_RANGE, valid);
+    return REF_SUCCEED;
+}
+
+void Camera::SetOrtho(const BOOL on) {
+    pblock->SetValue(CAM_PROJECTION, 0, int(on ? CameraProjection::ORTHOGRAPHIC : CameraProjection::PERSPECTIVE));
+}
+
+BOOL Camera::IsOrtho() {
+    return intParam(CAM_PROJECTION, GetCOREInterface()->GetTime()) == int(CameraProjection::ORTHOGRAPHIC);
+}
+
+void Camera::SetFOV(const TimeValue t, const float f) {
+    if (IsOrtho()) {
+        setOrthoSizeFromFov(t, f);
+    } else {
+        pblock->SetValue(CAM_FOV, t, f);
+    }
+}
+
+float Camera::GetFOV(const TimeValue t, Interval& valid) {
+    if (!IsOrtho()) {
+        floatParam(CAM_FOV, t, valid);
+        floatParam(CAM_ZOOM_FACTOR, t, valid);
+        return getPerspectiveFov(t);
+    }
+    const float size = floatParam(CAM_ORTHO_VIEW_SIZE, t, valid);
+    const float distance = floatParam(CAM_TARGET_DISTANCE, t, valid);
+    return std::max(MIN_FOV, 2.f * std::atan(size / (2.f * distance)));
+}
+
+void Camera::SetTDist(const TimeValue t, const float f) {
+    pblock->SetValue(CAM_TARGET_DISTANCE, t, f);
+}
+
+float Camera::GetTDist(const TimeValue t, Interval& valid) {
+    return floatParam(CAM_TARGET_DISTANCE, t, valid);
+}
+
+int Camera::GetManualClip() {
+    return pblock->GetInt(CAM_ENABLE_CLIPPING, GetCOREInterface()->GetTime());
+}
+
+void Camera::SetManualClip(const int onOff) {
+    pblock->SetValue(CAM_ENABLE_CLIPPING, GetCOREInterface()->GetTime(), onOff);
+}
+
+float Camera::GetClipDist(const TimeValue t, const int which, Interval& valid) {
+    return floatParam(which == CAM_HITHER_CLIP ? CAM_CLIPPING_NEAR : CAM_CLIPPING_FAR, t, valid);
+}
+
+void Camera::SetClipDist(const TimeValue t, const int which, const float value) {
+    pblock->SetValue(which == CAM_HITHER_CLIP ? CAM_CLIPPING_NEAR : CAM_CLIPPING_FAR, t, value);
+}
+
+float Camera::GetEnvRange(const TimeValue t, const int which, Interval& valid) {
+    return floatParam(which == ENV_NEAR_RANGE ? CAM_ENVIRO_NEAR : CAM_ENVIRO_FAR, t, valid);
+}
+
+void Camera::SetEnvRange(const TimeValue t, const int which, const float value) {
+    pblock->SetValue(which == ENV_NEAR_RANGE ? CAM_ENVIRO_NEAR : CAM_ENVIRO_FAR, t, value);
+}
+
+void Camera::SetEnvDisplay(const BOOL b, int) {
+    pblock->SetValue(CAM_SHOW_ENVIRO_RANGES, GetCOREInterface()->GetTime(), b ? 1 : 0);
+}
+
+BOOL Camera::GetEnvDisplay() {
+    return pblock->GetInt(CAM_SHOW_ENVIRO_RANGES, GetCOREInterface()->GetTime());
+}
+
+} // namespace Tulmar::Vantor
