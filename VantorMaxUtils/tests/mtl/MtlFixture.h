@@ -147,6 +147,11 @@ protected:
         mtlReader.runPostLoadCallbacks();
         return loaded;
     }
+    /// `target`, kept alive by the fixture until the end of the test.
+    template <typename T> T* keep(T* target) {
+        mKept.keep(target);
+        return target;
+    }
     /// A new test map, kept alive by the fixture until the end of the test.
     TestMap* map(const Class_ID id = TEST_BITMAP_CLASS_ID) {
         auto* made = new TestMap(id);
