@@ -6,10 +6,8 @@
 #include "VantorMaxUtils/LayeredMtl/LayeredMtl.h"
 #include "VantorMaxUtils/LayeredMtl/LayeredMtlDlgProc.h"
 
-#include "maxsdk/ParamMap.h"
 #include "maxsdk/StdMtls.h"
 
-#include "winapi/UiStandIn.h"
 
 #include <string>
 #include <vector>
@@ -158,42 +156,30 @@ TEST_F(LayeredMtlTest, ABlockWithOtherValuesSurvivesSavingAndCloning) {
 class LayeredMtlRolloutTest : public LayeredMtlTest {
 protected:
     void SetUp() override {
-        WinApiStandIn_reset();
-        InitCustomControls(Tulmar::Vantor::moduleInstance);
         LayeredMtlTest::SetUp();
-        const ParamBlockRollout& rollout = lpb->GetDesc()->Rollouts().at(0);
-        EXPECT_EQ(rollout.dialogId, 6326);
-        rolloutMap = CreateCPParamMap2(0, lpb, GetCOREInterface(), Tulmar::Vantor::moduleInstance,
-                                       MAKEINTRESOURCEW(6326), L"", 0, rollout.dlgProc);
-        ASSERT_NE(rolloutMap, nullptr);
-        paint();
+        rollout = std::make_unique<SingleRollout>(lpb, 6326);
     }
-    void TearDown() override {
-        DestroyCPParamMap2(rolloutMap);
-        WinApiStandIn_reset();
-    }
-    void paint() { SendMessageW(rolloutMap->GetHWnd(), WM_PAINT, 0, 0); }
-    bool enabled(const int control) { return IsWindowEnabled(GetDlgItem(rolloutMap->GetHWnd(), control)) != FALSE; }
+    void TearDown() override { rollout.reset(); }
     void expectLayerEnabled(const int layer, const bool on) {
         const auto& c = LAYER_CONTROLS[layer];
-        EXPECT_EQ(enabled(c.maskSwitch), on) << layer;
-        EXPECT_EQ(enabled(c.amountEdit), on) << layer;
-        EXPECT_EQ(enabled(c.maskAmountEdit), on) << layer;
-        EXPECT_TRUE(enabled(c.layerSwitch)) << layer;
+        EXPECT_EQ(rollout->enabled(c.maskSwitch), on) << layer;
+        EXPECT_EQ(rollout->enabled(c.amountEdit), on) << layer;
+        EXPECT_EQ(rollout->enabled(c.maskAmountEdit), on) << layer;
+        EXPECT_TRUE(rollout->enabled(c.layerSwitch)) << layer;
     }
 
-    IParamMap2* rolloutMap = nullptr;
+    std::unique_ptr<SingleRollout> rollout;
 };
 
 TEST_F(LayeredMtlRolloutTest, ALayerSwitchedOffDisablesOnlyItsOwnControls) {
     lpb->SetValue(layersOn, 0, FALSE, 2);
-    paint();
+    rollout->paint();
     for (int i = 0; i < 10; ++i) {
         expectLayerEnabled(i, i != 2);
     }
     lpb->SetValue(layersOn, 0, TRUE, 2);
     lpb->SetValue(masksOn, 0, FALSE, 2);
-    paint();
+    rollout->paint();
     for (int i = 0; i < 10; ++i) {
         expectLayerEnabled(i, true);
     }

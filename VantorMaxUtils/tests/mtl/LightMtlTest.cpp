@@ -6,10 +6,8 @@
 #include "VantorMaxShared/TexmapHelpers.h"
 #include "VantorMaxUtils/LightMtl/LightMtl.h"
 
-#include "maxsdk/ParamMap.h"
 
 #include "tulmar/core/Exception.h"
-#include "winapi/UiStandIn.h"
 
 #include <functional>
 
@@ -232,32 +230,12 @@ TEST_F(LightMtlTest, TheColourTextureIsScaledByTheIntensityAndRebuiltOnlyOutside
 class LightMtlRolloutTest : public LightMtlTest {
 protected:
     void SetUp() override {
-        WinApiStandIn_reset();
-        InitCustomControls(Tulmar::Vantor::moduleInstance);
         LightMtlTest::SetUp();
-        const ParamBlockRollout& rollout = lpb->GetDesc()->Rollouts().at(0);
-        EXPECT_EQ(rollout.dialogId, 5587);
-        rolloutMap = CreateCPParamMap2(0, lpb, GetCOREInterface(), Tulmar::Vantor::moduleInstance,
-                                       MAKEINTRESOURCEW(5587), L"", 0, rollout.dlgProc);
-        ASSERT_NE(rolloutMap, nullptr);
-        paint();
+        rollout = std::make_unique<SingleRollout>(lpb, 5587);
     }
-    void TearDown() override {
-        DestroyCPParamMap2(rolloutMap);
-        WinApiStandIn_reset();
-    }
-    void paint() { SendMessageW(rolloutMap->GetHWnd(), WM_PAINT, 0, 0); }
-    HWND item(const int control) { return GetDlgItem(rolloutMap->GetHWnd(), control); }
-    bool enabled(const int control) { return IsWindowEnabled(item(control)) != FALSE; }
-    MSTR buttonText(const int control) {
-        ICustButton* button = GetICustButton(item(control));
-        MSTR text;
-        button->GetText(text);
-        ReleaseICustButton(button);
-        return text;
-    }
+    void TearDown() override { rollout.reset(); }
 
-    IParamMap2* rolloutMap = nullptr;
+    std::unique_ptr<SingleRollout> rollout;
 };
 
 TEST_F(LightMtlRolloutTest, EmissionControlsFollowEmitLightAndDirectionality) {
@@ -271,22 +249,22 @@ TEST_F(LightMtlRolloutTest, EmissionControlsFollowEmitLightAndDirectionality) {
     for (const Case& c : cases) {
         lpb->SetValue(emitLight, 0, c.emit ? TRUE : FALSE);
         lpb->SetValue(directionality, 0, c.directionality);
-        paint();
+        rollout->paint();
         for (const int id : emission) {
-            EXPECT_EQ(enabled(id), c.emit) << id;
+            EXPECT_EQ(rollout->enabled(id), c.emit) << id;
         }
-        EXPECT_TRUE(enabled(5288)) << "the spinner's edit box stays";
-        EXPECT_EQ(enabled(5907), c.fakeEnabled) << c.emit << " " << c.directionality;
-        EXPECT_FALSE(IsWindowVisible(item(5299)));
+        EXPECT_TRUE(rollout->enabled(5288)) << "the spinner's edit box stays";
+        EXPECT_EQ(rollout->enabled(5907), c.fakeEnabled) << c.emit << " " << c.directionality;
+        EXPECT_FALSE(rollout->visible(5299));
     }
 }
 
 TEST_F(LightMtlRolloutTest, TheListButtonSummarisesTheExcludeList) {
-    EXPECT_EQ(buttonText(5295), MSTR(L"0 objects excluded..."));
-    EXPECT_EQ(buttonText(6237), MSTR(L""));
+    EXPECT_EQ(rollout->buttonText(5295), MSTR(L"0 objects excluded..."));
+    EXPECT_EQ(rollout->buttonText(6237), MSTR(L""));
     lpb->SetValue(excludeListIncludeMod, 0, TRUE);
-    paint();
-    EXPECT_EQ(buttonText(5295), MSTR(L"0 objects included..."));
+    rollout->paint();
+    EXPECT_EQ(rollout->buttonText(5295), MSTR(L"0 objects included..."));
 }
 
 } // namespace

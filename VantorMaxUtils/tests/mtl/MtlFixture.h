@@ -10,7 +10,10 @@
 #include "VantorMaxUtils/Mtl/MtlPostLoad.h"
 
 #include "maxsdk/DllDir.h"
+#include "maxsdk/ParamMap.h"
 #include "maxsdk/Persist.h"
+
+#include "winapi/UiStandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +192,39 @@ private:
         std::vector<RefTargetHandle> mTargets;
     };
     Keeper mKept;
+};
+
+/// The one rollout of a material's block, opened in the dialog model with its procedure and
+/// painted once.
+class SingleRollout {
+public:
+    SingleRollout(IParamBlock2* pb, const int dialogId) {
+        WinApiStandIn_reset();
+        InitCustomControls(Tulmar::Vantor::moduleInstance);
+        const ParamBlockRollout& rollout = pb->GetDesc()->Rollouts().at(0);
+        EXPECT_EQ(rollout.dialogId, dialogId);
+        map = CreateCPParamMap2(0, pb, GetCOREInterface(), Tulmar::Vantor::moduleInstance, MAKEINTRESOURCEW(dialogId),
+                                L"", 0, rollout.dlgProc);
+        EXPECT_NE(map, nullptr);
+        paint();
+    }
+    ~SingleRollout() {
+        DestroyCPParamMap2(map);
+        WinApiStandIn_reset();
+    }
+    void paint() { SendMessageW(map->GetHWnd(), WM_PAINT, 0, 0); }
+    HWND item(const int control) { return GetDlgItem(map->GetHWnd(), control); }
+    bool enabled(const int control) { return IsWindowEnabled(item(control)) != FALSE; }
+    bool visible(const int control) { return IsWindowVisible(item(control)) != FALSE; }
+    MSTR buttonText(const int control) {
+        ICustButton* button = GetICustButton(item(control));
+        MSTR text;
+        button->GetText(text);
+        ReleaseICustButton(button);
+        return text;
+    }
+
+    IParamMap2* map = nullptr;
 };
 
 } // namespace MtlTest
