@@ -215,7 +215,8 @@ public:
     void paint() { SendMessageW(map->GetHWnd(), WM_PAINT, 0, 0); }
     HWND item(const int control) { return GetDlgItem(map->GetHWnd(), control); }
     bool enabled(const int control) { return IsWindowEnabled(item(control)) != FALSE; }
-    bool visible(const int control) { return IsWindowVisible(item(control)) != FALSE; }
+    /// The control's own visibility, whether or not the rollout itself shows.
+    bool visible(const int control) { return (GetWindowLongW(item(control), GWL_STYLE) & WS_VISIBLE) != 0; }
     MSTR buttonText(const int control) {
         ICustButton* button = GetICustButton(item(control));
         MSTR text;
