@@ -65,6 +65,22 @@ public:
     void Shade(ShadeContext&) override {}
 
     MSTR GetSubMtlSlotName(const int i) override { return getSubMtlSlotName(i); }
+
+protected:
+    /// Updates every sub-material that is set, in index order, each narrowing `valid`.
+    void updateSubMtls(const TimeValue t, Interval& valid) {
+        for (int i = 0; i < this->NumSubMtls(); ++i) {
+            if (::Mtl* mtl = this->GetSubMtl(i)) {
+                mtl->Update(t, valid);
+            }
+        }
+    }
+    /// Asks the block's open rollouts to show the current values again.
+    void refreshUi() {
+        if (ParamBlockDesc2* desc = this->pblock->GetDesc()) {
+            desc->InvalidateUI();
+        }
+    }
 };
 
 } // namespace Tulmar::Vantor

@@ -12,11 +12,7 @@ void LayeredMtl::Update(const TimeValue t, Interval& valid) {
             map->Update(t, valid);
         }
     }
-    for (int i = 0; i < NumSubMtls(); ++i) {
-        if (::Mtl* mtl = GetSubMtl(i)) {
-            mtl->Update(t, valid);
-        }
-    }
+    updateSubMtls(t, valid);
     pblock->GetValidity(t, valid);
 }
 
@@ -59,12 +55,6 @@ void LayeredMtl::SetSubTexmap(const int i, Texmap* map) {
 
 MSTR LayeredMtl::GetSubTexmapSlotName(const int i) {
     return MSTR(L"Mask ") + MSTR(std::to_wstring(i + 1).c_str());
-}
-
-void LayeredMtl::refreshUi() {
-    if (ParamBlockDesc2* desc = pblock->GetDesc()) {
-        desc->InvalidateUI();
-    }
 }
 
 } // namespace Tulmar::Vantor

@@ -54,9 +54,6 @@ public:
     void SetSubTexmap(int i, Texmap* map) override;
     int SubTexmapOn(int) override { return 1; }
     MSTR GetSubTexmapSlotName(int i) override;
-
-private:
-    void refreshUi();
 };
 
 } // namespace Tulmar::Vantor

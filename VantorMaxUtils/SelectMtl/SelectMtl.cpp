@@ -45,9 +45,7 @@ int SelectMtl::NumSubMtls() {
 
 void SelectMtl::SetSubMtl(const int i, ::Mtl* mtl) {
     pblock->SetValue(materials, 0, mtl, i);
-    if (ParamBlockDesc2* desc = pblock->GetDesc()) {
-        desc->InvalidateUI();
-    }
+    refreshUi();
 }
 
 ::Mtl* SelectMtl::getShownSubMtl() {
