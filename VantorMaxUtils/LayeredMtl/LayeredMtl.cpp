@@ -17,8 +17,8 @@ void LayeredMtl::Update(const TimeValue t, Interval& valid) {
 }
 
 ::Mtl* LayeredMtl::GetSubMtl(const int i) {
-    ReferenceTarget* target = i == 0 ? pblock->GetReferenceTarget(baseMtl, 0)
-                                     : pblock->GetReferenceTarget(layers, 0, i - 1);
+    ReferenceTarget* target =
+        i == 0 ? pblock->GetReferenceTarget(baseMtl, 0) : pblock->GetReferenceTarget(layers, 0, i - 1);
     return dynamic_cast<::Mtl*>(target);
 }
 

@@ -13,8 +13,8 @@ namespace {
 
 using namespace LayeredMtlParam;
 
-RegisteredClassDesc<LayeredMtl> layeredMtlDesc(Class_ID(0x65486584, 0x8425554e), MATERIAL_CLASS_ID,
-                                               u"VantorLayeredMtl", u"Vantor", {}, 0);
+RegisteredClassDesc<LayeredMtl> layeredMtlDesc(Class_ID(0x65486584, 0x8425554e), MATERIAL_CLASS_ID, u"VantorLayeredMtl",
+                                               u"Vantor", {}, 0);
 
 LayeredMtlDlgProc dlgProc;
 
@@ -32,7 +32,7 @@ enum : StringResID {
 };
 
 /// The ids of one column of the layer table.
-std::vector<int> column(int LayerControls::* member) {
+std::vector<int> column(int LayerControls::*member) {
     std::vector<int> ids;
     for (const LayerControls& layer : LAYER_CONTROLS) {
         ids.push_back(layer.*member);
@@ -41,7 +41,7 @@ std::vector<int> column(int LayerControls::* member) {
 }
 
 /// Edit and spinner ids of a column of edits whose spinner is the next id.
-std::vector<int> spinnerPairs(int LayerControls::* edit) {
+std::vector<int> spinnerPairs(int LayerControls::*edit) {
     std::vector<int> ids;
     for (const int id : column(edit)) {
         ids.push_back(id);
@@ -86,8 +86,7 @@ void buildBlock(ParamBlockDesc2& pb) {
     pb.AddParam(materialLibraryId, L"materialLibraryId", TYPE_STRING, P_READ_ONLY, S_MATERIAL_LIBRARY_ID);
 }
 
-ParamBlockDesc2 layeredMtlBlock(0, L"LayeredMtlPb", S_BLOCK, &layeredMtlDesc,
-                                P_AUTO_CONSTRUCT | P_AUTO_UI | P_VERSION);
+ParamBlockDesc2 layeredMtlBlock(0, L"LayeredMtlPb", S_BLOCK, &layeredMtlDesc, P_AUTO_CONSTRUCT | P_AUTO_UI | P_VERSION);
 [[maybe_unused]] const bool blockBuilt = (buildBlock(layeredMtlBlock), true);
 
 } // namespace

@@ -79,8 +79,8 @@ void buildBlock(ParamBlockDesc2& pb) {
         .Default(-1)
         .Range(-1, 9999)
         .BindControl(TYPE_SPINNER, {6387, 6391});
-    addCheckbox(pb, nondirectionalFake, L"Keep the light nondirectional for direct rays (fake)",
-                S_NONDIRECTIONAL_FAKE, true, 5907);
+    addCheckbox(pb, nondirectionalFake, L"Keep the light nondirectional for direct rays (fake)", S_NONDIRECTIONAL_FAKE,
+                true, 5907);
     addCheckbox(pb, visibleCaustics, L"visibleInCaustics", S_VISIBLE_CAUSTICS, true, 5422);
 }
 

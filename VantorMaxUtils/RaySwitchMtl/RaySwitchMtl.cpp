@@ -23,8 +23,7 @@ void RaySwitchMtl::SetSubMtl(const int i, ::Mtl* mtl) {
 }
 
 MSTR RaySwitchMtl::getSubMtlSlotName(const int i) {
-    static const MSTR names[] = {L"Global illumination", L"Reflect override", L"Refract override",
-                                 L"Direct override"};
+    static const MSTR names[] = {L"Global illumination", L"Reflect override", L"Refract override", L"Direct override"};
     return i >= 0 && i < 4 ? names[i] : MSTR();
 }
 

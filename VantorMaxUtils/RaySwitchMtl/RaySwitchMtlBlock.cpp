@@ -58,8 +58,8 @@ void buildBlock(ParamBlockDesc2& pb) {
             .SubMtlNo(i)
             .BindControl(TYPE_MTLBUTTON, {slots[i].button});
     }
-    const auto addSourceList = [&](const ParamID id, const MCHAR* name, const StringResID localName,
-                                   const int value, const int list) {
+    const auto addSourceList = [&](const ParamID id, const MCHAR* name, const StringResID localName, const int value,
+                                   const int list) {
         pb.AddParam(id, name, TYPE_INT, P_ANIMATABLE, localName)
             .Default(value)
             .Range(0, 3)

@@ -8,7 +8,6 @@
 
 #include "maxsdk/StdMtls.h"
 
-
 #include <string>
 #include <vector>
 

@@ -6,11 +6,6 @@
 #include "VantorMaxShared/TexmapHelpers.h"
 #include "VantorMaxUtils/LightMtl/LightMtl.h"
 
-
-#include "tulmar/core/Exception.h"
-
-#include <functional>
-
 using namespace MtlTest;
 
 namespace {
@@ -135,20 +130,13 @@ TEST_F(LightMtlTest, TheWireRequirementFollowsDisplayWire) {
 }
 
 TEST_F(LightMtlTest, UnsupportedSettersStopAndChangeNothing) {
-    const std::pair<std::function<void()>, int> calls[] = {
-        {[&] { light->SetAmbient(Color(1.f, 0.f, 0.f), 0); }, 148},
-        {[&] { light->SetSpecular(Color(1.f, 0.f, 0.f), 0); }, 154},
-        {[&] { light->SetShininess(0.5f, 0); }, 156},
-    };
-    for (const auto& [call, line] : calls) {
-        try {
-            call();
-            ADD_FAILURE() << "no stop for line " << line;
-        } catch (const StopException& stop) {
-            EXPECT_EQ(stop.file(), String(u"LightMtl"));
-            EXPECT_EQ(stop.line(), line);
-        }
-    }
+    expectStops(
+        {
+            {[&] { light->SetAmbient(Color(1.f, 0.f, 0.f), 0); }, 148},
+            {[&] { light->SetSpecular(Color(1.f, 0.f, 0.f), 0); }, 154},
+            {[&] { light->SetShininess(0.5f, 0); }, 156},
+        },
+        u"LightMtl");
     light->SetDiffuse(Color(1.f, 0.f, 0.f), 0);
     EXPECT_EQ(lpb->GetColor(color, 0), Color(1.f, 1.f, 1.f));
     EXPECT_EQ(lpb->GetFloat(intensity, 0), 1.f);

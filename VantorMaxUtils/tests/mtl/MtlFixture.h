@@ -13,10 +13,12 @@
 #include "maxsdk/ParamMap.h"
 #include "maxsdk/Persist.h"
 
+#include "tulmar/core/Exception.h"
 #include "winapi/UiStandIn.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -227,5 +229,18 @@ public:
 
     IParamMap2* map = nullptr;
 };
+
+/// Each call raises the stop exception of `file` at its line.
+inline void expectStops(const std::vector<std::pair<std::function<void()>, int>>& calls, const String& file) {
+    for (const auto& [call, line] : calls) {
+        try {
+            call();
+            ADD_FAILURE() << "no stop for line " << line;
+        } catch (const StopException& stop) {
+            EXPECT_EQ(stop.file(), file);
+            EXPECT_EQ(stop.line(), line);
+        }
+    }
+}
 
 } // namespace MtlTest
