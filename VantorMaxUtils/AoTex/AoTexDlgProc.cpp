@@ -1,6 +1,5 @@
 #include "VantorMaxUtils/AoTex/AoTexDlgProc.h"
 
-#include "VantorMaxShared/NodeListControl.h"
 #include "VantorMaxUtils/AoTex/AoTex.h"
 
 namespace Tulmar::Vantor {
@@ -12,40 +11,23 @@ constexpr int LIST_BUTTON = 5092;
 constexpr int PICK_BUTTON = 6210;
 } // namespace
 
+AoTexDlgProc::AoTexDlgProc()
+    : mExcludeList(LIST_BUTTON, PICK_BUTTON, EXCLUDE_LIST, INCLUDE_MOD, true) {}
+
 void AoTexDlgProc::onInitDialog(TimeValue, IParamBlock2* pb, HWND hwnd) {
-    releaseControls();
-    mListButton = GetICustButton(GetDlgItem(hwnd, LIST_BUTTON));
-    mPickButton = std::make_unique<PickModeButton>();
-    mPickButton->attach(pb, hwnd, PICK_BUTTON, EXCLUDE_LIST, true);
-    if (mPickButton->button()) {
-        mPickButton->button()->SetText(L"");
-    }
+    mExcludeList.attach(pb, hwnd);
 }
 
 void AoTexDlgProc::onDestroy(TimeValue, IParamBlock2*, HWND) {
-    releaseControls();
+    mExcludeList.release();
 }
 
 void AoTexDlgProc::onCommand(TimeValue, IParamBlock2* pb, HWND, const WPARAM wParam, LPARAM) {
-    switch (LOWORD(wParam)) {
-    case LIST_BUTTON:
-        NodeListControl::changeListContent(pb, EXCLUDE_LIST, INCLUDE_MOD, {});
-        break;
-    case PICK_BUTTON:
-        if (mPickButton) {
-            mPickButton->onButton(HIWORD(wParam) == BN_RIGHTCLICK);
-        }
-        break;
-    default:
-        break;
-    }
+    mExcludeList.onCommand(pb, wParam);
 }
 
 void AoTexDlgProc::onPaint(TimeValue, IParamBlock2* pb, HWND) {
-    if (mListButton && pb) {
-        const String caption = formatNodeListSummary(pb, EXCLUDE_LIST, INCLUDE_MOD, u"object", u"objects");
-        mListButton->SetText(caption.toWide().c_str());
-    }
+    mExcludeList.showSummary(pb);
 }
 
 void AoTexDlgProc::initTooltips(IParamMap2*) {
@@ -71,14 +53,6 @@ void AoTexDlgProc::initTooltips(IParamMap2*) {
                     u"normal (outside the object) - this typically creates occlusion by other objects nearby.\n\n-"
                     u"'Inside' will only consider occlusion below the normal (inside the object) - this typically "
                     u"creates occlusion on object edges.\n\n-'Outside + Inside' calculates both modes at once.");
-}
-
-void AoTexDlgProc::releaseControls() {
-    PickModeButton::destroyParts(mPickButton);
-    if (mListButton) {
-        ReleaseICustButton(mListButton);
-        mListButton = nullptr;
-    }
 }
 
 AoTexDlgProc& aoTexDlgProc() {

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "VantorMaxShared/DlgProcBase.h"
-#include "VantorMaxShared/PickModeButton.h"
-
-#include <memory>
+#include "VantorMaxUtils/Common/ExcludeListButtons.h"
 
 namespace Tulmar::Vantor {
 
@@ -11,6 +9,8 @@ namespace Tulmar::Vantor {
 /// dialog, its caption summarising the list) and pick button, and the tooltips.
 class AoTexDlgProc : public DlgProcBase {
 public:
+    AoTexDlgProc();
+
     void onInitDialog(TimeValue t, IParamBlock2* pb, HWND hwnd) override;
     void onDestroy(TimeValue t, IParamBlock2* pb, HWND hwnd) override;
     void onCommand(TimeValue t, IParamBlock2* pb, HWND hwnd, WPARAM wParam, LPARAM lParam) override;
@@ -18,10 +18,7 @@ public:
     void initTooltips(IParamMap2* map) override;
 
 private:
-    void releaseControls();
-
-    ICustButton* mListButton = nullptr;
-    std::unique_ptr<PickModeButton> mPickButton;
+    ExcludeListButtons mExcludeList;
 };
 
 /// The one procedure of the map's rollouts.

@@ -10,9 +10,15 @@
 #include "VantorMaxUtils/Mtl/MtlPostLoad.h"
 
 #include "maxsdk/DllDir.h"
+#include "maxsdk/ParamMap.h"
+#include "maxsdk/Persist.h"
+
+#include "tulmar/core/Exception.h"
+#include "winapi/UiStandIn.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -99,20 +105,57 @@ ClassDesc2* roundEdgesDesc();
 
 class MtlFixture : public testing::Test {
 protected:
-    static ClassDescBase* mtlDesc() {
+    /// The library's registered descriptor of the class; null when it has none.
+    static ClassDescBase* registeredDesc(const Class_ID& id) {
         ClassDescList& list = getRegisteredClassDescs();
         for (int i = 0; i < list.count(); ++i) {
-            if (list.at(i)->ClassID() == MTL_CLASS_ID) {
+            if (list.at(i)->ClassID() == id) {
                 return list.at(i);
             }
         }
         return nullptr;
     }
-    /// A new material, owned by the fixture.
-    Tulmar::Vantor::Mtl* make() {
-        auto* mtl = static_cast<Tulmar::Vantor::Mtl*>(mtlDesc()->Create(FALSE));
-        mKept.keep(mtl);
-        return mtl;
+    static ClassDescBase* mtlDesc() { return registeredDesc(MTL_CLASS_ID); }
+    /// A new object of the registered class `id`, owned by the fixture.
+    template <typename T> T* makeOf(const Class_ID& id) {
+        auto* made = static_cast<T*>(static_cast<::Mtl*>(registeredDesc(id)->Create(FALSE)));
+        mKept.keep(made);
+        return made;
+    }
+    /// A new physical material, owned by the fixture.
+    Tulmar::Vantor::Mtl* make() { return makeOf<Tulmar::Vantor::Mtl>(MTL_CLASS_ID); }
+    /// Saves `source` with its block as block version `version` (placeholders included) and loads
+    /// it into `loaded` as a scene load does: the material's Load, the block and its references,
+    /// then the post-load calls.
+    template <typename T> static T* reloadAs(::Mtl* source, T* loaded, const DWORD version) {
+        IParamBlock2* pb = source->GetParamBlock(0);
+        MaxStandIn::ChunkWriter mtlChunks;
+        EXPECT_EQ(source->Save(&mtlChunks), IO_OK);
+        MaxStandIn::ChunkWriter blockChunks;
+        blockChunks.BeginChunk(1);
+        EXPECT_EQ(MaxStandIn::saveBlockAsVersion(*pb, &blockChunks, version), IO_OK);
+        blockChunks.EndChunk();
+        std::vector<ReferenceTarget*> refs;
+        for (int i = 0; i < pb->NumRefs(); ++i) {
+            refs.push_back(pb->GetReference(i));
+        }
+        MaxStandIn::ChunkReader mtlReader(mtlChunks.bytes());
+        EXPECT_EQ(loaded->Load(&mtlReader), IO_OK);
+        IParamBlock2* block = loaded->GetParamBlock(0);
+        MaxStandIn::ChunkReader blockReader(blockChunks.bytes());
+        EXPECT_EQ(blockReader.OpenChunk(), IO_OK);
+        EXPECT_EQ(block->Load(&blockReader), IO_OK);
+        blockReader.CloseChunk();
+        for (int i = 0; i < int(refs.size()); ++i) {
+            block->ReplaceReference(i, refs[size_t(i)]);
+        }
+        mtlReader.runPostLoadCallbacks();
+        return loaded;
+    }
+    /// `target`, kept alive by the fixture until the end of the test.
+    template <typename T> T* keep(T* target) {
+        mKept.keep(target);
+        return target;
     }
     /// A new test map, kept alive by the fixture until the end of the test.
     TestMap* map(const Class_ID id = TEST_BITMAP_CLASS_ID) {
@@ -152,5 +195,52 @@ private:
     };
     Keeper mKept;
 };
+
+/// The one rollout of a material's block, opened in the dialog model with its procedure and
+/// painted once.
+class SingleRollout {
+public:
+    SingleRollout(IParamBlock2* pb, const int dialogId) {
+        WinApiStandIn_reset();
+        InitCustomControls(Tulmar::Vantor::moduleInstance);
+        const ParamBlockRollout& rollout = pb->GetDesc()->Rollouts().at(0);
+        EXPECT_EQ(rollout.dialogId, dialogId);
+        map = CreateCPParamMap2(0, pb, GetCOREInterface(), Tulmar::Vantor::moduleInstance, MAKEINTRESOURCEW(dialogId),
+                                L"", 0, rollout.dlgProc);
+        EXPECT_NE(map, nullptr);
+        paint();
+    }
+    ~SingleRollout() {
+        DestroyCPParamMap2(map);
+        WinApiStandIn_reset();
+    }
+    void paint() { SendMessageW(map->GetHWnd(), WM_PAINT, 0, 0); }
+    HWND item(const int control) { return GetDlgItem(map->GetHWnd(), control); }
+    bool enabled(const int control) { return IsWindowEnabled(item(control)) != FALSE; }
+    /// The control's own visibility, whether or not the rollout itself shows.
+    bool visible(const int control) { return (GetWindowLongW(item(control), GWL_STYLE) & WS_VISIBLE) != 0; }
+    MSTR buttonText(const int control) {
+        ICustButton* button = GetICustButton(item(control));
+        MSTR text;
+        button->GetText(text);
+        ReleaseICustButton(button);
+        return text;
+    }
+
+    IParamMap2* map = nullptr;
+};
+
+/// Each call raises the stop exception of `file` at its line.
+inline void expectStops(const std::vector<std::pair<std::function<void()>, int>>& calls, const String& file) {
+    for (const auto& [call, line] : calls) {
+        try {
+            call();
+            ADD_FAILURE() << "no stop for line " << line;
+        } catch (const StopException& stop) {
+            EXPECT_EQ(stop.file(), file);
+            EXPECT_EQ(stop.line(), line);
+        }
+    }
+}
 
 } // namespace MtlTest

@@ -16,34 +16,8 @@ using namespace Tulmar::Vantor::MtlParam;
 
 class MtlUpgradeTest : public MtlFixture {
 protected:
-    /// Saves the block with `version` (placeholders included) and loads it into a new material as a
-    /// scene load does: the material's Load, the block and its references, then the post-load calls.
-    Tulmar::Vantor::Mtl* load(const DWORD version) {
-        MaxStandIn::ChunkWriter mtlChunks;
-        EXPECT_EQ(mtl->Save(&mtlChunks), IO_OK);
-        MaxStandIn::ChunkWriter blockChunks;
-        blockChunks.BeginChunk(1);
-        EXPECT_EQ(MaxStandIn::saveBlockAsVersion(*pb, &blockChunks, version), IO_OK);
-        blockChunks.EndChunk();
-        std::vector<ReferenceTarget*> refs;
-        for (int i = 0; i < pb->NumRefs(); ++i) {
-            refs.push_back(pb->GetReference(i));
-        }
-
-        Tulmar::Vantor::Mtl* loaded = make();
-        MaxStandIn::ChunkReader mtlReader(mtlChunks.bytes());
-        EXPECT_EQ(loaded->Load(&mtlReader), IO_OK);
-        IParamBlock2* block = loaded->GetParamBlock(0);
-        MaxStandIn::ChunkReader blockReader(blockChunks.bytes());
-        EXPECT_EQ(blockReader.OpenChunk(), IO_OK);
-        EXPECT_EQ(block->Load(&blockReader), IO_OK);
-        blockReader.CloseChunk();
-        for (int i = 0; i < int(refs.size()); ++i) {
-            block->ReplaceReference(i, refs[size_t(i)]);
-        }
-        mtlReader.runPostLoadCallbacks();
-        return loaded;
-    }
+    /// The material saved with block version `version` and loaded into a new one.
+    Tulmar::Vantor::Mtl* load(const DWORD version) { return reloadAs(mtl, make(), version); }
 };
 
 struct UpgradeCase {
