@@ -301,6 +301,32 @@ private:
     BitmapTex& mMap;
 };
 
+/// The asset the file name parameter holds; the null asset without a name.
+MaxSDK::AssetManagement::AssetUser fileAsset(IParamBlock2* block) {
+    const MCHAR* const name = block->GetStr(FILENAME, 0);
+    return MaxSDK::AssetManagement::IAssetManager::GetInstance()->GetAsset(
+        MSTR(name ? name : L""), MaxSDK::AssetManagement::kBitmapAsset);
+}
+
+/// Lets 3ds Max re-point the map's file, for one enumeration; the new name reloads the map.
+class AssetAccessor : public MaxSDK::AssetManagement::IAssetAccessor {
+public:
+    explicit AssetAccessor(IParamBlock2* block)
+        : mBlock(block) {}
+
+    MaxSDK::AssetManagement::AssetType GetAssetType() const override {
+        return MaxSDK::AssetManagement::kBitmapAsset;
+    }
+    MaxSDK::AssetManagement::AssetUser GetAsset() const override { return fileAsset(mBlock); }
+    bool SetAsset(const MaxSDK::AssetManagement::AssetUser& asset) override {
+        mBlock->SetValue(FILENAME, 0, asset.GetFileName().data());
+        return true;
+    }
+
+private:
+    IParamBlock2* mBlock;
+};
+
 String fileNamePart(const String& path) {
     return Io::Path(path).fileName();
 }
@@ -348,6 +374,26 @@ RefTargetHandle BitmapTex::Clone(RemapDir& remap) {
     clone->startWatching();
     clone->syncUvGen();
     return clone;
+}
+
+void BitmapTex::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flags) {
+    if ((flags & FILE_ENUM_CHECK_AWORK1) != 0 && TestAFlag(A_WORK1)) {
+        return;
+    }
+    if ((flags & FILE_ENUM_RENDER) != 0) {
+        const MaxSDK::AssetManagement::AssetUser asset = fileAsset(pblock);
+        if (asset.GetId() != MaxSDK::AssetManagement::kInvalidId) {
+            if ((flags & FILE_ENUM_ACCESSOR_INTERFACE) != 0) {
+                AssetAccessor accessor(pblock);
+                if (auto* const assets = dynamic_cast<IEnumAuxAssetsCallback*>(&callback)) {
+                    assets->DeclareAsset(accessor);
+                }
+            } else if ((flags & FILE_ENUM_MISSING_ONLY) == 0 || asset.GetFullFilePath().isNull()) {
+                callback.RecordAsset(asset);
+            }
+        }
+    }
+    MapHolderTexmap::EnumAuxFiles(callback, flags);
 }
 
 MSTR BitmapTex::GetFullName() {

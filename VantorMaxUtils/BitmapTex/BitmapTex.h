@@ -68,6 +68,9 @@ public:
     IOResult Load(ILoad* iload) override;
     /// A copy that shares the loaded image, its texts and state, with its own references.
     RefTargetHandle Clone(RemapDir& remap) override;
+    /// Reports the image file to 3ds Max's asset tracking (as a re-pointable accessor when asked), then the
+    /// sub-animations' files.
+    void EnumAuxFiles(AssetEnumCallback& callback, DWORD flags) override;
     /// The map's name with the loaded file's name, or the class name before a load: "name ( file )".
     MSTR GetFullName();
 

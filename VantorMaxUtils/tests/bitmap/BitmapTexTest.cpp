@@ -281,6 +281,59 @@ TEST_F(BitmapTexTest, TheUvwGeneratorMirrorsTheMapping) {
     }
 }
 
+/// Keeps the file names an enumeration reports, and the accessors' assets.
+class AssetCollector : public IEnumAuxAssetsCallback {
+public:
+    void RecordAsset(const MaxSDK::AssetManagement::AssetUser& asset) override {
+        names.push_back(asset.GetFileName().data());
+    }
+    void DeclareAsset(MaxSDK::AssetManagement::IAssetAccessor& accessor) override {
+        names.push_back(accessor.GetAsset().GetFileName().data());
+        if (repath) {
+            EXPECT_TRUE(accessor.SetAsset(
+                MaxSDK::AssetManagement::IAssetManager::GetInstance()->GetAsset(repath, accessor.GetAssetType())));
+        }
+    }
+    void DeclareGroup(MaxSDK::AssetManagement::IAssetAccessor&) override {}
+    void EndGroup() override {}
+
+    std::vector<std::wstring> names;
+    const wchar_t* repath = nullptr;
+};
+
+TEST_F(BitmapTexTest, TheFileIsReportedToAssetTracking) {
+    const auto enumerate = [&](const DWORD flags, const wchar_t* repath = nullptr) {
+        AssetCollector collector;
+        collector.repath = repath;
+        mMap->ClearAFlag(A_WORK1);
+        mMap->EnumAuxFiles(collector, flags);
+        return collector.names;
+    };
+    EXPECT_TRUE(enumerate(FILE_ENUM_ALL).empty());
+
+    const fs::path png = image("a.png");
+    setFile(png.wstring());
+    ASSERT_NE(build(), nullptr);
+    EXPECT_EQ(enumerate(FILE_ENUM_ALL), std::vector<std::wstring>{png.wstring()});
+    EXPECT_TRUE(enumerate(FILE_ENUM_ALL | FILE_ENUM_MISSING_ONLY).empty());
+    // A map already visited in this enumeration is skipped.
+    AssetCollector visited;
+    mMap->SetAFlag(A_WORK1);
+    mMap->EnumAuxFiles(visited, FILE_ENUM_ALL | FILE_ENUM_CHECK_AWORK1);
+    EXPECT_TRUE(visited.names.empty());
+
+    fs::remove(png);
+    EXPECT_EQ(enumerate(FILE_ENUM_ALL | FILE_ENUM_MISSING_ONLY), std::vector<std::wstring>{png.wstring()});
+
+    // Repathing through the accessor stores the new name, and the map loads it.
+    const fs::path moved = image("moved.png", 8, 4);
+    EXPECT_EQ(enumerate(FILE_ENUM_ALL | FILE_ENUM_ACCESSOR_INTERFACE, moved.wstring().c_str()),
+              std::vector<std::wstring>{png.wstring()});
+    EXPECT_EQ(std::wstring(block()->GetStr(FILENAME)), moved.wstring());
+    ASSERT_NE(build(), nullptr);
+    EXPECT_EQ(info(), u"Loaded: moved.png\r\nResolution: 8 * 4");
+}
+
 TEST_F(BitmapTexTest, TheMapIsRegisteredByName) {
     ClassDesc* const desc = &bitmapTexClassDesc();
     EXPECT_EQ(std::wstring(desc->ClassName()), L"VantorBitmap");
