@@ -4,6 +4,7 @@
 #include "VantorMaxShared/ParamBlockHelpers.h"
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 #include "VantorMaxUtils/BitmapTex/BitmapFileWatch.h"
+#include "VantorMaxUtils/BitmapTex/BitmapTexDlgProc.h"
 #include "VantorMaxUtils/Common/BlockParams.h"
 
 #include "maxsdk/Assets.h"
@@ -38,7 +39,6 @@ const String NULL_GUID = u"{00000000-0000-0000-0000-000000000000}";
 
 RegisteredClassDesc<BitmapTex> classDesc(BITMAP_TEX_CLASS_ID, TEXMAP_CLASS_ID, u"VantorBitmap",
                                          String(TEXMAP_CAT_2D), {}, 0);
-BitmapTexDlgProc dlgProc;
 
 /// The renderer switches the automatic reload off around production renders through this.
 class BitmapTexReloadControllerImpl : public BitmapTexReloadController {
@@ -57,7 +57,7 @@ BitmapTexReloadControllerImpl reloadController;
 /// Keeps the linked parameters and the UVW generator in step with what the user changes.
 class BitmapTexAccessor : public PBAccessor {
 public:
-    void Set(PB2Value& value, ReferenceMaker* owner, const ParamID id, int, const TimeValue t) override {
+    void Set(PB2Value&, ReferenceMaker* owner, const ParamID id, int, const TimeValue t) override {
         auto& map = *static_cast<BitmapTex*>(owner);
         IParamBlock2* const block = map.GetParamBlock(0);
         switch (id) {
@@ -65,14 +65,12 @@ public:
             map.requestReload();
             break;
         case UVW_OFFSET:
-            storeLinked(map, [&] { block->SetValue(U_ANGLE, t, TWO_PI * value.p.x); });
+            map.linkUAngleToOffset(t);
+            map.syncUvGen();
             break;
         case U_ANGLE:
-            storeLinked(map, [&] {
-                Point3 offset = block->GetPoint3(UVW_OFFSET, t);
-                offset.x = value.f / TWO_PI;
-                block->SetValue(UVW_OFFSET, t, offset);
-            });
+            map.linkOffsetToUAngle(t);
+            map.syncUvGen();
             break;
         case REAL_WORLD_SCALE: {
             // Either way the scale switches between a size and a tiling, so each component inverts; zero stays.
@@ -112,16 +110,6 @@ public:
 
 private:
     static float invert(const float c) { return c != 0.f ? 1.f / c : 0.f; }
-
-    /// Stores the other one of the linked offset and angle unless this write is that store's echo.
-    template <typename Store> static void storeLinked(BitmapTex& map, Store store) {
-        if (!map.syncGuard()) {
-            map.syncGuard() = true;
-            store();
-            map.syncGuard() = false;
-        }
-        map.syncUvGen();
-    }
 
     /// When the rectangle leaves the image along one axis, `adjusted` gives way (start or size).
     static void keepInside(IParamBlock2* block, const ParamID start, const ParamID size, const ParamID adjusted) {
@@ -197,7 +185,7 @@ ParamDef& addChoice(ParamBlockDesc2& block, const ParamID id, const MCHAR* name,
 void buildBlock(ParamBlockDesc2& block) {
     block.SetVersion(BITMAP_TEX_BLOCK_VERSION);
     block.SetRefNo(0);
-    block.AddRollout({0, 5996, S_ROLLOUT, 0, 0, &dlgProc});
+    block.AddRollout({0, 5996, S_ROLLOUT, 0, 0, &bitmapTexDlgProc()});
     block.AddParam(FILENAME, L"filename", TYPE_FILENAME, P_ANIMATABLE, S_FILENAME)
         .AssetType(MaxSDK::AssetManagement::kBitmapAsset)
         .BindControl(TYPE_EDITBOX, {5870})
@@ -216,12 +204,12 @@ void buildBlock(ParamBlockDesc2& block) {
     block.AddParam(UVW_SCALE, L"uvwScale", TYPE_POINT3, P_ANIMATABLE, S_UVW_SCALE)
         .Default(Point3(1.f, 1.f, 1.f))
         .Range(-FLOAT_MAX, FLOAT_MAX)
-        .BindControl(TYPE_SPINNER, {5312, 5314, 5316, 5318})
+        .BindControl(TYPE_SPINNER, {5312, 5314, 5316, 5318, 0, 0})
         .Accessor(&accessor);
     block.AddParam(UVW_OFFSET, L"uvwOffset", TYPE_POINT3, P_ANIMATABLE, S_UVW_OFFSET)
         .Default(Point3(0.f, 0.f, 0.f))
         .Range(-FLOAT_MAX, FLOAT_MAX)
-        .BindControl(TYPE_SPINNER, {5850, 5852, 5308, 5310})
+        .BindControl(TYPE_SPINNER, {5850, 5852, 5308, 5310, 0, 0})
         .Accessor(&accessor);
     block.AddParam(REMOVED_PARAM, L"removedParam", TYPE_POINT3, P_OBSOLETE | P_INVISIBLE | P_ANIMATABLE,
                    S_REMOVED_PARAM);
@@ -396,6 +384,18 @@ void BitmapTex::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flags) {
     MapHolderTexmap::EnumAuxFiles(callback, flags);
 }
 
+ParamDlg* BitmapTex::CreateParamDlg(const HWND hwMtlEdit, IMtlParams* imp) {
+    mMtlParams = imp;
+    return MapHolderTexmap::CreateParamDlg(hwMtlEdit, imp);
+}
+
+BOOL BitmapTex::SupportTexDisplay() {
+    if (mAskForFile) {
+        browseForBitmapFile(*this);
+    }
+    return TRUE;
+}
+
 MSTR BitmapTex::GetFullName() {
     const String shown = mLoadedFileName.isEmpty() ? String(u"VantorBitmap") : mLoadedFileName;
     return GetName() + MSTR(L" ( ") + MSTR(shown.toWide()) + MSTR(L" )");
@@ -415,6 +415,24 @@ int BitmapTex::GetUVWSource() {
 
 int BitmapTex::GetMapChannel() {
     return mUvGen->GetMapChannel();
+}
+
+void BitmapTex::linkUAngleToOffset(const TimeValue t) {
+    if (!mSyncGuard) {
+        mSyncGuard = true;
+        pblock->SetValue(U_ANGLE, t, TWO_PI * pblock->GetPoint3(UVW_OFFSET, t).x);
+        mSyncGuard = false;
+    }
+}
+
+void BitmapTex::linkOffsetToUAngle(const TimeValue t) {
+    if (!mSyncGuard) {
+        mSyncGuard = true;
+        Point3 offset = pblock->GetPoint3(UVW_OFFSET, t);
+        offset.x = pblock->GetFloat(U_ANGLE, t) / TWO_PI;
+        pblock->SetValue(UVW_OFFSET, t, offset);
+        mSyncGuard = false;
+    }
 }
 
 void BitmapTex::requestReload() {

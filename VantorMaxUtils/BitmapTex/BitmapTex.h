@@ -1,7 +1,6 @@
 #pragma once
 
 #include "VantorMaxShared/ClassDesc.h"
-#include "VantorMaxShared/DlgProcBase.h"
 #include "VantorMaxShared/TexmapChecks.h"
 #include "VantorMaxUtils/Common/MapHolderTexmap.h"
 
@@ -96,8 +95,21 @@ public:
     /// The rollout's information text (what the last load found).
     const String& infoText() const { return mInfoText; }
     bool isLoaded() const { return mLoaded; }
-    /// The clone and the accessor copy and guard this state.
-    bool& syncGuard() { return mSyncGuard; }
+    /// The U angle from the U offset at `t` (2 pi per unit), and the other way round; a write that is the other's
+    /// echo does nothing.
+    void linkUAngleToOffset(TimeValue t);
+    void linkOffsetToUAngle(TimeValue t);
+    /// The file dialog ran (or a file was chosen otherwise): a new map's first display asks no more.
+    void clearAskForFile() { mAskForFile = false; }
+    /// The material editor's parameters of the last rollout; null before.
+    IMtlParams* materialEditorParams() const { return mMtlParams; }
+    /// An int choice at `t`, its default when out of range.
+    int readChoice(ParamID id, TimeValue t) const;
+
+    /// Keeps the material editor's parameters for the rollout.
+    ParamDlg* CreateParamDlg(HWND hwMtlEdit, IMtlParams* imp) override;
+    /// A new map asks for its file the first time it is shown; always true.
+    BOOL SupportTexDisplay() override;
 
     String gammaCheckFileName(const TimeValue t) override { return getFullFilePath(t); }
     f32 gammaCheckGamma() override { return getLoadedGamma(); }
@@ -109,8 +121,6 @@ private:
     /// A new texture map from the parameters at `t`, without its image.
     SharedPtr<TextureMap> buildTextureMap(TimeValue t) const;
     SharedPtr<UvMapper> buildUvMapper(TimeValue t) const;
-    /// An int choice at `t`, its default when out of range.
-    int readChoice(ParamID id, TimeValue t) const;
     /// Loads the file into `map` when a reload is pending, updating the texts; false when the build yields nothing.
     bool loadPending(TextureMap& map, TimeValue t);
     /// Watches the loaded image's file for changes, unless on a network render server or when the load failed.
@@ -127,9 +137,6 @@ private:
     StdUVGen* mUvGen = nullptr;
     std::unique_ptr<BitmapFileWatch> mWatch;
 };
-
-/// The procedure of the map's rollout.
-class BitmapTexDlgProc : public DlgProcBase {};
 
 RegisteredClassDesc<BitmapTex>& bitmapTexClassDesc();
 ParamBlockDesc2& bitmapTexBlockDesc();
