@@ -384,6 +384,13 @@ void BitmapTex::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flags) {
     MapHolderTexmap::EnumAuxFiles(callback, flags);
 }
 
+BaseInterface* BitmapTex::GetInterface(const Interface_ID id) {
+    if (id == IPARAMETER_TRANSLATOR_INTERFACE_ID) {
+        return &mLegacyParams;
+    }
+    return MapHolderTexmap::GetInterface(id);
+}
+
 ParamDlg* BitmapTex::CreateParamDlg(const HWND hwMtlEdit, IMtlParams* imp) {
     mMtlParams = imp;
     return MapHolderTexmap::CreateParamDlg(hwMtlEdit, imp);

@@ -2,6 +2,7 @@
 
 #include "VantorMaxShared/ClassDesc.h"
 #include "VantorMaxShared/TexmapChecks.h"
+#include "VantorMaxUtils/BitmapTex/LegacyBitmapParams.h"
 #include "VantorMaxUtils/Common/MapHolderTexmap.h"
 
 #include "tintlib/TextureMap.h"
@@ -106,6 +107,10 @@ public:
     /// An int choice at `t`, its default when out of range.
     int readChoice(ParamID id, TimeValue t) const;
 
+    using MapHolderTexmap::GetInterface;
+    /// The viewport's translator of the standard Bitmap's parameter names, else the template's interfaces.
+    BaseInterface* GetInterface(Interface_ID id) override;
+
     /// Keeps the material editor's parameters for the rollout.
     ParamDlg* CreateParamDlg(HWND hwMtlEdit, IMtlParams* imp) override;
     /// A new map asks for its file the first time it is shown; always true.
@@ -136,6 +141,7 @@ private:
     IMtlParams* mMtlParams = nullptr;
     StdUVGen* mUvGen = nullptr;
     std::unique_ptr<BitmapFileWatch> mWatch;
+    LegacyBitmapParams mLegacyParams{*this};
 };
 
 RegisteredClassDesc<BitmapTex>& bitmapTexClassDesc();

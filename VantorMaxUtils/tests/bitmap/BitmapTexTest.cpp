@@ -6,6 +6,7 @@
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 
 #include "maxsdk/Assets.h"
+#include "maxsdk/TexDisplay.h"
 #include "maxsdk/UVGen.h"
 
 #include <OpenImageIO/imageio.h>
@@ -332,6 +333,55 @@ TEST_F(BitmapTexTest, TheFileIsReportedToAssetTracking) {
     EXPECT_EQ(std::wstring(block()->GetStr(FILENAME)), moved.wstring());
     ASSERT_NE(build(), nullptr);
     EXPECT_EQ(info(), u"Loaded: moved.png\r\nResolution: 8 * 4");
+}
+
+TEST_F(BitmapTexTest, TheViewportReadsTheStandardBitmapsParameterNames) {
+    auto* const translator = static_cast<MaxSDK::Graphics::IParameterTranslator*>(
+        mMap->GetInterface(IPARAMETER_TRANSLATOR_INTERFACE_ID));
+    ASSERT_NE(translator, nullptr);
+    const auto read = [&](const wchar_t* name) -> Optional<float> {
+        FPValue value;
+        if (!translator->GetParameterValue(0, name, value, MaxSDK::Graphics::ShaderParamTypeFloat)) {
+            return {};
+        }
+        return value.f;
+    };
+    struct EnvCase {
+        int enviroMapping;
+        float envType;
+    };
+    for (const EnvCase c : {EnvCase{0, 1.f}, EnvCase{1, 4.f}, EnvCase{2, 1.f}, EnvCase{3, 1.f}, EnvCase{4, 3.f},
+                            EnvCase{9, 1.f}}) {
+        SCOPED_TRACE(c.enviroMapping);
+        block()->SetValue(ENVIRO_MAPPING, 0, c.enviroMapping);
+        EXPECT_EQ(read(L"EnvType"), c.envType);
+    }
+    struct WrapCase {
+        int tilingU;
+        int tilingV;
+        float uWrap, vWrap, uMirror, vMirror;
+    };
+    for (const WrapCase c : {WrapCase{1, 1, 1.f, 1.f, 0.f, 0.f}, WrapCase{2, 0, 0.f, 0.f, 1.f, 0.f},
+                             WrapCase{3, 2, 0.f, 0.f, 0.f, 1.f}}) {
+        SCOPED_TRACE(c.tilingU);
+        block()->SetValue(TILING_U, 0, c.tilingU);
+        block()->SetValue(TILING_V, 0, c.tilingV);
+        EXPECT_EQ(read(L"UWrap"), c.uWrap);
+        EXPECT_EQ(read(L"vwrap"), c.vWrap);
+        EXPECT_EQ(read(L"UMIRROR"), c.uMirror);
+        EXPECT_EQ(read(L"VMirror"), c.vMirror);
+    }
+    block()->SetValue(CLIPPING_MODE, 0, 1);
+    block()->SetValue(CLIPPING_U, 0, 0.25f);
+    EXPECT_EQ(read(L"CropPlace"), 1.f);
+    EXPECT_EQ(read(L"ClipU"), 0.25f);
+    EXPECT_EQ(read(L"PreMultAlpha"), 1.f);
+    EXPECT_EQ(read(L"NoSuchParameter"), Optional<float>());
+
+    setFile(image("a.png").wstring());
+    FPValue path;
+    ASSERT_TRUE(translator->GetParameterValue(0, L"bitmap", path, MaxSDK::Graphics::ShaderParamTypeString));
+    EXPECT_EQ(std::wstring(path.s), (mFolder / "a.png").wstring());
 }
 
 TEST_F(BitmapTexTest, TheMapIsRegisteredByName) {
