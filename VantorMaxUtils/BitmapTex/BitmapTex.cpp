@@ -2,17 +2,28 @@
 
 #include "VantorMaxShared/BitmapTexReloadController.h"
 #include "VantorMaxShared/ParamBlockHelpers.h"
+#include "VantorMaxShared/PerWorkerStorage.h"
+#include "VantorMaxShared/UvwContext.h"
+#include "VantorMaxShared/maps/contexts/MaxToVantorShadeContext.h"
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 #include "VantorMaxUtils/BitmapTex/BitmapFileWatch.h"
 #include "VantorMaxUtils/BitmapTex/BitmapTexDlgProc.h"
 #include "VantorMaxUtils/Common/BlockParams.h"
 
 #include "maxsdk/Assets.h"
+#include "maxsdk/Bitmap.h"
+#include "maxsdk/BitmapManager.h"
+#include "maxsdk/TexDisplay.h"
 #include "maxsdk/TexOutput.h"
 #include "maxsdk/UVGen.h"
 
 #include "tintlib/UvMapper.h"
 #include "tulmar/data/GroupRegistration.h"
+#include "tulmar/thread/ParallelFor.h"
+#include "tulmar/thread/Scheduler.h"
+#include "vantor/scene/MapCache.h"
+
+#include <algorithm>
 
 #include <numbers>
 
@@ -382,6 +393,79 @@ void BitmapTex::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flags) {
         }
     }
     MapHolderTexmap::EnumAuxFiles(callback, flags);
+}
+
+BITMAPINFO* BitmapTex::GetVPDisplayDIB(const TimeValue t, TexHandleMaker& maker, Interval& valid, BOOL,
+                                       const int forceW, const int forceH) {
+    valid = FOREVER;
+    const std::unique_ptr<Bitmap, void (*)(Bitmap*)> bitmap(
+        renderPreviewBitmap(t, valid, std::max(maker.Size(), 1024), false), [](Bitmap* b) {
+            if (b) {
+                b->DeleteThis();
+            }
+        });
+    return bitmap ? maker.BitmapToDIB(bitmap.get(), mUvGen ? mUvGen->SymFlags() : 0, 0, forceW, forceH) : nullptr;
+}
+
+Bitmap* BitmapTex::renderPreviewBitmap(const TimeValue t, Interval& valid, const int width, const bool viewer) {
+    Update(t, valid);
+    if (!mLoaded || !mCachedMap) {
+        return nullptr;
+    }
+    const SharedPtr<const ImageTexture> texture = mCachedMap->getTexture();
+    int w = texture->width();
+    int h = texture->height();
+    // A private copy, so that the shared map stays as the renderer sees it.
+    auto map = makeShared<TextureMap>();
+    TextureMap::TextureMapData& data = map->data();
+    static_cast<DataObjects::GroupObject&>(data) = mCachedMap->data();
+    if (viewer) {
+        data.set(data.transformationEnabled, false);
+    } else if (data.get(data.transformationMode) == TextureMap::Transformation::CLIP) {
+        const Vector2 lowerLeft = data.get(data.transformationLowerLeft);
+        const Vector2 upperRight = data.get(data.transformationUpperRight);
+        w = std::max(1, int((upperRight.x - lowerLeft.x) * float(w)));
+        h = std::max(1, int((upperRight.y - lowerLeft.y) * float(h)));
+    }
+    // The image once over 0..1, unrepeated.
+    if (const EntityHolder<const UvMapper> mapper = data.get(data.uvMapper); mapper.get()) {
+        auto plain = makeShared<UvMapper>();
+        static_cast<DataObjects::GroupObject&>(plain->data()) = mapper.get()->data();
+        plain->data().set(plain->data().uvTransform, AffineTm());
+        data.set(data.uvMapper, EntityHolder<const UvMapper>(plain));
+    }
+    map->ensurePrepared();
+
+    const int bitmapWidth = width > 0 ? width : w;
+    const int bitmapHeight = width > 0 ? std::clamp(int(float(h) * float(width) / float(w)), 1, 65535) : h;
+    BitmapInfo info(L"VantorBitmapTemp");
+    info.SetWidth(bitmapWidth);
+    info.SetHeight(bitmapHeight);
+    info.SetType(BMM_TRUE_32);
+    info.SetFlags(MAP_HAS_ALPHA);
+    Bitmap* const bitmap = TheManager->Create(&info);
+    if (!bitmap) {
+        return nullptr;
+    }
+    Scheduler& scheduler = Scheduler::highPriorityInstance();
+    PerWorkerStorage<BMM_Color_64> rows(scheduler, bitmapWidth);
+    const auto toWord = [](const f32 c) { return WORD(std::clamp(c, 0.f, 1.f) * 65535.f); };
+    parallelFor(scheduler, 0, bitmapHeight, 10, 4, true, [&](const i32 r) {
+        rows.withRow([&](BMM_Color_64* row) {
+            UvwContext context(t);
+            MapCache cache;
+            for (int x = 0; x < bitmapWidth; ++x) {
+                context.setUvw(Point3((float(x) + 0.5f) / float(bitmapWidth),
+                                      (float(r) + 0.5f) / float(bitmapHeight), 0.f));
+                const MaxToVantorShadeContext point(context);
+                const RgbAlpha c = map->evalColorImpl(point, &cache);
+                row[x] = BMM_Color_64{toWord(c.color.r), toWord(c.color.g), toWord(c.color.b), toWord(c.alpha)};
+            }
+            // The image's v runs upwards, the bitmap's lines downwards.
+            bitmap->PutPixels(0, bitmapHeight - 1 - r, bitmapWidth, row);
+        });
+    });
+    return bitmap;
 }
 
 BaseInterface* BitmapTex::GetInterface(const Interface_ID id) {

@@ -108,6 +108,14 @@ public:
     int readChoice(ParamID id, TimeValue t) const;
 
     using MapHolderTexmap::GetInterface;
+    /// The legacy viewport's bitmap: the preview at least 1024 wide; nothing when the file did not load.
+    BITMAPINFO* GetVPDisplayDIB(TimeValue t, TexHandleMaker& maker, Interval& valid, BOOL mono = FALSE,
+                                int forceW = 0, int forceH = 0) override;
+    /// A new bitmap of the loaded image as the map shows it over 0..1 (the clip rectangle's part for a Clip
+    /// without `viewer`, the whole image for View Image), `width` wide (the image's own size for 0); null when the
+    /// file is not loaded. The caller owns it.
+    Bitmap* renderPreviewBitmap(TimeValue t, Interval& valid, int width, bool viewer);
+
     /// The viewport's translator of the standard Bitmap's parameter names, else the template's interfaces.
     BaseInterface* GetInterface(Interface_ID id) override;
 

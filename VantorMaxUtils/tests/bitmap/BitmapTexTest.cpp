@@ -27,14 +27,18 @@ using VantorBitmapTex = Tulmar::Vantor::BitmapTex;
 
 constexpr float PI = std::numbers::pi_v<float>;
 
-/// Writes a w x h image with OpenImageIO (8-bit for png, float for exr).
-void writeImage(const fs::path& path, const int w, const int h) {
+/// Writes a w x h image with OpenImageIO (8-bit for png, float for exr): mid grey, or with `gradient` black in the
+/// top row to white in the bottom row.
+void writeImage(const fs::path& path, const int w, const int h, const bool gradient = false) {
     auto out = OIIO::ImageOutput::create(path.string());
     ASSERT_TRUE(out);
     const bool isFloat = path.extension() == ".exr";
     OIIO::ImageSpec spec(w, h, 3, isFloat ? OIIO::TypeDesc::FLOAT : OIIO::TypeDesc::UINT8);
     ASSERT_TRUE(out->open(path.string(), spec));
     std::vector<float> pixels(size_t(w * h * 3), 0.5f);
+    for (size_t i = 0; gradient && i < pixels.size(); ++i) {
+        pixels[i] = float(i / size_t(3 * w)) / float(h - 1);
+    }
     ASSERT_TRUE(out->write_image(OIIO::TypeDesc::FLOAT, pixels.data()));
     out->close();
 }
@@ -55,9 +59,9 @@ protected:
     }
     IParamBlock2* block() const { return mMap->GetParamBlock(0); }
 
-    fs::path image(const char* name, const int w = 4, const int h = 2) {
+    fs::path image(const char* name, const int w = 4, const int h = 2, const bool gradient = false) {
         const fs::path path = mFolder / name;
-        writeImage(path, w, h);
+        writeImage(path, w, h, gradient);
         return path;
     }
     void setFile(const std::wstring& name) { block()->SetValue(FILENAME, 0, name.c_str()); }
@@ -382,6 +386,42 @@ TEST_F(BitmapTexTest, TheViewportReadsTheStandardBitmapsParameterNames) {
     FPValue path;
     ASSERT_TRUE(translator->GetParameterValue(0, L"bitmap", path, MaxSDK::Graphics::ShaderParamTypeString));
     EXPECT_EQ(std::wstring(path.s), (mFolder / "a.png").wstring());
+}
+
+TEST_F(BitmapTexTest, ThePreviewShowsTheImageAtTheViewportsSize) {
+    // No bitmap for a map whose file did not load.
+    MaxStandIn::RecordingTexHandleMaker maker(512);
+    Interval valid;
+    EXPECT_EQ(mMap->GetVPDisplayDIB(0, maker, valid, FALSE, TRUE, TRUE), nullptr);
+
+    setFile(image("wide.png", 2048, 1024).wstring());
+    BITMAPINFO* const dib = mMap->GetVPDisplayDIB(0, maker, valid, FALSE, TRUE, TRUE);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(dib->bmiHeader.biWidth, 1024);
+    EXPECT_EQ(dib->bmiHeader.biHeight, 512);
+    delete[] reinterpret_cast<BYTE*>(dib);
+
+    // A Clip of half the width makes the preview twice as high as wide; View Image shows the whole image.
+    setFile(image("square.png", 1000, 1000, true).wstring());
+    block()->SetValue(CLIPPING_WIDTH, 0, 0.5f);
+    block()->SetValue(CLIPPING_ON, 0, 1);
+    Bitmap* const clipped = mMap->renderPreviewBitmap(0, valid, 1024, false);
+    ASSERT_NE(clipped, nullptr);
+    EXPECT_EQ(clipped->Width(), 1024);
+    EXPECT_EQ(clipped->Height(), 2048);
+    clipped->DeleteThis();
+    Bitmap* const whole = mMap->renderPreviewBitmap(0, valid, 0, true);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->Width(), 1000);
+    EXPECT_EQ(whole->Height(), 1000);
+    // The bitmap's top line is the image's top row.
+    BMM_Color_64 top;
+    BMM_Color_64 bottom;
+    whole->GetPixels(500, 0, 1, &top);
+    whole->GetPixels(500, 999, 1, &bottom);
+    EXPECT_LT(top.r, 100);
+    EXPECT_GT(bottom.r, 65000);
+    whole->DeleteThis();
 }
 
 TEST_F(BitmapTexTest, TheMapIsRegisteredByName) {
