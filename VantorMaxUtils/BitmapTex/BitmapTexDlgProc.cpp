@@ -3,9 +3,7 @@
 #include "VantorMaxShared/ParamBlockHelpers.h"
 #include "VantorMaxUtils/BitmapTex/BitmapTex.h"
 
-#include "maxsdk/Bitmap.h"
 #include "maxsdk/BitmapInfo.h"
-#include "maxsdk/BitmapManager.h"
 
 #include "tulmar/io/ExternalRequests.h"
 #include "tulmar/io/ImageFormat.h"
@@ -21,6 +19,7 @@ namespace {
 
 constexpr int LOAD_MAP = 5830;
 constexpr int RELOAD = 5854;
+constexpr int VIEW_IMAGE = 5881;
 constexpr int INFO_BOX = 6004;
 constexpr int WIDTH_LABEL = 5878;
 constexpr int HEIGHT_LABEL = 5879;
@@ -110,7 +109,61 @@ void BitmapTexDlgProc::onInitDialog(TimeValue, IParamBlock2*, const HWND hwnd) {
     }
 }
 
-void BitmapTexDlgProc::onDestroy(TimeValue, IParamBlock2*, HWND) {}
+BitmapTexDlgProc::~BitmapTexDlgProc() = default;
+
+void BitmapTexDlgProc::onDestroy(TimeValue, IParamBlock2*, HWND) {
+    mViewImage.reset();
+}
+
+void BitmapTexDlgProc::showViewImage(BitmapTex& map) {
+    Interval valid = FOREVER;
+    Bitmap* const bitmap = map.renderPreviewBitmap(0, valid, 0, true);
+    if (!bitmap) {
+        return;
+    }
+    mViewImage.reset(bitmap);
+    bitmap->SetNotify(this);
+    bitmap->Display(L"Crop/Place", BMM_CN, FALSE, FALSE, this);
+}
+
+float BitmapTexDlgProc::clipping(const ParamID id) {
+    IParamBlock2* const pb = paramMapParamBlock();
+    return pb ? pb->GetFloat(id, GetCOREInterface()->GetTime()) : 0.f;
+}
+
+float BitmapTexDlgProc::GetInitU() {
+    return clipping(CLIPPING_U);
+}
+
+float BitmapTexDlgProc::GetInitV() {
+    return clipping(CLIPPING_V);
+}
+
+float BitmapTexDlgProc::GetInitW() {
+    return clipping(CLIPPING_WIDTH);
+}
+
+float BitmapTexDlgProc::GetInitH() {
+    return clipping(CLIPPING_HEIGHT);
+}
+
+BOOL BitmapTexDlgProc::GetInitMode() {
+    BitmapTex* const map = shownMap(paramMapParamBlock());
+    return map && map->readChoice(CLIPPING_MODE, GetCOREInterface()->GetTime()) == 1;
+}
+
+void BitmapTexDlgProc::SetValues(const float u, const float v, const float w, const float h, const BOOL place) {
+    IParamBlock2* const pb = paramMapParamBlock();
+    if (!pb) {
+        return;
+    }
+    const TimeValue t = GetCOREInterface()->GetTime();
+    pb->SetValue(CLIPPING_U, t, u);
+    pb->SetValue(CLIPPING_V, t, v);
+    pb->SetValue(CLIPPING_WIDTH, t, w);
+    pb->SetValue(CLIPPING_HEIGHT, t, h);
+    pb->SetValue(CLIPPING_MODE, t, place ? 1 : 0);
+}
 
 void BitmapTexDlgProc::onCommand(const TimeValue t, IParamBlock2* pb, HWND hwnd, const WPARAM wParam, LPARAM) {
     BitmapTex* const map = shownMap(pb);
@@ -127,6 +180,9 @@ void BitmapTexDlgProc::onCommand(const TimeValue t, IParamBlock2* pb, HWND hwnd,
         break;
     case RELOAD:
         map->requestReload();
+        break;
+    case VIEW_IMAGE:
+        showViewImage(*map);
         break;
     default:
         break;

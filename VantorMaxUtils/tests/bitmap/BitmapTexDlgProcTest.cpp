@@ -9,6 +9,7 @@
 #include "tulmar/io/ExternalRequests.h"
 #include "winapi/UiStandIn.h"
 
+#include <OpenImageIO/imageio.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -120,6 +121,36 @@ TEST_F(BitmapTexDlgProcTest, OnlyImagesAreOfferedToOpen) {
         item.action();
     }
     EXPECT_EQ(getRecordedExternalRequests().size(), 0);
+}
+
+TEST_F(BitmapTexDlgProcTest, ViewImageShowsTheWholeImageAndTheFrameStoresTheRectangle) {
+    const fs::path file = mFolder / "v.png";
+    {
+        auto out = OIIO::ImageOutput::create(file.string());
+        ASSERT_TRUE(out);
+        ASSERT_TRUE(out->open(file.string(), OIIO::ImageSpec(40, 20, 3, OIIO::TypeDesc::UINT8)));
+        std::vector<unsigned char> pixels(40 * 20 * 3, 128);
+        ASSERT_TRUE(out->write_image(OIIO::TypeDesc::UINT8, pixels.data()));
+    }
+    block()->SetValue(FILENAME, 0, file.wstring().c_str());
+    block()->SetValue(CLIPPING_ON, 0, 1);
+    block()->SetValue(CLIPPING_WIDTH, 0, 0.25f);
+    const HWND hwnd = openRollout();
+    SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(5881, BN_CLICKED), LPARAM(GetDlgItem(hwnd, 5881)));
+    Bitmap* const shown = bitmapTexDlgProc().viewImage();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Width(), 40);
+    EXPECT_EQ(shown->Height(), 20);
+    EXPECT_TRUE(shown->IsDisplayed());
+    EXPECT_EQ(std::wstring(shown->DisplayTitle()), L"Crop/Place");
+
+    CropCallback& frame = bitmapTexDlgProc();
+    EXPECT_FLOAT_EQ(frame.GetInitW(), 0.25f);
+    EXPECT_FALSE(frame.GetInitMode());
+    frame.SetValues(0.5f, 0.f, 0.5f, 1.f, TRUE);
+    EXPECT_FLOAT_EQ(block()->GetFloat(CLIPPING_U), 0.5f);
+    EXPECT_FLOAT_EQ(block()->GetFloat(CLIPPING_WIDTH), 0.5f);
+    EXPECT_EQ(block()->GetInt(CLIPPING_MODE), 1);
 }
 
 TEST_F(BitmapTexDlgProcTest, TheRolloutFollowsTheMapping) {
