@@ -4,8 +4,8 @@
 #include "VantorMaxShared/ParamBlockHelpers.h"
 #include "VantorMaxShared/PerWorkerStorage.h"
 #include "VantorMaxShared/UvwContext.h"
-#include "VantorMaxShared/maps/contexts/MaxToVantorShadeContext.h"
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
+#include "VantorMaxShared/maps/contexts/MaxToVantorShadeContext.h"
 #include "VantorMaxUtils/BitmapTex/BitmapFileWatch.h"
 #include "VantorMaxUtils/BitmapTex/BitmapTexDlgProc.h"
 #include "VantorMaxUtils/Common/BlockParams.h"
@@ -48,8 +48,8 @@ const String NULL_GUID = u"{00000000-0000-0000-0000-000000000000}";
     return true;
 }();
 
-RegisteredClassDesc<BitmapTex> classDesc(BITMAP_TEX_CLASS_ID, TEXMAP_CLASS_ID, u"VantorBitmap",
-                                         String(TEXMAP_CAT_2D), {}, 0);
+RegisteredClassDesc<BitmapTex> classDesc(BITMAP_TEX_CLASS_ID, TEXMAP_CLASS_ID, u"VantorBitmap", String(TEXMAP_CAT_2D),
+                                         {}, 0);
 
 /// The renderer switches the automatic reload off around production renders through this.
 class BitmapTexReloadControllerImpl : public BitmapTexReloadController {
@@ -303,8 +303,8 @@ private:
 /// The asset the file name parameter holds; the null asset without a name.
 MaxSDK::AssetManagement::AssetUser fileAsset(IParamBlock2* block) {
     const MCHAR* const name = block->GetStr(FILENAME, 0);
-    return MaxSDK::AssetManagement::IAssetManager::GetInstance()->GetAsset(
-        MSTR(name ? name : L""), MaxSDK::AssetManagement::kBitmapAsset);
+    return MaxSDK::AssetManagement::IAssetManager::GetInstance()->GetAsset(MSTR(name ? name : L""),
+                                                                           MaxSDK::AssetManagement::kBitmapAsset);
 }
 
 /// Lets 3ds Max re-point the map's file, for one enumeration; the new name reloads the map.
@@ -313,9 +313,7 @@ public:
     explicit AssetAccessor(IParamBlock2* block)
         : mBlock(block) {}
 
-    MaxSDK::AssetManagement::AssetType GetAssetType() const override {
-        return MaxSDK::AssetManagement::kBitmapAsset;
-    }
+    MaxSDK::AssetManagement::AssetType GetAssetType() const override { return MaxSDK::AssetManagement::kBitmapAsset; }
     MaxSDK::AssetManagement::AssetUser GetAsset() const override { return fileAsset(mBlock); }
     bool SetAsset(const MaxSDK::AssetManagement::AssetUser& asset) override {
         mBlock->SetValue(FILENAME, 0, asset.GetFileName().data());
@@ -338,7 +336,11 @@ BitmapTex::BitmapTex(ClassDesc2* desc)
     ReplaceReference(1, GetNewDefaultUVGen());
 }
 
-BitmapTex::~BitmapTex() = default;
+BitmapTex::~BitmapTex() {
+    if (mShaderManager) {
+        MaxSDK::Graphics::IShaderManagerCreator::GetInstance()->DeleteShaderManager(mShaderManager);
+    }
+}
 
 RefTargetHandle BitmapTex::getExtraReference(int) {
     return mUvGen;
@@ -455,8 +457,8 @@ Bitmap* BitmapTex::renderPreviewBitmap(const TimeValue t, Interval& valid, const
             UvwContext context(t);
             MapCache cache;
             for (int x = 0; x < bitmapWidth; ++x) {
-                context.setUvw(Point3((float(x) + 0.5f) / float(bitmapWidth),
-                                      (float(r) + 0.5f) / float(bitmapHeight), 0.f));
+                context.setUvw(
+                    Point3((float(x) + 0.5f) / float(bitmapWidth), (float(r) + 0.5f) / float(bitmapHeight), 0.f));
                 const MaxToVantorShadeContext point(context);
                 const RgbAlpha c = map->evalColorImpl(point, &cache);
                 row[x] = BMM_Color_64{toWord(c.color.r), toWord(c.color.g), toWord(c.color.b), toWord(c.alpha)};
@@ -471,6 +473,13 @@ Bitmap* BitmapTex::renderPreviewBitmap(const TimeValue t, Interval& valid, const
 BaseInterface* BitmapTex::GetInterface(const Interface_ID id) {
     if (id == IPARAMETER_TRANSLATOR_INTERFACE_ID) {
         return &mLegacyParams;
+    }
+    if (id == ISHADER_MANAGER_INTERFACE_ID) {
+        if (!mShaderManager) {
+            mShaderManager = MaxSDK::Graphics::IShaderManagerCreator::GetInstance()->CreateShaderManager(
+                0, L"max_Bitmap_Phen", L"", this);
+        }
+        return mShaderManager;
     }
     return MapHolderTexmap::GetInterface(id);
 }

@@ -56,7 +56,7 @@ class BitmapFileWatch;
 class BitmapTex : public MapHolderTexmap<BitmapTex>, public BitmapMapGammaSource {
 public:
     explicit BitmapTex(ClassDesc2* desc);
-    /// Stops watching the file.
+    /// Stops watching the file and frees the viewport shader manager.
     ~BitmapTex() override;
 
     int NumRefs() override { return 2; }
@@ -109,14 +109,15 @@ public:
 
     using MapHolderTexmap::GetInterface;
     /// The legacy viewport's bitmap: the preview at least 1024 wide; nothing when the file did not load.
-    BITMAPINFO* GetVPDisplayDIB(TimeValue t, TexHandleMaker& maker, Interval& valid, BOOL mono = FALSE,
-                                int forceW = 0, int forceH = 0) override;
+    BITMAPINFO* GetVPDisplayDIB(TimeValue t, TexHandleMaker& maker, Interval& valid, BOOL mono = FALSE, int forceW = 0,
+                                int forceH = 0) override;
     /// A new bitmap of the loaded image as the map shows it over 0..1 (the clip rectangle's part for a Clip
     /// without `viewer`, the whole image for View Image), `width` wide (the image's own size for 0); null when the
     /// file is not loaded. The caller owns it.
     Bitmap* renderPreviewBitmap(TimeValue t, Interval& valid, int width, bool viewer);
 
-    /// The viewport's translator of the standard Bitmap's parameter names, else the template's interfaces.
+    /// The viewport's shader manager (made on first request, for 3ds Max's own Bitmap shader) and its translator of
+    /// the standard Bitmap's parameter names, else the template's interfaces.
     BaseInterface* GetInterface(Interface_ID id) override;
 
     /// Keeps the material editor's parameters for the rollout.
@@ -150,6 +151,7 @@ private:
     StdUVGen* mUvGen = nullptr;
     std::unique_ptr<BitmapFileWatch> mWatch;
     LegacyBitmapParams mLegacyParams{*this};
+    MaxSDK::Graphics::IShaderManager* mShaderManager = nullptr;
 };
 
 RegisteredClassDesc<BitmapTex>& bitmapTexClassDesc();

@@ -1,8 +1,8 @@
 // The bitmap map's rollout in the dialog model: the scripted file dialog, dropped files, the "Load map" menu, the
 // dome controls and the labels of the real-world switch.
 
-#include "VantorMaxUtils/BitmapTex/BitmapTex.h"
 #include "VantorMaxUtils/BitmapTex/BitmapTexDlgProc.h"
+#include "VantorMaxUtils/BitmapTex/BitmapTex.h"
 
 #include "maxsdk/BitmapManager.h"
 
@@ -112,7 +112,8 @@ TEST_F(BitmapTexDlgProcTest, OnlyImagesAreOfferedToOpen) {
         items[0].action();
         const Stack<ExternalRequest> requests = getRecordedExternalRequests();
         ASSERT_EQ(requests.size(), 1);
-        EXPECT_EQ(requests[0].kind, c.open ? ExternalRequest::Kind::OPEN_FILE : ExternalRequest::Kind::OPEN_FILE_IN_FOLDER);
+        EXPECT_EQ(requests[0].kind,
+                  c.open ? ExternalRequest::Kind::OPEN_FILE : ExternalRequest::Kind::OPEN_FILE_IN_FOLDER);
     }
     // Without a file both items do nothing.
     block()->SetValue(FILENAME, 0, L"");

@@ -119,8 +119,8 @@ TEST_F(BitmapTexTest, OldBlocksAreUpgradedAfterLoading) {
         bool newOutput;
         float wAngle;
     };
-    for (const Case c : {Case{47345, true, 0.5f}, Case{47346, false, 0.5f}, Case{47348, false, 0.f},
-                         Case{47449, true, 0.5f}}) {
+    for (const Case c :
+         {Case{47345, true, 0.5f}, Case{47346, false, 0.5f}, Case{47348, false, 0.f}, Case{47449, true, 0.5f}}) {
         SCOPED_TRACE(c.version);
         ParamBlockDesc2 older(0, L"BitmapTex", 0, nullptr, P_VERSION);
         older.SetVersion(DWORD(c.version));
@@ -163,8 +163,8 @@ TEST_F(BitmapTexTest, TheInformationTextSaysWhatTheLoadFound) {
     std::ofstream(damaged) << "not an image";
     setFile(damaged.wstring());
     EXPECT_EQ(build(), nullptr);
-    const std::u16string expected = u"Could not load texture file: " + String(damaged.wstring().c_str()).units() +
-                                    u"\r\nReason: ";
+    const std::u16string expected =
+        u"Could not load texture file: " + String(damaged.wstring().c_str()).units() + u"\r\nReason: ";
     EXPECT_EQ(info().substr(0, expected.size()), expected);
     EXPECT_GT(info().size(), expected.size());
 
@@ -340,9 +340,15 @@ TEST_F(BitmapTexTest, TheFileIsReportedToAssetTracking) {
 }
 
 TEST_F(BitmapTexTest, TheViewportReadsTheStandardBitmapsParameterNames) {
-    auto* const translator = static_cast<MaxSDK::Graphics::IParameterTranslator*>(
-        mMap->GetInterface(IPARAMETER_TRANSLATOR_INTERFACE_ID));
+    auto* const translator =
+        static_cast<MaxSDK::Graphics::IParameterTranslator*>(mMap->GetInterface(IPARAMETER_TRANSLATOR_INTERFACE_ID));
     ASSERT_NE(translator, nullptr);
+    auto* const shader =
+        static_cast<MaxSDK::Graphics::IShaderManager*>(mMap->GetInterface(ISHADER_MANAGER_INTERFACE_ID));
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(std::wstring(shader->GetShaderClassName()), L"max_Bitmap_Phen");
+    EXPECT_EQ(shader->GetOwner(), mMap);
+    EXPECT_EQ(mMap->GetInterface(ISHADER_MANAGER_INTERFACE_ID), shader);
     const auto read = [&](const wchar_t* name) -> Optional<float> {
         FPValue value;
         if (!translator->GetParameterValue(0, name, value, MaxSDK::Graphics::ShaderParamTypeFloat)) {
@@ -354,8 +360,8 @@ TEST_F(BitmapTexTest, TheViewportReadsTheStandardBitmapsParameterNames) {
         int enviroMapping;
         float envType;
     };
-    for (const EnvCase c : {EnvCase{0, 1.f}, EnvCase{1, 4.f}, EnvCase{2, 1.f}, EnvCase{3, 1.f}, EnvCase{4, 3.f},
-                            EnvCase{9, 1.f}}) {
+    for (const EnvCase c :
+         {EnvCase{0, 1.f}, EnvCase{1, 4.f}, EnvCase{2, 1.f}, EnvCase{3, 1.f}, EnvCase{4, 3.f}, EnvCase{9, 1.f}}) {
         SCOPED_TRACE(c.enviroMapping);
         block()->SetValue(ENVIRO_MAPPING, 0, c.enviroMapping);
         EXPECT_EQ(read(L"EnvType"), c.envType);
@@ -365,8 +371,8 @@ TEST_F(BitmapTexTest, TheViewportReadsTheStandardBitmapsParameterNames) {
         int tilingV;
         float uWrap, vWrap, uMirror, vMirror;
     };
-    for (const WrapCase c : {WrapCase{1, 1, 1.f, 1.f, 0.f, 0.f}, WrapCase{2, 0, 0.f, 0.f, 1.f, 0.f},
-                             WrapCase{3, 2, 0.f, 0.f, 0.f, 1.f}}) {
+    for (const WrapCase c :
+         {WrapCase{1, 1, 1.f, 1.f, 0.f, 0.f}, WrapCase{2, 0, 0.f, 0.f, 1.f, 0.f}, WrapCase{3, 2, 0.f, 0.f, 0.f, 1.f}}) {
         SCOPED_TRACE(c.tilingU);
         block()->SetValue(TILING_U, 0, c.tilingU);
         block()->SetValue(TILING_V, 0, c.tilingV);
