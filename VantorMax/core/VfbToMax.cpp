@@ -1,14 +1,12 @@
 #include "VantorMax/core/VfbToMax.h"
 
+#include "VantorMaxShared/PerWorkerStorage.h"
+
 #include "max.h"
 
 #include "tulmar/core/DebugLogger.h"
-#include "tulmar/thread/Locks.h"
 #include "tulmar/thread/ParallelFor.h"
 #include "tulmar/thread/Scheduler.h"
-
-#include <memory>
-#include <vector>
 
 namespace Tulmar::Vantor {
 
@@ -17,39 +15,6 @@ namespace {
 constexpr u32 ALWAYS_FETCHED = 0x178;
 constexpr i32 ROWS_PER_TASK = 25;
 constexpr i32 COPY_PRIORITY = 4;
-
-/// One scratch row per worker of a scheduler, and one more, under a lock, for every other thread.
-class PerWorkerStorage : public Noncopyable {
-public:
-    PerWorkerStorage(const Scheduler& scheduler, const i32 width)
-        : mScheduler(scheduler)
-        , mWidth(size_t(width)) {
-        const size_t slots = size_t(scheduler.maxParallelWorkerThreadsCount()) + 1;
-        for (size_t i = 0; i < slots; ++i) {
-            mSlots.emplace_back(new (std::align_val_t(64)) BMM_Color_fl[mWidth]());
-        }
-    }
-
-    /// Runs `work` with the calling thread's row.
-    template <typename Work> void withRow(Work&& work) {
-        if (const Optional<i32> worker = mScheduler.getWorkerThreadIndex()) {
-            work(mSlots[size_t(*worker) + 1].get());
-            return;
-        }
-        LockGuard guard(mSharedSlotLock);
-        work(mSlots[0].get());
-    }
-
-private:
-    struct AlignedDelete {
-        void operator()(BMM_Color_fl* row) const { ::operator delete[](row, std::align_val_t(64)); }
-    };
-
-    const Scheduler& mScheduler;
-    size_t mWidth;
-    std::vector<std::unique_ptr<BMM_Color_fl[], AlignedDelete>> mSlots;
-    SimpleLock mSharedSlotLock;
-};
 
 } // namespace
 
@@ -69,7 +34,7 @@ i32 vfbToMax(const IFrameBuffer& frameBuffer, const i32 channel, Bitmap& bitmap,
     }
     const i32 rowOffset = frameBuffer.getSize().y - region.y1;
     Scheduler& scheduler = Scheduler::highPriorityInstance();
-    PerWorkerStorage storage(scheduler, width);
+    PerWorkerStorage<BMM_Color_fl> storage(scheduler, width);
     const auto copyRow = [&](const i32 r) {
         storage.withRow([&](BMM_Color_fl* row) {
             const Rgb* source = fetched->row(r);

@@ -103,9 +103,7 @@ public:
 
     void proc(ILoad*) override {
         IParamBlock2* const block = mMap.GetParamBlock(0);
-        auto* const info =
-            block != nullptr ? static_cast<IParamBlock2PostLoadInfo*>(block->GetInterface(IPARAMBLOCK2POSTLOADINFO_ID))
-                             : nullptr;
+        IParamBlock2PostLoadInfo* const info = postLoadInfo(block);
         if (info != nullptr && DWORD(info->GetVersion()) - AO_TEX_BLOCK_VERSION > 100) {
             block->SetValue(NORMAL_MODE, 0, block->GetInt(REMOVED_PARAM, 0) != 0 ? 1 : 0);
         }

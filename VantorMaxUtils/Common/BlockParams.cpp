@@ -43,4 +43,9 @@ ParamDef& addTexmapButton(ParamBlockDesc2& block, const ParamID id, const MCHAR*
         .BindControl(TYPE_TEXMAPBUTTON, {control});
 }
 
+IParamBlock2PostLoadInfo* postLoadInfo(IParamBlock2* block) {
+    return block != nullptr ? static_cast<IParamBlock2PostLoadInfo*>(block->GetInterface(IPARAMBLOCK2POSTLOADINFO_ID))
+                            : nullptr;
+}
+
 } // namespace Tulmar::Vantor

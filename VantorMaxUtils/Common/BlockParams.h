@@ -1,6 +1,7 @@
 #pragma once
 
 #include "max.h"
+#include "maxsdk/ParamBlockPostLoadInfo.h"
 
 #include <vector>
 
@@ -24,5 +25,9 @@ ParamDef& addColorSwatch(ParamBlockDesc2& block, ParamID id, const MCHAR* name, 
 /// A texture map in sub-map slot `slot`, with its map button.
 ParamDef& addTexmapButton(ParamBlockDesc2& block, ParamID id, const MCHAR* name, StringResID localName, int slot,
                           int control);
+
+/// What a block just loaded from a scene says about what the scene stored (its saved version); null for a null block
+/// or one that was not loaded.
+IParamBlock2PostLoadInfo* postLoadInfo(IParamBlock2* block);
 
 } // namespace Tulmar::Vantor

@@ -1,0 +1,142 @@
+// The bitmap map's automatic reload: the real watcher thread reports a changed file, and the reload happens when
+// the main-thread queue is pumped; the controller the renderer reaches suspends and resumes it.
+
+#include "VantorMaxUtils/BitmapTex/BitmapTex.h"
+
+#include "VantorMaxShared/BitmapTexReloadController.h"
+#include "VantorMaxShared/maps/TexmapToIMapConverter.h"
+
+#include "tulmar/thread/MainThread.h"
+
+#include <OpenImageIO/imageio.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using namespace Tulmar;
+using namespace Tulmar::Vantor;
+using namespace BitmapTexParams;
+namespace fs = std::filesystem;
+using VantorBitmapTex = Tulmar::Vantor::BitmapTex;
+
+void writeImage(const fs::path& path, const int w, const int h) {
+    // Written beside and renamed over, as image editors save.
+    const fs::path temporary = path.parent_path() / ("tmp-" + path.filename().string());
+    auto out = OIIO::ImageOutput::create(temporary.string());
+    ASSERT_TRUE(out);
+    ASSERT_TRUE(out->open(temporary.string(), OIIO::ImageSpec(w, h, 3, OIIO::TypeDesc::UINT8)));
+    std::vector<float> pixels(size_t(w * h * 3), 0.5f);
+    ASSERT_TRUE(out->write_image(OIIO::TypeDesc::FLOAT, pixels.data()));
+    out->close();
+    fs::rename(temporary, path);
+}
+
+class BitmapFileWatchTest : public testing::Test {
+protected:
+    void SetUp() override {
+        MaxStandIn::resetScene();
+        mFolder = fs::temp_directory_path() / ("bitmapWatch-" + std::to_string(::getpid()));
+        fs::create_directories(mFolder);
+        mFile = mFolder / "a.png";
+        writeImage(mFile, 4, 2);
+    }
+    void TearDown() override {
+        if (BitmapTexReloadController* const controller = findBitmapTexReloadController()) {
+            controller->resumeAutoReload();
+        }
+        pumpMainThread();
+        fs::remove_all(mFolder);
+        MaxStandIn::resetScene();
+    }
+
+    VantorBitmapTex* loadedMap() {
+        auto* const map = static_cast<VantorBitmapTex*>(bitmapTexClassDesc().Create());
+        map->GetParamBlock(0)->SetValue(FILENAME, 0, mFile.wstring().c_str());
+        build(*map);
+        return map;
+    }
+    static void build(VantorBitmapTex& map) {
+        TexmapToIMapConverter converter(TexmapToIMapConverter::Options{});
+        ConversionContext context(&converter, nullptr, {}, false);
+        static_cast<IMapHolder&>(map).getMap(0, context);
+    }
+    static bool shows(VantorBitmapTex& map, const char16_t* resolution) {
+        return map.infoText().units().ends_with(resolution);
+    }
+    /// Pumps the main thread and rebuilds the maps until each shows `resolution`, for at most `limit`.
+    static bool waitUntilShown(std::initializer_list<VantorBitmapTex*> maps, const char16_t* resolution,
+                               const std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            pumpMainThread();
+            bool all = true;
+            for (VantorBitmapTex* map : maps) {
+                build(*map);
+                all = all && shows(*map, resolution);
+            }
+            if (all) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    MainThreadBinding mBinding;
+    fs::path mFolder;
+    fs::path mFile;
+};
+
+TEST_F(BitmapFileWatchTest, SavingOverTheFileReloadsEveryMapOnIt) {
+    VantorBitmapTex* const first = loadedMap();
+    VantorBitmapTex* const second = loadedMap();
+    ASSERT_TRUE(shows(*first, u"4 * 2"));
+    writeImage(mFile, 8, 4);
+    EXPECT_TRUE(waitUntilShown({first, second}, u"8 * 4"));
+    first->DeleteThis();
+    second->DeleteThis();
+}
+
+TEST_F(BitmapFileWatchTest, ADeletedMapIsNotTouched) {
+    VantorBitmapTex* const map = loadedMap();
+    map->DeleteThis();
+    writeImage(mFile, 8, 4);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < end) {
+        pumpMainThread();
+    }
+}
+
+TEST_F(BitmapFileWatchTest, TheControllerSuspendsTheReload) {
+    BitmapTexReloadController* const controller = findBitmapTexReloadController();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(controller->isAutoReloadEnabled());
+
+    // Suspended before any map watches: the watcher made later starts suspended.
+    controller->suspendAutoReload();
+    EXPECT_FALSE(controller->isAutoReloadEnabled());
+    VantorBitmapTex* const map = loadedMap();
+    writeImage(mFile, 8, 4);
+    EXPECT_FALSE(waitUntilShown({map}, u"8 * 4", std::chrono::milliseconds(500)));
+
+    controller->resumeAutoReload();
+    EXPECT_TRUE(controller->isAutoReloadEnabled());
+    writeImage(mFile, 16, 8);
+    EXPECT_TRUE(waitUntilShown({map}, u"16 * 8"));
+    map->DeleteThis();
+}
+
+TEST_F(BitmapFileWatchTest, NothingIsWatchedOnANetworkServer) {
+    GetCOREInterface()->SetNetServer(TRUE);
+    VantorBitmapTex* const map = loadedMap();
+    writeImage(mFile, 8, 4);
+    EXPECT_FALSE(waitUntilShown({map}, u"8 * 4", std::chrono::milliseconds(500)));
+    GetCOREInterface()->SetNetServer(FALSE);
+    map->DeleteThis();
+}
+
+} // namespace
