@@ -234,10 +234,10 @@ void RayScene::addGroup(const IGeometryGroup& group, const i32 index) {
         for (const SharedPtr<IMaterialHandle>& material : instance->materials()) {
             placed.materials.push(material ? materialFor(material.get()) : &mDefaultMaterial);
         }
-        if (const AttributeValue* wire = instance->getAttribute(AttributeKeys::WIRE_COLOR)) {
+        if (const AttributeValue* wire = instance->getAttribute(CoreAttributeKeys::WIRE_COLOR)) {
             placed.wireColor = wire->as<Rgb>(AttributeType::COLOR);
         }
-        if (const AttributeValue* id = instance->getAttribute(AttributeKeys::GBUFFER_ID)) {
+        if (const AttributeValue* id = instance->getAttribute(CoreAttributeKeys::GBUFFER_ID)) {
             placed.objectId = id->as<i32>(AttributeType::INT32);
         }
         RTCGeometry geometry = rtcNewGeometry(mDevice, RTC_GEOMETRY_TYPE_INSTANCE);
