@@ -12,16 +12,6 @@ namespace Tulmar::Vantor {
 
 namespace {
 
-/// A scene export that exports nothing.
-class NoSceneParser final : public ISceneParser {
-public:
-    void parseFull(const RenderSelectedFilter&) override {}
-    void parseScene(std::set<INode*>, std::set<INode*>, std::set<INode*>, std::set<AnimHandle>,
-                    const RenderSelectedFilter&) override {}
-    void clearRenderState() override {}
-    std::vector<INode*> nodesWithObjectId() const override { return {}; }
-};
-
 class NoElementsHandler final : public IRenderElementsHandler {
 public:
     void saveRenderElements(bool) override {}
@@ -90,11 +80,6 @@ VANTOR_PENDING void commitRenderSetupDialog() {}
 
 VANTOR_PENDING ITabDialogObject* renderSetupTabObject() {
     return nullptr;
-}
-
-VANTOR_PENDING std::unique_ptr<ISceneParser> createSceneParser(IRenderingCore&, RenderParams&, ReferenceManager&,
-                                                               Bitmap*) {
-    return std::make_unique<NoSceneParser>();
 }
 
 VANTOR_PENDING CameraExportResult parseCamera(RenderParams&, IMaxSettings&, IScene&) {

@@ -133,6 +133,9 @@ PluginSettingsRegistration::PluginSettingsRegistration() {
     add(descriptor(T::BOOL, 1110, u"mtlOverride.preserveGlassMtl", false));
     add(descriptor(T::INT, 1111, u"bg.mapCount", i32(0)));
     add(descriptor(T::BOOL, 1152, u"standaloneMaps", false));
+    // What the scene parse reads.
+    add(descriptor(T::BOOL, 1065, u"multithreadedParsing", true));
+    add(descriptor(T::BOOL, 1900, u"hairPlanes", false));
     for (const PropertyDescriptor& system : TestDoubles::systemSettingDescriptors()) {
         extra.push(system);
     }

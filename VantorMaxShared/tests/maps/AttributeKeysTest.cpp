@@ -32,10 +32,11 @@ TEST(AttributeKeysTest, HashesKnownByteSequences) {
 }
 
 TEST(AttributeKeysTest, AgreesWithTheRenderCoreOnEveryKey) {
-    const std::array keys{AttributeKeys::PFLOW_INSTANCE, AttributeKeys::PFLOW_PRIMITIVE, AttributeKeys::SCATTER_DATA,
-                          AttributeKeys::SCATTER_ID,     AttributeKeys::SOURCE_NODE,     AttributeKeys::PERSISTENT_ID,
-                          AttributeKeys::GBUFFER_ID,     AttributeKeys::WIRE_COLOR,      AttributeKeys::MATERIAL_STATE,
-                          AttributeKeys::USER_PROPERTY_PREFIX};
+    const std::array keys{AttributeKeys::PFLOW_INSTANCE, AttributeKeys::PFLOW_PRIMITIVE,
+                          AttributeKeys::SCATTER_DATA,   AttributeKeys::SCATTER_ID,
+                          AttributeKeys::SOURCE_NODE,    AttributeKeys::PERSISTENT_ID,
+                          AttributeKeys::GBUFFER_ID,     AttributeKeys::WIRE_COLOR,
+                          AttributeKeys::MATERIAL_STATE, AttributeKeys::USER_PROPERTY_PREFIX};
     for (const std::string_view key : keys) {
         EXPECT_EQ(hashAttributeKey(key), hashCoreAttributeKey(key)) << key;
     }

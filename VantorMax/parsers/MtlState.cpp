@@ -1,0 +1,93 @@
+#include "VantorMax/parsers/MtlState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <tuple>
+
+namespace Tulmar::Vantor {
+
+namespace {
+
+/// A float as a value that orders strictly: every NaN is one value, after all numbers.
+std::pair<bool, f32> ordered(const f32 value) {
+    return std::isnan(value) ? std::pair(true, 0.f) : std::pair(false, value);
+}
+
+auto exactFields(const DisplacementSettings& d) {
+    return std::tuple(d.map == nullptr ? 0 : 1, reinterpret_cast<uintptr_t>(d.map), ordered(d.waterLevel), d.coreFlagA,
+                      d.coreFlagB, d.vectorMode, d.uvChannel, d.vectorFlag, ordered(d.vectorScale), d.hasSizeOverride,
+                      d.hasSizeOverride ? d.sizeType : 0, ordered(d.hasSizeOverride ? d.size : 0.f));
+}
+
+bool near(const f32 a, const f32 b) {
+    return !(std::fabs(a - b) > DISPLACEMENT_TOLERANCE);
+}
+
+/// Calls `compare` for entry i of the longer list against entry i modulo each count; false on the first false.
+template <typename Compare> bool allPairs(const Stack<MtlState>& a, const Stack<MtlState>& b, Compare compare) {
+    if (a.empty() || b.empty()) {
+        return a.empty() && b.empty();
+    }
+    const i32 n = std::max(a.size(), b.size());
+    for (i32 i = 0; i < n; ++i) {
+        if (!compare(a[i % a.size()].displacement, b[i % b.size()].displacement)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool sameDisplacement(const DisplacementSettings& a, const DisplacementSettings& b) {
+    if (a.map != b.map) {
+        return false;
+    }
+    if (a.map == nullptr) {
+        return true;
+    }
+    return near(a.minLevel, b.minLevel) && near(a.maxLevel, b.maxLevel) && exactFields(a) == exactFields(b);
+}
+
+bool sameDisplacements(const Stack<MtlState>& a, const Stack<MtlState>& b) {
+    return allPairs(a, b, sameDisplacement);
+}
+
+bool exactDisplacementLess(const DisplacementSettings& a, const DisplacementSettings& b) {
+    if (a.map == nullptr && b.map == nullptr) {
+        return false;
+    }
+    return exactFields(a) < exactFields(b);
+}
+
+bool levelsWithinTolerance(const Stack<MtlState>& a, const Stack<MtlState>& b) {
+    return allPairs(a, b, [](const DisplacementSettings& x, const DisplacementSettings& y) {
+        return x.map == nullptr || (near(x.minLevel, y.minLevel) && near(x.maxLevel, y.maxLevel));
+    });
+}
+
+static_assert(std::is_trivially_copyable_v<MtlState>, "material states travel as plain bytes");
+
+AttributeValue encodeMtlStates(const Stack<MtlState>& states) {
+    Stack<Byte> bytes;
+    bytes.resize(states.size() * i32(sizeof(MtlState)));
+    if (!states.empty()) {
+        std::memcpy(bytes.data(), states.data(), bytes.size());
+    }
+    return AttributeValue(AttributeType::RECORD, std::move(bytes));
+}
+
+Optional<Stack<MtlState>> decodeMtlStates(const AttributeValue& value) {
+    if (value.type() != AttributeType::RECORD || value.bytes().size() % i32(sizeof(MtlState)) != 0) {
+        return NONE;
+    }
+    Stack<MtlState> states;
+    states.resize(value.bytes().size() / i32(sizeof(MtlState)));
+    if (!states.empty()) {
+        std::memcpy(static_cast<void*>(states.data()), value.bytes().data(), value.bytes().size());
+    }
+    return states;
+}
+
+} // namespace Tulmar::Vantor

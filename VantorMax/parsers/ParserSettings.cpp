@@ -1,0 +1,15 @@
+#include "VantorMax/parsers/ParserSettings.h"
+
+#include "tulmar/core/Exception.h"
+
+namespace Tulmar::Vantor {
+
+Property readParserSetting(const IMaxSettings& settings, const i32 id, const Property& fallback) {
+    try {
+        return settings.getProperty(id);
+    } catch (const Exception&) {
+        return fallback;
+    }
+}
+
+} // namespace Tulmar::Vantor

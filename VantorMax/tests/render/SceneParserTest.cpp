@@ -1,0 +1,327 @@
+#include "VantorMax/tests/render/RenderFixture.h"
+
+#include "VantorMax/core/RenderHandler.h"
+#include "VantorMax/core/RenderParams.h"
+#include "VantorMax/core/RendererSettingIds.h"
+#include "VantorMax/maxApi/ReferenceManager.h"
+#include "VantorMax/parsers/ParserSettings.h"
+#include "VantorMax/parsers/SceneParser.h"
+
+#include "VantorMaxShared/maps/AttributeKeys.h"
+
+#include "maxsdk/Light.h"
+#include "maxsdk/ObjectTri.h"
+
+#include "vantor/props/SimpleSettings.h"
+
+#include <mutex>
+#include <thread>
+
+namespace Tulmar::Vantor {
+
+namespace {
+
+/// An object of a class the dispatcher knows by its id only.
+class ClassObject final : public GeomObject {
+public:
+    explicit ClassObject(const Class_ID id, const SClass_ID superClass = GEOMOBJECT_CLASS_ID)
+        : mId(id)
+        , mSuperClass(superClass) {}
+    Class_ID ClassID() override { return mId; }
+    SClass_ID SuperClassID() override { return mSuperClass; }
+    ObjectState Eval(TimeValue) override { return ObjectState(this); }
+
+private:
+    Class_ID mId;
+    SClass_ID mSuperClass;
+};
+
+/// What the recording conversions saw, from any thread.
+struct Recorder {
+    struct Call {
+        std::string kind;
+        std::vector<std::string> nodes;
+        std::thread::id thread;
+    };
+    std::mutex mutex;
+    std::vector<Call> calls;
+
+    void add(std::string kind, std::vector<std::string> nodes) {
+        std::lock_guard<std::mutex> guard(mutex);
+        calls.push_back({std::move(kind), std::move(nodes), std::this_thread::get_id()});
+    }
+    std::vector<std::string> nodes() {
+        std::lock_guard<std::mutex> guard(mutex);
+        std::vector<std::string> all;
+        for (const Call& call : calls) {
+            all.insert(all.end(), call.nodes.begin(), call.nodes.end());
+        }
+        return all;
+    }
+};
+
+std::string nameOf(INode* node) {
+    return String(node->GetName()).asUtf8();
+}
+
+class SceneParserTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        MaxStandIn::resetScene();
+        mCore = Core::createInstance(makeShared<SimpleSettings>(), nullptr, u"Main1");
+        mParams.renderer = &installRenderer();
+        mParams.sceneRoot = GetCOREInterface()->GetRootNode();
+        mParams.motionBlur.intervalStart = mParams.motionBlur.intervalEnd = 0;
+        settings().setProperty(ParserSettingId::MULTITHREADED_PARSING, Property(true));
+        settings().setProperty(SettingId::INTERACTIVE, Property(false));
+        ReferenceManager::Arguments arguments;
+        arguments.sceneRoot = mParams.sceneRoot;
+        arguments.settings = &settings();
+        arguments.core = mCore.get();
+        mReferences = new ReferenceManager(arguments);
+        mParser = std::make_unique<SceneParser>(*mCore, mParams, *mReferences, nullptr);
+        recordConversions(*mParser);
+    }
+    void TearDown() override {
+        mParser.reset();
+        mReferences->DeleteThis();
+        MaxStandIn::resetScene();
+        RenderFixture::TearDown();
+    }
+
+    IMaxSettings& settings() { return mParams.getSettings(); }
+
+    /// An interactive update with the reference manager's four sets.
+    void update(std::set<INode*> changed, std::set<INode*> moved, std::set<INode*> material,
+                std::set<AnimHandle> deleted, const RenderSelectedFilter& filter) {
+        static_cast<ISceneParser&>(*mParser).parseScene(changed, moved, material, deleted, filter);
+    }
+
+    /// Geometry becomes one group per batch with an instance per entry; lights and the other rows record.
+    void recordConversions(SceneParser& parser) {
+        parser.conversions()[GeometryKind::MESH] = [this](SceneParser& p, const Stack<i32>& entries, ::Object*) {
+            Stack<SharedPtr<IInstance>> instances;
+            std::vector<std::string> names;
+            const SharedPtr<IGeometryGroup> group = p.scene().createGeometryGroup(p.entries()[entries[0]].index, false);
+            for (const i32 n : entries) {
+                ParsedNode& entry = p.entries()[n];
+                names.push_back(nameOf(entry.node));
+                instances.push(group->addInstance(*entry.transformOverride, OpaqueHandle::of(entry.node)));
+                p.registry().registerNodeGroup(Animatable::GetHandleByAnim(entry.node), group);
+            }
+            mRecorder.add("mesh", names);
+            if (mThrowFor == names[0]) {
+                throw std::out_of_range("Tab index out of range");
+            }
+            return instances;
+        };
+        for (const NodeKind kind : {NodeKind::MAX_LIGHT, NodeKind::OWN_LIGHT, NodeKind::VOLUME_GRID}) {
+            parser.conversions()[kind] = [this, kind](SceneParser&, ParsedNode& entry, ::Object*) {
+                mRecorder.add("row" + std::to_string(i32(kind)), {nameOf(entry.node)});
+            };
+        }
+    }
+
+    INode* addNode(const wchar_t* name, ::Object* object) {
+        INode* const node = GetCOREInterface()->CreateObjectNode(object);
+        node->SetName(name);
+        return node;
+    }
+
+    SharedPtr<IRenderingCore> mCore;
+    RenderParams mParams;
+    ReferenceManager* mReferences = nullptr;
+    std::unique_ptr<SceneParser> mParser;
+    Recorder mRecorder;
+    std::string mThrowFor;
+};
+
+TEST_F(SceneParserTest, NodesSharingAnObjectFormOneGroupAndSerialClassesStayOnTheMainThread) {
+    TriObject* const shared = CreateNewTriObject();
+    addNode(L"A", shared);
+    addNode(L"B", shared);
+    addNode(L"C", CreateNewTriObject());
+    addNode(L"Omni", new StdLight(OMNI_LIGHT));
+    addNode(L"Own", new ClassObject(Class_ID(0x423045e5, 0x294c5879), LIGHT_CLASS_ID));
+    mParser->parseFull(RenderSelectedFilter());
+
+    std::vector<std::vector<std::string>> meshes;
+    std::vector<std::string> onMain;
+    for (const Recorder::Call& call : mRecorder.calls) {
+        if (call.kind == "mesh") {
+            meshes.push_back(call.nodes);
+        } else {
+            EXPECT_EQ(call.thread, std::this_thread::get_id()) << call.nodes[0];
+            onMain.push_back(call.nodes[0]);
+        }
+    }
+    std::sort(meshes.begin(), meshes.end());
+    EXPECT_EQ(meshes, (std::vector<std::vector<std::string>>{{"A", "B"}, {"C"}}));
+    EXPECT_EQ(onMain, (std::vector<std::string>{"Omni", "Own"}));
+    EXPECT_EQ(mCore->getScene()->geometryGroups().size(), 2);
+}
+
+TEST_F(SceneParserTest, WithoutMultithreadedParsingEveryEntryConvertsOnTheMainThreadInListOrder) {
+    settings().setProperty(ParserSettingId::MULTITHREADED_PARSING, Property(false));
+    addNode(L"A", CreateNewTriObject());
+    addNode(L"B", CreateNewTriObject());
+    addNode(L"C", CreateNewTriObject());
+    mParser->parseFull(RenderSelectedFilter());
+    EXPECT_EQ(mRecorder.nodes(), (std::vector<std::string>{"A", "B", "C"}));
+    for (const Recorder::Call& call : mRecorder.calls) {
+        EXPECT_EQ(call.thread, std::this_thread::get_id());
+    }
+}
+
+TEST_F(SceneParserTest, EveryGroupIsConvertedOnceWhateverTheirCount) {
+    for (const i32 count : {0, 1, 2, 7}) {
+        MaxStandIn::resetScene();
+        mParams.sceneRoot = GetCOREInterface()->GetRootNode();
+        mRecorder.calls.clear();
+        SceneParser parser(*mCore, mParams, *mReferences, nullptr);
+        recordConversions(parser);
+        std::vector<std::string> expected;
+        for (i32 i = 0; i < count; ++i) {
+            const std::wstring name = L"N" + std::to_wstring(i);
+            addNode(name.c_str(), CreateNewTriObject());
+            expected.push_back("N" + std::to_string(i));
+        }
+        parser.parseFull(RenderSelectedFilter());
+        std::vector<std::string> seen = mRecorder.nodes();
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(seen, expected) << count << " groups";
+    }
+}
+
+TEST_F(SceneParserTest, InteractiveUpdatesRemoveReExportMoveAndChangeMaterialsInPlace) {
+    TriObject* const shared = CreateNewTriObject();
+    INode* const a = addNode(L"A", shared);
+    INode* const b = addNode(L"B", shared);
+    INode* const c = addNode(L"C", CreateNewTriObject());
+    mParser->parseFull(RenderSelectedFilter());
+    const AnimHandle handleOfA = Animatable::GetHandleByAnim(a);
+
+    // Deleting A takes the shared group with it: B is exported again.
+    mRecorder.calls.clear();
+    update({}, {}, {}, {handleOfA}, RenderSelectedFilter());
+    EXPECT_EQ(mRecorder.nodes(), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(interactiveStatistics().nodeCounts[3], 1);
+
+    // A moved-only node gets its transform replaced without a conversion.
+    mRecorder.calls.clear();
+    Matrix3 moved;
+    moved.SetTrans(Point3(5.f, 0.f, 0.f));
+    c->SetNodeTM(0, moved);
+    const SharedPtr<IInstance> instance = mParser->registry().movableInstance(Animatable::GetHandleByAnim(c));
+    ASSERT_TRUE(instance);
+    update({}, {c}, {}, {}, RenderSelectedFilter());
+    EXPECT_TRUE(mRecorder.calls.empty());
+    EXPECT_FLOAT_EQ(instance->transform().staticValue()(0, 3), 5.f);
+
+    // Changed and moved: exported once, no in-place move.
+    update({c}, {c}, {}, {}, RenderSelectedFilter());
+    EXPECT_EQ(mRecorder.nodes(), (std::vector<std::string>{"C"}));
+    EXPECT_EQ(interactiveStatistics().nodeCounts[0], 1);
+    EXPECT_EQ(interactiveStatistics().nodeCounts[1], 1);
+
+    // Equal material states change only the materials; a list that is not there re-exports the node.
+    mRecorder.calls.clear();
+    update({}, {}, {b}, {}, RenderSelectedFilter());
+    EXPECT_TRUE(mRecorder.calls.empty());
+    EXPECT_EQ(interactiveStatistics().nodeCounts[2], 1);
+    mParser->registry()
+        .movableInstance(Animatable::GetHandleByAnim(b))
+        ->setAttribute(hashAttributeKey(AttributeKeys::MATERIAL_STATE), AttributeValue::of(AttributeType::INT32, 1));
+    update({}, {}, {b}, {}, RenderSelectedFilter());
+    EXPECT_EQ(mRecorder.nodes(), (std::vector<std::string>{"B"}));
+}
+
+TEST_F(SceneParserTest, TheFilterTheObjectIdSetAndTheCounterWrap) {
+    INode* const a = addNode(L"A", CreateNewTriObject());
+    INode* const b = addNode(L"B", CreateNewTriObject());
+    b->SetGBufID(7);
+    RenderSelectedFilter filter;
+    filter.enabled = true;
+    filter.insert(a);
+    for (const bool include : {true, false}) {
+        mRecorder.calls.clear();
+        SceneParser parser(*mCore, mParams, *mReferences, nullptr);
+        recordConversions(parser);
+        filter.include = include;
+        parser.parseFull(filter);
+        EXPECT_EQ(mRecorder.nodes(), (std::vector<std::string>{include ? "A" : "B"}));
+    }
+
+    settings().setProperty(ParserSettingId::RENDER_SELECTED_MODE, Property(2));
+    settings().setProperty(ParserSettingId::RENDER_SELECTED_OBJECT_ID, Property(7));
+    mParser->setEntryCounter(i32(1 << 30) - 1);
+    mParser->parseFull(RenderSelectedFilter());
+    EXPECT_EQ(mParser->nodesWithObjectId(), (std::vector<INode*>{b}));
+    EXPECT_EQ(mParser->entryCounter(), 0) << "the counter wraps once it passes 2^30";
+}
+
+TEST_F(SceneParserTest, ZeroScaleFumeFxAndFailingConversionsAreReportedAndTheRestConverts) {
+    INode* const flat = addNode(L"Flat", CreateNewTriObject());
+    Matrix3 zero;
+    zero.SetScale(Point3(0.f, 0.f, 0.f));
+    flat->SetNodeTM(0, zero);
+    addNode(L"Smoke", new ClassObject(Class_ID(0x35cb3c1b, 0x56b616b1)));
+    addNode(L"Broken", CreateNewTriObject());
+    addNode(L"Fine", CreateNewTriObject());
+    mThrowFor = "Broken";
+    mParser->parseFull(RenderSelectedFilter());
+
+    std::vector<std::string> converted = mRecorder.nodes();
+    std::sort(converted.begin(), converted.end());
+    EXPECT_EQ(converted, (std::vector<std::string>{"Broken", "Fine"}));
+    const LogMessage* zeroScale = findMessage(17);
+    ASSERT_NE(zeroScale, nullptr);
+    EXPECT_EQ(zeroScale->text.asUtf8(),
+              "Geometry object(s) with zero scale will be ignored.\nOffending scene node(s): Flat\n");
+    ASSERT_EQ(zeroScale->actions.size(), 1);
+    EXPECT_EQ(zeroScale->actions[0].caption, String(u"Select node(s)"));
+    i32 fumeFx = 0;
+    i32 failed = 0;
+    for (const auto& [id, text] : shownMessages()) {
+        fumeFx += text.starts_with("FumeFX no longer supports Vantor Rederer.") &&
+                  text.ends_with("\nOffending scene node: Smoke");
+        failed += text.find("Tab index out of range") != std::string::npos &&
+                  text.ends_with("\nOffending scene node: Broken");
+    }
+    EXPECT_EQ(fumeFx, 1);
+    EXPECT_EQ(failed, 1);
+}
+
+TEST_F(SceneParserTest, TransformSamplesFollowTheShutter) {
+    INode* const node = addNode(L"Moving", CreateNewTriObject());
+    EXPECT_TRUE(mParser->sampleNodeTransform(node).isStatic()) << "a static node has no samples";
+
+    RenderParams::MotionBlur& blur = mParams.motionBlur;
+    blur.geometryBlur = true;
+    blur.intervalStart = -80;
+    blur.intervalEnd = 80;
+    blur.shutterLength = 1.f / 30.f;
+    auto* const position = dynamic_cast<KeyedControl*>(node->GetTMController()->GetPositionController());
+    ASSERT_NE(position, nullptr);
+    position->restore(Point4(), {{-160, Point4(0.f, 0.f, 0.f, 0.f)}, {160, Point4(16.f, 0.f, 0.f, 0.f)}});
+    struct Case {
+        i32 segments;
+        i32 samples;
+    };
+    for (const Case c : {Case{0, 0}, Case{2, 3}}) {
+        blur.transformSegments = c.segments;
+        EXPECT_EQ(mParser->sampleNodeTransform(node).sampleCount(), c.samples) << c.segments;
+    }
+    // The samples span the shutter: open, frame time, close.
+    const AnimatedType<AffineTm> samples = mParser->sampleNodeTransform(node);
+    ASSERT_EQ(samples.sampleCount(), 3);
+    EXPECT_FLOAT_EQ(samples[0](0, 3), 4.f);
+    EXPECT_FLOAT_EQ(samples[1](0, 3), 8.f);
+    EXPECT_FLOAT_EQ(samples[2](0, 3), 12.f);
+    EXPECT_FLOAT_EQ(samples.staticValue()(0, 3), 8.f);
+}
+
+} // namespace
+
+} // namespace Tulmar::Vantor
