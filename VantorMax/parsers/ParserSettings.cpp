@@ -4,9 +4,10 @@
 
 namespace Tulmar::Vantor {
 
-Property readParserSetting(const IMaxSettings& settings, const i32 id, const Property& fallback) {
+Property readParserSetting(const IMaxSettings& settings, const i32 id, const Property& fallback,
+                           const Optional<i32> time) {
     try {
-        return settings.getProperty(id);
+        return time ? settings.getPropertyAt(id, *time, nullptr, 0) : settings.getProperty(id);
     } catch (const Exception&) {
         return fallback;
     }

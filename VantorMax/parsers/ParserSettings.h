@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tulmar/core/Optional.h"
 #include "vantor/props/ISettings.h"
 
 namespace Tulmar::Vantor {
@@ -16,8 +17,8 @@ constexpr i32 CLONE_TEXMAPS = 1066;
 constexpr i32 HAIR_PLANES = 1900;
 } // namespace ParserSettingId
 
-/// The setting, or `fallback` when the store does not hold it (a store without the plug-in's own properties, such
-/// as a material-editor store set up by hand).
-Property readParserSetting(const IMaxSettings& settings, i32 id, const Property& fallback);
+/// The setting (at `time`, when given), or `fallback` when the store does not hold it (a store without the
+/// plug-in's own properties, such as a material-editor store set up by hand).
+Property readParserSetting(const IMaxSettings& settings, i32 id, const Property& fallback, Optional<i32> time = NONE);
 
 } // namespace Tulmar::Vantor

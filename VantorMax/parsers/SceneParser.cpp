@@ -259,6 +259,7 @@ void SceneParser::parseScene(OrderedNodes changed, std::set<INode*> moved, std::
 
     scene().clearAtmospherics();
     mZeroScaleNodes.clear();
+    exportSceneWideItems();
     mEntryCounter = i32(u32(mEntryCounter) + u32(mEntries.size()));
     if (u32(mEntryCounter) > MAX_ENTRY_COUNTER) {
         mEntryCounter = 0;

@@ -83,6 +83,8 @@ public:
     /// The hair option of the node: its lowest hair modifier's, else the "hairPlanes" setting.
     bool testObjectOption(INode* node);
 
+    /// The default lights of a material-editor render, at the end of every parse.
+    void exportSceneWideItems();
     /// Records a node whose geometry had a degenerate transform (any thread).
     void addZeroScaleNode(INode* node);
 

@@ -136,6 +136,7 @@ PluginSettingsRegistration::PluginSettingsRegistration() {
     // What the scene parse reads.
     add(descriptor(T::BOOL, 1065, u"multithreadedParsing", true));
     add(descriptor(T::BOOL, 1900, u"hairPlanes", false));
+    add(descriptor(T::BOOL, 165, u"lights.renderHidden", false));
     for (const PropertyDescriptor& system : TestDoubles::systemSettingDescriptors()) {
         extra.push(system);
     }

@@ -4,6 +4,7 @@
 #include "VantorMax/core/RenderParams.h"
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/maxApi/ReferenceManager.h"
+#include "VantorMax/parsers/DefaultLight.h"
 #include "VantorMax/parsers/ParserSettings.h"
 #include "VantorMax/parsers/SceneParser.h"
 
@@ -13,6 +14,7 @@
 #include "maxsdk/ObjectTri.h"
 
 #include "vantor/props/SimpleSettings.h"
+#include "vantor/scene/SettableShadeContext.h"
 
 #include <mutex>
 #include <thread>
@@ -320,6 +322,78 @@ TEST_F(SceneParserTest, TransformSamplesFollowTheShutter) {
     EXPECT_FLOAT_EQ(samples[1](0, 3), 8.f);
     EXPECT_FLOAT_EQ(samples[2](0, 3), 12.f);
     EXPECT_FLOAT_EQ(samples.staticValue()(0, 3), 8.f);
+}
+
+TEST_F(SceneParserTest, DefaultLightsOnlyForMaterialEditorRendersWithoutTheirOwnScene) {
+    ::DefaultLight light;
+    light.ls.color = Color(1.f, 0.f, 0.f);
+    light.ls.intens = 2.f;
+    light.tm.SetTrans(Point3(0.f, 0.f, 10.f));
+    mParams.defaultLights = {&light};
+    struct Case {
+        bool mtlEditor;
+        bool custom;
+        i32 lights;
+    };
+    for (const Case c : {Case{false, false, 0}, Case{true, true, 0}, Case{true, false, 1}}) {
+        mParams.inMtlEdit = c.mtlEditor;
+        settings().setProperty(160, Property(c.custom));
+        mParser->exportSceneWideItems();
+        const Stack<SharedPtr<ILightShader>> lights = mCore->getScene()->unownedLightShaders();
+        ASSERT_EQ(lights.size(), c.lights) << c.mtlEditor << c.custom;
+        if (c.lights == 1) {
+            const auto& exported = static_cast<const DefaultLight&>(*lights[0]);
+            EXPECT_NEAR(exported.colour().r, 1.1179698f, 1e-6f);
+            EXPECT_NEAR(exported.colour().g, 0.18745948f, 1e-6f);
+            EXPECT_NEAR(exported.colour().b, 0.03734996f, 1e-6f);
+            EXPECT_EQ(exported.position(), Pos(0.f, 0.f, 10.f));
+        }
+    }
+    mParams.inMtlEdit = FALSE;
+}
+
+TEST(DefaultLightTest, LightsOnlyHostShadeContexts) {
+    const DefaultLight light(Pos(0.f, 0.f, 10.f), Rgb(1.f, 0.5f, 0.f, 0.f));
+    SettableShadeContext point;
+    point.response.components = {Rgb(1.f), Rgb(2.f), Rgb(0.f), Rgb(1.f)};
+    point.kindCodeValue = IShadeContext::HOST_CONTEXT_CODE;
+    const LightSample lit = light.illuminate(point);
+    EXPECT_EQ(lit.transmission, Rgb(1.f, 1.f, 1.f, 1.f));
+    const f32 pi = 3.1415927f;
+    EXPECT_EQ(lit.components[1], Rgb(2.f * pi, 2.f * 0.5f * pi, 0.f, 0.f));
+    EXPECT_EQ(lit.components[2], Rgb(0.f, 0.f, 0.f, 0.f));
+    point.kindCodeValue = 0;
+    EXPECT_EQ(light.illuminate(point).components[1], Rgb(0.f, 0.f, 0.f, 0.f));
+}
+
+TEST_F(SceneParserTest, TheNodeCheckTable) {
+    struct Case {
+        const char* what;
+        bool renderable;
+        bool hidden;
+        bool light;
+        bool renderHidden;
+        Class_ID id;
+        bool rendered;
+    };
+    const Class_ID box(0x7e570001, 1);
+    const Case cases[] = {
+        {"plain", true, false, false, false, box, true},
+        {"not renderable", false, false, false, false, box, false},
+        {"hidden", true, true, false, true, box, false},
+        {"hidden light", true, true, true, false, box, false},
+        {"hidden light, lights.renderHidden", true, true, true, true, box, true},
+        {"rejected class", true, false, false, false, Class_ID(0x56ae72e5, 0x389b6659), false},
+        {"other rejected class", true, false, false, false, Class_ID(0x40c07baa, 0x245c7fe6), false},
+    };
+    for (const Case& c : cases) {
+        settings().setProperty(ParserSettingId::LIGHTS_RENDER_HIDDEN, Property(c.renderHidden));
+        INode* const node = addNode(L"N", new ClassObject(c.id, c.light ? LIGHT_CLASS_ID : GEOMOBJECT_CLASS_ID));
+        node->SetRenderable(c.renderable);
+        node->Hide(c.hidden);
+        EXPECT_EQ(mParser->isNodeRendered(node), c.rendered) << c.what;
+    }
+    EXPECT_FALSE(mParser->isNodeRendered(addNode(L"Empty", nullptr))) << "a node without object";
 }
 
 } // namespace

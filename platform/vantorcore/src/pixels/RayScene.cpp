@@ -109,7 +109,7 @@ RayScene::RayScene(const IScene& scene) {
         mLights.push(light);
     }
     if (mLights.empty()) {
-        if (const Optional<DefaultLight> fallback = scene.defaultLight()) {
+        if (const Optional<FallbackLight> fallback = scene.fallbackLight()) {
             // The light shines down its own -Z axis.
             DirectLight light;
             light.toLight = normalize(fallback->transform.axis(2));

@@ -166,7 +166,7 @@ TEST_F(ISceneTest, SunsMediaAndCameraReadBack) {
     const SharedPtr<NativeMtlHandle> volume = makeShared<NativeMtlHandle>();
     scene.setGlobalVolumeMaterial(volume);
     scene.addAtmospheric(makeShared<FogShader>());
-    scene.setDefaultLight(DefaultLight{AffineTm(), Rgb(1.f), 2.f});
+    scene.setFallbackLight(FallbackLight{AffineTm(), Rgb(1.f), 2.f});
     CameraData camera;
     ASSERT_TRUE(camera.createOrtho(AnimatedType<AffineTm>(AffineTm()), 50.f));
     scene.setCameraData(camera);
@@ -176,15 +176,15 @@ TEST_F(ISceneTest, SunsMediaAndCameraReadBack) {
     EXPECT_EQ(scene.suns()[0].node.get<HostNode>(), &lights[0]);
     EXPECT_EQ(scene.globalVolumeMaterial(), SharedPtr<IMaterialHandle>(volume));
     EXPECT_EQ(scene.atmospherics().size(), 1);
-    EXPECT_EQ(scene.defaultLight()->intensity, 2.f);
+    EXPECT_EQ(scene.fallbackLight()->intensity, 2.f);
     EXPECT_EQ(scene.cameraData().get(camera.orthoWidth), 50.f);
 
     scene.setGlobalVolumeMaterial(nullptr);
     scene.clearAtmospherics();
-    scene.setDefaultLight(NONE);
+    scene.setFallbackLight(NONE);
     EXPECT_EQ(scene.globalVolumeMaterial(), nullptr);
     EXPECT_TRUE(scene.atmospherics().empty());
-    EXPECT_FALSE(scene.defaultLight().has_value());
+    EXPECT_FALSE(scene.fallbackLight().has_value());
 }
 
 TEST_F(ISceneTest, BoundingBoxCoversEveryInstanceInWorldSpace) {
