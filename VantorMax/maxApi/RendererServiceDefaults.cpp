@@ -3,6 +3,7 @@
 // precedence at link time, and its entry here should then be deleted.
 
 #include "VantorMax/core/RendererServices.h"
+#include "VantorMax/parsers/MaterialFactory.h"
 
 #include "vantor/props/SimpleSettings.h"
 
@@ -80,6 +81,24 @@ VANTOR_PENDING void commitRenderSetupDialog() {}
 
 VANTOR_PENDING ITabDialogObject* renderSetupTabObject() {
     return nullptr;
+}
+
+VANTOR_PENDING SharedPtr<IMaterialHandle> MaterialFactory::convertMaterial(Mtl*, RayVisibility, INode*, Optional<Rgb>) {
+    return makeShared<NativeMtlHandle>();
+}
+
+VANTOR_PENDING MtlState buildNodeDisplacement(INode* node, Mtl* material, Mtl*, const Optional<Rgb> overrideColour,
+                                              TimeValue) {
+    MtlState state;
+    state.source = material != nullptr ? OpaqueHandle::of(material) : OpaqueHandle::of(node);
+    if (overrideColour && material == nullptr) {
+        state.colour = *overrideColour;
+    }
+    return state;
+}
+
+VANTOR_PENDING bool isPreservedUnderOverride(const RenderParams&, Mtl*) {
+    return false;
 }
 
 VANTOR_PENDING CameraExportResult parseCamera(RenderParams&, IMaxSettings&, IScene&) {

@@ -14,7 +14,10 @@ std::pair<bool, f32> ordered(const f32 value) {
     return std::isnan(value) ? std::pair(true, 0.f) : std::pair(false, value);
 }
 
-auto exactFields(const DisplacementSettings& d) {
+/// Without a map nothing else of a displacement counts.
+auto exactFields(const DisplacementSettings& given) {
+    static const DisplacementSettings none;
+    const DisplacementSettings& d = given.map != nullptr ? given : none;
     return std::tuple(d.map == nullptr ? 0 : 1, reinterpret_cast<uintptr_t>(d.map), ordered(d.waterLevel), d.coreFlagA,
                       d.coreFlagB, d.vectorMode, d.uvChannel, d.vectorFlag, ordered(d.vectorScale), d.hasSizeOverride,
                       d.hasSizeOverride ? d.sizeType : 0, ordered(d.hasSizeOverride ? d.size : 0.f));
@@ -54,17 +57,18 @@ bool sameDisplacements(const Stack<MtlState>& a, const Stack<MtlState>& b) {
     return allPairs(a, b, sameDisplacement);
 }
 
-bool exactDisplacementLess(const DisplacementSettings& a, const DisplacementSettings& b) {
-    if (a.map == nullptr && b.map == nullptr) {
-        return false;
-    }
-    return exactFields(a) < exactFields(b);
+bool exactStateLess(const MtlState& a, const MtlState& b) {
+    const auto exact = [](const MtlState& s) {
+        const RayVisibility& v = s.visibility;
+        return std::tuple(uintptr_t(s.source.pointer()), s.source.typeHash(), ordered(s.colour.r), ordered(s.colour.g),
+                          ordered(s.colour.b), v.direct, v.reflect, v.refract, v.gi, ordered(v.nodeVisibility),
+                          exactFields(s.displacement));
+    };
+    return exact(a) < exact(b);
 }
 
-bool levelsWithinTolerance(const Stack<MtlState>& a, const Stack<MtlState>& b) {
-    return allPairs(a, b, [](const DisplacementSettings& x, const DisplacementSettings& y) {
-        return x.map == nullptr || (near(x.minLevel, y.minLevel) && near(x.maxLevel, y.maxLevel));
-    });
+bool levelsNear(const DisplacementSettings& a, const DisplacementSettings& b) {
+    return a.map == nullptr || (near(a.minLevel, b.minLevel) && near(a.maxLevel, b.maxLevel));
 }
 
 static_assert(std::is_trivially_copyable_v<MtlState>, "material states travel as plain bytes");

@@ -62,12 +62,13 @@ bool sameDisplacement(const DisplacementSettings& a, const DisplacementSettings&
 /// the other's count. Two empty lists are the same; exactly one empty list is not.
 bool sameDisplacements(const Stack<MtlState>& a, const Stack<MtlState>& b);
 
-/// The fields that displacement compares exactly, ordered strictly (unordered floats as one value), so that ordered
-/// maps can be keyed by them; the two tolerant levels are matched within the entries of one such key.
-bool exactDisplacementLess(const DisplacementSettings& a, const DisplacementSettings& b);
+/// A strict order of the fields that two states compare exactly (unordered floats as one value): the key of
+/// ordered maps of states. The two tolerant displacement levels are left to `levelsNear`, matched within the
+/// states that one key holds.
+bool exactStateLess(const MtlState& a, const MtlState& b);
 
-/// The levels of the two displacements are within the tolerance (both lists' entries taken modulo their counts).
-bool levelsWithinTolerance(const Stack<MtlState>& a, const Stack<MtlState>& b);
+/// The two displacement levels are within the tolerance (or there is no displacement map).
+bool levelsNear(const DisplacementSettings& a, const DisplacementSettings& b);
 
 /// The list as the attribute "max.internal.mtlState" holds it: the records' bytes one after another.
 AttributeValue encodeMtlStates(const Stack<MtlState>& states);

@@ -78,6 +78,8 @@ bool SceneParser::interactive() const {
 
 void SceneParser::clearRenderState() {
     mConverter.reset();
+    LockGuard guard(mMaterialLock);
+    mMaterialCache.clear();
 }
 
 std::vector<INode*> SceneParser::nodesWithObjectId() const {
@@ -145,7 +147,7 @@ void SceneParser::updateMaterialOnly(INode* node, std::set<AnimHandle>& pending)
         return;
     }
     MaterialLists lists;
-    convertNodeMaterial(resolveRenderedMtl(node->GetMtl(), time()), node, lists);
+    convertNodeMaterial(resolveRenderedMtl(node->GetMtl(), time()), node, nullptr, lists);
     const AttributeValue* stored = instance->attributes().get(hashAttributeKey(AttributeKeys::MATERIAL_STATE));
     const Optional<Stack<MtlState>> states = stored != nullptr ? decodeMtlStates(*stored) : NONE;
     if (states && sameDisplacements(*states, lists.states)) {
@@ -304,7 +306,8 @@ void SceneParser::prepareEntries(std::set<INode*>& serialNodes, const bool multi
         }
         MaterialLists lists;
         Mtl* const material = entry.instance ? entry.instance->material : node->GetMtl();
-        convertNodeMaterial(resolveRenderedMtl(material, time()), node, lists);
+        convertNodeMaterial(resolveRenderedMtl(material, time()), node, entry.instance ? &*entry.instance : nullptr,
+                            lists);
         if (!entry.instance) {
             entry.transformOverride = sampleNodeTransform(node);
         }

@@ -4,6 +4,7 @@
 #include "VantorMax/parsers/ExportRegistry.h"
 #include "VantorMax/parsers/MtlState.h"
 #include "VantorMax/parsers/NodeConversions.h"
+#include "VantorMax/parsers/NodeMaterial.h"
 #include "VantorMax/parsers/ParsedNode.h"
 
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
@@ -75,8 +76,9 @@ public:
 
     /// Converts the listed entries, in list order.
     void parseNodes(const Stack<i32>& entryNumbers);
-    /// Converts the material of a node (or an instance) into `lists`.
-    void convertNodeMaterial(Mtl* material, INode* node, MaterialLists& lists);
+    /// Converts the material of a node (or of an instance, with its details) into `lists`, one handle, state and
+    /// displacement per material slot; equal states share one converted material over the render.
+    void convertNodeMaterial(Mtl* material, INode* node, const InstanceDetails* instance, MaterialLists& lists);
     /// The material of slot `slot` of `material`: the sub-material of multi-materials, followed down; null for a
     /// switched-off slot of a Multi/Sub-Object material.
     static Mtl* getSlotMaterial(Mtl* material, i32 slot, TimeValue t);
@@ -144,6 +146,9 @@ private:
     i32 mEntryCounter = 0;
     std::set<INode*> mNodesByObjectId;
     std::unique_ptr<TexmapToIMapConverter> mConverter;
+    /// Serialises material resolution and conversion on a cache miss.
+    SimpleLock mMaterialLock;
+    MaterialCache mMaterialCache;
     NodeConversions mConversions;
     Stack<ParsedNode> mEntries;
     /// The FumeFX nodes already reported in this parse.

@@ -5,6 +5,7 @@
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/maxApi/ReferenceManager.h"
 #include "VantorMax/parsers/DefaultLight.h"
+#include "VantorMax/parsers/MaterialFactory.h"
 #include "VantorMax/parsers/ParserSettings.h"
 #include "VantorMax/parsers/SceneParser.h"
 
@@ -12,6 +13,9 @@
 
 #include "maxsdk/Light.h"
 #include "maxsdk/ObjectTri.h"
+#include "maxsdk/StdMtls.h"
+
+#include "iparamb2.h"
 
 #include "vantor/props/SimpleSettings.h"
 #include "vantor/scene/SettableShadeContext.h"
@@ -20,6 +24,21 @@
 #include <thread>
 
 namespace Tulmar::Vantor {
+
+namespace {
+
+/// The materials the factory was asked to convert, in call order.
+std::mutex gConversionsMutex;
+std::vector<Mtl*> gConvertedMaterials;
+
+} // namespace
+
+// The material factory of this test program: it counts.
+SharedPtr<IMaterialHandle> MaterialFactory::convertMaterial(Mtl* material, RayVisibility, INode*, Optional<Rgb>) {
+    std::lock_guard<std::mutex> guard(gConversionsMutex);
+    gConvertedMaterials.push_back(material);
+    return makeShared<NativeMtlHandle>();
+}
 
 namespace {
 
@@ -61,6 +80,16 @@ struct Recorder {
         return all;
     }
 };
+
+/// A material of one of the host's own classes.
+Mtl* createMaterial(const Class_ID& id) {
+    for (ClassDesc* cd : MaxStandIn::mtlAreaClasses()) {
+        if (cd->SuperClassID() == MATERIAL_CLASS_ID && cd->ClassID() == id) {
+            return static_cast<Mtl*>(cd->Create(FALSE));
+        }
+    }
+    return nullptr;
+}
 
 std::string nameOf(INode* node) {
     return String(node->GetName()).asUtf8();
@@ -350,6 +379,66 @@ TEST_F(SceneParserTest, DefaultLightsOnlyForMaterialEditorRendersWithoutTheirOwn
         }
     }
     mParams.inMtlEdit = FALSE;
+}
+
+TEST_F(SceneParserTest, NodeMaterialsAreConvertedOncePerStateAndSlot) {
+    Mtl* const shared = createMaterial(MULTI_CLASS_ID);
+    ASSERT_NE(shared, nullptr);
+    auto* const multi = static_cast<MultiMtl*>(shared);
+    multi->SetNumSubMtls(3);
+    std::vector<Mtl*> subs;
+    for (int i = 0; i < 3; ++i) {
+        subs.push_back(createMaterial(DMTL_CLASS_ID));
+        multi->SetSubMtl(i, subs.back());
+    }
+    INode* const first = addNode(L"First", CreateNewTriObject());
+    INode* const second = addNode(L"Second", CreateNewTriObject());
+    gConvertedMaterials.clear();
+
+    // Two nodes of one material from eight threads: each sub-material is converted once, in slot order.
+    std::vector<MaterialLists> results(8);
+    std::vector<std::thread> threads;
+    for (i32 i = 0; i < 8; ++i) {
+        threads.emplace_back(
+            [&, i] { mParser->convertNodeMaterial(shared, i % 2 ? first : second, nullptr, results[i]); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(gConvertedMaterials, subs);
+    for (const MaterialLists& lists : results) {
+        ASSERT_EQ(lists.handles.size(), 3);
+        ASSERT_EQ(lists.states.size(), 3);
+        for (i32 slot = 0; slot < 3; ++slot) {
+            EXPECT_EQ(lists.handles[slot], results[0].handles[slot]);
+        }
+    }
+
+    // An override whose include list leaves the node out keeps the node's own material.
+    Mtl* const override = subs[0];
+    mParams.overrideMaterial = subs[1];
+    mParams.overrideNodes = {first};
+    gConvertedMaterials.clear();
+    mParser->clearRenderState();
+    for (const bool include : {true, false}) {
+        mParams.overrideNodesInclude = include;
+        MaterialLists lists;
+        mParser->convertNodeMaterial(override, second, nullptr, lists);
+        EXPECT_EQ(gConvertedMaterials.back(), include ? subs[0] : subs[1]) << include;
+    }
+    mParams.overrideMaterial = nullptr;
+
+    // Slots beyond the sub-materials take the last one; a slot whose id entry is switched off has none.
+    EXPECT_EQ(SceneParser::getSlotMaterial(shared, 7, 0), subs[2]);
+    IParamBlock2* const block = shared->GetParamBlock(0);
+    ASSERT_NE(block, nullptr);
+    for (int i = 0; i < block->Count(StdMtlParams::multi_materialIDList); ++i) {
+        if (block->GetInt(StdMtlParams::multi_materialIDList, 0, i) == 1) {
+            block->SetValue(StdMtlParams::multi_mapEnabled, 0, FALSE, i);
+        }
+    }
+    EXPECT_EQ(SceneParser::getSlotMaterial(shared, 1, 0), nullptr);
+    EXPECT_EQ(SceneParser::getSlotMaterial(subs[0], 1, 0), subs[0]) << "a plain material is its own slot";
 }
 
 TEST(DefaultLightTest, LightsOnlyHostShadeContexts) {
