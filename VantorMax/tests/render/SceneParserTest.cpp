@@ -20,6 +20,7 @@
 #include "vantor/props/SimpleSettings.h"
 #include "vantor/scene/SettableShadeContext.h"
 
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -31,7 +32,23 @@ namespace {
 std::mutex gConversionsMutex;
 std::vector<Mtl*> gConvertedMaterials;
 
+/// Displacement amounts of nodes, by node; nodes not listed have no displacement.
+std::map<INode*, f32> gDisplacementOf;
+Texmap* const DISPLACEMENT_MAP = reinterpret_cast<Texmap*>(0x1000);
+
 } // namespace
+
+// The material states of this test program: a displacement map with the node's listed amount.
+MtlState buildNodeDisplacement(INode* node, Mtl* material, Mtl*, Optional<Rgb>, TimeValue) {
+    MtlState state;
+    state.source = material != nullptr ? OpaqueHandle::of(material) : OpaqueHandle::of(node);
+    std::lock_guard<std::mutex> guard(gConversionsMutex);
+    if (const auto found = gDisplacementOf.find(node); found != gDisplacementOf.end()) {
+        state.displacement.map = DISPLACEMENT_MAP;
+        state.displacement.maxLevel = found->second;
+    }
+    return state;
+}
 
 // The material factory of this test program: it counts.
 SharedPtr<IMaterialHandle> MaterialFactory::convertMaterial(Mtl* material, RayVisibility, INode*, Optional<Rgb>) {
@@ -266,6 +283,28 @@ TEST_F(SceneParserTest, InteractiveUpdatesRemoveReExportMoveAndChangeMaterialsIn
         ->setAttribute(hashAttributeKey(AttributeKeys::MATERIAL_STATE), AttributeValue::of(AttributeType::INT32, 1));
     update({}, {}, {b}, {}, RenderSelectedFilter());
     EXPECT_EQ(mRecorder.nodes(), (std::vector<std::string>{"B"}));
+}
+
+TEST_F(SceneParserTest, DisplacementDecidesWhetherSharersBatchAndWhetherAnUpdateReExports) {
+    TriObject* const shared = CreateNewTriObject();
+    INode* const a = addNode(L"A", shared);
+    INode* const b = addNode(L"B", shared);
+    gDisplacementOf = {{a, 1.f}, {b, 1.00005f}};
+    mParser->parseFull(RenderSelectedFilter());
+    ASSERT_EQ(mRecorder.calls.size(), 1u);
+    EXPECT_EQ(mRecorder.calls[0].nodes, (std::vector<std::string>{"A", "B"})) << "one batch, in dispatch order";
+
+    // A material change that moves B's displacement by more than the tolerance re-exports B and its sharer A.
+    mRecorder.calls.clear();
+    gDisplacementOf[b] = 1.0002f;
+    update({}, {}, {b}, {}, RenderSelectedFilter());
+    std::vector<std::vector<std::string>> batches;
+    for (const Recorder::Call& call : mRecorder.calls) {
+        batches.push_back(call.nodes);
+    }
+    std::sort(batches.begin(), batches.end());
+    EXPECT_EQ(batches, (std::vector<std::vector<std::string>>{{"A"}, {"B"}})) << "two batches now";
+    gDisplacementOf.clear();
 }
 
 TEST_F(SceneParserTest, TheFilterTheObjectIdSetAndTheCounterWrap) {
