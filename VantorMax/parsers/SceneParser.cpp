@@ -342,6 +342,7 @@ void SceneParser::convertGroups(const Stack<Stack<i32>>& groups) {
     };
     const SharedPtr<Task> task = makeShared<Tulmar::Detail::ParallelForTask>(0, groupCount, 1, body);
     mCore.getScheduler()->submit(task, Tulmar::Detail::ParallelForTask::SPLIT_PRIORITY);
+    // Interactive renders and material previews pump no window messages while they wait.
     const bool pumpWindows = !interactive() && !preview;
     while (!task->wait(WAIT_SLICE_MS)) {
         // Workers may wait on jobs posted to the main thread (map substitution): run them while waiting.

@@ -85,7 +85,7 @@ public:
     /// The hair option of the node: its lowest hair modifier's, else the "hairPlanes" setting.
     bool testObjectOption(INode* node);
 
-    /// The default lights of a material-editor render, at the end of every parse.
+    /// The default lights of a material-editor render and the global volume material, at the end of every parse.
     void exportSceneWideItems();
     /// Records a node whose geometry had a degenerate transform (any thread).
     void addZeroScaleNode(INode* node);
@@ -129,6 +129,7 @@ private:
                               GeometryKind kind);
     void convertBatches(BatchMap& batches);
     void reportFumeFx(INode* node);
+    void exportDefaultLights();
     void reportConversionFailure(INode* node, const std::exception_ptr& error);
     TimeValue time() const;
     bool inMaterialEditor() const;

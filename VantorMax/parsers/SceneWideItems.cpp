@@ -1,7 +1,9 @@
 #include "VantorMax/parsers/SceneParser.h"
 
 #include "VantorMax/core/RenderParams.h"
+#include "VantorMax/core/RendererServices.h"
 #include "VantorMax/parsers/DefaultLight.h"
+#include "VantorMax/parsers/MaterialFactory.h"
 #include "VantorMax/parsers/ParserSettings.h"
 
 namespace Tulmar::Vantor {
@@ -10,19 +12,29 @@ namespace {
 
 /// "mtlEditor.custom": the material editor renders its own preview scene.
 constexpr i32 MTL_EDITOR_CUSTOM = 160;
+/// "globalVolumeMtl.use" and the parameter of the global volume material.
+constexpr i32 GLOBAL_VOLUME_USE = 1043;
+constexpr i32 GLOBAL_VOLUME_MATERIAL = 1044;
 
 } // namespace
 
 void SceneParser::exportSceneWideItems() {
     IScene& target = scene();
-    target.clearUnownedLightShaders();
-    if (!inMaterialEditor()) {
-        return;
-    }
     const IMaxSettings& settings = mParams.getSettings();
-    if (readParserSetting(settings, MTL_EDITOR_CUSTOM, false, 0).asBool()) {
-        return;
+    target.clearUnownedLightShaders();
+    if (inMaterialEditor() && !readParserSetting(settings, MTL_EDITOR_CUSTOM, false, 0).asBool()) {
+        exportDefaultLights();
     }
+    Mtl* const volume = readParserSetting(settings, GLOBAL_VOLUME_USE, false).asBool()
+                            ? getSettingsMtlParam(settings, GLOBAL_VOLUME_MATERIAL)
+                            : nullptr;
+    // Every ray sees the global medium.
+    target.setGlobalVolumeMaterial(
+        volume != nullptr ? MaterialFactory::convertMaterial(volume, RayVisibility(), nullptr, NONE) : nullptr);
+}
+
+void SceneParser::exportDefaultLights() {
+    IScene& target = scene();
     for (::DefaultLight* light : mParams.defaultLights) {
         if (light == nullptr) {
             continue;

@@ -35,6 +35,8 @@ std::vector<Mtl*> gConvertedMaterials;
 /// Displacement amounts of nodes, by node; nodes not listed have no displacement.
 std::map<INode*, f32> gDisplacementOf;
 Texmap* const DISPLACEMENT_MAP = reinterpret_cast<Texmap*>(0x1000);
+/// The global volume material the settings hold.
+Mtl* gVolumeMaterial = nullptr;
 
 } // namespace
 
@@ -48,6 +50,11 @@ MtlState buildNodeDisplacement(INode* node, Mtl* material, Mtl*, Optional<Rgb>, 
         state.displacement.maxLevel = found->second;
     }
     return state;
+}
+
+// The settings' material parameters of this test program: only the global volume material.
+Mtl* getSettingsMtlParam(const IMaxSettings&, const i32 paramId) {
+    return paramId == 1044 ? gVolumeMaterial : nullptr;
 }
 
 // The material factory of this test program: it counts.
@@ -478,6 +485,17 @@ TEST_F(SceneParserTest, NodeMaterialsAreConvertedOncePerStateAndSlot) {
     }
     EXPECT_EQ(SceneParser::getSlotMaterial(shared, 1, 0), nullptr);
     EXPECT_EQ(SceneParser::getSlotMaterial(subs[0], 1, 0), subs[0]) << "a plain material is its own slot";
+}
+
+TEST_F(SceneParserTest, TheGlobalVolumeMaterialIsSetAndClearedAgain) {
+    gVolumeMaterial = createMaterial(DMTL_CLASS_ID);
+    settings().setProperty(1043, Property(true));
+    mParser->exportSceneWideItems();
+    EXPECT_TRUE(mCore->getScene()->globalVolumeMaterial());
+    settings().setProperty(1043, Property(false));
+    mParser->exportSceneWideItems();
+    EXPECT_FALSE(mCore->getScene()->globalVolumeMaterial());
+    gVolumeMaterial = nullptr;
 }
 
 TEST(DefaultLightTest, LightsOnlyHostShadeContexts) {

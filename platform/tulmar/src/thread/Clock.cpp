@@ -1,6 +1,7 @@
 #include "tulmar/thread/Clock.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace Tulmar {
 
@@ -21,6 +22,9 @@ const Clock& systemClock() {
 
 // Null while the system clock is in use.
 std::atomic<const Clock*> gInstalledClock{nullptr};
+// Held while a waiter reads an installed clock and while a ManualClock leaves, so that no waiter reads a clock
+// that is being destroyed.
+std::mutex gClockMutex;
 
 } // namespace
 
@@ -37,8 +41,27 @@ ManualClock::ManualClock()
     : mPrevious(gInstalledClock.exchange(this, std::memory_order_acq_rel)) {}
 
 ManualClock::~ManualClock() {
+    std::lock_guard<std::mutex> guard(gClockMutex);
     gInstalledClock.store(mPrevious, std::memory_order_release);
 }
+
+namespace Detail {
+
+ClockReading readClock() {
+    std::lock_guard<std::mutex> guard(gClockMutex);
+    const Clock& clock = currentClock();
+    return ClockReading{&clock, clock.now()};
+}
+
+Clock::Duration ClockReading::slice(const Clock::Duration remaining) const {
+    std::lock_guard<std::mutex> guard(gClockMutex);
+    if (this->clock != &currentClock()) {
+        return std::min<Clock::Duration>(remaining, std::chrono::milliseconds(1));
+    }
+    return this->clock->realWaitSlice(remaining);
+}
+
+} // namespace Detail
 
 Clock::Duration ManualClock::realWaitSlice(const Duration remaining) const {
     return std::min<Duration>(remaining, std::chrono::milliseconds(1));

@@ -51,6 +51,16 @@ private:
 
 namespace Detail {
 
+/// One reading of the clock in use, taken so that a ManualClock being destroyed meanwhile is never touched: its
+/// identity, its time and its real-time wait slice for a remaining time.
+struct ClockReading {
+    const Clock* clock = nullptr;
+    Clock::Duration now{};
+    /// The slice of the clock read; a clock that has gone since gives at most 1 ms.
+    Clock::Duration slice(Clock::Duration remaining) const;
+};
+ClockReading readClock();
+
 /// Waits on `condition` (with `lock` held) until `done()` holds or, with a time-out, until the
 /// current clock has moved `timeoutMs` on. Answers done().
 template <typename Predicate>
@@ -60,14 +70,21 @@ bool waitFor(std::condition_variable& condition, std::unique_lock<std::mutex>& l
         condition.wait(lock, done);
         return true;
     }
-    const Clock& clock = currentClock();
-    const Clock::Duration deadline = clock.now() + std::chrono::milliseconds(*timeoutMs);
+    ClockReading reading = readClock();
+    Clock::Duration deadline = reading.now + std::chrono::milliseconds(*timeoutMs);
+    const Clock* clock = reading.clock;
     while (!done()) {
-        const Clock::Duration remaining = deadline - clock.now();
+        reading = readClock();
+        if (reading.clock != clock) {
+            // A test's clock came or went: the wait starts over on the clock now in use.
+            clock = reading.clock;
+            deadline = reading.now + std::chrono::milliseconds(*timeoutMs);
+        }
+        const Clock::Duration remaining = deadline - reading.now;
         if (remaining <= Clock::Duration::zero()) {
             return false;
         }
-        condition.wait_for(lock, clock.realWaitSlice(remaining));
+        condition.wait_for(lock, reading.slice(remaining));
     }
     return true;
 }
