@@ -243,6 +243,26 @@ TEST(GeometryGroupTest, MeshStepsAndChannelsAreChecked) {
     EXPECT_EQ(mesh.mapChannel(1), nullptr);
 }
 
+TEST(GeometryGroupTest, EncodedNormalsDecodeToCornerNormals) {
+    IGeometryGroup group(1, false);
+    Mesh& mesh = group.createMesh(1, 0);
+    // Slots: +x, +y, +z, −z in their encoded form.
+    const Stack<Dir> slots = {Dir(1, 2, 0), Dir(0, 3, 0), Dir(0, 2, 0), Dir(0, -2, 0)};
+    mesh.setEncodedNormals(0, slots, {Face{1, 3, 0}});
+    const Stack<Dir> expected = {Dir(0, 1, 0), Dir(0, 0, -1), Dir(1, 0, 0)};
+    ASSERT_EQ(mesh.normals(0).size(), 3);
+    for (i32 i = 0; i < 3; ++i) {
+        EXPECT_NEAR(mesh.normals(0)[i].x, expected[i].x, 1e-6f);
+        EXPECT_NEAR(mesh.normals(0)[i].y, expected[i].y, 1e-6f);
+        EXPECT_NEAR(mesh.normals(0)[i].z, expected[i].z, 1e-6f);
+    }
+    EXPECT_EQ(mesh.normalSlots(0), slots);
+    EXPECT_EQ(mesh.cornerSlots(), (Stack<Face>{Face{1, 3, 0}}));
+
+    EXPECT_THROW(mesh.setEncodedNormals(0, slots, {Face{0, 4, 0}}), StopException);
+    EXPECT_THROW(mesh.setEncodedNormals(0, slots, {}), StopException);
+}
+
 TEST(GeometryGroupTest, FaceIndexOutsideThePositionsAddsNoArea) {
     IGeometryGroup group(1, false);
     Mesh& mesh = group.createMesh(2, 0);
