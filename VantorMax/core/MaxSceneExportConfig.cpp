@@ -2,7 +2,7 @@
 
 #include "max.h"
 
-#include "vantor/scene/AttributeKey.h"
+#include "VantorMaxShared/maps/AttributeKeys.h"
 #include "vantor/scene/Attributes.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "tulmar/core/Exception.h"
 #include "tulmar/io/Files.h"
 #include "tulmar/string/ExportString.h"
-#include "vantor/scene/AttributeKey.h"
+#include "VantorMaxShared/maps/AttributeKeys.h"
 
 #include <sstream>
 

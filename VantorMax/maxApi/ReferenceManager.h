@@ -107,6 +107,8 @@ public:
     bool sceneDirty = true;
     bool viewChanged = true;
     bool mapsChanged = true;
+    /// A light was removed or changed by the last scene update; the default lights are exported again.
+    bool lightsChanged = false;
     bool renderElementsChanged = false;
     bool sceneClosing = false;
     bool restartRequested = false;

@@ -3,22 +3,13 @@
 // precedence at link time, and its entry here should then be deleted.
 
 #include "VantorMax/core/RendererServices.h"
+#include "VantorMax/parsers/MaterialFactory.h"
 
 #define VANTOR_PENDING [[gnu::weak]]
 
 namespace Tulmar::Vantor {
 
 namespace {
-
-/// A scene export that exports nothing.
-class NoSceneParser final : public ISceneParser {
-public:
-    void parseFull(const RenderSelectedFilter&) override {}
-    void parseScene(std::set<INode*>, std::set<INode*>, std::set<INode*>, std::set<AnimHandle>,
-                    const RenderSelectedFilter&) override {}
-    void clearRenderState() override {}
-    std::vector<INode*> nodesWithObjectId() const override { return {}; }
-};
 
 class NoElementsHandler final : public IRenderElementsHandler {
 public:
@@ -61,9 +52,22 @@ VANTOR_PENDING ITabDialogObject* renderSetupTabObject() {
     return nullptr;
 }
 
-VANTOR_PENDING std::unique_ptr<ISceneParser> createSceneParser(IRenderingCore&, RenderParams&, ReferenceManager&,
-                                                               Bitmap*) {
-    return std::make_unique<NoSceneParser>();
+VANTOR_PENDING SharedPtr<IMaterialHandle> MaterialFactory::convertMaterial(Mtl*, RayVisibility, INode*, Optional<Rgb>) {
+    return makeShared<NativeMtlHandle>();
+}
+
+VANTOR_PENDING MtlState buildNodeDisplacement(INode* node, Mtl* material, Mtl*, const Optional<Rgb> overrideColour,
+                                              TimeValue) {
+    MtlState state;
+    state.source = material != nullptr ? OpaqueHandle::of(material) : OpaqueHandle::of(node);
+    if (overrideColour && material == nullptr) {
+        state.colour = *overrideColour;
+    }
+    return state;
+}
+
+VANTOR_PENDING bool isPreservedUnderOverride(const RenderParams&, Mtl*) {
+    return false;
 }
 
 VANTOR_PENDING CameraExportResult parseCamera(RenderParams&, IMaxSettings&, IScene&) {

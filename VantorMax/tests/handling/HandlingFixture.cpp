@@ -188,8 +188,14 @@ FakeHost::FakeHost(SharedPtr<MaxSettings> rendererSettings)
 
 FakeHost::~FakeHost() = default;
 
-std::unique_ptr<ISceneParser> FakeHost::createSceneParser(IRenderingCore&, RenderParams&, ReferenceManager&, Bitmap*) {
+std::unique_ptr<ISceneParser> FakeHost::createSceneParser(IRenderingCore& core, RenderParams& params,
+                                                          ReferenceManager& references, Bitmap* output) {
     log.add("host.createSceneParser");
+    if (realParser) {
+        auto parser = std::make_unique<SceneParser>(core, params, references, output);
+        realParser(*parser);
+        return parser;
+    }
     return std::make_unique<FakeSceneParser>(*this);
 }
 

@@ -4,6 +4,7 @@
 #include "VantorMax/core/RenderHost.h"
 #include "VantorMax/core/RendererServices.h"
 #include "VantorMax/maxApi/ReferenceManager.h"
+#include "VantorMax/parsers/SceneParser.h"
 #include "VantorMax/settings/MaxSettings.h"
 
 #include "max.h"
@@ -146,8 +147,8 @@ public:
     IRenderingCore& getCore(bool) override { return *core; }
     ReferenceTarget* getRendererObject() override { return &renderer; }
     IFbWindow* getFbWindow() override { return &window; }
-    std::unique_ptr<ISceneParser> createSceneParser(IRenderingCore&, RenderParams&, ReferenceManager&,
-                                                    Bitmap*) override;
+    std::unique_ptr<ISceneParser> createSceneParser(IRenderingCore& core, RenderParams& params,
+                                                    ReferenceManager& references, Bitmap* output) override;
     std::unique_ptr<IRenderElementsHandler> createElementsHandler(IRenderingCore&, ISceneParser&) override;
     std::unique_ptr<IDrHandler> createDrHandler() override;
     std::vector<Texmap*> collectTexmaps(IMaxSettings&) override { return {}; }
@@ -183,6 +184,8 @@ public:
     bool throwOnRestartRequest = false;
     /// The camera export restricts the render to these nodes.
     Optional<RenderSelectedFilter> cameraNodes;
+    /// When set, renders export through the real scene parser, set up by this function (its conversions).
+    Function<void(SceneParser&)> realParser;
 
     CallLog log;
     /// The usage-data channel every production and interactive render gets.

@@ -5,7 +5,12 @@
 
 #include "vantor/render/MessageIds.h"
 
+#include "maxsdk/ObjectTri.h"
+
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <mutex>
 
 namespace Tulmar::Vantor::HandlingTest {
 
@@ -309,6 +314,52 @@ TEST_F(StartSequenceTest, ACameraNodeListRestrictsTheExportEvenWhenRenderingTheS
     EXPECT_TRUE(handler.runOfflineRender());
     GetCOREInterface()->SetRendType(RENDTYPE_NORMAL);
     EXPECT_TRUE(mHost.log.contains("parser.parseFull 1 on"));
+}
+
+} // namespace Tulmar::Vantor::HandlingTest
+
+namespace Tulmar::Vantor::HandlingTest {
+
+/// Renders through the real scene parser, whose geometry conversion records the nodes it gets.
+class RealParserStartTest : public StartSequenceTest {
+protected:
+    RealParserStartTest() {
+        mHost.realParser = [this](SceneParser& parser) {
+            parser.conversions()[GeometryKind::MESH] = [this](SceneParser& p, const Stack<i32>& entries, ::Object*) {
+                std::lock_guard<std::mutex> guard(mMutex);
+                for (const i32 n : entries) {
+                    mConverted.push_back(String(p.entries()[n].node->GetName()).asUtf8());
+                }
+                return Stack<SharedPtr<IInstance>>();
+            };
+        };
+    }
+    std::vector<std::string> converted() {
+        std::lock_guard<std::mutex> guard(mMutex);
+        std::vector<std::string> names = mConverted;
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::mutex mMutex;
+    std::vector<std::string> mConverted;
+};
+
+TEST_F(RealParserStartTest, EveryBoxReachesTheDispatcherOnceAndAnEmptySceneConvertsNothing) {
+    planPasses(1, 0);
+    {
+        RenderHandler handler(mParams, nullptr, mHost);
+        EXPECT_TRUE(handler.runOfflineRender());
+    }
+    EXPECT_TRUE(converted().empty());
+    EXPECT_TRUE(mHost.core->getScene()->geometryGroups().empty());
+
+    addNode(CreateNewTriObject())->SetName(L"Box001");
+    addNode(CreateNewTriObject())->SetName(L"Box002");
+    planPasses(1, 0);
+    RenderHandler handler(mParams, nullptr, mHost);
+    EXPECT_TRUE(handler.runOfflineRender());
+    EXPECT_EQ(converted(), (std::vector<std::string>{"Box001", "Box002"}));
 }
 
 } // namespace Tulmar::Vantor::HandlingTest

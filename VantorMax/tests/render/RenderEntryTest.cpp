@@ -7,7 +7,7 @@
 #include "tulmar/io/Files.h"
 #include "vantor/render/DrSlave.h"
 #include "vantor/render/ErrorMsg.h"
-#include "vantor/scene/AttributeKey.h"
+#include "VantorMaxShared/maps/AttributeKeys.h"
 #include "vantor/scene/Attributes.h"
 
 #include <regex>

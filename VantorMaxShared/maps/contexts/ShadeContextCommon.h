@@ -7,7 +7,7 @@
 
 #include "tulmar/core/Optional.h"
 #include "tulmar/math/AffineTm.h"
-#include "vantor/scene/AttributeKey.h"
+#include "VantorMaxShared/maps/AttributeKeys.h"
 #include "vantor/scene/IShadeContext.h"
 
 #include <cstring>

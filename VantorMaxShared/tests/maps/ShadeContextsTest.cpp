@@ -4,7 +4,7 @@
 #include "VantorMaxShared/maps/contexts/MediumShadeContext.h"
 #include "VantorMaxShared/maps/contexts/SurfaceShadeContext.h"
 
-#include "vantor/scene/AttributeKey.h"
+#include "VantorMaxShared/maps/AttributeKeys.h"
 #include "vantor/scene/MapCache.h"
 #include "vantor/scene/SettableShadeContext.h"
 

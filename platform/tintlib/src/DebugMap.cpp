@@ -61,7 +61,7 @@ void DebugMap::prepareForRendering() const {
 RgbAlpha DebugMap::evalColorImpl(const IShadeContext& context, MapCache*) const {
     Rgb color;
     if (mMode == Mode::WIRE_COLOR) {
-        static const u64 WIRE_COLOR_KEY = Vantor::hashAttributeKey(Vantor::AttributeKeys::WIRE_COLOR);
+        static const u64 WIRE_COLOR_KEY = Vantor::hashCoreAttributeKey(Vantor::CoreAttributeKeys::WIRE_COLOR);
         if (const auto* wire = context.attribute<StaticArray<f32, 4>>(WIRE_COLOR_KEY)) {
             color = Rgb((*wire)[0], (*wire)[1], (*wire)[2]);
         }

@@ -57,7 +57,7 @@ i32 MultiMap::slotIndex(const IShadeContext& context) const {
     case M::MATERIAL_ID:
         return byId(context.materialIndex());
     case M::OBJECT_GBUFFER_ID: {
-        static const u64 GBUFFER_KEY = Vantor::hashAttributeKey(Vantor::AttributeKeys::GBUFFER_ID);
+        static const u64 GBUFFER_KEY = Vantor::hashCoreAttributeKey(Vantor::CoreAttributeKeys::GBUFFER_ID);
         const i32* id = context.attribute<i32>(GBUFFER_KEY);
         return byId(id ? *id : 0);
     }

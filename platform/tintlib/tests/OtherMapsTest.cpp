@@ -163,7 +163,7 @@ TEST(SkyMapTest, TheSunsDiscDimsAndReddensTowardsTheHorizonAndVanishesBelowIt) {
 TEST(DebugMapTest, ShowsTheWireColourAndTheUvw) {
     Vantor::AttributeSet attributes;
     const StaticArray<f32, 4> wire = {0.5f, 0.25f, 1.f, 1.f};
-    attributes.set(Vantor::hashAttributeKey(Vantor::AttributeKeys::WIRE_COLOR),
+    attributes.set(Vantor::hashCoreAttributeKey(Vantor::CoreAttributeKeys::WIRE_COLOR),
                    Vantor::AttributeValue::of(Vantor::AttributeType::COLOR, wire));
     Vantor::SettableShadeContext context;
     context.channels[2].uvw = Pos(0.1f, 0.2f, 0.3f);

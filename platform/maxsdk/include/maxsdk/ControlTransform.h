@@ -25,9 +25,6 @@ inline const Class_ID LOOKAT_CONTROL_CLASS_ID(0x2004, 0);
 class TMControl : public Control {
 public:
     SClass_ID SuperClassID() override { return CTRL_MATRIX3_CLASS_ID; }
-    virtual Control* GetPositionController() { return nullptr; }
-    virtual Control* GetRotationController() { return nullptr; }
-    virtual Control* GetScaleController() { return nullptr; }
     virtual BOOL SetPositionController(Control*) { return FALSE; }
     virtual BOOL SetRotationController(Control*) { return FALSE; }
     virtual BOOL SetScaleController(Control*) { return FALSE; }

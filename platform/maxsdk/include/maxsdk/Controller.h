@@ -17,6 +17,10 @@ public:
     virtual void SetValue(TimeValue t, void* value, int commit = 1, GetSetMethod method = CTRL_ABSOLUTE) = 0;
     virtual int NumKeys() { return 0; }
     virtual TimeValue GetKeyTime(int) { return 0; }
+    /// The sub-controllers of a transform controller; null for other controllers.
+    virtual Control* GetPositionController() { return nullptr; }
+    virtual Control* GetRotationController() { return nullptr; }
+    virtual Control* GetScaleController() { return nullptr; }
 };
 
 /// What a keyed controller animates; decides what GetValue and SetValue point to.

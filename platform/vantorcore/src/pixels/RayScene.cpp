@@ -109,7 +109,7 @@ RayScene::RayScene(const IScene& scene) {
         mLights.push(light);
     }
     if (mLights.empty()) {
-        if (const Optional<DefaultLight> fallback = scene.defaultLight()) {
+        if (const Optional<FallbackLight> fallback = scene.fallbackLight()) {
             // The light shines down its own -Z axis.
             DirectLight light;
             light.toLight = normalize(fallback->transform.axis(2));
@@ -234,10 +234,10 @@ void RayScene::addGroup(const IGeometryGroup& group, const i32 index) {
         for (const SharedPtr<IMaterialHandle>& material : instance->materials()) {
             placed.materials.push(material ? materialFor(material.get()) : &mDefaultMaterial);
         }
-        if (const AttributeValue* wire = instance->getAttribute(AttributeKeys::WIRE_COLOR)) {
+        if (const AttributeValue* wire = instance->getAttribute(CoreAttributeKeys::WIRE_COLOR)) {
             placed.wireColor = wire->as<Rgb>(AttributeType::COLOR);
         }
-        if (const AttributeValue* id = instance->getAttribute(AttributeKeys::GBUFFER_ID)) {
+        if (const AttributeValue* id = instance->getAttribute(CoreAttributeKeys::GBUFFER_ID)) {
             placed.objectId = id->as<i32>(AttributeType::INT32);
         }
         RTCGeometry geometry = rtcNewGeometry(mDevice, RTC_GEOMETRY_TYPE_INSTANCE);

@@ -2,7 +2,7 @@
 
 namespace Tulmar::Vantor {
 
-u64 hashAttributeKey(const std::string_view bytes) {
+u64 hashCoreAttributeKey(const std::string_view bytes) {
     u64 h = 0xcbf29ce484222325ull;
     for (const char byte : bytes) {
         const u64 c = u64(static_cast<unsigned char>(byte));
@@ -15,12 +15,12 @@ u64 hashAttributeKey(const std::string_view bytes) {
     return h;
 }
 
-u64 hashAttributeKey(const String& key) {
-    return hashAttributeKey(key.toAscii());
+u64 hashCoreAttributeKey(const String& key) {
+    return hashCoreAttributeKey(key.toAscii());
 }
 
-u64 userPropertyKey(const String& name) {
-    return hashAttributeKey(String::fromAscii(AttributeKeys::USER_PROPERTY_PREFIX) + name.toLower());
+u64 coreUserPropertyKey(const String& name) {
+    return hashCoreAttributeKey(String::fromAscii(CoreAttributeKeys::USER_PROPERTY_PREFIX) + name.toLower());
 }
 
 } // namespace Tulmar::Vantor

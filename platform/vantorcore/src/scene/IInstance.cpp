@@ -20,7 +20,7 @@ void IInstance::setAttributes(const Stack<u64>& hashes, Stack<AttributeValue> va
 }
 
 const AttributeValue* IInstance::getAttribute(const std::string_view key) const {
-    return mAttributes.get(hashAttributeKey(key));
+    return mAttributes.get(hashCoreAttributeKey(key));
 }
 
 } // namespace Tulmar::Vantor

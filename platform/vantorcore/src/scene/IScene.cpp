@@ -143,14 +143,29 @@ AxisBox IScene::boundingBox() const {
     return box;
 }
 
-void IScene::setDefaultLight(Optional<DefaultLight> light) {
+void IScene::addUnownedLightShader(SharedPtr<ILightShader> light) {
     Guard guard(mLock);
-    mDefaultLight = std::move(light);
+    mUnownedLights.push(std::move(light));
 }
 
-Optional<DefaultLight> IScene::defaultLight() const {
+void IScene::clearUnownedLightShaders() {
     Guard guard(mLock);
-    return mDefaultLight;
+    mUnownedLights.clear();
+}
+
+Stack<SharedPtr<ILightShader>> IScene::unownedLightShaders() const {
+    Guard guard(mLock);
+    return mUnownedLights;
+}
+
+void IScene::setFallbackLight(Optional<FallbackLight> light) {
+    Guard guard(mLock);
+    mFallbackLight = std::move(light);
+}
+
+Optional<FallbackLight> IScene::fallbackLight() const {
+    Guard guard(mLock);
+    return mFallbackLight;
 }
 
 void IScene::setCameraData(const CameraData& camera) {

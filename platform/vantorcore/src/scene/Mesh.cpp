@@ -2,6 +2,9 @@
 
 #include "tulmar/core/Exception.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Tulmar::Vantor {
 
 Mesh::Mesh(const i32 faceCount, const i32 extraSteps) {
@@ -9,6 +12,7 @@ Mesh::Mesh(const i32 faceCount, const i32 extraSteps) {
     mFaces.resize(faceCount, Face{0, 0, 0});
     mPositions.resize(1 + extraSteps);
     mNormals.resize(1 + extraSteps);
+    mNormalSlots.resize(1 + extraSteps);
 }
 
 void Mesh::checkStep(const i32 step) const {
@@ -38,6 +42,31 @@ void Mesh::setNormals(const i32 step, Stack<Dir> normals) {
 const Stack<Dir>& Mesh::normals(const i32 step) const {
     checkStep(step);
     return mNormals[step];
+}
+
+void Mesh::setEncodedNormals(const i32 step, Stack<Dir> slots, Stack<Face> cornerSlots) {
+    checkStep(step);
+    TULMAR_ASSERT(cornerSlots.size() == faceCount());
+    Stack<Dir> decoded;
+    decoded.reserve(3 * faceCount());
+    for (const Face& corners : cornerSlots) {
+        for (const i32 slot : corners) {
+            TULMAR_ASSERT(slot >= 0 && slot < slots.size());
+            const Dir& e = slots[slot];
+            const f32 yd = std::abs(e.y) - 2.f;
+            const f32 absZ = std::max(0.f, 1.f - (e.x * e.x + yd * yd));
+            const f32 invD = std::sqrt(1.f + absZ);
+            decoded.push(Dir(e.x * invD, yd * invD, e.y < 0.f ? -absZ : absZ));
+        }
+    }
+    mNormals[step] = std::move(decoded);
+    mNormalSlots[step] = std::move(slots);
+    mCornerSlots = std::move(cornerSlots);
+}
+
+const Stack<Dir>& Mesh::normalSlots(const i32 step) const {
+    checkStep(step);
+    return mNormalSlots[step];
 }
 
 void Mesh::setMapChannel(const i32 channel, MapChannel data) {

@@ -320,7 +320,7 @@ public:
 
     bool isCompressed() const override { return mCompressed; }
     OpaqueHandle getSourceNode(const AttributeSet& attributes) const override {
-        const AttributeValue* value = attributes.get(hashAttributeKey(AttributeKeys::SOURCE_NODE));
+        const AttributeValue* value = attributes.get(hashCoreAttributeKey(CoreAttributeKeys::SOURCE_NODE));
         return value ? value->as<OpaqueHandle>(AttributeType::HANDLE).value_or(OpaqueHandle()) : OpaqueHandle();
     }
     Optional<String> getNodeName(const OpaqueHandle& node) const override {
@@ -346,7 +346,7 @@ std::string readAll(const std::filesystem::path& path) {
 
 TEST_F(RenderingCoreTest, exportWritesTheSceneWithTheHostsNodeNames) {
     const SharedPtr<IInstance> first = core->getScene()->geometryGroups()[0]->instances()[0];
-    first->setAttribute(hashAttributeKey(AttributeKeys::SOURCE_NODE),
+    first->setAttribute(hashCoreAttributeKey(CoreAttributeKeys::SOURCE_NODE),
                         AttributeValue::of(AttributeType::HANDLE, OpaqueHandle::of(&nodes[0])));
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("vantor-export-" + std::to_string(::getpid()) + ".vrscene");

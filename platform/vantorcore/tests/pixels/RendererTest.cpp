@@ -366,7 +366,7 @@ TEST(RendererTest, ElementsDescribeTheSurface) {
     common.set(common.gBufferId, 7);
     material->data().set(material->data().common, common);
     const SharedPtr<IInstance> ground = b.addGround(50.f, material, 0);
-    ground->setAttribute(hashAttributeKey(AttributeKeys::WIRE_COLOR),
+    ground->setAttribute(hashCoreAttributeKey(CoreAttributeKeys::WIRE_COLOR),
                          AttributeValue::of(AttributeType::COLOR, Rgb(0.f, 1.f, 0.f, 1.f)));
     Sun sun;
     sun.set(sun.dirToSun, Dir(0.f, 0.f, 1.f));

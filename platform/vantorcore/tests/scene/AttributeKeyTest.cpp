@@ -17,23 +17,23 @@ TEST(AttributeKeyTest, HashesKnownKeys) {
         {"abc", 0x1883c496eebd2a0full},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(hashAttributeKey(c.key), c.hash) << c.key;
+        EXPECT_EQ(hashCoreAttributeKey(c.key), c.hash) << c.key;
     }
 }
 
 TEST(AttributeKeyTest, LetterCaseAndEveryByteMatter) {
-    EXPECT_NE(hashAttributeKey(std::string_view("max.sourceNode")),
-              hashAttributeKey(std::string_view("max.sourcenode")));
-    EXPECT_NE(hashAttributeKey(std::string_view("ab")), hashAttributeKey(std::string_view("ba")));
+    EXPECT_NE(hashCoreAttributeKey(std::string_view("max.sourceNode")),
+              hashCoreAttributeKey(std::string_view("max.sourcenode")));
+    EXPECT_NE(hashCoreAttributeKey(std::string_view("ab")), hashCoreAttributeKey(std::string_view("ba")));
     // Bytes above 127 are taken unsigned.
-    EXPECT_NE(hashAttributeKey(std::string_view("\xe9")), hashAttributeKey(std::string_view("\x69")));
+    EXPECT_NE(hashCoreAttributeKey(std::string_view("\xe9")), hashCoreAttributeKey(std::string_view("\x69")));
 }
 
 TEST(AttributeKeyTest, TextKeyIsHashedAsItsAsciiBytes) {
-    EXPECT_EQ(hashAttributeKey(String(u"abc")), 0x1883c496eebd2a0full);
-    EXPECT_EQ(userPropertyKey(String(u"Tint")), hashAttributeKey(std::string_view("shadLib.instUser.tint")));
+    EXPECT_EQ(hashCoreAttributeKey(String(u"abc")), 0x1883c496eebd2a0full);
+    EXPECT_EQ(coreUserPropertyKey(String(u"Tint")), hashCoreAttributeKey(std::string_view("shadLib.instUser.tint")));
     // A non-ASCII name is looked up with '_' in place of the letter, so writer and reader agree.
-    EXPECT_EQ(userPropertyKey(String(u"Farbt\u00f6n")), hashAttributeKey(std::string_view("shadLib.instUser.farbt_n")));
+    EXPECT_EQ(coreUserPropertyKey(String(u"Farbt\u00f6n")), hashCoreAttributeKey(std::string_view("shadLib.instUser.farbt_n")));
 }
 
 } // namespace

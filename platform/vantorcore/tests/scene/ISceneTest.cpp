@@ -70,10 +70,10 @@ protected:
         for (const SharedPtr<IInstance>& instance : {left, right, ball}) {
             instance->addMaterial(material);
         }
-        left->setAttributes({hashAttributeKey(AttributeKeys::WIRE_COLOR), hashAttributeKey(AttributeKeys::SCATTER_ID)},
+        left->setAttributes({hashCoreAttributeKey(CoreAttributeKeys::WIRE_COLOR), hashCoreAttributeKey(CoreAttributeKeys::SCATTER_ID)},
                             {AttributeValue::of(AttributeType::COLOR, Rgb(1, 0, 0, 1)),
                              AttributeValue::of(AttributeType::INT32, i32(4))});
-        right->setAttribute(userPropertyKey(u"height"), AttributeValue::of(AttributeType::COLOR, Rgb(3, 3, 3, 3)));
+        right->setAttribute(coreUserPropertyKey(u"height"), AttributeValue::of(AttributeType::COLOR, Rgb(3, 3, 3, 3)));
 
         scene.addLightShader(OpaqueHandle::of(&lights[0]), makeShared<ConstantLight>(1.f));
         scene.addLightShader(OpaqueHandle::of(&lights[1]), makeShared<ConstantLight>(2.f));
@@ -113,7 +113,7 @@ TEST_F(ISceneTest, ExportedSceneReadsBackInFull) {
     EXPECT_EQ(quadGroup.instances()[1]->node().get<HostNode>(), &nodes[1]);
     EXPECT_EQ(quadGroup.instances()[0]->transform().first(), AffineTm::translation(Dir(-10, 0, 0)));
     EXPECT_EQ(quadGroup.instances()[0]->materials()[0], SharedPtr<IMaterialHandle>(material));
-    Stack<u64> expectedKeys{hashAttributeKey(AttributeKeys::WIRE_COLOR), hashAttributeKey(AttributeKeys::SCATTER_ID)};
+    Stack<u64> expectedKeys{hashCoreAttributeKey(CoreAttributeKeys::WIRE_COLOR), hashCoreAttributeKey(CoreAttributeKeys::SCATTER_ID)};
     std::sort(expectedKeys.begin(), expectedKeys.end());
     EXPECT_EQ(quadGroup.instances()[0]->attributes().hashes(), expectedKeys);
 
@@ -136,22 +136,22 @@ TEST_F(ISceneTest, ExportedSceneReadsBackInFull) {
 TEST_F(ISceneTest, ShadingPointFindsInstanceAttributesByKeyHash) {
     SettableShadeContext point;
     point.attributes = &left->attributes();
-    const Rgb* wire = point.attribute<Rgb>(hashAttributeKey(String(u"shadLib.wireCol")));
+    const Rgb* wire = point.attribute<Rgb>(hashCoreAttributeKey(String(u"shadLib.wireCol")));
     ASSERT_NE(wire, nullptr);
     EXPECT_EQ(*wire, Rgb(1, 0, 0, 1));
-    const i32* scatter = point.attribute<i32>(hashAttributeKey(AttributeKeys::SCATTER_ID));
+    const i32* scatter = point.attribute<i32>(hashCoreAttributeKey(CoreAttributeKeys::SCATTER_ID));
     ASSERT_NE(scatter, nullptr);
     EXPECT_EQ(*scatter, 4);
-    EXPECT_EQ(point.attribute<i32>(hashAttributeKey(AttributeKeys::PERSISTENT_ID)), nullptr);
+    EXPECT_EQ(point.attribute<i32>(hashCoreAttributeKey(CoreAttributeKeys::PERSISTENT_ID)), nullptr);
     // Only kind 0 is the instance's attributes.
-    EXPECT_EQ(point.findAttribute(1, hashAttributeKey(AttributeKeys::SCATTER_ID)), nullptr);
+    EXPECT_EQ(point.findAttribute(1, hashCoreAttributeKey(CoreAttributeKeys::SCATTER_ID)), nullptr);
 
     point.attributes = &right->attributes();
-    const Rgb* height = point.attribute<Rgb>(hashAttributeKey(std::string_view("shadLib.instUser.height")));
+    const Rgb* height = point.attribute<Rgb>(hashCoreAttributeKey(std::string_view("shadLib.instUser.height")));
     ASSERT_NE(height, nullptr);
     EXPECT_EQ(height->g, 3.f);
-    EXPECT_EQ(left->getAttribute(AttributeKeys::SCATTER_ID)->as<i32>(AttributeType::INT32), 4);
-    EXPECT_EQ(left->getAttribute(AttributeKeys::SCATTER_ID)->as<i32>(AttributeType::UINT32), NONE);
+    EXPECT_EQ(left->getAttribute(CoreAttributeKeys::SCATTER_ID)->as<i32>(AttributeType::INT32), 4);
+    EXPECT_EQ(left->getAttribute(CoreAttributeKeys::SCATTER_ID)->as<i32>(AttributeType::UINT32), NONE);
 }
 
 class FogShader final : public IVolumeShader {
@@ -166,7 +166,7 @@ TEST_F(ISceneTest, SunsMediaAndCameraReadBack) {
     const SharedPtr<NativeMtlHandle> volume = makeShared<NativeMtlHandle>();
     scene.setGlobalVolumeMaterial(volume);
     scene.addAtmospheric(makeShared<FogShader>());
-    scene.setDefaultLight(DefaultLight{AffineTm(), Rgb(1.f), 2.f});
+    scene.setFallbackLight(FallbackLight{AffineTm(), Rgb(1.f), 2.f});
     CameraData camera;
     ASSERT_TRUE(camera.createOrtho(AnimatedType<AffineTm>(AffineTm()), 50.f));
     scene.setCameraData(camera);
@@ -176,15 +176,15 @@ TEST_F(ISceneTest, SunsMediaAndCameraReadBack) {
     EXPECT_EQ(scene.suns()[0].node.get<HostNode>(), &lights[0]);
     EXPECT_EQ(scene.globalVolumeMaterial(), SharedPtr<IMaterialHandle>(volume));
     EXPECT_EQ(scene.atmospherics().size(), 1);
-    EXPECT_EQ(scene.defaultLight()->intensity, 2.f);
+    EXPECT_EQ(scene.fallbackLight()->intensity, 2.f);
     EXPECT_EQ(scene.cameraData().get(camera.orthoWidth), 50.f);
 
     scene.setGlobalVolumeMaterial(nullptr);
     scene.clearAtmospherics();
-    scene.setDefaultLight(NONE);
+    scene.setFallbackLight(NONE);
     EXPECT_EQ(scene.globalVolumeMaterial(), nullptr);
     EXPECT_TRUE(scene.atmospherics().empty());
-    EXPECT_FALSE(scene.defaultLight().has_value());
+    EXPECT_FALSE(scene.fallbackLight().has_value());
 }
 
 TEST_F(ISceneTest, BoundingBoxCoversEveryInstanceInWorldSpace) {
@@ -241,6 +241,26 @@ TEST(GeometryGroupTest, MeshStepsAndChannelsAreChecked) {
     mesh.setMapChannel(3, MapChannel{{Pos(0.5f, 0.5f, 0)}, {Face{0, 0, 0}}});
     EXPECT_EQ(mesh.mapChannelIds(), Stack<i32>{3});
     EXPECT_EQ(mesh.mapChannel(1), nullptr);
+}
+
+TEST(GeometryGroupTest, EncodedNormalsDecodeToCornerNormals) {
+    IGeometryGroup group(1, false);
+    Mesh& mesh = group.createMesh(1, 0);
+    // Slots: +x, +y, +z, −z in their encoded form.
+    const Stack<Dir> slots = {Dir(1, 2, 0), Dir(0, 3, 0), Dir(0, 2, 0), Dir(0, -2, 0)};
+    mesh.setEncodedNormals(0, slots, {Face{1, 3, 0}});
+    const Stack<Dir> expected = {Dir(0, 1, 0), Dir(0, 0, -1), Dir(1, 0, 0)};
+    ASSERT_EQ(mesh.normals(0).size(), 3);
+    for (i32 i = 0; i < 3; ++i) {
+        EXPECT_NEAR(mesh.normals(0)[i].x, expected[i].x, 1e-6f);
+        EXPECT_NEAR(mesh.normals(0)[i].y, expected[i].y, 1e-6f);
+        EXPECT_NEAR(mesh.normals(0)[i].z, expected[i].z, 1e-6f);
+    }
+    EXPECT_EQ(mesh.normalSlots(0), slots);
+    EXPECT_EQ(mesh.cornerSlots(), (Stack<Face>{Face{1, 3, 0}}));
+
+    EXPECT_THROW(mesh.setEncodedNormals(0, slots, {Face{0, 4, 0}}), StopException);
+    EXPECT_THROW(mesh.setEncodedNormals(0, slots, {}), StopException);
 }
 
 TEST(GeometryGroupTest, FaceIndexOutsideThePositionsAddsNoArea) {

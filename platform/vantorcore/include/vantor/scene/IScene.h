@@ -38,6 +38,10 @@ public:
     bool removeLightShader(const OpaqueHandle& node);
     SharedPtr<ILightShader> lightShader(const OpaqueHandle& node) const;
     i32 lightShaderCount() const;
+    /// Light shaders that belong to no node (the host's default lights), in the order added.
+    void addUnownedLightShader(SharedPtr<ILightShader> light);
+    void clearUnownedLightShaders();
+    Stack<SharedPtr<ILightShader>> unownedLightShaders() const;
 
     void addSun(const Sun& sun, OpaqueHandle node);
     Stack<SunEntry> suns() const;
@@ -57,8 +61,8 @@ public:
     Stack<OpaqueHandle> bakeNodes() const;
     /// The world box of every instance's geometry (its first transform sample).
     AxisBox boundingBox() const;
-    void setDefaultLight(Optional<DefaultLight> light);
-    Optional<DefaultLight> defaultLight() const;
+    void setFallbackLight(Optional<FallbackLight> light);
+    Optional<FallbackLight> fallbackLight() const;
 
     void setCameraData(const CameraData& camera);
     CameraData cameraData() const;
@@ -74,12 +78,13 @@ private:
     mutable SimpleLock mLock;
     Stack<SharedPtr<IGeometryGroup>> mGroups;
     std::unordered_map<OpaqueHandle, SharedPtr<ILightShader>> mLights;
+    Stack<SharedPtr<ILightShader>> mUnownedLights;
     Stack<SunEntry> mSuns;
     std::map<i32, ColorOrMap> mEnvironment;
     SharedPtr<IMaterialHandle> mGlobalVolumeMaterial;
     Stack<SharedPtr<IVolumeShader>> mAtmospherics;
     Stack<OpaqueHandle> mBakeNodes;
-    Optional<DefaultLight> mDefaultLight;
+    Optional<FallbackLight> mFallbackLight;
     CameraData mCamera;
     Optional<ExcludedNodes> mRenderSelected;
     bool mKeepPrevious = false;

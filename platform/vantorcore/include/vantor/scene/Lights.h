@@ -32,11 +32,11 @@ public:
 };
 
 /// The light a scene without lights is rendered with.
-struct DefaultLight {
+struct FallbackLight {
     AffineTm transform;
     Rgb color{1.f, 1.f, 1.f};
     f32 intensity = 1.f;
-    friend bool operator==(const DefaultLight& a, const DefaultLight& b) = default;
+    friend bool operator==(const FallbackLight& a, const FallbackLight& b) = default;
 };
 
 } // namespace Tulmar::Vantor

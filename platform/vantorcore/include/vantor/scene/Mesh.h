@@ -39,6 +39,13 @@ public:
     /// Normals per face corner (3 × faceCount), or empty when the renderer computes them.
     void setNormals(i32 step, Stack<Dir> normals);
     const Stack<Dir>& normals(i32 step) const;
+    /// Normals as the renderer hands them over: a table of encoded normal slots ((x·d, s·(y·d + 2), 0) with
+    /// d = 1 / √(1 + |z|), s the sign of z) and per face the slots of its three corners. Kept as given and decoded
+    /// into the step's per-corner normals; stops on a corner count other than the face count or a slot outside the
+    /// table.
+    void setEncodedNormals(i32 step, Stack<Dir> slots, Stack<Face> cornerSlots);
+    const Stack<Dir>& normalSlots(i32 step) const;
+    const Stack<Face>& cornerSlots() const { return mCornerSlots; }
 
     void setMapChannel(i32 channel, MapChannel data);
     const MapChannel* mapChannel(i32 channel) const;
@@ -70,6 +77,8 @@ private:
     Stack<Face> mFaces;
     Stack<Stack<Pos>> mPositions;
     Stack<Stack<Dir>> mNormals;
+    Stack<Stack<Dir>> mNormalSlots;
+    Stack<Face> mCornerSlots;
     std::map<i32, MapChannel> mChannels;
     i32 mSingleMaterialId = 0;
     Stack<i32> mMaterialIds;

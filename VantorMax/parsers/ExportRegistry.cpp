@@ -1,0 +1,102 @@
+#include "VantorMax/parsers/ExportRegistry.h"
+
+namespace Tulmar::Vantor {
+
+void ExportRegistry::registerNodeGroup(const AnimHandle node, const ObjectKey& object) {
+    LockGuard guard(mNodeGroupLock);
+    mNodeObjects[node].insert(object);
+    mObjectUsers[object].insert(node);
+}
+
+void ExportRegistry::markMaterialSensitive(const AnimHandle node) {
+    LockGuard guard(mElementLock);
+    mMaterialSensitive.insert(node);
+}
+
+void ExportRegistry::setMovableInstance(const AnimHandle node, SharedPtr<IInstance> instance) {
+    LockGuard guard(mInstanceLock);
+    mMovableInstances[node] = std::move(instance);
+}
+
+void ExportRegistry::setRemovableObject(const AnimHandle node, ObjectKey object) {
+    LockGuard guard(mLightLock);
+    mRemovableObjects[node] = std::move(object);
+}
+
+void ExportRegistry::setLightObject(const AnimHandle node, INode* light) {
+    LockGuard guard(mLightLock);
+    mLightObjects[node] = light;
+}
+
+void ExportRegistry::markMultiScatterNode(const AnimHandle node) {
+    mMultiScatterNodes.insert(node);
+}
+
+SharedPtr<IInstance> ExportRegistry::movableInstance(const AnimHandle node) const {
+    LockGuard guard(mInstanceLock);
+    const auto found = mMovableInstances.find(node);
+    return found == mMovableInstances.end() ? nullptr : found->second;
+}
+
+bool ExportRegistry::isMaterialSensitive(const AnimHandle node) const {
+    LockGuard guard(mElementLock);
+    return mMaterialSensitive.contains(node);
+}
+
+bool ExportRegistry::isLightObject(const AnimHandle node) const {
+    LockGuard guard(mLightLock);
+    return mLightObjects.contains(node);
+}
+
+bool ExportRegistry::isMultiScatterNode(const AnimHandle node) const {
+    return mMultiScatterNodes.contains(node);
+}
+
+std::set<AnimHandle> ExportRegistry::multiScatterNodes() const {
+    return mMultiScatterNodes;
+}
+
+std::set<AnimHandle> ExportRegistry::objectUsers(const ObjectKey& object) const {
+    LockGuard guard(mNodeGroupLock);
+    const auto found = mObjectUsers.find(object);
+    return found == mObjectUsers.end() ? std::set<AnimHandle>() : found->second;
+}
+
+void ExportRegistry::removeNode(const AnimHandle node, IScene& scene, std::set<AnimHandle>& target) {
+    {
+        LockGuard guard(mInstanceLock);
+        mMovableInstances.erase(node);
+    }
+    {
+        LockGuard guard(mElementLock);
+        mMaterialSensitive.erase(node);
+    }
+    mMultiScatterNodes.erase(node);
+    {
+        LockGuard guard(mNodeGroupLock);
+        const auto objects = mNodeObjects.find(node);
+        if (objects != mNodeObjects.end()) {
+            for (const ObjectKey& object : objects->second) {
+                const auto users = mObjectUsers.find(object);
+                if (scene.removeObject(*object) && users != mObjectUsers.end()) {
+                    target.insert(users->second.begin(), users->second.end());
+                }
+                if (users != mObjectUsers.end()) {
+                    mObjectUsers.erase(users);
+                }
+            }
+            mNodeObjects.erase(objects);
+            return;
+        }
+    }
+    LockGuard guard(mLightLock);
+    if (const auto light = mLightObjects.find(node); light != mLightObjects.end()) {
+        scene.removeLightShader(OpaqueHandle::of(light->second));
+        mLightObjects.erase(light);
+    } else if (const auto removable = mRemovableObjects.find(node); removable != mRemovableObjects.end()) {
+        scene.removeObject(*removable->second);
+        mRemovableObjects.erase(removable);
+    }
+}
+
+} // namespace Tulmar::Vantor

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "tulmar/core/Stack.h"
+#include "tulmar/math/Vector3.h"
+
+#include "maxsdk/Mesh.h"
+
+namespace Tulmar::Vantor {
+
+/// Per-corner shading normals of one mesh for the render core: a table of distinct normals (one slot per vertex and
+/// smoothing-group combination, each group-0 corner its own slot) and, per face, the slot of each corner. Touches only
+/// its own mesh and tables, so worker threads each run one.
+class MeshNormalsCalculator {
+public:
+    explicit MeshNormalsCalculator(::Mesh& mesh);
+
+    /// Builds the slots and fills `normals` (one encoded entry per slot, see `encodeNormal`); the face table then
+    /// holds the corner slots. Uses the mesh's built render normals when it has them, else the smoothing groups.
+    void calculateNormals(Stack<Dir>& normals);
+
+    /// Six integers per face: its three vertex indices, then the normal slots of its three corners.
+    const Stack<i32>& faceTable() const { return mFaceTable; }
+    i32 cornerSlot(const i32 face, const i32 corner) const { return mFaceTable[face * 6 + 3 + corner]; }
+
+    /// The render core's packed form of a unit normal: (x·d, s·(y·d + 2), 0) with d = 1 / √(1 + |z|) and s the sign
+    /// of z (z = 0 counts as positive). A zero-length normal stands for (1, 0, 0).
+    static Dir encodeNormal(const Point3& normal);
+
+private:
+    /// A vertex's run of slots: its smoothing-group slots first, then its group-0 slots. The counts are as wide as
+    /// face indices, so a vertex shared by any number of faces keeps all its slots.
+    struct VertexRun {
+        u32 start = 0;
+        u32 groupSlots = 0;
+        u32 zeroSlots = 0;
+        u32 zeroTaken = 0;
+    };
+
+    void buildSlots();
+    void normalsFromSmoothingGroups(Stack<Point3>& sums);
+    void normalsFromMesh(Stack<Point3>& sums);
+    /// The slot whose mask is `group`, or for group 0 the vertex's next free group-0 slot.
+    i32 takeCornerSlot(i32 vertex, DWORD group);
+
+    ::Mesh& mMesh;
+    Stack<VertexRun> mRuns;
+    Stack<DWORD> mSlotMasks;
+    Stack<i32> mFaceTable;
+};
+
+} // namespace Tulmar::Vantor

@@ -1,0 +1,120 @@
+#include "VantorMax/parsers/NodeAttributes.h"
+
+#include "VantorMaxShared/maps/AttributeKeys.h"
+
+#include "tulmar/core/String.h"
+
+#include <sstream>
+#include <string>
+
+namespace Tulmar::Vantor {
+
+namespace {
+
+/// The hash over the eight bytes of the 64-bit value -1, which stands for "no instance".
+constexpr u64 NO_INSTANCE_HASH = 0xe008b097f7a7f16aull;
+
+u64 hashName(INode* node) {
+    const String name(node->GetName());
+    std::string bytes;
+    bytes.reserve(size_t(name.size()) * 2);
+    for (const char16_t unit : name.units()) {
+        bytes.push_back(char(unit & 0xff));
+        bytes.push_back(char(unit >> 8));
+    }
+    return hashAttributeKey(std::string_view(bytes));
+}
+
+u64 hashValue(const i64 value) {
+    char bytes[8];
+    for (i32 i = 0; i < 8; ++i) {
+        bytes[i] = char((u64(value) >> (8 * i)) & 0xff);
+    }
+    return hashAttributeKey(std::string_view(bytes, 8));
+}
+
+/// The user-property lines that give a value, in text order.
+void writeUserProperties(INode* node, IInstance& instance) {
+    MSTR buffer;
+    node->GetUserPropBuffer(buffer);
+    const std::wstring text(buffer.data());
+    std::wistringstream lines(text);
+    std::wstring line;
+    while (std::getline(lines, line, L'\n')) {
+        const size_t equals = line.find(L'=');
+        if (equals == std::wstring::npos) {
+            continue;
+        }
+        const String name = String(line.substr(0, equals).c_str()).trim().toLower();
+        std::wstring valueText = line.substr(equals + 1);
+        for (wchar_t& c : valueText) {
+            c = c == L',' ? L' ' : c;
+        }
+        std::wistringstream numbers(valueText);
+        f32 x = 0.f;
+        if (!(numbers >> x)) {
+            continue;
+        }
+        Rgb value(x, x, x, x);
+        f32 y = 0.f;
+        f32 z = 0.f;
+        if (numbers >> y >> z) {
+            value = Rgb(x, y, z, x);
+        }
+        instance.setAttribute(userPropertyKey(name), AttributeValue::of(AttributeType::COLOR, value));
+    }
+}
+
+} // namespace
+
+void writeInstanceAttributes(IInstance& instance, const Stack<AttributeItem>& items) {
+    if (items.empty()) {
+        return;
+    }
+    Stack<u64> hashes;
+    Stack<AttributeValue> values;
+    hashes.reserve(items.size());
+    values.reserve(items.size());
+    for (const AttributeItem& item : items) {
+        hashes.push(hashAttributeKey(item.key));
+        values.push(item.value);
+    }
+    instance.setAttributes(hashes, std::move(values));
+}
+
+u64 persistentId(const ParsedNode& entry) {
+    u64 h = hashName(entry.node);
+    INode* const source = entry.instance ? entry.instance->sourceNode : entry.node;
+    if (source != nullptr && source != entry.node) {
+        h ^= hashName(source) << 2;
+    }
+    if (entry.instance) {
+        h ^= hashValue(i64(entry.instance->persistentId.value_or(entry.instance->instanceIndex)));
+    } else {
+        h ^= NO_INSTANCE_HASH;
+    }
+    return h;
+}
+
+void writeNodeAttributes(const ParsedNode& entry, IInstance& instance) {
+    INode* const node = entry.node;
+    Stack<AttributeItem> items;
+    const Rgb wire = entry.instance ? entry.instance->wireColor : wireColorToRgb(node->GetWireColor());
+    items.push({AttributeKeys::WIRE_COLOR, AttributeValue::of(AttributeType::COLOR, wire)});
+    INode* const source = entry.instance ? entry.instance->sourceNode : node;
+    items.push({AttributeKeys::SOURCE_NODE, AttributeValue::of(AttributeType::UINT64, source)});
+    items.push({AttributeKeys::GBUFFER_ID, AttributeValue::of(AttributeType::UINT32, u32(node->GetGBufID()))});
+    if (entry.instance) {
+        items.push(
+            {AttributeKeys::SCATTER_ID, AttributeValue::of(AttributeType::INT32, entry.instance->instanceIndex)});
+        if (entry.instance->instanceData) {
+            items.push({AttributeKeys::SCATTER_DATA,
+                        AttributeValue::of(AttributeType::HANDLE, *entry.instance->instanceData)});
+        }
+    }
+    items.push({AttributeKeys::PERSISTENT_ID, AttributeValue::of(AttributeType::UINT64, persistentId(entry))});
+    writeInstanceAttributes(instance, items);
+    writeUserProperties(node, instance);
+}
+
+} // namespace Tulmar::Vantor

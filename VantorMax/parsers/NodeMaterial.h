@@ -1,0 +1,34 @@
+#pragma once
+
+#include "VantorMax/parsers/MtlState.h"
+
+#include "tulmar/core/SharedPtr.h"
+#include "tulmar/core/Stack.h"
+#include "vantor/scene/MaterialHandle.h"
+
+#include <map>
+
+namespace Tulmar::Vantor {
+
+/// The render-core materials converted during one render, by material state: nodes whose states are equal share
+/// one converted material. Not locked: the scene parser's material lock guards it.
+class MaterialCache {
+public:
+    /// The cached material of `state`, or null.
+    SharedPtr<IMaterialHandle> find(const MtlState& state) const;
+    void insert(const MtlState& state, SharedPtr<IMaterialHandle> handle);
+    void clear() { mEntries.clear(); }
+
+private:
+    struct Entry {
+        MtlState state;
+        SharedPtr<IMaterialHandle> handle;
+    };
+    struct ExactLess {
+        bool operator()(const MtlState& a, const MtlState& b) const { return exactStateLess(a, b); }
+    };
+    /// Keyed by the exactly compared fields; the tolerant levels are matched within a key's entries.
+    std::map<MtlState, Stack<Entry>, ExactLess> mEntries;
+};
+
+} // namespace Tulmar::Vantor

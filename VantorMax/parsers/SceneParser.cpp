@@ -1,0 +1,389 @@
+#include "VantorMax/parsers/SceneParser.h"
+
+#include "VantorMax/core/LogFunctions.h"
+#include "VantorMax/core/RenderHandler.h"
+#include "VantorMax/core/RenderHandlingIds.h"
+#include "VantorMax/core/RenderParams.h"
+#include "VantorMax/core/RenderedMaterial.h"
+#include "VantorMax/core/RendererServices.h"
+#include "VantorMax/core/RendererSettingIds.h"
+#include "VantorMax/core/WaitWhileBusy.h"
+#include "VantorMax/maxApi/ReferenceManager.h"
+#include "VantorMax/parsers/ParserSettings.h"
+#include "VantorMax/parsers/SceneParserTables.h"
+
+#include "VantorMaxShared/SceneHelpers.h"
+#include "VantorMaxShared/maps/AttributeKeys.h"
+
+#include "tulmar/thread/MainThread.h"
+#include "tulmar/thread/ParallelFor.h"
+#include "tulmar/thread/Scheduler.h"
+#include "tulmar/thread/ThisThread.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace Tulmar::Vantor {
+
+namespace {
+
+constexpr u8 LOG_LINE_TIMING = 11;
+constexpr i32 ZERO_SCALE_MESSAGE = 17;
+constexpr u32 MAX_ENTRY_COUNTER = 1u << 30;
+/// How long the main thread waits on the conversion task before it runs posted main-thread jobs again.
+constexpr i64 WAIT_SLICE_MS = 5;
+
+void logTimingLine(const String& text) {
+    if (const SharedPtr<MaxLogger> logger = processLogger()) {
+        logger->logText(LogLine{LOG_LINE_TIMING, text});
+    }
+}
+
+/// The XRef scene file of a node of an XRef tree of `root`; empty for a node of the scene itself.
+String xrefFileOf(INode* root, INode* node) {
+    if (root == nullptr) {
+        return {};
+    }
+    for (INode* n = node; n != nullptr; n = n->GetParentNode()) {
+        for (int i = 0; i < root->GetXRefFileCount(); ++i) {
+            if (root->GetXRefTree(i) == n) {
+                return String(root->GetXRefFileName(i).data());
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+SceneParser::SceneParser(IRenderingCore& core, RenderParams& params, ReferenceManager& references, Bitmap* output)
+    : mCore(core)
+    , mParams(params)
+    , mReferences(references)
+    , mOutput(output) {
+    initMapConverter();
+}
+
+SceneParser::~SceneParser() = default;
+
+TimeValue SceneParser::time() const {
+    return mParams.time;
+}
+
+bool SceneParser::inMaterialEditor() const {
+    return mParams.isMtlEditorRender();
+}
+
+bool SceneParser::interactive() const {
+    return mParams.interactive;
+}
+
+void SceneParser::clearRenderState() {
+    mConverter.reset();
+    LockGuard guard(mMaterialLock);
+    mMaterialCache.clear();
+}
+
+std::vector<INode*> SceneParser::nodesWithObjectId() const {
+    return std::vector<INode*>(mNodesByObjectId.begin(), mNodesByObjectId.end());
+}
+
+void SceneParser::parseFull(const RenderSelectedFilter& filter) {
+    OrderedNodes all;
+    i32 order = 0;
+    enumerateNodeTree(
+        mParams.sceneRoot,
+        [&](INode* node, i32) {
+            all.emplace(node, order++);
+            return true;
+        },
+        inMaterialEditor() ? 0 : WALK_XREF_SCENES);
+    parseScene(std::move(all), {}, {}, {}, filter);
+}
+
+void SceneParser::parseScene(std::set<INode*> changed, std::set<INode*> moved, std::set<INode*> material,
+                             std::set<AnimHandle> deleted, const RenderSelectedFilter& filter) {
+    InteractiveStatistics& statistics = interactiveStatistics();
+    statistics.nodeCounts[0] = i32(changed.size());
+    statistics.nodeCounts[1] = i32(moved.size());
+    statistics.nodeCounts[2] = i32(material.size());
+    statistics.nodeCounts[3] = i32(deleted.size());
+    OrderedNodes numbered;
+    i32 order = 0;
+    for (INode* node : changed) {
+        numbered.emplace(node, order++);
+    }
+    parseScene(std::move(numbered), std::move(moved), std::move(material), std::move(deleted), filter);
+}
+
+bool SceneParser::passesFilter(INode* node) const {
+    const bool listed = std::binary_search(mFilter.nodes.begin(), mFilter.nodes.end(), node);
+    return !mFilter.enabled || listed == mFilter.include;
+}
+
+void SceneParser::removeNode(const AnimHandle handle, std::set<AnimHandle>& target) {
+    mRegistry.removeNode(handle, scene(), target);
+}
+
+void SceneParser::updateMovedNode(INode* node, std::set<AnimHandle>& pending) {
+    const AnimHandle handle = Animatable::GetHandleByAnim(node);
+    if (pending.contains(handle)) {
+        return;
+    }
+    if (const SharedPtr<IInstance> instance = mRegistry.movableInstance(handle)) {
+        logTimingLine(u"Moving geometry");
+        instance->setTransform(sampleNodeTransform(node));
+        return;
+    }
+    pending.insert(handle);
+    removeNode(handle, pending);
+}
+
+void SceneParser::updateMaterialOnly(INode* node, std::set<AnimHandle>& pending) {
+    const AnimHandle handle = Animatable::GetHandleByAnim(node);
+    if (pending.contains(handle)) {
+        return;
+    }
+    const SharedPtr<IInstance> instance = mRegistry.movableInstance(handle);
+    if (!instance) {
+        return;
+    }
+    MaterialLists lists;
+    convertNodeMaterial(resolveRenderedMtl(node->GetMtl(), time()), node, nullptr, lists);
+    const AttributeValue* stored = instance->attributes().get(hashAttributeKey(AttributeKeys::MATERIAL_STATE));
+    const Optional<Stack<MtlState>> states = stored != nullptr ? decodeMtlStates(*stored) : NONE;
+    if (states && sameDisplacements(*states, lists.states)) {
+        logTimingLine(u"changing only materials");
+        instance->clearMaterials();
+        for (SharedPtr<IMaterialHandle>& handleOfMaterial : lists.handles) {
+            instance->addMaterial(std::move(handleOfMaterial));
+        }
+        return;
+    }
+    pending.insert(handle);
+    removeNode(handle, pending);
+}
+
+void SceneParser::parseScene(OrderedNodes changed, std::set<INode*> moved, std::set<INode*> material,
+                             std::set<AnimHandle> deleted, const RenderSelectedFilter& filter) {
+    initMapConverter();
+    mFilter = filter;
+    std::sort(mFilter.nodes.begin(), mFilter.nodes.end());
+
+    std::set<AnimHandle> pending;
+    for (const auto& [node, order] : changed) {
+        pending.insert(Animatable::GetHandleByAnim(node));
+    }
+    bool multiScatterAffected = false;
+    for (INode* node : material) {
+        const AnimHandle handle = Animatable::GetHandleByAnim(node);
+        multiScatterAffected |= mRegistry.isMultiScatterNode(handle);
+        if (mRegistry.isMaterialSensitive(handle)) {
+            removeNode(handle, pending);
+        }
+    }
+    for (INode* node : moved) {
+        multiScatterAffected |= mRegistry.isMultiScatterNode(Animatable::GetHandleByAnim(node));
+    }
+    std::set<AnimHandle> removed;
+    for (const auto& [node, order] : changed) {
+        removed.insert(Animatable::GetHandleByAnim(node));
+    }
+    removed.insert(deleted.begin(), deleted.end());
+    for (const AnimHandle handle : removed) {
+        if (mRegistry.isLightObject(handle)) {
+            mReferences.lightsChanged = true;
+        }
+        multiScatterAffected |= mRegistry.isMultiScatterNode(handle);
+        removeNode(handle, pending);
+    }
+    if (multiScatterAffected) {
+        for (const AnimHandle handle : mRegistry.multiScatterNodes()) {
+            removeNode(handle, pending);
+        }
+    }
+
+    // std::set orders nodes by address; moves are applied in handle order.
+    std::map<AnimHandle, INode*> movedByHandle;
+    for (INode* node : moved) {
+        movedByHandle.emplace(Animatable::GetHandleByAnim(node), node);
+    }
+    for (const auto& [handle, node] : movedByHandle) {
+        updateMovedNode(node, pending);
+    }
+    for (INode* node : material) {
+        updateMaterialOnly(node, pending);
+    }
+
+    // Nodes that shared a core object with a removed node lost it too.
+    for (;;) {
+        std::set<AnimHandle> scratch;
+        for (const AnimHandle handle : pending) {
+            removeNode(handle, scratch);
+        }
+        const size_t before = pending.size();
+        pending.insert(scratch.begin(), scratch.end());
+        if (scratch.empty() || pending.size() == before) {
+            break;
+        }
+    }
+
+    std::vector<std::pair<INode*, i32>> nodes;
+    for (const AnimHandle handle : pending) {
+        if (deleted.contains(handle)) {
+            continue;
+        }
+        INode* const node = dynamic_cast<INode*>(Animatable::GetAnimByHandle(handle));
+        if (node == nullptr || !passesFilter(node)) {
+            continue;
+        }
+        const auto found = changed.find(node);
+        nodes.emplace_back(node, found == changed.end() ? -1 : found->second);
+    }
+    std::stable_sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+
+    mEntries.clear();
+    collectPlainEntries(nodes);
+
+    IMaxSettings& settings = mParams.getSettings();
+    const bool multithreaded = readParserSetting(settings, SettingId::MULTITHREADED_PARSING, true).asBool();
+    std::set<INode*> serialNodes;
+    for (const ParsedNode& entry : mEntries) {
+        collectConstraintTargets(entry.node, serialNodes);
+    }
+    Stack<Stack<i32>> groups;
+    Stack<i32> serial;
+    prepareEntries(serialNodes, multithreaded, groups, serial);
+
+    mZeroScaleNodes.clear();
+    mFumeFxReported.clear();
+    convertGroups(groups);
+    parseNodes(serial);
+    reportZeroScale();
+
+    scene().clearAtmospherics();
+    mZeroScaleNodes.clear();
+    exportSceneWideItems();
+    mEntryCounter = i32(u32(mEntryCounter) + u32(mEntries.size()));
+    if (u32(mEntryCounter) > MAX_ENTRY_COUNTER) {
+        mEntryCounter = 0;
+    }
+}
+
+void SceneParser::collectPlainEntries(const std::vector<std::pair<INode*, i32>>& nodes) {
+    mEntries.reserve(i32(nodes.size()));
+    for (const auto& [node, order] : nodes) {
+        if (::Object* const object = node->GetObjectRef();
+            object != nullptr && object->ClassID() == MULTISCATTER_CLASS_ID) {
+            mRegistry.markMultiScatterNode(Animatable::GetHandleByAnim(node));
+        }
+        if (!isNodeRendered(node)) {
+            continue;
+        }
+        mEntries.push(ParsedNode(node, mEntryCounter));
+        mEntryCounter = i32(u32(mEntryCounter) + 1u);
+    }
+}
+
+void SceneParser::prepareEntries(std::set<INode*>& serialNodes, const bool multithreaded, Stack<Stack<i32>>& groups,
+                                 Stack<i32>& serial) {
+    IMaxSettings& settings = mParams.getSettings();
+    Optional<i32> objectId;
+    if (readParserSetting(settings, SettingId::RENDER_SELECTED_MODE, 0).asInt() == 2) {
+        objectId = readParserSetting(settings, RenderHandlingId::RENDER_SELECTED_OBJECT_ID, 0).asInt();
+    }
+    std::map<::Object*, i32> groupOfObject;
+    for (i32 n = 0; n < mEntries.size(); ++n) {
+        if (mCore.isAborted()) {
+            break;
+        }
+        ParsedNode& entry = mEntries[n];
+        INode* const node = entry.node;
+        if (objectId) {
+            if (i32(node->GetGBufID()) == *objectId) {
+                mNodesByObjectId.insert(node);
+            } else {
+                mNodesByObjectId.erase(node);
+            }
+        }
+        MaterialLists lists;
+        Mtl* const material = entry.instance ? entry.instance->material : node->GetMtl();
+        convertNodeMaterial(resolveRenderedMtl(material, time()), node, entry.instance ? &*entry.instance : nullptr,
+                            lists);
+        if (!entry.instance) {
+            entry.transformOverride = sampleNodeTransform(node);
+        }
+        if (multithreaded && !serialNodes.contains(node) && !convertsSerially(node, time(), interactive())) {
+            const auto [group, inserted] = groupOfObject.emplace(node->GetObjectRef(), groups.size());
+            if (inserted) {
+                groups.push(Stack<i32>());
+            }
+            groups[group->second].push(n);
+        } else {
+            serial.push(n);
+        }
+    }
+}
+
+void SceneParser::convertGroups(const Stack<Stack<i32>>& groups) {
+    const SharedPtr<std::atomic<i32>> converted = makeShared<std::atomic<i32>>(0);
+    const i32 groupCount = groups.size();
+    const bool preview = inMaterialEditor();
+    Tulmar::Detail::ParallelForBody body = [this, &groups, converted, groupCount,
+                                            preview](const i32 first, const i32 end, const i32 creator) {
+        for (i32 g = first; g < end; ++g) {
+            parseNodes(groups[g]);
+            const i32 done = ++*converted;
+            const Optional<i32> index = Scheduler::getWorkerThreadScheduler() != nullptr
+                                            ? Scheduler::getWorkerThreadScheduler()->getWorkerThreadIndex()
+                                            : NONE;
+            if (!preview && (creator == -1 || index == creator)) {
+                mCore.showProgress(mCore.getProgressTitle(), f32(done) / f32(groupCount));
+            }
+        }
+    };
+    const SharedPtr<Task> task = makeShared<Tulmar::Detail::ParallelForTask>(0, groupCount, 1, body);
+    mCore.getScheduler()->submit(task, Tulmar::Detail::ParallelForTask::SPLIT_PRIORITY);
+    // Interactive renders and material previews pump no window messages while they wait.
+    const bool pumpWindows = !interactive() && !preview;
+    while (!task->wait(WAIT_SLICE_MS)) {
+        // Workers may wait on jobs posted to the main thread (map substitution): run them while waiting.
+        pumpMainThread();
+        if (pumpWindows && mUiTimer.expired()) {
+            LockGuard guard(mParserLock);
+            waitWhileBusy(false, 0, mCore);
+            mUiTimer.restart();
+        }
+        yield();
+    }
+}
+
+void SceneParser::addZeroScaleNode(INode* node) {
+    LockGuard guard(mParserLock);
+    mZeroScaleNodes.insert(node);
+}
+
+void SceneParser::reportZeroScale() {
+    if (mZeroScaleNodes.empty()) {
+        return;
+    }
+    String text = u"Geometry object(s) with zero scale will be ignored.\nOffending scene node(s): ";
+    Stack<Animatable*> nodes;
+    for (INode* node : mZeroScaleNodes) {
+        text += String(node->GetName());
+        if (const String file = xrefFileOf(mParams.sceneRoot, node); !file.isEmpty()) {
+            text += u" (part of XRef scene '" + file + u"')";
+        }
+        text += u"\n";
+        nodes.push(node);
+    }
+    const Stack<LogAction> actions = makeSelectAction(nodes, u"Select node(s)");
+    logWarningWithAction(ZERO_SCALE_MESSAGE, text, actions.empty() ? Optional<LogAction>() : actions[0], 0);
+}
+
+std::unique_ptr<ISceneParser> createSceneParser(IRenderingCore& core, RenderParams& params,
+                                                ReferenceManager& references, Bitmap* output) {
+    return std::make_unique<SceneParser>(core, params, references, output);
+}
+
+} // namespace Tulmar::Vantor

@@ -1,0 +1,166 @@
+#include "VantorMax/parsers/MeshNormalsCalculator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace Tulmar::Vantor {
+
+namespace {
+
+/// Undoes the packed form: |z| = 1 − (a² + (|b| − 2)²), d = 1 / √(1 + |z|), x = a / d, y = (|b| − 2) / d.
+Point3 decode(const Dir& e) {
+    const f32 yd = std::abs(e.y) - 2.f;
+    const f32 absZ = 1.f - (e.x * e.x + yd * yd);
+    const f32 invD = std::sqrt(1.f + absZ);
+    return Point3(e.x * invD, yd * invD, e.y < 0.f ? -absZ : absZ);
+}
+
+void expectNear(const Point3& actual, const Point3& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+/// The unit cube, each side two triangles wound outwards; side k gets `groupOfSide(k)`.
+template <typename GroupOfSide>::Mesh cube(GroupOfSide groupOfSide) {
+    ::Mesh mesh;
+    mesh.setNumVerts(8);
+    for (i32 v = 0; v < 8; ++v) {
+        mesh.setVert(v, f32(v & 1), f32((v >> 1) & 1), f32((v >> 2) & 1));
+    }
+    const i32 sides[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    mesh.setNumFaces(12);
+    for (i32 side = 0; side < 6; ++side) {
+        const i32* q = sides[side];
+        mesh.faces[size_t(side * 2)].setVerts(q[0], q[1], q[2]);
+        mesh.faces[size_t(side * 2 + 1)].setVerts(q[0], q[2], q[3]);
+        mesh.faces[size_t(side * 2)].setSmGroup(groupOfSide(side));
+        mesh.faces[size_t(side * 2 + 1)].setSmGroup(groupOfSide(side));
+    }
+    return mesh;
+}
+
+const Point3 SIDE_NORMALS[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
+
+TEST(MeshNormalsCalculatorTest, EncodesUnitNormals) {
+    const struct {
+        Point3 normal;
+        Dir encoded;
+    } cases[] = {
+        {{1, 0, 0}, {1, 2, 0}},   {{0, 1, 0}, {0, 3, 0}}, {{0, 0, 1}, {0, 2, 0}},
+        {{0, 0, -1}, {0, -2, 0}}, {{0, 0, 0}, {1, 2, 0}},
+    };
+    for (const auto& c : cases) {
+        const Dir e = MeshNormalsCalculator::encodeNormal(c.normal);
+        EXPECT_NEAR(e.x, c.encoded.x, 1e-6f);
+        EXPECT_NEAR(e.y, c.encoded.y, 1e-6f);
+        EXPECT_EQ(e.z, 0.f);
+    }
+    expectNear(decode(MeshNormalsCalculator::encodeNormal(Point3(0.6f, -0.48f, -0.64f))), Point3(0.6f, -0.48f, -0.64f));
+}
+
+TEST(MeshNormalsCalculatorTest, OwnGroupPerSideGivesThreeFlatSlotsPerVertex) {
+    ::Mesh mesh = cube([](const i32 side) { return DWORD(1u << side); });
+    MeshNormalsCalculator calculator(mesh);
+    Stack<Dir> normals;
+    calculator.calculateNormals(normals);
+    ASSERT_EQ(normals.size(), 24);
+    for (i32 face = 0; face < 12; ++face) {
+        for (i32 corner = 0; corner < 3; ++corner) {
+            EXPECT_EQ(calculator.faceTable()[face * 6 + corner], i32(mesh.faces[size_t(face)].v[corner]));
+            expectNear(decode(normals[calculator.cornerSlot(face, corner)]), SIDE_NORMALS[face / 2]);
+        }
+    }
+}
+
+TEST(MeshNormalsCalculatorTest, OneGroupAveragesByCornerAngle) {
+    // Each vertex meets one side in one triangle and the others in two: only angle weights make all three count
+    // the same.
+    ::Mesh mesh = cube([](i32) { return DWORD(1); });
+    MeshNormalsCalculator calculator(mesh);
+    Stack<Dir> normals;
+    calculator.calculateNormals(normals);
+    ASSERT_EQ(normals.size(), 8);
+    for (i32 face = 0; face < 12; ++face) {
+        for (i32 corner = 0; corner < 3; ++corner) {
+            const i32 v = i32(mesh.faces[size_t(face)].v[corner]);
+            EXPECT_EQ(calculator.cornerSlot(face, corner), v);
+            const Point3 outwards = (mesh.verts[size_t(v)] - Point3(0.5f, 0.5f, 0.5f)).Normalize();
+            expectNear(decode(normals[v]), outwards);
+        }
+    }
+}
+
+TEST(MeshNormalsCalculatorTest, GroupZeroAndDegenerateFaces) {
+    ::Mesh mesh;
+    mesh.setNumVerts(5);
+    mesh.setVert(0, 0, 0, 0);
+    mesh.setVert(1, 1, 0, 0);
+    mesh.setVert(2, 0, 1, 0);
+    mesh.setVert(3, 0, 0, 1);
+    mesh.setVert(4, 2, 0, 0);
+    mesh.setNumFaces(3);
+    mesh.faces[0].setVerts(0, 1, 2); // group 0, normal +z
+    mesh.faces[1].setVerts(0, 3, 1); // group 0, normal +y
+    mesh.faces[2].setVerts(0, 1, 4); // zero area, group 2
+    mesh.faces[2].setSmGroup(2);
+    MeshNormalsCalculator calculator(mesh);
+    Stack<Dir> normals;
+    calculator.calculateNormals(normals);
+    // Vertex 0 and 1: two own slots and one group slot; 2, 3: one own slot; 4: one group slot.
+    ASSERT_EQ(normals.size(), 3 + 3 + 1 + 1 + 1);
+    for (i32 corner = 0; corner < 3; ++corner) {
+        expectNear(decode(normals[calculator.cornerSlot(0, corner)]), Point3(0, 0, 1));
+        expectNear(decode(normals[calculator.cornerSlot(1, corner)]), Point3(0, 1, 0));
+        const Dir untouched = normals[calculator.cornerSlot(2, corner)];
+        EXPECT_FLOAT_EQ(untouched.x, 1.f);
+        EXPECT_FLOAT_EQ(untouched.y, 2.f);
+    }
+    EXPECT_NE(calculator.cornerSlot(0, 0), calculator.cornerSlot(1, 0));
+}
+
+TEST(MeshNormalsCalculatorTest, FanApexBeyondSixteenBitsKeepsOwnSlots) {
+    constexpr i32 FACES = 70000;
+    ::Mesh mesh;
+    mesh.setNumVerts(FACES + 2);
+    mesh.setVert(0, 0, 0, 0);
+    for (i32 i = 0; i <= FACES; ++i) {
+        const f32 a = f32(i) * 6.f / f32(FACES);
+        mesh.setVert(i + 1, std::cos(a), std::sin(a), 0);
+    }
+    mesh.setNumFaces(FACES);
+    for (i32 f = 0; f < FACES; ++f) {
+        mesh.faces[size_t(f)].setVerts(0, f + 1, f + 2);
+    }
+    MeshNormalsCalculator calculator(mesh);
+    Stack<Dir> normals;
+    calculator.calculateNormals(normals);
+    ASSERT_EQ(normals.size(), 3 * FACES);
+    // The apex's run comes first; each face has its own slot in it.
+    for (const i32 f : {0, 65535, 65536, FACES - 1}) {
+        EXPECT_EQ(calculator.cornerSlot(f, 0), f);
+        expectNear(decode(normals[calculator.cornerSlot(f, 0)]), Point3(0, 0, 1));
+    }
+}
+
+TEST(MeshNormalsCalculatorTest, RenderNormalsGiveTheSameSlots) {
+    ::Mesh fromGroups = cube([](const i32 side) { return DWORD(1u << side); });
+    ::Mesh fromMesh = fromGroups;
+    fromMesh.buildNormals();
+    MeshNormalsCalculator a(fromGroups);
+    MeshNormalsCalculator b(fromMesh);
+    Stack<Dir> normalsA;
+    Stack<Dir> normalsB;
+    a.calculateNormals(normalsA);
+    b.calculateNormals(normalsB);
+    ASSERT_EQ(normalsA.size(), normalsB.size());
+    EXPECT_EQ(a.faceTable(), b.faceTable());
+    for (i32 slot = 0; slot < normalsA.size(); ++slot) {
+        expectNear(decode(normalsB[slot]), decode(normalsA[slot]));
+    }
+}
+
+} // namespace
+
+} // namespace Tulmar::Vantor
