@@ -112,7 +112,7 @@ SharedPtr<IMap> TexmapToIMapConverter::convert(Texmap* texmap, void* owner, cons
         return nullptr;
     }
     if (Optional<SharedPtr<IMap>> cached = mState->maps.find(texmap)) {
-        return *cached;
+        return std::move(*cached);
     }
     const Options& options = mState->options;
     SharedPtr<IMap> result = convertOwnOrNative(texmap, owner, flag);
@@ -154,14 +154,14 @@ SharedPtr<Texmap> TexmapToIMapConverter::convertSubstituted(Texmap* texmap, void
         return nullptr;
     }
     if (Optional<SharedPtr<Texmap>> cached = mState->substituted.find(texmap)) {
-        return *cached;
+        return std::move(*cached);
     }
     SharedPtr<Texmap> result;
     // Copying, updating and preparing 3ds Max maps is main-thread work; the substitution context is
     // then only ever used by that thread.
     runOnMainThread([&] {
         if (Optional<SharedPtr<Texmap>> cached = mState->substituted.find(texmap)) {
-            result = *cached; // another worker's hand-over did it meanwhile
+            result = std::move(*cached); // another worker's hand-over did it meanwhile
             return;
         }
         result = substituteOrUpdate(texmap, owner);

@@ -8,6 +8,7 @@
 #include "vantor/scene/MapCache.h"
 #include "vantor/scene/SettableShadeContext.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -22,6 +23,16 @@ void expectNear(const Point3& actual, const Point3& expected, const float tolera
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+/// An unknown frame stops PointTo, PointFrom, VectorTo and VectorFrom at the given lines.
+void expectFrameStops(ShadeContext& sc, const char16_t* file, const std::array<i32, 4> lines) {
+    const Point3 p(1.f, 1.f, 1.f);
+    const RefFrame other = RefFrame(3);
+    expectStop([&] { sc.PointTo(p, other); }, file, lines[0]);
+    expectStop([&] { sc.PointFrom(p, other); }, file, lines[1]);
+    expectStop([&] { sc.VectorTo(p, other); }, file, lines[2]);
+    expectStop([&] { sc.VectorFrom(p, other); }, file, lines[3]);
 }
 
 const Point3 D(0.f, 0.6f, -0.8f);
@@ -274,11 +285,7 @@ TEST_F(ShadeContextsTest, TheEnvironmentContext) {
                  EXPECT_EQ(sc.VectorTo(p, same), p);
                  EXPECT_EQ(sc.VectorFrom(p, same), p);
              }
-             const RefFrame other = RefFrame(3);
-             expectStop([&] { sc.PointTo(p, other); }, u"EnvironmentShadeContext", 100);
-             expectStop([&] { sc.PointFrom(p, other); }, u"EnvironmentShadeContext", 115);
-             expectStop([&] { sc.VectorTo(p, other); }, u"EnvironmentShadeContext", 128);
-             expectStop([&] { sc.VectorFrom(p, other); }, u"EnvironmentShadeContext", 141);
+             expectFrameStops(sc, u"EnvironmentShadeContext", {100, 115, 128, 141});
          }},
     };
     runRows<EnvironmentShadeContext>(*this, point, cache, settings, rows);
@@ -344,11 +351,7 @@ std::vector<Row> hitRows() {
              EXPECT_EQ(sc.VectorTo(p, REF_OBJECT), p);
              EXPECT_EQ(sc.VectorFrom(p, REF_CAMERA), p);
              EXPECT_EQ(sc.PointTo(p, REF_WORLD), p);
-             const RefFrame other = RefFrame(7);
-             expectStop([&] { sc.PointTo(p, other); }, u"HitShadeContext", 63);
-             expectStop([&] { sc.PointFrom(p, other); }, u"HitShadeContext", 94);
-             expectStop([&] { sc.VectorTo(p, other); }, u"HitShadeContext", 78);
-             expectStop([&] { sc.VectorFrom(p, other); }, u"HitShadeContext", 108);
+             expectFrameStops(sc, u"HitShadeContext", {63, 94, 78, 108});
          }},
     };
 }
