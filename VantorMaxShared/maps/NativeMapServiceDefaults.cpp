@@ -1,6 +1,7 @@
-// Neutral answers of the native map conversions while they are not part of the library. They join
-// by deleting their entry here; each entry is weak, so that a definition may already sit in the
-// archive while its entry is still here.
+// Neutral answers of the native map conversions that are not part of the library yet: each gives
+// no map, so that its maps go through the generic adapter. They join by deleting their entry here;
+// each entry is weak, so that a definition may already sit in the archive while its entry is still
+// here.
 
 #include "VantorMaxShared/maps/NativeMapServices.h"
 
@@ -8,20 +9,22 @@
 
 namespace Tulmar::Vantor {
 
-namespace {
-class NoSubstitutionContext final : public MaxMapSubstitutionContext {
-public:
-    Texmap* copyWithSubstitutions(Texmap*, ConversionContext&) override { return nullptr; }
-};
-} // namespace
+#define VANTOR_PENDING_CONVERTER(name)                                                                                 \
+    VANTOR_PENDING SharedPtr<IMap> name(Texmap*, TimeValue, ConversionContext&) { return nullptr; }
 
-VANTOR_PENDING NativeMapConverter findNativeMapConverter(const NativeMapDispatch&, const Class_ID&) {
-    return nullptr;
-}
-
-VANTOR_PENDING std::unique_ptr<MaxMapSubstitutionContext> makeMapSubstitutionContext(TexmapToIMapConverter&) {
-    return std::make_unique<NoSubstitutionContext>();
-}
+VANTOR_PENDING_CONVERTER(convertParticleAgeMap)
+VANTOR_PENDING_CONVERTER(convertFalloffMap)
+VANTOR_PENDING_CONVERTER(convertNormalBumpMap)
+VANTOR_PENDING_CONVERTER(convertRgbMultiplyMap)
+VANTOR_PENDING_CONVERTER(convertSubChannelMap)
+VANTOR_PENDING_CONVERTER(convertNoiseMap)
+VANTOR_PENDING_CONVERTER(convertMixMap)
+VANTOR_PENDING_CONVERTER(convertCheckerMap)
+VANTOR_PENDING_CONVERTER(convertCellularMap)
+VANTOR_PENDING_CONVERTER(convertGradientMap)
+VANTOR_PENDING_CONVERTER(convertOutputMap)
+VANTOR_PENDING_CONVERTER(convertColorCorrectionMap)
+VANTOR_PENDING_CONVERTER(convertBitmapMap)
 
 VANTOR_PENDING SharedPtr<IMap> stripOutputWrappers(const SharedPtr<IMap>& map) {
     return map;
