@@ -10,7 +10,9 @@
 namespace Tulmar::Vantor {
 
 #define VANTOR_PENDING_CONVERTER(name)                                                                                 \
-    VANTOR_PENDING SharedPtr<IMap> name(Texmap*, TimeValue, ConversionContext&) { return nullptr; }
+    VANTOR_PENDING SharedPtr<IMap> name(Texmap*, TimeValue, ConversionContext&) {                                      \
+        return nullptr;                                                                                                \
+    }
 
 VANTOR_PENDING_CONVERTER(convertParticleAgeMap)
 VANTOR_PENDING_CONVERTER(convertFalloffMap)
@@ -25,9 +27,5 @@ VANTOR_PENDING_CONVERTER(convertGradientMap)
 VANTOR_PENDING_CONVERTER(convertOutputMap)
 VANTOR_PENDING_CONVERTER(convertColorCorrectionMap)
 VANTOR_PENDING_CONVERTER(convertBitmapMap)
-
-VANTOR_PENDING SharedPtr<IMap> stripOutputWrappers(const SharedPtr<IMap>& map) {
-    return map;
-}
 
 } // namespace Tulmar::Vantor

@@ -31,17 +31,18 @@ bool before(const Class_ID& a, const Class_ID& b) {
 const std::vector<NodeParameters>& nodeParameterTable() {
     static const std::vector<NodeParameters> table = [] {
         const NodeParameters entries[] = {
-            {Class_ID(0xad8723a3, 0xcccec0d7), 0, {101}}, {Class_ID(0xcaca4382, 0x1928372d), 0, {608}},
-            {Class_ID(0x26ea4249, 0x404b4b59), 0, {14}},  {Class_ID(0xff299530, 0x030c4bde), 0, {112}},
-            {Class_ID(0x330ebc1e, 0x50cf90f7), 1, {22}},  {Class_ID(0x5b823d4f, 0x3908364a), 0, {0, 13}},
-            {Class_ID(0x3d8b586d, 0x31b655be), 0, {1}},   {Class_ID(0x60ec7a41, 0x0a20dc7e), 0, {1}},
+            {Class_ID(0xad8723a3, 0xcccec0d7), 0, {101}},   {Class_ID(0xcaca4382, 0x1928372d), 0, {608}},
+            {Class_ID(0x26ea4249, 0x404b4b59), 0, {14}},    {Class_ID(0xff299530, 0x030c4bde), 0, {112}},
+            {Class_ID(0x330ebc1e, 0x50cf90f7), 1, {22}},    {Class_ID(0x5b823d4f, 0x3908364a), 0, {0, 13}},
+            {Class_ID(0x3d8b586d, 0x31b655be), 0, {1}},     {Class_ID(0x60ec7a41, 0x0a20dc7e), 0, {1}},
             {Class_ID(0x13ed2d16, 0x6c303d50), 0, {9, 45}}, {Class_ID(0x724a4566, 0x501e75c1), 0, {0, 14}},
             {Class_ID(0x59577962, 0x4cab7ac1), 0, {109}},
         };
         std::vector<NodeParameters> sorted;
         for (const NodeParameters& entry : entries) {
-            const auto at = std::lower_bound(sorted.begin(), sorted.end(), entry.id,
-                                             [](const NodeParameters& e, const Class_ID& id) { return before(e.id, id); });
+            const auto at =
+                std::lower_bound(sorted.begin(), sorted.end(), entry.id,
+                                 [](const NodeParameters& e, const Class_ID& id) { return before(e.id, id); });
             if (at == sorted.end() || at->id != entry.id) {
                 sorted.insert(at, entry);
             }

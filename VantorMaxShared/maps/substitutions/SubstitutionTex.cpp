@@ -45,9 +45,8 @@ ParamDlg* SubstitutionTex::CreateParamDlg(HWND, IMtlParams*) {
 }
 
 AColor SubstitutionTex::EvalColor(ShadeContext& sc) {
-    const RgbAlpha c = atRenderCorePoint(sc, [&](const IShadeContext& point, MapCache& cache) {
-        return Detail::evalColor(mEvaluation, point, &cache);
-    });
+    const RgbAlpha c = atRenderCorePoint(
+        sc, [&](const IShadeContext& point, MapCache& cache) { return Detail::evalColor(mEvaluation, point, &cache); });
     return AColor(c.color.r, c.color.g, c.color.b, c.alpha);
 }
 
@@ -58,9 +57,8 @@ float SubstitutionTex::EvalMono(ShadeContext& sc) {
 }
 
 Point3 SubstitutionTex::EvalNormalPerturb(ShadeContext& sc) {
-    return toPoint3(atRenderCorePoint(sc, [&](const IShadeContext& point, MapCache& cache) {
-        return Detail::evalBump(mEvaluation, point, &cache);
-    }));
+    return toPoint3(atRenderCorePoint(
+        sc, [&](const IShadeContext& point, MapCache& cache) { return Detail::evalBump(mEvaluation, point, &cache); }));
 }
 
 SharedPtr<IMap> SubstitutionTex::getMap(TimeValue, ConversionContext&) {

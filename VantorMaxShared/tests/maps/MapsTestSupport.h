@@ -181,12 +181,8 @@ inline Bitmap* newBitmap() {
 /// Every test starts with an empty scene, and ends the same way.
 class MapsFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        MaxStandIn::resetScene();
-    }
-    void TearDown() override {
-        MaxStandIn::resetScene();
-    }
+    void SetUp() override { MaxStandIn::resetScene(); }
+    void TearDown() override { MaxStandIn::resetScene(); }
 };
 
 /// Runs `call` and checks that it stops with (file, line); line -1 checks the file only.

@@ -15,10 +15,10 @@ namespace {
 
 TEST(NativeDispatchTest, WithoutStandardMapsOnlyTheAlwaysEntriesAreFound) {
     const std::vector<NativeDispatchEntry>& table = nativeDispatchTable();
-    const std::vector<Class_ID> order{PARTICLE_AGE_CLASS_ID,   FALLOFF_CLASS_ID,  NORMAL_BUMP_CLASS_ID,
-                                      RGBMULT_CLASS_ID,        VCOL_CLASS_ID,     NOISE_CLASS_ID,
-                                      MIX_CLASS_ID,            CHECKER_CLASS_ID,  CELLULAR_CLASS_ID,
-                                      GRADIENT_CLASS_ID,       OUTPUT_CLASS_ID,   COLORCORRECTION_CLASS_ID,
+    const std::vector<Class_ID> order{PARTICLE_AGE_CLASS_ID, FALLOFF_CLASS_ID, NORMAL_BUMP_CLASS_ID,
+                                      RGBMULT_CLASS_ID,      VCOL_CLASS_ID,    NOISE_CLASS_ID,
+                                      MIX_CLASS_ID,          CHECKER_CLASS_ID, CELLULAR_CLASS_ID,
+                                      GRADIENT_CLASS_ID,     OUTPUT_CLASS_ID,  COLORCORRECTION_CLASS_ID,
                                       BMTEX_CLASS_ID};
     ASSERT_EQ(table.size(), order.size());
     for (size_t i = 0; i < order.size(); ++i) {

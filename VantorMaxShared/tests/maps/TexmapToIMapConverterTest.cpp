@@ -1,5 +1,6 @@
 #include "MapsTestSupport.h"
 
+#include "VantorMaxShared/maps/ColorMathMap.h"
 #include "VantorMaxShared/maps/IMapHolder.h"
 #include "VantorMaxShared/maps/TexmapToVantorMap.h"
 
@@ -297,7 +298,7 @@ TEST_F(ConverterTest, ParameterBlockDataIsStoredOnlyWithNativeStandardMaps) {
     }
 }
 
-TEST_F(ConverterTest, TheDataGoesToTheExportableMapTheHolderGives) {
+TEST_F(ConverterTest, TheDataGoesToTheExportableMapUnderTheOutputWrappers) {
     RecordingMap inner;
     auto options = optionsAt(0);
     options.nativeStandardMaps = true;
@@ -305,10 +306,13 @@ TEST_F(ConverterTest, TheDataGoesToTheExportableMapTheHolderGives) {
     MapBlock block;
     HolderMap map;
     map.block = block.block;
-    map.map = makeShared<TexmapToVantorMap>(SharedPtr<Texmap>(&inner, [](Texmap*) {}),
-                                            TexmapToVantorMap::ShadeContextSettings(), nullptr, 0, false);
+    const SharedPtr<IMap> exportable = makeShared<TexmapToVantorMap>(
+        SharedPtr<Texmap>(&inner, [](Texmap*) {}), TexmapToVantorMap::ShadeContextSettings(), nullptr, 0, false);
+    const SharedPtr<ColorMathMap> wrapper = makeShared<ColorMathMap>();
+    wrapper->data().set(wrapper->data().input, ColorOrMap(Rgb(), exportable));
+    map.map = wrapper;
     EXPECT_EQ(converter.convert(&map, nullptr, true), map.map);
-    EXPECT_NE(map.map->dataGroup(), nullptr);
+    EXPECT_NE(exportable->dataGroup(), nullptr) << "stored under the wrapper";
 }
 
 TEST_F(ConverterTest, TheConversionContextReportsThroughTheWarningCallback) {
