@@ -1,5 +1,7 @@
 #include "VantorMaxShared/maps/substitutions/SubstitutionTex.h"
 
+#include "VantorMaxShared/ColorOrMapParams.h"
+
 #include "VantorMaxShared/maps/contexts/RenderCorePoint.h"
 #include "VantorMaxShared/maps/contexts/ShadeContextCommon.h"
 
@@ -9,8 +11,8 @@
 namespace Tulmar::Vantor {
 
 SubstitutionTex::SubstitutionTex(Texmap* map, SharedPtr<IMap> nativeMap)
-    : mNativeMap(std::move(nativeMap))
-    , mEvaluation(Detail::prepareColorOrMap(ColorOrMap(Rgb(0.f, 0.f, 0.f), mNativeMap, true))) {
+    : mNativeMap(std::move(nativeMap)) {
+    prepareColorOrMap(mEvaluation, ColorOrMap(Rgb(0.f, 0.f, 0.f), mNativeMap, true));
     mOriginal.SetRef(map);
 }
 
