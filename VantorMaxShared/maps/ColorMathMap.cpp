@@ -1,21 +1,10 @@
 #include "VantorMaxShared/maps/ColorMathMap.h"
 
 #include "tintlib/PreparedInputs.h"
-#include "tulmar/data/GroupRegistration.h"
 
 #include <algorithm>
 
 namespace Tulmar {
-
-namespace {
-
-const bool REGISTERED = [] {
-    DataObjects::addDelayedGroupRegistration<ColorMathMap::ColorMathMapData>();
-    Entity::registerClass<ColorMathMap>();
-    return true;
-}();
-
-} // namespace
 
 RgbAlpha ColorMathMap::adjust(const RgbAlpha& value) const {
     Rgb c(value.color.r * mMultiplier.r + mAdditive.r, value.color.g * mMultiplier.g + mAdditive.g,

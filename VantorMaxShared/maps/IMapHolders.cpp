@@ -1,6 +1,7 @@
 #include "VantorMaxShared/maps/IMapHolders.h"
 
 #include "VantorMaxShared/maps/ColorMathMap.h"
+#include "VantorMaxShared/maps/NativeMapFrame.h"
 #include "VantorMaxShared/maps/NativeMapServices.h"
 
 #include "tintlib/ColorCorrectMap.h"
@@ -196,7 +197,7 @@ SharedPtr<IMap> convertTextureOutput(const SharedPtr<IMap>& map, StdTexoutGen& o
             input = std::move(correct);
         }
     }
-    SharedPtr<ColorMathMap> math = makeShared<ColorMathMap>();
+    SharedPtr<ColorMathMap> math = makeSharedColorMathMap();
     ColorMathMap::ColorMathMapData& data = math->data();
     const f32 level = output.GetOutAmt(t) * output.GetRGBAmt(t);
     const f32 offset = output.GetRGBOff(t);

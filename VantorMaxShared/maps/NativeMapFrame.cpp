@@ -1,0 +1,65 @@
+#include "VantorMaxShared/maps/NativeMapFrame.h"
+
+#include "tulmar/data/GroupRegistration.h"
+
+#include <mutex>
+
+namespace Tulmar::Vantor {
+
+namespace {
+
+template <typename T> bool isA(const Entity& entity) {
+    return dynamic_cast<const T*>(&entity) != nullptr;
+}
+
+template <typename T, typename Make> void registerMapClass(Make make) {
+    Entity::registerClass(typeid(T), isA<T>, [make] { return EntityHolder<Entity>(make()); });
+}
+
+// The plug-in's own maps are known from its start, whichever of its functions runs first.
+const bool REGISTERED = [] {
+    registerNativeMapClasses();
+    return true;
+}();
+
+} // namespace
+
+void registerNativeMapClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        DataObjects::addDelayedGroupRegistration<ColorMathMap::ColorMathMapData>();
+        registerMapClass<ColorMathMap>(makeSharedColorMathMap);
+        DataObjects::addDelayedGroupRegistration<CheckerMap::CheckerMapData>();
+        registerMapClass<CheckerMap>(makeSharedCheckerMap);
+    });
+}
+
+SharedPtr<ColorMathMap> makeSharedColorMathMap() {
+    return makeShared<ColorMathMap>();
+}
+
+SharedPtr<CheckerMap> makeSharedCheckerMap() {
+    SharedPtr<CheckerMap> map = makeShared<CheckerMap>();
+    map->data().set(map->data().uvMapper, EntityHolder<UvMapper>(makeShared<UvMapper>()));
+    return map;
+}
+
+bool isCheckerMap(const Entity& entity) {
+    return isA<CheckerMap>(entity);
+}
+
+void refreshUvMapper(const UvMapper* mapper) {
+    if (mapper) {
+        mapper->refresh();
+    }
+}
+
+f32 readRemappedFloatParam(IParamBlock2* pb, const ParamID id, const TimeValue t, const std::vector<f32>& from,
+                           const std::vector<f32>& to) {
+    const f32 v = pb->GetFloat(id, t);
+    const size_t i = from.size() == 3 && v >= from[1] ? 1 : 0;
+    const size_t j = i + 1;
+    return to[i] + (v - from[i]) * (to[j] - to[i]) / (from[j] - from[i]);
+}
+
+} // namespace Tulmar::Vantor
