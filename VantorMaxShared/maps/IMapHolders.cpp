@@ -184,7 +184,8 @@ SharedPtr<UvMapper> convertXyzGen(StdXYZGen& xyzGen, const TimeValue t) {
     return mapper;
 }
 
-SharedPtr<IMap> convertTextureOutput(const SharedPtr<IMap>& map, StdTexoutGen& output, const TimeValue t) {
+SharedPtr<IMap> convertTextureOutput(const SharedPtr<IMap>& map, StdTexoutGen& output, const TimeValue t,
+                                     const bool alwaysWrap) {
     SharedPtr<IMap> input = map;
     ICurveCtl* curves = output.GetCurveCtl();
     if (curves && output.GetFlag(TEXOUT_COLOR_MAP)) {
@@ -197,18 +198,24 @@ SharedPtr<IMap> convertTextureOutput(const SharedPtr<IMap>& map, StdTexoutGen& o
             input = std::move(correct);
         }
     }
-    SharedPtr<ColorMathMap> math = makeSharedColorMathMap();
-    ColorMathMap::ColorMathMapData& data = math->data();
     const f32 level = output.GetOutAmt(t) * output.GetRGBAmt(t);
     const f32 offset = output.GetRGBOff(t);
     const f32 bump = output.GetBumpAmt(t);
+    const bool invert = output.GetInvert() != FALSE;
+    const bool clamp = output.GetClamp() != FALSE;
+    const bool alphaFromRgb = output.GetAlphaFromRGB() != FALSE;
+    if (!alwaysWrap && level == 1.f && offset == 0.f && bump == 1.f && !invert && !clamp && !alphaFromRgb) {
+        return input;
+    }
+    SharedPtr<ColorMathMap> math = makeSharedColorMathMap();
+    ColorMathMap::ColorMathMapData& data = math->data();
     data.set(data.input, ColorOrMap(Rgb(), input));
     data.set(data.multiplierRgb, Rgb(level, level, level));
     data.set(data.additiveConstant, Rgb(offset, offset, offset));
     data.set(data.multiplierBump, Dir(bump, bump, bump));
-    data.set(data.invert, output.GetInvert() != FALSE);
-    data.set(data.clamp, output.GetClamp() != FALSE);
-    data.set(data.alphaFromRgb, output.GetAlphaFromRGB() != FALSE);
+    data.set(data.invert, invert);
+    data.set(data.clamp, clamp);
+    data.set(data.alphaFromRgb, alphaFromRgb);
     return math;
 }
 

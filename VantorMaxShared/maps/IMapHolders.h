@@ -29,8 +29,10 @@ SharedPtr<UvMapper> convertXyzGen(StdXYZGen& xyzGen, TimeValue t);
 
 /// `map` wrapped so that it gives what a 3ds Max texture output at `t` makes of it: the output's
 /// colour-map curves as a colour-correct map (none when every curve is the identity), inside a colour
-/// math map of its levels, invert, clamp and alpha from RGB. A curve control of another layout stops.
-SharedPtr<IMap> convertTextureOutput(const SharedPtr<IMap>& map, StdTexoutGen& output, TimeValue t);
+/// math map of its levels, invert, clamp and alpha from RGB, which `alwaysWrap` off leaves out when
+/// they are all at their defaults. A curve control of another layout stops.
+SharedPtr<IMap> convertTextureOutput(const SharedPtr<IMap>& map, StdTexoutGen& output, TimeValue t,
+                                     bool alwaysWrap = true);
 
 /// `map`'s 3ds Max reference `index`; null when it has none there.
 ReferenceTarget* getReference(ReferenceMaker* map, int index);

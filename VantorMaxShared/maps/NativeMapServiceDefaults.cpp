@@ -17,14 +17,9 @@ namespace Tulmar::Vantor {
 VANTOR_PENDING_CONVERTER(convertParticleAgeMap)
 VANTOR_PENDING_CONVERTER(convertFalloffMap)
 VANTOR_PENDING_CONVERTER(convertNormalBumpMap)
-VANTOR_PENDING_CONVERTER(convertRgbMultiplyMap)
-VANTOR_PENDING_CONVERTER(convertSubChannelMap)
 VANTOR_PENDING_CONVERTER(convertNoiseMap)
-VANTOR_PENDING_CONVERTER(convertMixMap)
 VANTOR_PENDING_CONVERTER(convertCellularMap)
 VANTOR_PENDING_CONVERTER(convertGradientMap)
-VANTOR_PENDING_CONVERTER(convertOutputMap)
-VANTOR_PENDING_CONVERTER(convertColorCorrectionMap)
 VANTOR_PENDING_CONVERTER(convertBitmapMap)
 
 } // namespace Tulmar::Vantor

@@ -1,0 +1,141 @@
+#include "MapsTestSupport.h"
+
+#include "VantorMaxShared/maps/ColorMathMap.h"
+
+#include "tintlib/ColorCorrectMap.h"
+#include "tintlib/DebugMap.h"
+#include "tintlib/MixMap.h"
+
+using namespace MapsTest;
+using namespace Tulmar;
+using namespace Tulmar::Vantor;
+using namespace StdMapParams;
+
+namespace {
+
+/// Converts standard maps natively and keeps the warnings it is told.
+class ConversionsTest : public MapsFixture {
+protected:
+    void SetUp() override {
+        MapsFixture::SetUp();
+        TexmapToIMapConverter::Options options;
+        options.nativeStandardMaps = true;
+        options.warningCallback = [this](i32, i32, void*, const String& text) { warnings.push_back(text); };
+        converter = std::make_unique<TexmapToIMapConverter>(options);
+    }
+    void TearDown() override {
+        converter.reset();
+        held.clear();
+        MapsFixture::TearDown();
+    }
+    Texmap* map(const Class_ID& id) {
+        Texmap* made = newStandardMap(id);
+        held.push_back(std::make_unique<Held>(made));
+        return made;
+    }
+    SharedPtr<IMap> convert(Texmap* texmap) {
+        warnings.clear();
+        return converter->convertOwnOrNative(texmap, nullptr, true);
+    }
+
+    std::unique_ptr<TexmapToIMapConverter> converter;
+    std::vector<std::unique_ptr<Held>> held;
+    std::vector<String> warnings;
+};
+
+TEST_F(ConversionsTest, MixAmountIsLimitedAndDefaultOutputAddsNoWrapper) {
+    Texmap* mix = map(MIX_CLASS_ID);
+    for (const auto& [amount, expected] : {std::pair{1.5f, 1.f}, std::pair{-0.2f, 0.f}, std::pair{0.3f, 0.3f}}) {
+        SCOPED_TRACE(amount);
+        mix->GetParamBlock(0)->SetValue(mix_mix, 0, amount);
+        const SharedPtr<IMap> converted = convert(mix);
+        auto* result = dynamic_cast<MixMap*>(converted.get());
+        ASSERT_NE(result, nullptr) << "no output wrapper at defaults";
+        EXPECT_EQ(result->data().get(result->data().mixMap).color, Rgb(expected, expected, expected, expected));
+        EXPECT_EQ(result->data().get(result->data().mode), MixMap::Mode::MIX);
+    }
+}
+
+TEST_F(ConversionsTest, RgbMultiplyWarnsAboutAlphaFromUnlessItIsTheSecondMap) {
+    Texmap* multiply = map(RGBMULT_CLASS_ID);
+    const std::pair<int, const char16_t*> cases[] = {
+        {1, nullptr}, {0, u"Map #1"}, {2, u"Multiply Alphas"}, {7, u"Unknown value"}};
+    for (const auto& [alphaFrom, current] : cases) {
+        SCOPED_TRACE(alphaFrom);
+        multiply->GetParamBlock(0)->SetValue(rgbmult_alphaFrom, 0, alphaFrom);
+        const SharedPtr<IMap> converted = convert(multiply);
+        auto* result = dynamic_cast<MixMap*>(converted.get());
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->data().get(result->data().mode), MixMap::Mode::MULTIPLY);
+        if (!current) {
+            EXPECT_TRUE(warnings.empty());
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0], String(u"The current value \"") + current + u"\" of parameter \"Alpha From\" in map \"" +
+                                   texmapName(multiply) +
+                                   u"\" is not supported. The map will be rendered as if this parameter was set to "
+                                   u"value \"Map #2\".");
+    }
+}
+
+TEST_F(ConversionsTest, AnOutputMapIsAlwaysWrappedAndWarnsAboutAlphaFromRgb) {
+    Texmap* output = map(OUTPUT_CLASS_ID);
+    const SharedPtr<IMap> plain = convert(output);
+    EXPECT_NE(dynamic_cast<ColorMathMap*>(plain.get()), nullptr);
+    EXPECT_TRUE(warnings.empty());
+    static_cast<StdTexoutGen*>(output->GetReference(1))->SetAlphaFromRGB(TRUE);
+    convert(output);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].startsWith(u"Parameter \"Alpha from RGB Intensity\""));
+}
+
+TEST_F(ConversionsTest, VertexColorReadsItsChannelAndWarnsAboutASubChannel) {
+    Texmap* vertexColor = map(VCOL_CLASS_ID);
+    vertexColor->GetParamBlock(0)->SetValue(vcol_map, 0, 3);
+    vertexColor->GetParamBlock(0)->SetValue(vcol_subid, 0, 2);
+    const SharedPtr<IMap> converted = convert(vertexColor);
+    auto* result = dynamic_cast<DebugMap*>(converted.get());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->data().get(result->data().mode), DebugMap::Mode::UVW);
+    EXPECT_EQ(result->data().get(result->data().uvwChannel), 3);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].startsWith(u"Parameter \"Sub Channel\""));
+}
+
+TEST_F(ConversionsTest, ColorCorrectionRemapsItsPercentagesAndWarnsOncePerGroup) {
+    Texmap* correction = map(COLORCORRECTION_CLASS_ID);
+    IParamBlock2* pb = correction->GetParamBlock(0);
+    const struct {
+        f32 brightness;
+        f32 contrast;
+        f32 saturation;
+        f32 expectedBrightness;
+        f32 expectedContrast;
+        f32 expectedSaturation;
+    } cases[] = {
+        {50.f, 100.f, -50.f, 0.5f, 99.f, -0.5f}, {0.f, -100.f, 0.f, 0.f, 0.f, 0.f}, {0.f, 0.f, 0.f, 0.f, 1.f, 0.f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.contrast);
+        pb->SetValue(cc_brightness, 0, c.brightness);
+        pb->SetValue(cc_contrast, 0, c.contrast);
+        pb->SetValue(cc_saturation, 0, c.saturation);
+        const SharedPtr<IMap> converted = convert(correction);
+        auto* result = dynamic_cast<ColorCorrectMap*>(converted.get());
+        ASSERT_NE(result, nullptr);
+        auto& data = result->data();
+        EXPECT_FLOAT_EQ(data.get(data.brightness), c.expectedBrightness);
+        EXPECT_FLOAT_EQ(data.get(data.contrast), c.expectedContrast);
+        EXPECT_FLOAT_EQ(data.get(data.saturation), c.expectedSaturation);
+    }
+    EXPECT_TRUE(warnings.empty()) << "all at their defaults";
+    pb->SetValue(cc_contrast, 0, 0.f);
+    pb->SetValue(cc_rewireG, 0, 0);
+    pb->SetValue(cc_rewireA, 0, 0);
+    convert(correction);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].startsWith(u"Parameter \"Channels (parameter Green = Green has non-default value)\""))
+        << warnings[0];
+}
+
+} // namespace
