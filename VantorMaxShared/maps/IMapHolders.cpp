@@ -219,6 +219,11 @@ SharedPtr<IMap> convertTextureOutput(const SharedPtr<IMap>& map, StdTexoutGen& o
     return math;
 }
 
+Optional<Curve> readCurve(ICurveCtl* control, const int index) {
+    ICurve* curve = control ? control->GetControlCurve(index) : nullptr;
+    return curve ? Optional<Curve>(toCurve(*curve)) : NONE;
+}
+
 ReferenceTarget* getReference(ReferenceMaker* map, const int index) {
     return map && index >= 0 && index < map->NumRefs() ? map->GetReference(index) : nullptr;
 }

@@ -6,8 +6,10 @@
 #include "max.h"
 
 #include "tintlib/UvMapper.h"
+#include "tulmar/core/Optional.h"
 #include "tulmar/core/SharedPtr.h"
 #include "tulmar/math/AffineTm.h"
+#include "tulmar/math/Curve.h"
 #include "vantor/scene/IMap.h"
 
 namespace Tulmar::Vantor {
@@ -33,6 +35,10 @@ SharedPtr<UvMapper> convertXyzGen(StdXYZGen& xyzGen, TimeValue t);
 /// they are all at their defaults. A curve control of another layout stops.
 SharedPtr<IMap> convertTextureOutput(const SharedPtr<IMap>& map, StdTexoutGen& output, TimeValue t,
                                      bool alwaysWrap = true);
+
+/// Curve `index` of `control` as a render-core curve through the same points; none without the
+/// control or that curve.
+Optional<Curve> readCurve(ICurveCtl* control, int index);
 
 /// `map`'s 3ds Max reference `index`; null when it has none there.
 ReferenceTarget* getReference(ReferenceMaker* map, int index);

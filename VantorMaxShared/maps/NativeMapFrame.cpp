@@ -25,12 +25,37 @@ const bool REGISTERED = [] {
 } // namespace
 
 void registerNativeMapClasses() {
+    using namespace DataObjects;
     static std::once_flag once;
     std::call_once(once, [] {
-        DataObjects::addDelayedGroupRegistration<ColorMathMap::ColorMathMapData>();
+        addDelayedGroupRegistration<ColorMathMap::ColorMathMapData>();
         registerMapClass<ColorMathMap>(makeSharedColorMathMap);
-        DataObjects::addDelayedGroupRegistration<CheckerMap::CheckerMapData>();
+        addDelayedGroupRegistration<CheckerMap::CheckerMapData>();
         registerMapClass<CheckerMap>(makeSharedCheckerMap);
+        TypeDatabase::instance().addDelayedRegistrationCallback(
+            typeid(MaxFalloffMap::Data),
+            [] {
+                using T = MaxFalloffMap::Type;
+                using D = MaxFalloffMap::Direction;
+                autoRegisterExtendedEnum<T>({{u"towards_away", T::TOWARDS_AWAY},
+                                             {u"perpendicular_parallel", T::PERPENDICULAR_PARALLEL},
+                                             {u"fresnel", T::FRESNEL},
+                                             {u"shadow_light", T::SHADOW_LIGHT},
+                                             {u"distance_blend", T::DISTANCE_BLEND}});
+                autoRegisterExtendedEnum<D>({{u"camera_z", D::CAMERA_Z},
+                                             {u"camera_x", D::CAMERA_X},
+                                             {u"camera_y", D::CAMERA_Y},
+                                             {u"object", D::OBJECT},
+                                             {u"local_x", D::LOCAL_X},
+                                             {u"local_y", D::LOCAL_Y},
+                                             {u"local_z", D::LOCAL_Z},
+                                             {u"world_x", D::WORLD_X},
+                                             {u"world_y", D::WORLD_Y},
+                                             {u"world_z", D::WORLD_Z}});
+                return registerNativeGroup<MaxFalloffMap::Data>();
+            },
+            RegistrationKind::GROUP_TYPE);
+        registerMapClass<MaxFalloffMap>(makeSharedFalloffMap);
     });
 }
 
@@ -46,6 +71,14 @@ SharedPtr<CheckerMap> makeSharedCheckerMap() {
 
 bool isCheckerMap(const Entity& entity) {
     return isA<CheckerMap>(entity);
+}
+
+SharedPtr<MaxFalloffMap> makeSharedFalloffMap() {
+    return makeShared<MaxFalloffMap>();
+}
+
+bool isFalloffMap(const Entity& entity) {
+    return isA<MaxFalloffMap>(entity);
 }
 
 void refreshUvMapper(const UvMapper* mapper) {

@@ -10,6 +10,7 @@
 
 #include "max.h"
 
+#include "tintlib/MaxFalloffMap.h"
 #include "tintlib/UvMapper.h"
 
 #include <vector>
@@ -21,6 +22,10 @@ SharedPtr<ColorMathMap> makeSharedColorMathMap();
 /// A new checker map with a new UV mapper of the default mode.
 SharedPtr<CheckerMap> makeSharedCheckerMap();
 bool isCheckerMap(const Entity& entity);
+
+/// A new falloff map.
+SharedPtr<MaxFalloffMap> makeSharedFalloffMap();
+bool isFalloffMap(const Entity& entity);
 
 /// Registers the native map classes and their data groups with the base library, once however often
 /// it is called (each plug-in calls it as it starts).

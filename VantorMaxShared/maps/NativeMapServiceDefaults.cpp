@@ -15,7 +15,6 @@ namespace Tulmar::Vantor {
     }
 
 VANTOR_PENDING_CONVERTER(convertParticleAgeMap)
-VANTOR_PENDING_CONVERTER(convertFalloffMap)
 VANTOR_PENDING_CONVERTER(convertNormalBumpMap)
 VANTOR_PENDING_CONVERTER(convertNoiseMap)
 VANTOR_PENDING_CONVERTER(convertCellularMap)

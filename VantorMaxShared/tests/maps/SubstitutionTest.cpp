@@ -142,12 +142,12 @@ TEST_F(SubstitutionTest, AMapIsSubstitutedOnceAndAMapWithoutConverterAskedAgain)
 }
 
 TEST_F(SubstitutionTest, ANativelyConvertibleRootIsReplacedAndItsCopyHandedBack) {
-    auto* root = new SlotMap(FALLOFF_CLASS_ID, L"Root");
+    auto* root = new SlotMap(CHECKER_CLASS_ID, L"Root");
     const Held held(root);
     int gone = 0;
     root->onDestroyed = [&](bool) { ++gone; };
-    TexmapToIMapConverter converter(options(false));
-    MaxMapSubstitutionContext substitution({80, false});
+    TexmapToIMapConverter converter(options(true));
+    MaxMapSubstitutionContext substitution({80, true});
     ConversionContext context(&converter, nullptr, {u"Root"}, true);
     Texmap* result = substitution.copyWithSubstitutions(root, context);
     ASSERT_TRUE(isSubstitution(result));
