@@ -1,6 +1,7 @@
 #include "VantorMaxShared/maps/CheckerMap.h"
 
 #include "VantorMaxShared/ColorOrMapParams.h"
+#include "VantorMaxShared/maps/MapBlend.h"
 #include "VantorMaxShared/maps/NativeMapFrame.h"
 
 #include "tintlib/PreparedInputs.h"
@@ -23,21 +24,6 @@ bool isOdd(const f32 k) {
 
 f32 tri(const f32 x) {
     return std::abs(x - std::floor(x) - 0.5f);
-}
-
-RgbAlpha mix(const RgbAlpha& a, const RgbAlpha& b, const f32 t) {
-    const f32 s = 1.f - t;
-    return {Rgb(a.color.r * s + b.color.r * t, a.color.g * s + b.color.g * t, a.color.b * s + b.color.b * t,
-                a.color.a * s + b.color.a * t),
-            a.alpha * s + b.alpha * t};
-}
-
-MonoAlpha mix(const MonoAlpha& a, const MonoAlpha& b, const f32 t) {
-    return {a.value * (1.f - t) + b.value * t, a.alpha * (1.f - t) + b.alpha * t};
-}
-
-Dir mix(const Dir& a, const Dir& b, const f32 t) {
-    return Dir(a.x * (1.f - t) + b.x * t, a.y * (1.f - t) + b.y * t, a.z * (1.f - t) + b.z * t);
 }
 
 } // namespace
@@ -65,7 +51,7 @@ Value CheckerMap::blendAt(const IShadeContext& context, Evaluate&& evaluate) con
         return evaluate(mColor2);
     }
     const Value second = evaluate(mColor2);
-    return mix(evaluate(mColor1), second, t);
+    return blend(evaluate(mColor1), second, t);
 }
 
 RgbAlpha CheckerMap::evalColorImpl(const IShadeContext& context, MapCache* cache) const {

@@ -219,6 +219,12 @@ SharedPtr<IMap> convertTextureOutput(const SharedPtr<IMap>& map, StdTexoutGen& o
     return math;
 }
 
+SharedPtr<IMap> wrapWithTextureOutput(const SharedPtr<IMap>& map, Texmap* texmap, const int ref, const TimeValue t,
+                                      const bool alwaysWrap) {
+    auto* output = dynamic_cast<StdTexoutGen*>(getReference(texmap, ref));
+    return output ? convertTextureOutput(map, *output, t, alwaysWrap) : map;
+}
+
 Optional<Curve> readCurve(ICurveCtl* control, const int index) {
     ICurve* curve = control ? control->GetControlCurve(index) : nullptr;
     return curve ? Optional<Curve>(toCurve(*curve)) : NONE;

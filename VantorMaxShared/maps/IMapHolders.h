@@ -36,6 +36,11 @@ SharedPtr<UvMapper> convertXyzGen(StdXYZGen& xyzGen, TimeValue t);
 SharedPtr<IMap> convertTextureOutput(const SharedPtr<IMap>& map, StdTexoutGen& output, TimeValue t,
                                      bool alwaysWrap = true);
 
+/// `map` through convertTextureOutput with the texture output at `texmap`'s reference `ref`; `map`
+/// itself when there is none.
+SharedPtr<IMap> wrapWithTextureOutput(const SharedPtr<IMap>& map, Texmap* texmap, int ref, TimeValue t,
+                                      bool alwaysWrap);
+
 /// Curve `index` of `control` as a render-core curve through the same points; none without the
 /// control or that curve.
 Optional<Curve> readCurve(ICurveCtl* control, int index);

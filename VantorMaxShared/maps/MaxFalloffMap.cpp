@@ -127,8 +127,7 @@ SharedPtr<IMap> convertFalloffMap(Texmap* texmap, const TimeValue t, ConversionC
             data.set(data.objectPosition, Pos(position.x, position.y, position.z));
         }
     }
-    auto* output = dynamic_cast<StdTexoutGen*>(getReference(texmap, FALLOFF_OUTPUT_REF));
-    return output ? convertTextureOutput(map, *output, t, false) : SharedPtr<IMap>(map);
+    return wrapWithTextureOutput(map, texmap, FALLOFF_OUTPUT_REF, t, false);
 }
 
 } // namespace Tulmar::Vantor

@@ -56,6 +56,24 @@ void registerNativeMapClasses() {
             },
             RegistrationKind::GROUP_TYPE);
         registerMapClass<MaxFalloffMap>(makeSharedFalloffMap);
+        TypeDatabase::instance().addDelayedRegistrationCallback(
+            typeid(NoiseMap::Data),
+            [] {
+                autoRegisterExtendedEnum<NoiseMap::Type>(
+                    {{u"REGULAR", NoiseMap::Type::REGULAR}, {u"FRACTAL", NoiseMap::Type::FRACTAL}});
+                return registerNativeGroup<NoiseMap::Data>();
+            },
+            RegistrationKind::GROUP_TYPE);
+        registerMapClass<NoiseMap>(makeSharedNoiseMap);
+        TypeDatabase::instance().addDelayedRegistrationCallback(
+            typeid(CellularMap::Data),
+            [] {
+                autoRegisterExtendedEnum<CellularMap::CellShape>(
+                    {{u"CIRCULAR", CellularMap::CellShape::CIRCULAR}, {u"CHIPS", CellularMap::CellShape::CHIPS}});
+                return registerNativeGroup<CellularMap::Data>();
+            },
+            RegistrationKind::GROUP_TYPE);
+        registerMapClass<CellularMap>(makeSharedCellularMap);
     });
 }
 
@@ -71,6 +89,37 @@ SharedPtr<CheckerMap> makeSharedCheckerMap() {
 
 bool isCheckerMap(const Entity& entity) {
     return isA<CheckerMap>(entity);
+}
+
+namespace {
+
+/// A new UV mapper of local coordinates.
+EntityHolder<UvMapper> localMapper() {
+    SharedPtr<UvMapper> mapper = makeShared<UvMapper>();
+    mapper->data().set(mapper->data().mode, UvMapper::Mode::LOCAL);
+    return EntityHolder<UvMapper>(mapper);
+}
+
+} // namespace
+
+SharedPtr<NoiseMap> makeSharedNoiseMap() {
+    SharedPtr<NoiseMap> map = makeShared<NoiseMap>();
+    map->data().set(map->data().uvMapper, localMapper());
+    return map;
+}
+
+bool isNoiseMap(const Entity& entity) {
+    return isA<NoiseMap>(entity);
+}
+
+SharedPtr<CellularMap> makeSharedCellularMap() {
+    SharedPtr<CellularMap> map = makeShared<CellularMap>();
+    map->data().set(map->data().uvMapper, localMapper());
+    return map;
+}
+
+bool isCellularMap(const Entity& entity) {
+    return isA<CellularMap>(entity);
 }
 
 SharedPtr<MaxFalloffMap> makeSharedFalloffMap() {

@@ -10,7 +10,9 @@
 
 #include "max.h"
 
+#include "tintlib/CellularMap.h"
 #include "tintlib/MaxFalloffMap.h"
+#include "tintlib/NoiseMap.h"
 #include "tintlib/UvMapper.h"
 
 #include <vector>
@@ -22,6 +24,12 @@ SharedPtr<ColorMathMap> makeSharedColorMathMap();
 /// A new checker map with a new UV mapper of the default mode.
 SharedPtr<CheckerMap> makeSharedCheckerMap();
 bool isCheckerMap(const Entity& entity);
+
+/// A new noise map, and a new cellular map, each with a new UV mapper of local coordinates.
+SharedPtr<NoiseMap> makeSharedNoiseMap();
+bool isNoiseMap(const Entity& entity);
+SharedPtr<CellularMap> makeSharedCellularMap();
+bool isCellularMap(const Entity& entity);
 
 /// A new falloff map.
 SharedPtr<MaxFalloffMap> makeSharedFalloffMap();

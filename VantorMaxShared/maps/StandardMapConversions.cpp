@@ -24,12 +24,6 @@ namespace {
 constexpr int MIX_TEXOUT_REF = 4;
 constexpr int OUTPUT_TEXOUT_REF = 1;
 
-SharedPtr<IMap> withOutput(const SharedPtr<IMap>& map, Texmap* texmap, const int ref, const TimeValue t,
-                           const bool alwaysWrap) {
-    auto* output = dynamic_cast<StdTexoutGen*>(getReference(texmap, ref));
-    return output ? convertTextureOutput(map, *output, t, alwaysWrap) : map;
-}
-
 /// A mix map of `mode` over two colour-or-map parameters (colour, map, switch) of `pb`.
 SharedPtr<MixMap> mixOf(IParamBlock2* pb, ConversionContext& context, const TimeValue t, const MixMap::Mode mode,
                         const std::array<ParamID, 3>& top, const std::array<ParamID, 3>& bottom) {
@@ -57,7 +51,7 @@ SharedPtr<IMap> convertMixMap(Texmap* texmap, const TimeValue t, ConversionConte
     data.set(data.mixingCurveEnable, pb->GetInt(mix_usecurve, t) != 0);
     data.set(data.mixingCurveTop, pb->GetFloat(mix_curveb, t));
     data.set(data.mixingCurveBottom, pb->GetFloat(mix_curvea, t));
-    return withOutput(map, texmap, MIX_TEXOUT_REF, t, false);
+    return wrapWithTextureOutput(map, texmap, MIX_TEXOUT_REF, t, false);
 }
 
 SharedPtr<IMap> convertRgbMultiplyMap(Texmap* texmap, const TimeValue t, ConversionContext& context) {

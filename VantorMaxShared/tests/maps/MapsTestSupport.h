@@ -17,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -183,6 +184,40 @@ class MapsFixture : public ::testing::Test {
 protected:
     void SetUp() override { MaxStandIn::resetScene(); }
     void TearDown() override { MaxStandIn::resetScene(); }
+};
+
+/// Converts standard maps natively (nativeStandardMaps on) and keeps the warnings it is told; the
+/// maps it makes live as long as the test.
+class NativeConversionFixture : public MapsFixture {
+protected:
+    void SetUp() override {
+        MapsFixture::SetUp();
+        Tulmar::Vantor::TexmapToIMapConverter::Options options;
+        options.nativeStandardMaps = true;
+        options.warningCallback = [this](Tulmar::i32, Tulmar::i32, void*, const Tulmar::String& text) {
+            warnings.push_back(text);
+        };
+        converter = std::make_unique<Tulmar::Vantor::TexmapToIMapConverter>(options);
+    }
+    void TearDown() override {
+        converter.reset();
+        held.clear();
+        MapsFixture::TearDown();
+    }
+    Texmap* map(const Class_ID& id) {
+        Texmap* made = newStandardMap(id);
+        held.push_back(std::make_unique<Held>(made));
+        return made;
+    }
+    /// The native conversion of `texmap`, the warnings of earlier conversions cleared.
+    Tulmar::SharedPtr<Tulmar::IMap> convert(Texmap* texmap) {
+        warnings.clear();
+        return converter->convertOwnOrNative(texmap, nullptr, true);
+    }
+
+    std::unique_ptr<Tulmar::Vantor::TexmapToIMapConverter> converter;
+    std::vector<std::unique_ptr<Held>> held;
+    std::vector<Tulmar::String> warnings;
 };
 
 /// Runs `call` and checks that it stops with (file, line); line -1 checks the file only.

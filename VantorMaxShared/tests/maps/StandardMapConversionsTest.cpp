@@ -13,35 +13,7 @@ using namespace StdMapParams;
 
 namespace {
 
-/// Converts standard maps natively and keeps the warnings it is told.
-class ConversionsTest : public MapsFixture {
-protected:
-    void SetUp() override {
-        MapsFixture::SetUp();
-        TexmapToIMapConverter::Options options;
-        options.nativeStandardMaps = true;
-        options.warningCallback = [this](i32, i32, void*, const String& text) { warnings.push_back(text); };
-        converter = std::make_unique<TexmapToIMapConverter>(options);
-    }
-    void TearDown() override {
-        converter.reset();
-        held.clear();
-        MapsFixture::TearDown();
-    }
-    Texmap* map(const Class_ID& id) {
-        Texmap* made = newStandardMap(id);
-        held.push_back(std::make_unique<Held>(made));
-        return made;
-    }
-    SharedPtr<IMap> convert(Texmap* texmap) {
-        warnings.clear();
-        return converter->convertOwnOrNative(texmap, nullptr, true);
-    }
-
-    std::unique_ptr<TexmapToIMapConverter> converter;
-    std::vector<std::unique_ptr<Held>> held;
-    std::vector<String> warnings;
-};
+using ConversionsTest = NativeConversionFixture;
 
 TEST_F(ConversionsTest, MixAmountIsLimitedAndDefaultOutputAddsNoWrapper) {
     Texmap* mix = map(MIX_CLASS_ID);
