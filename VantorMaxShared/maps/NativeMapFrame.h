@@ -11,6 +11,7 @@
 #include "max.h"
 
 #include "tintlib/CellularMap.h"
+#include "tintlib/GradientMap.h"
 #include "tintlib/MaxFalloffMap.h"
 #include "tintlib/NoiseMap.h"
 #include "tintlib/UvMapper.h"
@@ -30,6 +31,9 @@ SharedPtr<NoiseMap> makeSharedNoiseMap();
 bool isNoiseMap(const Entity& entity);
 SharedPtr<CellularMap> makeSharedCellularMap();
 bool isCellularMap(const Entity& entity);
+
+/// A new gradient map (no UV mapper until its conversion sets one).
+SharedPtr<GradientMap> makeSharedGradientMap();
 
 /// A new falloff map.
 SharedPtr<MaxFalloffMap> makeSharedFalloffMap();

@@ -16,7 +16,6 @@ namespace Tulmar::Vantor {
 
 VANTOR_PENDING_CONVERTER(convertParticleAgeMap)
 VANTOR_PENDING_CONVERTER(convertNormalBumpMap)
-VANTOR_PENDING_CONVERTER(convertGradientMap)
 VANTOR_PENDING_CONVERTER(convertBitmapMap)
 
 } // namespace Tulmar::Vantor

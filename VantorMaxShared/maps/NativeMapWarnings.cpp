@@ -52,7 +52,7 @@ void reportUnsupportedParameter(const ConversionContext& context, const String& 
 
 void warnIfFloatNotDefault(IParamBlock2* pb, const TimeValue t, const ConversionContext& context, const ParamID id,
                            const f32 defaultValue, const String& label) {
-    if (differs(pb->GetFloat(id, t), defaultValue)) {
+    if (pb->IDtoIndex(id) >= 0 && differs(pb->GetFloat(id, t), defaultValue)) {
         reportUnsupportedParameter(context, unsupportedParameterMessage(label));
     }
 }

@@ -29,7 +29,8 @@ String differentResultsMessage(const String& label);
 /// when the context's warnings are off.
 void reportUnsupportedParameter(const ConversionContext& context, const String& message);
 
-/// Warns when the float parameter differs from `defaultValue` at `t` (a NaN never does).
+/// Warns when the float parameter differs from `defaultValue` at `t` (a NaN never does). A parameter
+/// that the block does not have never warns, here and in the group checks.
 void warnIfFloatNotDefault(IParamBlock2* pb, TimeValue t, const ConversionContext& context, ParamID id,
                            f32 defaultValue, const String& label);
 
@@ -98,6 +99,9 @@ template <typename... Types>
 void warnFirstNonDefault(IParamBlock2* pb, const TimeValue t, const ConversionContext& context, const String& group,
                          const std::vector<ParamCheckEntry<Types...>>& entries) {
     for (const ParamCheckEntry<Types...>& entry : entries) {
+        if (pb->IDtoIndex(entry.id) < 0) {
+            continue; // a parameter the map does not have keeps its default
+        }
         const bool differs = std::visit(
             [&](const auto& defaultValue) { return Detail::differsFromDefault(pb, t, entry.id, defaultValue); },
             entry.defaultValue);

@@ -154,9 +154,7 @@ SharedPtr<IMap> convertCellularMap(Texmap* texmap, const TimeValue t, Conversion
     }
     warnIfFloatNotDefault(pb, t, context, cellular_variation, 0.f, u"Cell color variation");
     warnIfFloatNotDefault(pb, t, context, cellular_spread, 0.5f, u"Cell spread");
-    if (pb->IDtoIndex(CELLULAR_BUMP_SMOOTHING) >= 0) {
-        warnIfFloatNotDefault(pb, t, context, CELLULAR_BUMP_SMOOTHING, 0.1f, u"Bump Smoothing");
-    }
+    warnIfFloatNotDefault(pb, t, context, CELLULAR_BUMP_SMOOTHING, 0.1f, u"Bump Smoothing");
     warnFirstNonDefault(pb, t, context, u"Fractal",
                         std::vector<FloatOrIntParamCheck>{{u"Fractal", 0, cellular_fractal},
                                                           {u"Iterations", 3.f, cellular_iteration},

@@ -75,7 +75,8 @@ TEST_F(WarningsTest, AFloatWarnsOnlyWhenItDiffersAndNeverAsNaN) {
     warnIfFloatNotDefault(pb, 0, context, 2, 0.5f, u"Amount");
     pb->SetValue(2, 0, std::nanf(""));
     warnIfFloatNotDefault(pb, 0, context, 2, 0.5f, u"Amount");
-    EXPECT_TRUE(warnings.empty());
+    warnIfFloatNotDefault(pb, 0, context, 99, 0.5f, u"Missing");
+    EXPECT_TRUE(warnings.empty()) << "NaN, and a parameter the block does not have";
     pb->SetValue(2, 0, 0.75f);
     warnIfFloatNotDefault(pb, 0, context, 2, 0.5f, u"Amount");
     ASSERT_EQ(warnings.size(), 1u);

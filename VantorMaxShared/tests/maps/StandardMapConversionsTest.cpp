@@ -4,6 +4,7 @@
 
 #include "tintlib/ColorCorrectMap.h"
 #include "tintlib/DebugMap.h"
+#include "tintlib/GradientMap.h"
 #include "tintlib/MixMap.h"
 
 using namespace MapsTest;
@@ -108,6 +109,37 @@ TEST_F(ConversionsTest, ColorCorrectionRemapsItsPercentagesAndWarnsOncePerGroup)
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_TRUE(warnings[0].startsWith(u"Parameter \"Channels (parameter Green = Green has non-default value)\""))
         << warnings[0];
+}
+
+TEST_F(ConversionsTest, GradientBuildsThreeStopsAndWarnsAboutItsNoise) {
+    Texmap* gradient = map(GRADIENT_CLASS_ID);
+    IParamBlock2* pb = gradient->GetParamBlock(0);
+    for (const auto& [type, center, expectedType, expectedCenter] :
+         {std::tuple{1, 1.3f, GradientMap::Type::RADIAL, 1.f}, std::tuple{0, -0.2f, GradientMap::Type::LINEAR, 0.f},
+          std::tuple{2, 0.4f, GradientMap::Type::LINEAR, 0.4f}}) {
+        SCOPED_TRACE(center);
+        pb->SetValue(gradient_type, 0, type);
+        pb->SetValue(gradient_center, 0, center);
+        const SharedPtr<IMap> converted = convert(gradient);
+        auto* result = dynamic_cast<GradientMap*>(stripOutputWrappers(converted).get());
+        ASSERT_NE(result, nullptr);
+        auto& data = result->data();
+        EXPECT_EQ(data.get(data.type), expectedType);
+        const Stack<GradientMap::GradientStop> stops = data.get(data.stops);
+        ASSERT_EQ(stops.size(), 3);
+        const f32 positions[] = {1.f, expectedCenter, 0.f};
+        for (i32 i = 0; i < 3; ++i) {
+            EXPECT_EQ(stops[i].get(stops[i].name), String(u"Stop #") + String::fromInt(i + 1));
+            EXPECT_FLOAT_EQ(stops[i].get(stops[i].position), positions[i]);
+        }
+        EXPECT_NE(data.get(data.uvMapper).get(), nullptr);
+        EXPECT_TRUE(warnings.empty());
+    }
+    pb->SetValue(gradient_amount, 0, 0.5f);
+    pb->SetValue(gradient_levels, 0, 2.f);
+    convert(gradient);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].startsWith(u"Parameter \"Noise (parameter Amount has non-default value)\""));
 }
 
 } // namespace
