@@ -16,6 +16,5 @@ namespace Tulmar::Vantor {
 
 VANTOR_PENDING_CONVERTER(convertParticleAgeMap)
 VANTOR_PENDING_CONVERTER(convertNormalBumpMap)
-VANTOR_PENDING_CONVERTER(convertBitmapMap)
 
 } // namespace Tulmar::Vantor

@@ -6,6 +6,7 @@
 #include "tintlib/DebugMap.h"
 #include "tintlib/GradientMap.h"
 #include "tintlib/MixMap.h"
+#include "tintlib/TextureMap.h"
 
 using namespace MapsTest;
 using namespace Tulmar;
@@ -140,6 +141,55 @@ TEST_F(ConversionsTest, GradientBuildsThreeStopsAndWarnsAboutItsNoise) {
     convert(gradient);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_TRUE(warnings[0].startsWith(u"Parameter \"Noise (parameter Amount has non-default value)\""));
+}
+
+TEST_F(ConversionsTest, BitmapPlacementFilteringAlphaAndFileAreConverted) {
+    Bitmap* image = newBitmap();
+    auto* bitmap = newBitmapMap(L"/tmp/vantor-native-bitmap.exr", image);
+    held.push_back(std::make_unique<Held>(bitmap));
+    IParamBlock2* pb = bitmap->GetParamBlock(0);
+    pb->SetValue(bm_clipu, 0, 0.1f);
+    pb->SetValue(bm_clipv, 0, 0.2f);
+    pb->SetValue(bm_clipw, 0, 0.5f);
+    pb->SetValue(bm_cliph, 0, 0.3f);
+    pb->SetValue(bm_apply, 0, 1);
+    pb->SetValue(bm_jitter, 0, 1.f);
+    pb->SetValue(bm_premultAlpha, 0, 1);
+    const SharedPtr<IMap> cropped = convert(bitmap);
+    auto* map = dynamic_cast<TextureMap*>(cropped.get());
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->isPrepared()) << "prepared at conversion";
+    auto& data = map->data();
+    EXPECT_TRUE(data.get(data.transformationEnabled));
+    const Vector2 lowerLeft = data.get(data.transformationLowerLeft);
+    const Vector2 upperRight = data.get(data.transformationUpperRight);
+    EXPECT_FLOAT_EQ(lowerLeft.x, 0.1f);
+    EXPECT_FLOAT_EQ(lowerLeft.y, 0.5f);
+    EXPECT_FLOAT_EQ(upperRight.x, 0.6f);
+    EXPECT_FLOAT_EQ(upperRight.y, 0.8f);
+    EXPECT_FLOAT_EQ(data.get(data.bumpStrength), 0.01f);
+    const PBBitmap* file = pb->GetBitmap(bm_bitmap, 0);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(data.get(data.imageFile), Io::Path(String(std::wstring(file->bi.GetAsset().GetFullFilePath().data()))));
+    EXPECT_TRUE(data.get(data.gamma).has_value());
+    EXPECT_TRUE(warnings.empty()) << "jitter matters only to placement";
+
+    pb->SetValue(bm_crop_place, 0, 1);
+    pb->SetValue(bm_filtering, 0, 1);
+    convert(bitmap);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_TRUE(warnings[0].startsWith(u"The current value \"Enabled\" of parameter \"Jitter Placement\""));
+    EXPECT_EQ(warnings[1], String(u"Parameter \"Filtering\" of map \"") + texmapName(bitmap) +
+                               u"\" produces different results from the native 3ds Max implementation.");
+
+    pb->SetValue(bm_bitmap, 0, static_cast<const PBBitmap*>(nullptr));
+    pb->SetValue(bm_filename, 0, L"plain.png");
+    const SharedPtr<IMap> withoutBitmap = convert(bitmap);
+    auto& plain = static_cast<TextureMap&>(*withoutBitmap).data();
+    EXPECT_EQ(plain.get(plain.imageFile), Io::Path(u"plain.png"));
+    EXPECT_FALSE(plain.get(plain.gamma).has_value());
+    bitmap->SetBitmap(nullptr);
+    image->DeleteThis();
 }
 
 } // namespace
