@@ -14,6 +14,12 @@ struct ConversionContext;
 /// context's converter (empty without one) and whether the switch is on.
 ColorOrMap convertTexmapParam(IParamBlock2* pb, const ConversionContext& context, TimeValue t, ParamID colorId,
                               ParamID texmapId, ParamID enableId);
+/// The same with the switch given by the caller.
+ColorOrMap convertTexmapParamEnabled(IParamBlock2* pb, const ConversionContext& context, TimeValue t, ParamID colorId,
+                                     ParamID texmapId, bool enabled);
+/// The same with the colour given by the caller.
+ColorOrMap convertTexmapParamWithColor(IParamBlock2* pb, const ConversionContext& context, TimeValue t,
+                                       const Rgb& color, ParamID texmapId, ParamID enableId);
 
 /// Fills `record` for evaluation at shading time: the value's colour (alpha 1) and its mono value
 /// as a constant, or, when the value uses its map, that map, which is prepared once however many

@@ -4,25 +4,51 @@
 
 namespace Tulmar::Vantor {
 
-ColorOrMap convertTexmapParam(IParamBlock2* pb, const ConversionContext& context, const TimeValue t,
-                              const ParamID colorId, const ParamID texmapId, const ParamID enableId) {
+namespace {
+
+/// A float parameter as (v, v, v, v), a colour with alpha 1.
+Rgb readColorParam(IParamBlock2* pb, const TimeValue t, const ParamID colorId) {
     Interval valid = FOREVER;
-    Rgb color;
     if (pb->GetParameterType(colorId) == TYPE_FLOAT) {
         float value = 0.f;
         pb->GetValue(colorId, t, value, valid);
-        color = Rgb(value, value, value, value);
-    } else {
-        Color value;
-        pb->GetValue(colorId, t, value, valid);
-        color = Rgb(value.r, value.g, value.b, 1.f);
+        return Rgb(value, value, value, value);
     }
-    int enabled = 0;
-    pb->GetValue(enableId, t, enabled, valid);
+    Color value;
+    pb->GetValue(colorId, t, value, valid);
+    return Rgb(value.r, value.g, value.b, 1.f);
+}
+
+SharedPtr<IMap> convertMapParam(IParamBlock2* pb, const ConversionContext& context, const TimeValue t,
+                                const ParamID texmapId) {
+    Interval valid = FOREVER;
     Texmap* texmap = nullptr;
     pb->GetValue(texmapId, t, texmap, valid);
-    SharedPtr<IMap> map = texmap ? context.converter->convert(texmap, context.owner, true) : nullptr;
-    return ColorOrMap(color, std::move(map), enabled != 0);
+    return texmap ? context.converter->convert(texmap, context.owner, true) : nullptr;
+}
+
+bool readSwitch(IParamBlock2* pb, const TimeValue t, const ParamID enableId) {
+    Interval valid = FOREVER;
+    int enabled = 0;
+    pb->GetValue(enableId, t, enabled, valid);
+    return enabled != 0;
+}
+
+} // namespace
+
+ColorOrMap convertTexmapParam(IParamBlock2* pb, const ConversionContext& context, const TimeValue t,
+                              const ParamID colorId, const ParamID texmapId, const ParamID enableId) {
+    return convertTexmapParamWithColor(pb, context, t, readColorParam(pb, t, colorId), texmapId, enableId);
+}
+
+ColorOrMap convertTexmapParamEnabled(IParamBlock2* pb, const ConversionContext& context, const TimeValue t,
+                                     const ParamID colorId, const ParamID texmapId, const bool enabled) {
+    return ColorOrMap(readColorParam(pb, t, colorId), convertMapParam(pb, context, t, texmapId), enabled);
+}
+
+ColorOrMap convertTexmapParamWithColor(IParamBlock2* pb, const ConversionContext& context, const TimeValue t,
+                                       const Rgb& color, const ParamID texmapId, const ParamID enableId) {
+    return ColorOrMap(color, convertMapParam(pb, context, t, texmapId), readSwitch(pb, t, enableId));
 }
 
 } // namespace Tulmar::Vantor

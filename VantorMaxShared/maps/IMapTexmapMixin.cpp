@@ -1,27 +1,12 @@
 #include "VantorMaxShared/maps/IMapTexmapMixin.h"
 
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
-#include "VantorMaxShared/maps/contexts/MaxToVantorShadeContext.h"
+#include "VantorMaxShared/maps/contexts/RenderCorePoint.h"
 #include "VantorMaxShared/maps/contexts/ShadeContextCommon.h"
 
 #include "tulmar/core/DebugLogger.h"
-#include "vantor/scene/MapCache.h"
 
 namespace Tulmar::Vantor {
-
-namespace {
-
-/// `evaluate` (a render-core point) at the point `sc` stands on, or at a reverse context over it.
-template <typename Evaluate> auto atRenderCorePoint(ShadeContext& sc, Evaluate&& evaluate) {
-    MapCache cache;
-    if (const auto* point = reinterpret_cast<const IShadeContext*>(sc.Execute(SC_EXECUTE_SHADING_POINT))) {
-        return evaluate(*point, cache);
-    }
-    const MaxToVantorShadeContext reverse(sc);
-    return evaluate(reverse, cache);
-}
-
-} // namespace
 
 void IMapTexmapMixin::updateImpl(Texmap& self, const TimeValue t, Interval& valid) {
     const String name = texmapName(&self);

@@ -1,6 +1,7 @@
-// Neutral answers of the native map conversions while they are not part of the library. They join
-// by deleting their entry here; each entry is weak, so that a definition may already sit in the
-// archive while its entry is still here.
+// Neutral answers of the native map conversions that are not part of the library yet: each gives
+// no map, so that its maps go through the generic adapter. They join by deleting their entry here;
+// each entry is weak, so that a definition may already sit in the archive while its entry is still
+// here.
 
 #include "VantorMaxShared/maps/NativeMapServices.h"
 
@@ -8,23 +9,12 @@
 
 namespace Tulmar::Vantor {
 
-namespace {
-class NoSubstitutionContext final : public MaxMapSubstitutionContext {
-public:
-    Texmap* copyWithSubstitutions(Texmap*, ConversionContext&) override { return nullptr; }
-};
-} // namespace
+#define VANTOR_PENDING_CONVERTER(name)                                                                                 \
+    VANTOR_PENDING SharedPtr<IMap> name(Texmap*, TimeValue, ConversionContext&) {                                      \
+        return nullptr;                                                                                                \
+    }
 
-VANTOR_PENDING NativeMapConverter findNativeMapConverter(const NativeMapDispatch&, const Class_ID&) {
-    return nullptr;
-}
-
-VANTOR_PENDING std::unique_ptr<MaxMapSubstitutionContext> makeMapSubstitutionContext(TexmapToIMapConverter&) {
-    return std::make_unique<NoSubstitutionContext>();
-}
-
-VANTOR_PENDING SharedPtr<IMap> stripOutputWrappers(const SharedPtr<IMap>& map) {
-    return map;
-}
+VANTOR_PENDING_CONVERTER(convertParticleAgeMap)
+VANTOR_PENDING_CONVERTER(convertNormalBumpMap)
 
 } // namespace Tulmar::Vantor

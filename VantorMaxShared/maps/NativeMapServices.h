@@ -1,22 +1,18 @@
 #pragma once
 
-// What the texmap converter needs of the native map conversions: the dispatch of natively
-// convertible map classes, the substitution of such maps inside trees that the generic adapter
-// evaluates, and the removal of output wrappers. Until the native maps are part of the library,
-// neutral answers stand in for them (NativeMapServiceDefaults.cpp, weak): the dispatch finds no
-// converter, the substitution context gives no copy, and no map has wrappers.
+// The native map conversions: the dispatch of the 3ds Max map classes that are rebuilt as render-core
+// maps from their parameter blocks, the converters it dispatches to, and the removal of the output
+// wrappers such a conversion puts around its map.
 
 #include "max.h"
 
-#include "tulmar/core/Base.h"
 #include "tulmar/core/SharedPtr.h"
 #include "vantor/scene/IMap.h"
 
-#include <memory>
+#include <vector>
 
 namespace Tulmar::Vantor {
 
-class TexmapToIMapConverter;
 struct ConversionContext;
 
 /// Rebuilds a 3ds Max map of one class as a render-core map; empty when it cannot.
@@ -30,23 +26,35 @@ struct NativeMapDispatch {
     bool nativeStandardMaps = false;
 };
 
-/// The native converter of maps of class `id` under `dispatch`; null when there is none.
-NativeMapConverter findNativeMapConverter(const NativeMapDispatch& dispatch, const Class_ID& id);
-
-/// Makes private copies of map trees in which every natively convertible map is replaced by a map
-/// that evaluates its native render-core map. One context belongs to one converter; its calls must
-/// not overlap (the converter makes them on the main thread only).
-class MaxMapSubstitutionContext : public Noncopyable {
-public:
-    virtual ~MaxMapSubstitutionContext() = default;
-    /// The substituted copy of `texmap`'s tree (owned by the caller, who updates it, prepares it
-    /// for rendering and hands it to MaybeAutoDelete once done); null when nothing in the tree is
-    /// substituted.
-    virtual Texmap* copyWithSubstitutions(Texmap* texmap, ConversionContext& context) = 0;
+/// One entry of the dispatch: maps of class `id` are rebuilt by `convert`, always or only with
+/// native standard maps.
+struct NativeDispatchEntry {
+    Class_ID id;
+    bool always;
+    NativeMapConverter convert;
 };
 
-/// The substitution context of `converter` (made once, when the converter is built).
-std::unique_ptr<MaxMapSubstitutionContext> makeMapSubstitutionContext(TexmapToIMapConverter& converter);
+/// The dispatch table in lookup order.
+const std::vector<NativeDispatchEntry>& nativeDispatchTable();
+
+/// The native converter of maps of class `id` under `dispatch`: the first entry of the table for
+/// that class that applies; null when there is none.
+NativeMapConverter findNativeConverter(const NativeMapDispatch& dispatch, const Class_ID& id);
+
+// The native converters, one per map class of the dispatch.
+SharedPtr<IMap> convertParticleAgeMap(Texmap* texmap, TimeValue t, ConversionContext& context);
+SharedPtr<IMap> convertFalloffMap(Texmap* texmap, TimeValue t, ConversionContext& context);
+SharedPtr<IMap> convertNormalBumpMap(Texmap* texmap, TimeValue t, ConversionContext& context);
+SharedPtr<IMap> convertRgbMultiplyMap(Texmap* texmap, TimeValue t, ConversionContext& context);
+SharedPtr<IMap> convertSubChannelMap(Texmap* texmap, TimeValue t, ConversionContext& context);
+SharedPtr<IMap> convertNoiseMap(Texmap* texmap, TimeValue t, ConversionContext& context);
+SharedPtr<IMap> convertMixMap(Texmap* texmap, TimeValue t, ConversionContext& context);
+SharedPtr<IMap> convertCheckerMap(Texmap* texmap, TimeValue t, ConversionContext& context);
+SharedPtr<IMap> convertCellularMap(Texmap* texmap, TimeValue t, ConversionContext& context);
+SharedPtr<IMap> convertGradientMap(Texmap* texmap, TimeValue t, ConversionContext& context);
+SharedPtr<IMap> convertOutputMap(Texmap* texmap, TimeValue t, ConversionContext& context);
+SharedPtr<IMap> convertColorCorrectionMap(Texmap* texmap, TimeValue t, ConversionContext& context);
+SharedPtr<IMap> convertBitmapMap(Texmap* texmap, TimeValue t, ConversionContext& context);
 
 /// `map` without the wrappers that apply a 3ds Max map's output settings: the input of a colour
 /// math map, then the input of a colour-correct map. The map itself when it has none.

@@ -6,6 +6,7 @@
 #include "VantorMaxShared/maps/IMapHolder.h"
 #include "VantorMaxShared/maps/NativeMapServices.h"
 #include "VantorMaxShared/maps/TexmapToVantorMap.h"
+#include "VantorMaxShared/maps/substitutions/MaxMapSubstitutionContext.h"
 
 #include "tulmar/thread/Locks.h"
 #include "tulmar/thread/MainThread.h"
@@ -98,7 +99,7 @@ TexmapToIMapConverter::TexmapToIMapConverter(const Options& options)
     : mState(std::make_unique<State>()) {
     mState->options = options;
     mState->dispatch = {options.time, options.nativeStandardMaps};
-    mState->substitution = makeMapSubstitutionContext(*this);
+    mState->substitution = std::make_unique<MaxMapSubstitutionContext>(mState->dispatch);
 }
 
 TexmapToIMapConverter::~TexmapToIMapConverter() = default;
@@ -143,7 +144,7 @@ SharedPtr<IMap> TexmapToIMapConverter::convertOwnOrNative(Texmap* texmap, void* 
     if (auto* holder = dynamic_cast<IMapHolder*>(texmap)) {
         return holder->getMap(mState->options.time, context);
     }
-    if (const NativeMapConverter native = findNativeMapConverter(mState->dispatch, texmap->ClassID())) {
+    if (const NativeMapConverter native = findNativeConverter(mState->dispatch, texmap->ClassID())) {
         return native(texmap, mState->options.time, context);
     }
     return nullptr;

@@ -1,5 +1,6 @@
 #include "MapsTestSupport.h"
 
+#include "VantorMaxShared/maps/ColorMathMap.h"
 #include "VantorMaxShared/maps/IMapHolder.h"
 #include "VantorMaxShared/maps/TexmapToVantorMap.h"
 
@@ -83,40 +84,7 @@ TEST_F(ConverterTest, AMapHolderKeepsItsOwnMapAndOnlyAnEmptyOneIsWrapped) {
     }
 }
 
-TEST_F(ConverterTest, TheDispatchIsAskedByClassAndItsConverterSeesTheContext) {
-    static SharedPtr<IMap> nativeResult;
-    static std::vector<std::pair<TimeValue, void*>> calls;
-    nativeResult = makeShared<PlainMap>();
-    calls.clear();
-    std::vector<std::pair<Class_ID, bool>> asked;
-    nativeMapDoubles().findConverter = [&](const NativeMapDispatch& dispatch, const Class_ID& id) {
-        asked.emplace_back(id, dispatch.nativeStandardMaps);
-        return id == CHECKER_CLASS_ID ? NativeMapConverter([](Texmap*, const TimeValue t, ConversionContext& context) {
-            calls.emplace_back(t, context.owner);
-            return nativeResult;
-        })
-                                      : nullptr;
-    };
-    auto options = optionsAt(40);
-    options.nativeStandardMaps = true;
-    TexmapToIMapConverter converter(options);
-    int owner = 0;
-    RecordingMap checker(CHECKER_CLASS_ID);
-    EXPECT_EQ(converter.convert(&checker, &owner, true), nativeResult);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], std::make_pair(TimeValue(40), static_cast<void*>(&owner)));
-    RecordingMap other(NOISE_CLASS_ID);
-    EXPECT_NE(dynamic_cast<TexmapToVantorMap*>(converter.convert(&other, &owner, true).get()), nullptr);
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[1], std::make_pair(NOISE_CLASS_ID, true));
-}
-
 TEST_F(ConverterTest, WithoutSubstitutionTheAdapterEvaluatesTheMapUpdatedAtTheConversionTime) {
-    bool substituteAsked = false;
-    nativeMapDoubles().substitute = [&](Texmap*, ConversionContext&) -> Texmap* {
-        substituteAsked = true;
-        return nullptr;
-    };
     auto options = optionsAt(320);
     options.substituteMaps = false;
     TexmapToIMapConverter converter(options);
@@ -124,7 +92,6 @@ TEST_F(ConverterTest, WithoutSubstitutionTheAdapterEvaluatesTheMapUpdatedAtTheCo
     RecordingMap sub;
     map.subMaps = {&sub};
     const SharedPtr<IMap> adapter = converter.convert(&map, nullptr, true);
-    EXPECT_FALSE(substituteAsked);
     EXPECT_EQ(&static_cast<TexmapToVantorMap&>(*adapter).texmap(), &map);
     const std::vector<RecordingMap::Event> events = map.events();
     ASSERT_FALSE(events.empty());
@@ -160,64 +127,48 @@ TEST_F(ConverterTest, TreesWithMapsKnownToFailAreNotSubstituted) {
         SCOPED_TRACE(c.name);
         MapBlock block;
         block.block->SetValue(10, 0, c.mode);
-        RecordingMap sub(c.subClass, L"Sub");
-        sub.block = block.block;
-        RecordingMap root(Class_ID(0x7e57fa4e, 1), L"Root");
-        root.subMaps = {&sub};
-        auto* copy = new RecordingMap(Class_ID(0x7e57fa4e, 1), L"Copy");
-        bool copyGone = false;
-        copy->onDestroyed = [&](bool) { copyGone = true; };
-        std::vector<Stack<String>> paths;
-        nativeMapDoubles().substitute = [&](Texmap* texmap, ConversionContext& context) -> Texmap* {
-            EXPECT_EQ(texmap, &root);
-            EXPECT_TRUE(context.flag);
-            paths.push_back(context.path);
-            return copy;
-        };
+        auto* root = new SlotMap(Class_ID(0x7e57fa4e, 1), L"Root");
+        const Held held(root);
+        auto* sub = new SlotMap(c.subClass, L"Sub");
+        sub->block = block.block;
+        root->SetSubTexmap(0, sub);
+        int gone = 0;
+        root->onDestroyed = [&](bool) { ++gone; };
         auto options = optionsAt(0);
         options.interactive = c.interactive;
         options.substituteMaps = c.substituteMaps;
         {
             TexmapToIMapConverter converter(options);
-            const SharedPtr<Texmap> evaluated = converter.convertSubstituted(&root, nullptr);
-            EXPECT_EQ(evaluated.get() == copy, c.substituted);
-            EXPECT_EQ(paths.size(), c.substituted ? 1u : 0u);
-            if (c.substituted) {
-                EXPECT_EQ(paths[0], Stack<String>{u"Root"});
-            }
+            const SharedPtr<Texmap> evaluated = converter.convertSubstituted(root, nullptr);
+            ASSERT_NE(evaluated, nullptr);
+            EXPECT_EQ(evaluated.get() != root, c.substituted);
         }
-        if (!c.substituted) {
-            delete copy;
-        }
-        EXPECT_TRUE(copyGone) << "a copy is handed back when the converter goes";
+        EXPECT_EQ(gone, c.substituted ? 1 : 0) << "a copy is handed back when the converter goes";
+        root->onDestroyed = nullptr;
     }
 }
 
 TEST_F(ConverterTest, ASubstitutedCopyIsPreparedAndReleasedOnTheMainThread) {
     const MainThreadBinding binding;
-    auto* copy = new RecordingMap(Class_ID(0x7e57fa4e, 1), L"Copy");
-    RecordingMap copySub;
-    copy->subMaps = {&copySub};
-    std::atomic<bool> copyGone = false;
-    bool goneOnMainThread = false;
-    copy->onDestroyed = [&](const bool onMainThread) {
-        goneOnMainThread = onMainThread;
-        copyGone = true;
+    auto* root = new SlotMap(Class_ID(0x7e57fa4e, 1), L"Root");
+    const Held held(root);
+    root->SetSubTexmap(1, new SlotMap(Class_ID(0x7e57fa4e, 1), L"Sub"));
+    std::atomic<int> gone = 0;
+    std::atomic<int> goneOnMainThread = 0;
+    const auto destroyed = [&](const bool onMainThread) {
+        goneOnMainThread += onMainThread ? 1 : 0;
+        ++gone;
     };
-    bool substitutedOnMainThread = false;
-    nativeMapDoubles().substitute = [&](Texmap*, ConversionContext&) -> Texmap* {
-        substitutedOnMainThread = isMainThread();
-        return copy;
-    };
+    root->onDestroyed = destroyed;
+    static_cast<SlotMap*>(root->GetSubTexmap(1))->onDestroyed = destroyed;
     auto options = optionsAt(480);
     options.inMaterialEditor = true;
     auto converter = std::make_unique<TexmapToIMapConverter>(options);
-    RecordingMap root;
 
     SharedPtr<IMap> adapter;
     std::atomic<bool> converted = false;
     std::thread worker([&] {
-        adapter = converter->convert(&root, nullptr, true);
+        adapter = converter->convert(root, nullptr, true);
         converted = true;
     });
     while (!converted) {
@@ -225,9 +176,11 @@ TEST_F(ConverterTest, ASubstitutedCopyIsPreparedAndReleasedOnTheMainThread) {
         std::this_thread::yield();
     }
     worker.join();
-    EXPECT_TRUE(substitutedOnMainThread);
-    EXPECT_EQ(&static_cast<TexmapToVantorMap&>(*adapter).texmap(), copy);
-    const std::vector<RecordingMap::Event> prepared = copy->events();
+    auto& copy = static_cast<SlotMap&>(static_cast<TexmapToVantorMap&>(*adapter).texmap());
+    ASSERT_NE(&copy, root);
+    auto& copySub = static_cast<SlotMap&>(*copy.GetSubTexmap(1));
+    ASSERT_NE(&copySub, root->GetSubTexmap(1));
+    const std::vector<RecordingMap::Event> prepared = copy.events();
     ASSERT_EQ(prepared.size(), 3u);
     EXPECT_EQ(prepared[0].what, String(u"update"));
     EXPECT_EQ(prepared[1].what, String(u"begin(1)")) << "a material-editor conversion";
@@ -237,23 +190,27 @@ TEST_F(ConverterTest, ASubstitutedCopyIsPreparedAndReleasedOnTheMainThread) {
         EXPECT_TRUE(event.onMainThread);
     }
     EXPECT_EQ(copySub.eventNames(), (std::vector<String>{u"begin(1)", u"load"}));
-    EXPECT_TRUE(root.events().empty()) << "the original is left alone";
+    EXPECT_TRUE(root->events().empty()) << "the original is left alone";
 
+    std::vector<String> subEnded;
+    copySub.onDestroyed = [&](const bool onMainThread) {
+        subEnded = copySub.eventNames();
+        destroyed(onMainThread);
+    };
     std::thread releaser([&] {
         converter.reset();
         adapter.reset();
     });
     releaser.join();
-    EXPECT_FALSE(copyGone) << "nothing runs before the main thread's queue is pumped";
-    EXPECT_TRUE(copySub.eventNames().size() == 2u);
+    EXPECT_EQ(gone, 0) << "nothing runs before the main thread's queue is pumped";
+    EXPECT_EQ(copySub.eventNames().size(), 2u);
     pumpMainThread();
-    EXPECT_TRUE(copyGone);
-    EXPECT_TRUE(goneOnMainThread);
-    const std::vector<RecordingMap::Event> ended = copySub.events();
-    ASSERT_EQ(ended.size(), 3u);
-    EXPECT_EQ(ended[2].what, String(u"end"));
-    EXPECT_EQ(ended[2].t, 480);
-    EXPECT_TRUE(ended[2].onMainThread);
+    EXPECT_EQ(gone, 2) << "the copy and its sub-map";
+    EXPECT_EQ(goneOnMainThread, 2);
+    ASSERT_EQ(subEnded.size(), 3u);
+    EXPECT_EQ(subEnded[2], String(u"end"));
+    root->onDestroyed = nullptr;
+    static_cast<SlotMap*>(root->GetSubTexmap(1))->onDestroyed = nullptr;
 }
 
 TEST_F(ConverterTest, ATreeUpdateAskedForOnAWorkerRunsOnTheMainThread) {
@@ -342,26 +299,20 @@ TEST_F(ConverterTest, ParameterBlockDataIsStoredOnlyWithNativeStandardMaps) {
 }
 
 TEST_F(ConverterTest, TheDataGoesToTheExportableMapUnderTheOutputWrappers) {
-    static RecordingMap inner;
-    static SharedPtr<IMap> exportable;
-    static SharedPtr<IMap> wrapper;
-    exportable = makeShared<TexmapToVantorMap>(SharedPtr<Texmap>(&inner, [](Texmap*) {}),
-                                               TexmapToVantorMap::ShadeContextSettings(), nullptr, 0, false);
-    wrapper = makeShared<PlainMap>();
-    nativeMapDoubles().findConverter = [](const NativeMapDispatch&, const Class_ID&) {
-        return NativeMapConverter([](Texmap*, TimeValue, ConversionContext&) { return wrapper; });
-    };
-    nativeMapDoubles().strip = [](const SharedPtr<IMap>& map) { return map == wrapper ? exportable : map; };
+    RecordingMap inner;
     auto options = optionsAt(0);
     options.nativeStandardMaps = true;
     TexmapToIMapConverter converter(options);
     MapBlock block;
-    RecordingMap map;
+    HolderMap map;
     map.block = block.block;
-    EXPECT_EQ(converter.convert(&map, nullptr, true), wrapper);
+    const SharedPtr<IMap> exportable = makeShared<TexmapToVantorMap>(
+        SharedPtr<Texmap>(&inner, [](Texmap*) {}), TexmapToVantorMap::ShadeContextSettings(), nullptr, 0, false);
+    const SharedPtr<ColorMathMap> wrapper = makeShared<ColorMathMap>();
+    wrapper->data().set(wrapper->data().input, ColorOrMap(Rgb(), exportable));
+    map.map = wrapper;
+    EXPECT_EQ(converter.convert(&map, nullptr, true), map.map);
     EXPECT_NE(exportable->dataGroup(), nullptr) << "stored under the wrapper";
-    exportable.reset();
-    wrapper.reset();
 }
 
 TEST_F(ConverterTest, TheConversionContextReportsThroughTheWarningCallback) {

@@ -248,6 +248,7 @@ public:
         : node(n)
         , tm(extra)
         , nodeKey(key) {}
+    void GetClassName(MSTR& name) override { name = MSTR(L"INodeTransformed"); }
     INode* GetActualINode() override { return node->GetActualINode(); }
     const MCHAR* GetName() override { return node->GetName(); }
     ULONG GetHandle() override { return node->GetHandle(); }

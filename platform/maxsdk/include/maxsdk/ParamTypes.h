@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maxsdk/BitmapInfo.h"
 #include "maxsdk/Point.h"
 #include "maxsdk/Reference.h"
 #include "maxsdk/Strings.h"
@@ -116,23 +117,29 @@ inline constexpr int P_OBSOLETE = 0x40000000;
 // Flags of a value.
 inline constexpr BYTE P_VALUE_ANIMATED = 0x1;
 
-/// A bitmap parameter's value: the file it comes from and, once loaded, the bitmap (not owned here).
+/// A bitmap parameter's value: the file it comes from, its information (named after the file) and,
+/// once loaded, the bitmap (not owned here).
 class PBBitmap {
 public:
     PBBitmap() = default;
     explicit PBBitmap(MSTR fileName)
-        : fileName(std::move(fileName)) {}
+        : fileName(std::move(fileName)) {
+        bi.SetName(this->fileName.data());
+    }
     /// A copy names the same file; the loaded bitmap stays with the original.
     PBBitmap(const PBBitmap& other)
-        : fileName(other.fileName) {}
+        : fileName(other.fileName)
+        , bi(other.bi) {}
     PBBitmap& operator=(const PBBitmap& other) {
         fileName = other.fileName;
+        bi = other.bi;
         bm = nullptr;
         return *this;
     }
     PBBitmap* Clone() const { return new PBBitmap(*this); }
 
     MSTR fileName;
+    BitmapInfo bi;
     Bitmap* bm = nullptr;
 };
 
