@@ -43,4 +43,17 @@ ParamDef& addTexmapButton(ParamBlockDesc2& block, const ParamID id, const MCHAR*
         .BindControl(TYPE_TEXMAPBUTTON, {control});
 }
 
+int getIntInRange(IParamBlock2& block, const ParamID id, const TimeValue t) {
+    const int value = block.GetInt(id, t);
+    const ParamDef& def = block.GetParamDef(id);
+    return value < def.range_low.i || value > def.range_high.i ? def.def.i : value;
+}
+
+bool loadedBeforeVersionWindow(IParamBlock2* const block, const DWORD current) {
+    auto* const info =
+        block != nullptr ? static_cast<IParamBlock2PostLoadInfo*>(block->GetInterface(IPARAMBLOCK2POSTLOADINFO_ID))
+                         : nullptr;
+    return info != nullptr && DWORD(info->GetVersion()) - current > 100;
+}
+
 } // namespace Tulmar::Vantor

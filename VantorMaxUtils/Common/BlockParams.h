@@ -25,4 +25,11 @@ ParamDef& addColorSwatch(ParamBlockDesc2& block, ParamID id, const MCHAR* name, 
 ParamDef& addTexmapButton(ParamBlockDesc2& block, ParamID id, const MCHAR* name, StringResID localName, int slot,
                           int control);
 
+/// Whether the loaded block's post-load data gives a version outside [`current`, `current` + 100], the window of the
+/// versions this build reads as they stand; older (or other) versions need the legacy steps. False without the data.
+bool loadedBeforeVersionWindow(IParamBlock2* block, DWORD current);
+
+/// The integer parameter at `t`, or its default when a loaded scene holds a value outside its range.
+int getIntInRange(IParamBlock2& block, ParamID id, TimeValue t);
+
 } // namespace Tulmar::Vantor
