@@ -49,11 +49,16 @@ int getIntInRange(IParamBlock2& block, const ParamID id, const TimeValue t) {
     return value < def.range_low.i || value > def.range_high.i ? def.def.i : value;
 }
 
-bool loadedBeforeVersionWindow(IParamBlock2* const block, const DWORD current) {
+DWORD loadedBlockVersion(IParamBlock2* const block) {
     auto* const info =
         block != nullptr ? static_cast<IParamBlock2PostLoadInfo*>(block->GetInterface(IPARAMBLOCK2POSTLOADINFO_ID))
                          : nullptr;
-    return info != nullptr && DWORD(info->GetVersion()) - current > 100;
+    return info != nullptr ? DWORD(info->GetVersion()) : 0;
+}
+
+bool loadedBeforeVersionWindow(IParamBlock2* const block, const DWORD current) {
+    const DWORD version = loadedBlockVersion(block);
+    return version != 0 && version - current > 100;
 }
 
 } // namespace Tulmar::Vantor

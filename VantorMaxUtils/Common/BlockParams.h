@@ -25,6 +25,9 @@ ParamDef& addColorSwatch(ParamBlockDesc2& block, ParamID id, const MCHAR* name, 
 ParamDef& addTexmapButton(ParamBlockDesc2& block, ParamID id, const MCHAR* name, StringResID localName, int slot,
                           int control);
 
+/// The version the loaded block was saved with, from its post-load data; 0 without the data.
+DWORD loadedBlockVersion(IParamBlock2* block);
+
 /// Whether the loaded block's post-load data gives a version outside [`current`, `current` + 100], the window of the
 /// versions this build reads as they stand; older (or other) versions need the legacy steps. False without the data.
 bool loadedBeforeVersionWindow(IParamBlock2* block, DWORD current);

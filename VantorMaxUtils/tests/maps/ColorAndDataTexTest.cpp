@@ -9,6 +9,8 @@
 #include "tintlib/ConstantColorMap.h"
 #include "tintlib/DebugMap.h"
 
+#include "OlderBlockLoad.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,17 +132,8 @@ TEST(DataTexTest, ScenesFromBeforeTheCurrentBlockRenumberTheMode) {
         ParamBlockDesc2 older(0, L"VantorDataTexCd", 0, nullptr, P_VERSION);
         older.SetVersion(c.version);
         older.AddParam(DATA_TEX_MODE, L"mode", TYPE_INT, P_ANIMATABLE, 0).Default(c.saved);
-        IParamBlock2* const saved = CreateParameterBlock2(&older, nullptr);
-        MaxStandIn::ChunkWriter writer;
-        ASSERT_EQ(saved->Save(&writer), IO_OK);
-        saved->DeleteThis();
-
-        auto* const loaded = static_cast<DataTex*>(dataTexClassDesc().Create());
-        MaxStandIn::ChunkReader mapChunks(std::vector<std::uint8_t>{});
-        ASSERT_EQ(loaded->Load(&mapChunks), IO_OK);
-        MaxStandIn::ChunkReader blockChunks(writer.bytes());
-        ASSERT_EQ(loaded->GetParamBlock(0)->Load(&blockChunks), IO_OK);
-        mapChunks.runPostLoadCallbacks();
+        MtlBase* const loaded = MapTest::loadWithOlderBlock(dataTexClassDesc(), older);
+        ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(loaded->GetParamBlock(0)->GetInt(DATA_TEX_MODE), c.loaded);
         loaded->DeleteThis();
     }
