@@ -103,8 +103,7 @@ public:
 
     void proc(ILoad*) override {
         IParamBlock2* const block = mMap.GetParamBlock(0);
-        IParamBlock2PostLoadInfo* const info = postLoadInfo(block);
-        if (info != nullptr && DWORD(info->GetVersion()) - AO_TEX_BLOCK_VERSION > 100) {
+        if (loadedBeforeVersionWindow(block, AO_TEX_BLOCK_VERSION)) {
             block->SetValue(NORMAL_MODE, 0, block->GetInt(REMOVED_PARAM, 0) != 0 ? 1 : 0);
         }
     }
@@ -133,12 +132,7 @@ SharedPtr<IMap> AoTex::convertToIMap(const TimeValue t, ConversionContext& conte
     data.set(data.colorSpread, pblock->GetFloat(COLOR_SPREAD, t));
     data.set(data.maxSamplesCount, i32(pblock->GetInt(SAMPLES_COUNT, t)));
     data.set(data.rayDirectionality, pblock->GetFloat(RAY_DIRECTIONALITY, t));
-    const int normalMode = pblock->GetInt(NORMAL_MODE, t);
-    const ParamDef& normalModeDef = pblock->GetParamDef(NORMAL_MODE);
-    data.set(data.normalMode,
-             AoMap::NormalMode(normalMode < normalModeDef.range_low.i || normalMode > normalModeDef.range_high.i
-                                   ? normalModeDef.def.i
-                                   : normalMode));
+    data.set(data.normalMode, AoMap::NormalMode(getIntInRange(*pblock, NORMAL_MODE, t)));
     const Point3 offset = pblock->GetPoint3(DIRECTION_OFFSETS, t);
     data.set(data.offset, Dir(offset.x, offset.y, offset.z));
     data.set(data.distanceMultiplier, pblock->GetFloat(MAX_DISTANCE, t));

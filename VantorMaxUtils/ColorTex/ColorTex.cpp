@@ -3,9 +3,16 @@
 #include "VantorMaxUtils/Common/BlockParams.h"
 
 #include "tintlib/ConstantColorMap.h"
+#include "tulmar/core/Exception.h"
 #include "tulmar/data/GroupRegistration.h"
+#include "tulmar/math/Blackbody.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
 #include <limits>
+#include <sstream>
+#include <string>
 
 namespace Tulmar::Vantor {
 
@@ -83,11 +90,69 @@ void buildBlock(ParamBlockDesc2& block) {
 ParamBlockDesc2 blockDesc(0, L"VantorColorPb", S_BLOCK, &classDesc, P_AUTO_CONSTRUCT | P_AUTO_UI | P_VERSION);
 [[maybe_unused]] const bool blockBuilt = (buildBlock(blockDesc), true);
 
+/// Removes the display gamma from every lane, keeping the sign of negative HDR values.
+AColor removeGamma(const AColor& c) {
+    const auto lane = [](const float v) { return std::copysign(std::pow(std::abs(v), 2.2f), v); };
+    return {lane(c.r), lane(c.g), lane(c.b), lane(c.a)};
+}
+
+AColor kelvinColor(const float kelvin) {
+    const Rgb xyz = blackbodyColor(kelvin);
+    const AColor rgb(3.2406f * xyz.r - 1.5372f * xyz.g - 0.4986f * xyz.b,
+                     -0.9689f * xyz.r + 1.8758f * xyz.g + 0.0415f * xyz.b,
+                     0.0557f * xyz.r - 0.2040f * xyz.g + 1.0570f * xyz.b, 0.f);
+    const float largest = std::max({rgb.r, rgb.g, rgb.b});
+    return {rgb.r / largest, rgb.g / largest, rgb.b / largest, 0.f};
+}
+
+/// Red, the colour of a text that is not six hexadecimal digits once the "#", spaces and tabs are gone.
+AColor hexColor(const MCHAR* text) {
+    std::wstring digits;
+    for (const MCHAR* c = text != nullptr ? text : L""; *c != 0; ++c) {
+        if (*c != L'#' && *c != L' ' && *c != L'\t') {
+            digits.push_back(*c);
+        }
+    }
+    const auto isBlank = [](const wchar_t c) { return std::iswspace(wint_t(c)) != 0; };
+    digits.erase(digits.begin(), std::find_if_not(digits.begin(), digits.end(), isBlank));
+    digits.erase(std::find_if_not(digits.rbegin(), digits.rend(), isBlank).base(), digits.end());
+    if (digits.size() != 6) {
+        return {1.f, 0.f, 0.f, 0.f};
+    }
+    unsigned value = 0;
+    std::wistringstream(digits) >> std::hex >> value;
+    constexpr float TO_UNIT = 0.003921569f;
+    return removeGamma(AColor(float(value >> 16) * TO_UNIT, float((value >> 8) & 255) * TO_UNIT,
+                              float(value & 255) * TO_UNIT, 0.f));
+}
+
 } // namespace
 
-SharedPtr<IMap> ColorTex::convertToIMap(TimeValue, ConversionContext&) {
-    // The map does not build its render-core map yet: the converter wraps it in the generic adapter.
-    return {};
+AColor colorTexColor(IParamBlock2& block, const TimeValue t) {
+    const int method = getIntInRange(block, METHOD, t);
+    switch (method) {
+    case 0:
+    case 1: {
+        const Point3 hdr = block.GetPoint3(COLOR_HDR, t);
+        const AColor color = method == 0 ? AColor(block.GetColor(COLOR, t), 1.f) : AColor(hdr.x, hdr.y, hdr.z, 1.f);
+        return block.GetInt(INPUT_IS_LINEAR, t) != 0 ? color : removeGamma(color);
+    }
+    case 2:
+        return kelvinColor(block.GetFloat(TEMPERATURE, t));
+    case 3:
+        return hexColor(block.GetStr(HEX_COLOR, t));
+    default:
+        TULMAR_STOP();
+    }
+}
+
+SharedPtr<IMap> ColorTex::convertToIMap(const TimeValue t, ConversionContext&) {
+    auto map = makeShared<ConstantColorMap>();
+    ConstantColorMap::ConstantColorMapData& data = map->data();
+    const AColor color = colorTexColor(*pblock, t) * pblock->GetFloat(MULTIPLIER, t);
+    data.set(data.color, Rgb(color.r, color.g, color.b, color.a));
+    data.set(data.alpha, pblock->GetFloat(ALPHA, t));
+    return map;
 }
 
 RegisteredClassDesc<ColorTex>& colorTexClassDesc() {

@@ -34,6 +34,9 @@ protected:
 /// The procedure of the map's rollout.
 class ColorTexDlgProc : public DlgProcBase {};
 
+/// The map's colour at `t` from its block, before the multiplier: r, g, b and a fourth lane nothing downstream uses.
+AColor colorTexColor(IParamBlock2& block, TimeValue t);
+
 RegisteredClassDesc<ColorTex>& colorTexClassDesc();
 ColorTexDlgProc& colorTexDlgProc();
 ParamBlockDesc2& colorTexBlockDesc();

@@ -48,4 +48,20 @@ IParamBlock2PostLoadInfo* postLoadInfo(IParamBlock2* block) {
                             : nullptr;
 }
 
+int getIntInRange(IParamBlock2& block, const ParamID id, const TimeValue t) {
+    const int value = block.GetInt(id, t);
+    const ParamDef& def = block.GetParamDef(id);
+    return value < def.range_low.i || value > def.range_high.i ? def.def.i : value;
+}
+
+DWORD loadedBlockVersion(IParamBlock2* const block) {
+    IParamBlock2PostLoadInfo* const info = postLoadInfo(block);
+    return info != nullptr ? DWORD(info->GetVersion()) : 0;
+}
+
+bool loadedBeforeVersionWindow(IParamBlock2* const block, const DWORD current) {
+    const DWORD version = loadedBlockVersion(block);
+    return version != 0 && version - current > 100;
+}
+
 } // namespace Tulmar::Vantor

@@ -30,4 +30,14 @@ ParamDef& addTexmapButton(ParamBlockDesc2& block, ParamID id, const MCHAR* name,
 /// or one that was not loaded.
 IParamBlock2PostLoadInfo* postLoadInfo(IParamBlock2* block);
 
+/// The version the loaded block was saved with, from its post-load data; 0 without the data.
+DWORD loadedBlockVersion(IParamBlock2* block);
+
+/// Whether the loaded block's post-load data gives a version outside [`current`, `current` + 100], the window of the
+/// versions this build reads as they stand; older (or other) versions need the legacy steps. False without the data.
+bool loadedBeforeVersionWindow(IParamBlock2* block, DWORD current);
+
+/// The integer parameter at `t`, or its default when a loaded scene holds a value outside its range.
+int getIntInRange(IParamBlock2& block, ParamID id, TimeValue t);
+
 } // namespace Tulmar::Vantor

@@ -1,6 +1,7 @@
 #include "VantorMaxUtils/DataTex/DataTex.h"
 
 #include "VantorMaxShared/DlgProcBase.h"
+#include "VantorMaxUtils/Common/BlockParams.h"
 
 #include "tintlib/DebugMap.h"
 #include "tulmar/data/GroupRegistration.h"
@@ -41,11 +42,39 @@ void buildBlock(ParamBlockDesc2& block) {
 ParamBlockDesc2 blockDesc(0, L"VantorDataTexCd", S_BLOCK, &classDesc, P_AUTO_CONSTRUCT | P_AUTO_UI | P_VERSION);
 [[maybe_unused]] const bool blockBuilt = (buildBlock(blockDesc), true);
 
+/// Scenes from before the block's current version numbered the modes without two entries since dropped: their stored
+/// mode moves to the value of the same entry today.
+class MyPostLoad : public PostLoadCallback {
+public:
+    explicit MyPostLoad(DataTex& map)
+        : mMap(map) {}
+
+    void proc(ILoad*) override {
+        IParamBlock2* const block = mMap.GetParamBlock(0);
+        if (loadedBeforeVersionWindow(block, DATA_TEX_BLOCK_VERSION)) {
+            int mode = block->GetInt(DATA_TEX_MODE, 0);
+            mode = mode >= 3 && mode <= 8 ? mode - 1 : mode;
+            block->SetValue(DATA_TEX_MODE, 0, mode >= 10 ? mode - 2 : mode);
+        }
+    }
+
+private:
+    DataTex& mMap;
+};
+
 } // namespace
 
-SharedPtr<IMap> DataTex::convertToIMap(TimeValue, ConversionContext&) {
-    // The map does not build its render-core map yet: the converter wraps it in the generic adapter.
-    return {};
+IOResult DataTex::Load(ILoad* iload) {
+    iload->RegisterPostLoadCallback(new MyPostLoad(*this));
+    return MapHolderTexmap::Load(iload);
+}
+
+SharedPtr<IMap> DataTex::convertToIMap(const TimeValue t, ConversionContext&) {
+    SharedPtr<DebugMap> map = makeSharedDebugMap();
+    DebugMap::DebugMapData& data = map->data();
+    data.set(data.mode, DebugMap::Mode(getIntInRange(*pblock, DATA_TEX_MODE, t)));
+    data.set(data.uvwChannel, 1);
+    return map;
 }
 
 RegisteredClassDesc<DataTex>& dataTexClassDesc() {

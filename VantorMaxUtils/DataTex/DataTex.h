@@ -18,6 +18,9 @@ class DataTex : public MapHolderTexmap<DataTex> {
 public:
     using MapHolderTexmap::MapHolderTexmap;
 
+    /// Also schedules the renumbering of an old scene's mode once the block is loaded.
+    IOResult Load(ILoad* iload) override;
+
 protected:
     SharedPtr<IMap> convertToIMap(TimeValue t, ConversionContext& context) override;
 };

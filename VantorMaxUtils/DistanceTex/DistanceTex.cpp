@@ -1,10 +1,14 @@
 #include "VantorMaxUtils/DistanceTex/DistanceTex.h"
 
 #include "VantorMaxShared/SceneHelpers.h"
+#include "VantorMaxShared/ColorOrMapParams.h"
+#include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 #include "VantorMaxUtils/Common/BlockParams.h"
+#include "VantorMaxUtils/DistanceTex/DistanceGeometry.h"
 
 #include "tintlib/DistanceMap.h"
 #include "tulmar/data/GroupRegistration.h"
+#include "tulmar/thread/MainThread.h"
 #include "vantor/scene/Sun.h"
 
 namespace Tulmar::Vantor {
@@ -119,11 +123,123 @@ void buildBlock(ParamBlockDesc2& block) {
 ParamBlockDesc2 blockDesc(0, L"VantorDistancePb", S_BLOCK, &classDesc, P_AUTO_CONSTRUCT | P_AUTO_UI | P_VERSION);
 [[maybe_unused]] const bool blockBuilt = (buildBlock(blockDesc), true);
 
+/// Scenes saved with the first inside detection keep it: the precise mode came later.
+class DistanceTexPostLoadCallback : public PostLoadCallback {
+public:
+    explicit DistanceTexPostLoadCallback(DistanceTex& map)
+        : mMap(map) {}
+
+    void proc(ILoad*) override {
+        IParamBlock2* const block = mMap.GetParamBlock(0);
+        if (loadedBlockVersion(block) == 20160808) {
+            block->SetValue(INSIDE_MODE, 0, 0);
+        }
+    }
+
+private:
+    DistanceTex& mMap;
+};
+
+INode* listedNode(IParamBlock2& block, const TimeValue t, const int index) {
+    INode* node = nullptr;
+    Interval ignored = FOREVER;
+    block.GetValue(NODES, t, node, ignored, index);
+    return node;
+}
+
 } // namespace
 
-SharedPtr<IMap> DistanceTex::convertToIMap(TimeValue, ConversionContext&) {
-    // The map does not build its render-core map yet: the converter wraps it in the generic adapter.
-    return {};
+int DistanceTex::RenderBegin(const TimeValue t, const ULONG flags) {
+    if ((flags & RENDERBEGIN_IN_MEDIT) != 0) {
+        mRenderingInMaterialEditor = true;
+    } else {
+        mRendering = true;
+        rebuildGeometry(t);
+    }
+    return 1;
+}
+
+int DistanceTex::RenderEnd(TimeValue) {
+    (mRenderingInMaterialEditor ? mRenderingInMaterialEditor : mRendering) = false;
+    return 1;
+}
+
+int DistanceTex::LoadMapFiles(const TimeValue t) {
+    rebuildGeometry(t);
+    return 1;
+}
+
+IOResult DistanceTex::Load(ILoad* iload) {
+    iload->RegisterPostLoadCallback(new DistanceTexPostLoadCallback(*this));
+    return MapHolderTexmap::Load(iload);
+}
+
+RefTargetHandle DistanceTex::Clone(RemapDir& remap) {
+    auto* const clone = static_cast<DistanceTex*>(MapHolderTexmap::Clone(remap));
+    std::scoped_lock lock(mGeometryLock, clone->mGeometryLock);
+    clone->mGeometry = mGeometry;
+    clone->mScatterLimitReached = mScatterLimitReached;
+    clone->mRendering = mRendering;
+    return clone;
+}
+
+Interval DistanceTex::Validity(const TimeValue t) {
+    Interval valid = MapHolderTexmap::Validity(t);
+    for (int i = 0; i < pblock->Count(NODES); ++i) {
+        if (INode* const node = listedNode(*pblock, t, i)) {
+            if (::Object* const object = node->EvalWorldState(t).obj) {
+                valid &= object->ObjectValidity(t);
+            }
+            node->GetObjTMAfterWSM(t, &valid);
+        }
+    }
+    return valid;
+}
+
+void DistanceTex::rebuildGeometry(const TimeValue t) {
+    Stack<TriangleGeometry> gathered;
+    for (int i = 0; i < pblock->Count(NODES); ++i) {
+        if (INode* const node = listedNode(*pblock, t, i)) {
+            appendNodeGeometry(gathered, *node, t, true);
+        }
+    }
+    const std::lock_guard lock(mGeometryLock);
+    mGeometry = std::move(gathered);
+    mScatterLimitReached = false;
+}
+
+Stack<TriangleGeometry> DistanceTex::geometry() const {
+    const std::lock_guard lock(mGeometryLock);
+    return mGeometry;
+}
+
+SharedPtr<IMap> DistanceTex::convertToIMap(const TimeValue t, ConversionContext& context) {
+    // Off the main thread the scene is not touched: the list of the last gathering serves.
+    if (mRendering && isMainThread()) {
+        rebuildGeometry(t);
+    }
+    auto map = makeShared<DistanceMap>();
+    DistanceMap::DistanceMapData& data = map->data();
+    data.set(data.distanceFrom, geometry());
+    data.set(data.colorNear, convertTexmapParam(pblock, context, t, COLOR_NEAR, TEXMAP_NEAR, TEXMAP_NEAR_ON));
+    data.set(data.colorFar, convertTexmapParam(pblock, context, t, COLOR_FAR, TEXMAP_FAR, TEXMAP_FAR_ON));
+    data.set(data.colorInside, convertTexmapParam(pblock, context, t, COLOR_INSIDE, TEXMAP_INSIDE, TEXMAP_INSIDE_ON));
+    data.set(data.distanceNear, pblock->GetFloat(DISTANCE_NEAR, t));
+    data.set(data.distanceFar, pblock->GetFloat(DISTANCE_FAR, t));
+    Texmap* scaleMap = nullptr;
+    Interval ignored = FOREVER;
+    pblock->GetValue(DISTANCE_SCALE_TEXMAP, t, scaleMap, ignored);
+    data.set(data.distanceScale,
+             ColorOrMap(Rgb(1.f, 1.f, 1.f, 1.f),
+                        scaleMap != nullptr && context.converter != nullptr
+                            ? context.converter->convert(scaleMap, context.owner, context.flag)
+                            : nullptr,
+                        pblock->GetInt(DISTANCE_SCALE_TEXMAP_ON, t) != 0));
+    data.set(data.useColorInside, pblock->GetInt(USE_INSIDE, 0) != 0);
+    data.set(data.normalInsideDetection,
+             DistanceMap::InsideDetectionMode(getIntInRange(*pblock, INSIDE_MODE, t)));
+    distanceTexBlockDesc().InvalidateUI();
+    return map;
 }
 
 RegisteredClassDesc<DistanceTex>& distanceTexClassDesc() {

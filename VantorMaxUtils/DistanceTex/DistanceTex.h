@@ -4,6 +4,11 @@
 #include "VantorMaxShared/DlgProcBase.h"
 #include "VantorMaxUtils/Common/MapHolderTexmap.h"
 
+#include "tintlib/DistanceMap.h"
+#include "tulmar/core/Stack.h"
+
+#include <mutex>
+
 namespace Tulmar::Vantor {
 
 inline const Class_ID DISTANCE_TEX_CLASS_ID(0xad8723a3, 0xcccec0d7);
@@ -37,8 +42,36 @@ class DistanceTex : public MapHolderTexmap<DistanceTex> {
 public:
     using MapHolderTexmap::MapHolderTexmap;
 
+    /// A material-editor preview only marks itself; a production render gathers the listed geometry now and again at
+    /// each conversion until it ends.
+    int RenderBegin(TimeValue t, ULONG flags) override;
+    int RenderEnd(TimeValue t) override;
+    /// Gathers the listed geometry at `t`.
+    int LoadMapFiles(TimeValue t) override;
+    /// Also schedules the upgrade of an old scene's inside mode once the block is loaded.
+    IOResult Load(ILoad* iload) override;
+    /// The template's clone with the gathered geometry and the flags.
+    RefTargetHandle Clone(RemapDir& remap) override;
+    /// Also narrowed by the listed nodes' objects and transforms.
+    Interval Validity(TimeValue t) override;
+
+    /// Empties the geometry list and gathers the listed nodes' geometry at `t` in world space. Main thread.
+    void rebuildGeometry(TimeValue t);
+    /// A copy of the list of the last gathering.
+    Stack<TriangleGeometry> geometry() const;
+    /// Whether the last gathering cut a scatter object at the record limit (the rollout's warning).
+    bool scatterLimitReached() const { return mScatterLimitReached; }
+
 protected:
     SharedPtr<IMap> convertToIMap(TimeValue t, ConversionContext& context) override;
+
+private:
+    /// Guards the list: the renderer converts on worker threads while the main thread may gather.
+    mutable std::mutex mGeometryLock;
+    Stack<TriangleGeometry> mGeometry;
+    bool mScatterLimitReached = false;
+    bool mRendering = false;
+    bool mRenderingInMaterialEditor = false;
 };
 
 /// The procedure of the map's rollout.

@@ -9,6 +9,8 @@
 #include "tintlib/AoMap.h"
 #include "tulmar/core/Exception.h"
 
+#include "OlderBlockLoad.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -153,17 +155,8 @@ TEST_F(AoTexTest, OldBlocksTakeTheNormalModeFromTheRemovedParameter) {
         older.SetVersion(c.version);
         older.AddParam(REMOVED_PARAM, L"removedParam", TYPE_BOOL, P_ANIMATABLE, 0).Default(c.removedParam);
         older.AddParam(NORMAL_MODE, L"normalMode", TYPE_INT, P_ANIMATABLE, 0).Default(2);
-        IParamBlock2* const saved = CreateParameterBlock2(&older, nullptr);
-        MaxStandIn::ChunkWriter writer;
-        ASSERT_EQ(saved->Save(&writer), IO_OK);
-        saved->DeleteThis();
-
-        AoTex* const loaded = static_cast<AoTex*>(aoTexClassDesc().Create());
-        MaxStandIn::ChunkReader mapChunks(std::vector<std::uint8_t>{});
-        ASSERT_EQ(loaded->Load(&mapChunks), IO_OK);
-        MaxStandIn::ChunkReader blockChunks(writer.bytes());
-        ASSERT_EQ(loaded->GetParamBlock(0)->Load(&blockChunks), IO_OK);
-        mapChunks.runPostLoadCallbacks();
+        MtlBase* const loaded = MapTest::loadWithOlderBlock(aoTexClassDesc(), older);
+        ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(loaded->GetParamBlock(0)->GetInt(NORMAL_MODE), c.loadedNormalMode);
         loaded->DeleteThis();
     }

@@ -17,6 +17,8 @@ public:
 };
 
 inline constexpr DWORD POLYLINE_CLOSED = 1u << 0;
+/// The steps argument of MakePolyShape that asks for the shape's own interpolation steps.
+inline constexpr int PSHAPE_BUILTIN_STEPS = -2;
 
 /// One line of a shape; closed lines join their last point to the first.
 class PolyLine {

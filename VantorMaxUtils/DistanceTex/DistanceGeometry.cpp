@@ -1,0 +1,87 @@
+#include "VantorMaxUtils/DistanceTex/DistanceGeometry.h"
+
+#include "VantorMaxShared/SceneHelpers.h"
+#include "VantorMaxUtils/DistanceTex/DistanceTex.h"
+
+namespace Tulmar::Vantor {
+
+namespace {
+
+const Class_ID PROXY_CLASS_ID(0x2b0264bc, 0x05ec07f5);
+
+StaticArray<f32, 4> lane(const Point3& p) {
+    return {p.x, p.y, p.z, 0.f};
+}
+
+TriangleGeometry record(const Point3& origin, const Point3& first, const Point3& second) {
+    TriangleGeometry result;
+    result.corners[0] = lane(origin);
+    result.corners[1] = lane(first);
+    result.corners[2] = lane(second);
+    return result;
+}
+
+/// A segment is a degenerate triangle: its start and twice its direction.
+void appendSplineGeometry(Stack<TriangleGeometry>& records, ShapeObject& shape, const TimeValue t,
+                          const Matrix3& tm) {
+    PolyShape lines;
+    shape.MakePolyShape(t, lines, PSHAPE_BUILTIN_STEPS, FALSE);
+    for (int l = 0; l < lines.numLines(); ++l) {
+        const PolyLine& line = lines[l];
+        const int count = line.numPts();
+        const int segments = count == 0 ? 0 : line.IsClosed() ? count : count - 1;
+        for (int i = 0; i < segments; ++i) {
+            const Point3 start = tm.PointTransform(line.pts[size_t(i)].p);
+            const Point3 direction = tm.PointTransform(line.pts[size_t((i + 1) % count)].p) - start;
+            records.push(record(start, direction, direction));
+        }
+    }
+}
+
+} // namespace
+
+void appendMeshGeometry(Stack<TriangleGeometry>& records, const Mesh& mesh, const Matrix3& tm) {
+    const bool mirrored = DotProd(CrossProd(tm.GetRow(0), tm.GetRow(1)), tm.GetRow(2)) <= 0.f;
+    records.reserve(records.size() + mesh.getNumFaces());
+    for (const Face& face : mesh.faces) {
+        const Point3 origin = tm.PointTransform(mesh.verts[face.getVert(0)]);
+        const Point3 first = tm.PointTransform(mesh.verts[face.getVert(1)]) - origin;
+        const Point3 second = tm.PointTransform(mesh.verts[face.getVert(2)]) - origin;
+        records.push(mirrored ? record(origin, second, first) : record(origin, first, second));
+    }
+}
+
+void appendNodeGeometry(Stack<TriangleGeometry>& records, INode& node, const TimeValue t, const bool worldSpace) {
+    const Matrix3 tm = worldSpace ? node.GetObjTMAfterWSM(t) : Matrix3();
+    ::Object* const object = node.EvalWorldState(t).obj;
+    if (object == nullptr) {
+        return;
+    }
+    if (object->CanConvertToType(splineShapeClassID)) {
+        ::Object* const converted = object->ConvertToType(t, splineShapeClassID);
+        if (auto* const shape = dynamic_cast<ShapeObject*>(converted)) {
+            appendSplineGeometry(records, *shape, t, tm);
+        }
+        if (converted != nullptr && converted != object) {
+            converted->DeleteThis();
+        }
+        return;
+    }
+    if (object->ClassID() != PROXY_CLASS_ID) {
+        if (const SharedPtr<TriObject> tri = evalNodeTriMesh(&node, t)) {
+            appendMeshGeometry(records, tri->mesh, tm);
+            return;
+        }
+    }
+    if (auto* const geometry = dynamic_cast<GeomObject*>(object)) {
+        BOOL needDelete = FALSE;
+        if (Mesh* const mesh = geometry->GetRenderMesh(t, &node, distanceTexNullView(), needDelete)) {
+            appendMeshGeometry(records, *mesh, tm);
+            if (needDelete) {
+                delete mesh;
+            }
+        }
+    }
+}
+
+} // namespace Tulmar::Vantor

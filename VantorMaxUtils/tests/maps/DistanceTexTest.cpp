@@ -1,0 +1,175 @@
+// The distance map: the geometry it gathers from the listed nodes, when it gathers, and the render-core map its
+// block converts to.
+
+#include "VantorMaxUtils/DistanceTex/DistanceTex.h"
+
+#include "VantorMaxShared/maps/TexmapToIMapConverter.h"
+
+#include "tintlib/DistanceMap.h"
+
+#include "tulmar/thread/MainThread.h"
+
+#include "OlderBlockLoad.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using namespace Tulmar;
+using namespace Tulmar::Vantor;
+using namespace DistanceTexParams;
+
+Pos pos(const f32 x, const f32 y, const f32 z) {
+    return {x, y, z};
+}
+
+class DistanceTexTest : public testing::Test {
+protected:
+    void SetUp() override {
+        MaxStandIn::resetScene();
+        mMap = static_cast<DistanceTex*>(distanceTexClassDesc().Create());
+    }
+    void TearDown() override {
+        mMap->DeleteThis();
+        MaxStandIn::resetScene();
+    }
+    IParamBlock2* block() const { return mMap->GetParamBlock(0); }
+
+    /// A listed node with the triangle (0, 0, 0), (1, 0, 0), (0, 1, 0) under `tm`.
+    INode* listTriangle(Matrix3 tm) {
+        TriObject* const object = CreateNewTriObject();
+        object->mesh.setNumVerts(3);
+        object->mesh.setVert(0, 0.f, 0.f, 0.f);
+        object->mesh.setVert(1, 1.f, 0.f, 0.f);
+        object->mesh.setVert(2, 0.f, 1.f, 0.f);
+        object->mesh.setNumFaces(1);
+        object->mesh.faces[0].setVerts(0, 1, 2);
+        return listNode(object, tm);
+    }
+    INode* listNode(::Object* object, Matrix3 tm = Matrix3()) {
+        INode* const node = GetCOREInterface()->CreateObjectNode(object);
+        node->SetNodeTM(0, tm);
+        block()->Append(NODES, 1, &node);
+        return node;
+    }
+
+    DistanceMap::DistanceMapData convert(const TimeValue t = 0) {
+        TexmapToIMapConverter converter(TexmapToIMapConverter::Options{});
+        ConversionContext context(&converter, nullptr, {}, false);
+        const SharedPtr<IMap> map = static_cast<IMapHolder*>(mMap)->getMap(t, context);
+        auto* const distance = dynamic_cast<DistanceMap*>(map.get());
+        EXPECT_NE(distance, nullptr);
+        return distance ? distance->data() : DistanceMap::DistanceMapData();
+    }
+
+    i32 convertedRecords() {
+        const auto data = convert();
+        return data.get(data.distanceFrom).size();
+    }
+
+    MainThreadBinding mMainThread;
+    DistanceTex* mMap = nullptr;
+};
+
+TEST_F(DistanceTexTest, MeshFacesBecomeWorldRecordsAndAMirroredNodeSwapsTheEdges) {
+    Matrix3 moved;
+    moved.SetTrans(Point3(10.f, 0.f, 0.f));
+    Matrix3 mirrored;
+    mirrored.SetScale(Point3(-1.f, 1.f, 1.f));
+    listTriangle(moved);
+    listTriangle(mirrored);
+    mMap->LoadMapFiles(0);
+    const Stack<TriangleGeometry> records = mMap->geometry();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].corner(0), pos(10.f, 0.f, 0.f));
+    EXPECT_EQ(records[0].corner(1), pos(1.f, 0.f, 0.f));
+    EXPECT_EQ(records[0].corner(2), pos(0.f, 1.f, 0.f));
+    EXPECT_EQ(records[1].corner(0), pos(0.f, 0.f, 0.f));
+    EXPECT_EQ(records[1].corner(1), pos(0.f, 1.f, 0.f)) << "swapped";
+    EXPECT_EQ(records[1].corner(2), pos(-1.f, 0.f, 0.f));
+}
+
+TEST_F(DistanceTexTest, SplineSegmentsAreDegenerateTrianglesAndAClosedLineHasOneMore) {
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed);
+        block()->Delete(NODES, 0, block()->Count(NODES));
+        auto* const spline = new SplineShape;
+        PolyLine& line = spline->shape.NewLine();
+        line.Append(PolyPt(Point3(0.f, 0.f, 0.f)));
+        line.Append(PolyPt(Point3(2.f, 0.f, 0.f)));
+        line.Append(PolyPt(Point3(2.f, 2.f, 0.f)));
+        if (closed) {
+            line.Close();
+        }
+        spline->shape.NewLine();
+        listNode(spline);
+        mMap->LoadMapFiles(0);
+        const Stack<TriangleGeometry> records = mMap->geometry();
+        ASSERT_EQ(records.size(), closed ? 3 : 2);
+        EXPECT_EQ(records[1].corner(0), pos(2.f, 0.f, 0.f));
+        EXPECT_EQ(records[1].corner(1), pos(0.f, 2.f, 0.f));
+        EXPECT_EQ(records[1].corner(2), pos(0.f, 2.f, 0.f));
+        if (closed) {
+            EXPECT_EQ(records[2].corner(1), pos(-2.f, -2.f, 0.f));
+        }
+    }
+}
+
+TEST_F(DistanceTexTest, OnlyAProductionRenderGathersAgainAtEachConversionUntilItEnds) {
+    listTriangle(Matrix3());
+    EXPECT_EQ(convertedRecords(), 0) << "nothing gathered yet";
+
+    mMap->RenderBegin(0, RENDERBEGIN_IN_MEDIT);
+    EXPECT_EQ(mMap->geometry().size(), 0);
+    mMap->RenderEnd(0);
+
+    mMap->RenderBegin(0, 0);
+    EXPECT_EQ(mMap->geometry().size(), 1);
+    listTriangle(Matrix3());
+    EXPECT_EQ(convertedRecords(), 2);
+    listTriangle(Matrix3());
+    i32 fromWorker = -1;
+    std::thread([&] { fromWorker = convertedRecords(); }).join();
+    EXPECT_EQ(fromWorker, 2) << "a worker converts the list the main thread gathered last";
+    mMap->RenderEnd(0);
+    listTriangle(Matrix3());
+    EXPECT_EQ(convertedRecords(), 2) << "the last gathering";
+}
+
+TEST_F(DistanceTexTest, ConvertsTheBlockWithUseInsideAtTimeZeroAndTheInsideModeInRange) {
+    block()->SetValue(DISTANCE_NEAR, 0, 5.f);
+    block()->SetValue(DISTANCE_FAR, 0, 50.f);
+    block()->SetValue(INSIDE_MODE, 0, 7);
+    AnimateOn();
+    block()->SetValue(USE_INSIDE, 100, 1);
+    AnimateOff();
+    const auto atZero = convert(0);
+    EXPECT_FALSE(atZero.get(atZero.useColorInside));
+    const auto later = convert(100);
+    EXPECT_FALSE(later.get(later.useColorInside)) << "read at time 0";
+    EXPECT_FLOAT_EQ(later.get(later.distanceNear), 5.f);
+    EXPECT_FLOAT_EQ(later.get(later.distanceFar), 50.f);
+    EXPECT_EQ(later.get(later.normalInsideDetection), DistanceMap::InsideDetectionMode::PRECISE);
+    EXPECT_EQ(later.get(later.colorNear).color, Rgb(0.f, 0.f, 0.f, 1.f));
+    EXPECT_EQ(later.get(later.colorInside).color, Rgb(1.f, 0.f, 0.f, 1.f));
+    EXPECT_EQ(later.get(later.distanceScale).color, Rgb(1.f, 1.f, 1.f, 1.f));
+    EXPECT_FALSE(later.get(later.distanceScale).map);
+}
+
+TEST_F(DistanceTexTest, BlocksOfTheFirstInsideDetectionLoadTheFastMode) {
+    for (const auto& [version, loaded] : {std::pair{DWORD(20160808), 0}, std::pair{DWORD(20190325), 1},
+                                          std::pair{DWORD(20160000), 1}}) {
+        SCOPED_TRACE(version);
+        ParamBlockDesc2 older(0, L"VantorDistancePb", 0, nullptr, P_VERSION);
+        older.SetVersion(version);
+        older.AddParam(INSIDE_MODE, L"insideMode", TYPE_INT, P_ANIMATABLE, 0).Default(1);
+        MtlBase* const map = MapTest::loadWithOlderBlock(distanceTexClassDesc(), older);
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->GetParamBlock(0)->GetInt(INSIDE_MODE), loaded);
+        map->DeleteThis();
+    }
+}
+
+} // namespace
