@@ -4,6 +4,7 @@
 #include "VantorMaxShared/ParamBlockHelpers.h"
 #include "VantorMaxShared/PerWorkerStorage.h"
 #include "VantorMaxShared/UvwContext.h"
+#include "VantorMaxShared/maps/IMapHolders.h"
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 #include "VantorMaxShared/maps/contexts/MaxToVantorShadeContext.h"
 #include "VantorMaxUtils/BitmapTex/BitmapFileWatch.h"
@@ -612,6 +613,19 @@ SharedPtr<UvMapper> BitmapTex::buildUvMapper(const TimeValue t) const {
     data.set(data.uvwMapChannel, i32(pblock->GetInt(UVW_CHANNEL, t)));
     data.set(data.rotateEnviro, -1.5707964f);
     data.set(data.blur, pblock->GetFloat(FILTERING_BLUR, t));
+    const bool realWorld = pblock->GetInt(REAL_WORLD_SCALE, t) != 0;
+    Point3 scale = pblock->GetPoint3(UVW_SCALE, t);
+    if (realWorld) {
+        // The block holds a real-world size there; the mapper wants a tiling.
+        for (int i = 0; i < 3; ++i) {
+            scale[i] = scale[i] != 0.f ? 1.f / scale[i] : 0.f;
+        }
+    }
+    const Point3 offset = pblock->GetPoint3(UVW_OFFSET, t);
+    data.set(data.uvTransform,
+             buildUvTransform(Dir(scale.x, scale.y, scale.z), Dir(offset.x, offset.y, offset.z),
+                              Dir(0.f, 0.f, pblock->GetFloat(W_ANGLE, t)), data.get(data.wrapU), data.get(data.wrapV),
+                              realWorld, 0));
     const Point3 origin = pblock->GetPoint3(DOME_ORIGIN, t);
     data.set(data.domeOrigin, Pos(origin.x, origin.y, origin.z));
     data.set(data.domeRadius, pblock->GetFloat(DOME_RADIUS, t));
@@ -709,6 +723,9 @@ SharedPtr<IMap> BitmapTex::convertToIMap(const TimeValue t, ConversionContext&) 
     }
     blockDesc.InvalidateUI();
     mCachedMap = map;
+    if (auto* const output = dynamic_cast<StdTexoutGen*>(pblock->GetReferenceTarget(OUTPUT, t))) {
+        return convertTextureOutput(map, *output, t, false);
+    }
     return map;
 }
 

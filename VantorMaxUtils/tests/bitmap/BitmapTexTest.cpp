@@ -252,6 +252,43 @@ TEST_F(BitmapTexTest, TheTextureMapTakesTheBlocksSettings) {
     EXPECT_FLOAT_EQ(map->data().get(map->data().gamma).value(), 2.2f);
 }
 
+TEST_F(BitmapTexTest, TheMappersTransformTilesTheImageAndTheOutputWrapsTheMap) {
+    setFile(image("a.png").wstring());
+    const struct {
+        bool realWorld;
+        Point3 scale;
+        Pos in;
+        Pos out;
+    } cases[] = {
+        // A real-world size of 200 × 100 is one tile over that size, scaled about the origin.
+        {true, Point3(200.f, 100.f, 1.f), Pos(200.f, 100.f, 0.f), Pos(1.f, 1.f, 0.f)},
+        // A plain tiling scales about the pivot in the middle of the tile.
+        {false, Point3(2.f, 4.f, 1.f), Pos(0.75f, 0.5f, 0.5f), Pos(1.f, 0.5f, 0.5f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.realWorld);
+        block()->SetValue(REAL_WORLD_SCALE, 0, c.realWorld ? 1 : 0);
+        block()->SetValue(UVW_SCALE, 0, c.scale);
+        const SharedPtr<TextureMap> map = build();
+        ASSERT_NE(map, nullptr);
+        const UvMapper::UvMapperData& mapper = map->data().get(map->data().uvMapper)->data();
+        const Pos got = mapper.get(mapper.uvTransform).transform(c.in);
+        EXPECT_NEAR(got.x, c.out.x, 1e-5f);
+        EXPECT_NEAR(got.y, c.out.y, 1e-5f);
+        EXPECT_NEAR(got.z, c.out.z, 1e-5f);
+    }
+
+    // A texture output at its defaults leaves the texture map as it is; an inverted one wraps it.
+    auto* const output = static_cast<StdTexoutGen*>(block()->GetReferenceTarget(OUTPUT));
+    ASSERT_NE(output, nullptr);
+    output->SetInvert(TRUE);
+    TexmapToIMapConverter converter(TexmapToIMapConverter::Options{});
+    ConversionContext context(&converter, nullptr, {}, false);
+    const SharedPtr<IMap> wrapped = static_cast<IMapHolder*>(mMap)->getMap(0, context);
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_EQ(dynamic_cast<TextureMap*>(wrapped.get()), nullptr);
+}
+
 TEST_F(BitmapTexTest, TheUvwGeneratorMirrorsTheMapping) {
     struct Case {
         int tilingU;
