@@ -24,9 +24,9 @@ ParamDef& addWorldSpinner(ParamBlockDesc2& block, const ParamID id, const MCHAR*
 }
 
 ParamDef& addCheckbox(ParamBlockDesc2& block, const ParamID id, const MCHAR* name, const StringResID localName,
-                      const bool value, const int control) {
-    ParamDef& def = block.AddParam(id, name, TYPE_BOOL, P_ANIMATABLE, localName).Default(value ? 1 : 0);
-    return control != 0 ? def.BindControl(TYPE_SINGLECHEKBOX, {control}) : def;
+                      const bool value, const int control, const int flags, const MapID map) {
+    ParamDef& def = block.AddParam(id, name, TYPE_BOOL, flags, localName).Default(value ? 1 : 0);
+    return control != 0 ? def.BindControl(TYPE_SINGLECHEKBOX, {control}, map) : def;
 }
 
 ParamDef& addColorSwatch(ParamBlockDesc2& block, const ParamID id, const MCHAR* name, const StringResID localName,

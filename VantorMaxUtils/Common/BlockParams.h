@@ -16,9 +16,9 @@ ParamDef& addFloatSpinner(ParamBlockDesc2& block, ParamID id, const MCHAR* name,
 /// A world distance with its spinner (edit and spinner ids).
 ParamDef& addWorldSpinner(ParamBlockDesc2& block, ParamID id, const MCHAR* name, StringResID localName, float value,
                           float low, float high, std::vector<int> controls);
-/// A boolean with its checkbox; `control` 0 binds none.
+/// A boolean with its checkbox on rollout `map`; `control` 0 binds none.
 ParamDef& addCheckbox(ParamBlockDesc2& block, ParamID id, const MCHAR* name, StringResID localName, bool value,
-                      int control);
+                      int control, int flags = P_ANIMATABLE, MapID map = 0);
 /// A colour with its swatch.
 ParamDef& addColorSwatch(ParamBlockDesc2& block, ParamID id, const MCHAR* name, StringResID localName,
                          const Color& value, int control);

@@ -1,6 +1,7 @@
 #include "VantorMaxUtils/Light/LightClassDesc.h"
 
 #include "VantorMaxShared/DlgProcBase.h"
+#include "VantorMaxUtils/Common/BlockParams.h"
 #include "VantorMaxUtils/Light/Light.h"
 
 #include <limits>
@@ -65,13 +66,7 @@ void buildLightBlock(ParamBlockDesc2& block) {
     block.AddRollout({0, 6331, STR_ROLLOUT_MAIN, 0, 0, sharedEmptyDlgProc()});
     block.AddRollout({1, 5585, STR_ROLLOUT_FAKES, 0, 0, sharedEmptyDlgProc()});
     block.AddRollout({2, 5586, STR_ROLLOUT_IES, 0, 0, sharedEmptyDlgProc()});
-    const auto check = [&](const ParamID id, const MCHAR* name, const int flags, const StringResID local, const bool on,
-                           const int control, const MapID map) -> ParamDef& {
-        return block.AddParam(id, name, TYPE_BOOL, flags, local)
-            .Default(on ? 1 : 0)
-            .BindControl(TYPE_SINGLECHEKBOX, {control}, map);
-    };
-    check(LIGHT_ON, L"on", P_ANIMATABLE, 14010, true, 5214, 0);
+    addCheckbox(block, LIGHT_ON, L"on", 14010, true, 5214, P_ANIMATABLE, 0);
     block.AddParam(LIGHT_SHAPE, L"shape", TYPE_INT, P_ANIMATABLE, 14011)
         .Default(0)
         .Range(0, 3)
@@ -79,10 +74,10 @@ void buildLightBlock(ParamBlockDesc2& block) {
         .ComboItems(
             {{STR_SHAPE_ITEMS, 0}, {STR_SHAPE_ITEMS + 1, 1}, {STR_SHAPE_ITEMS + 2, 2}, {STR_SHAPE_ITEMS + 3, 3}})
         .Accessor(&lightAccessor);
-    check(LIGHT_VISIBLE_DIRECTLY, L"visibleDirectly", P_ANIMATABLE, 14012, true, 5230, 1);
-    check(LIGHT_VISIBLE_REFL, L"visibleRefl", P_ANIMATABLE, 14013, true, 5233, 1);
-    check(LIGHT_VISIBLE_REFR, L"visibleRefr", P_ANIMATABLE, 14014, true, 5236, 1);
-    check(LIGHT_OCCLUDE_OTHER_LIGHTS, L"occludeOtherLights", P_ANIMATABLE, 14015, true, 5207, 1);
+    addCheckbox(block, LIGHT_VISIBLE_DIRECTLY, L"visibleDirectly", 14012, true, 5230, P_ANIMATABLE, 1);
+    addCheckbox(block, LIGHT_VISIBLE_REFL, L"visibleRefl", 14013, true, 5233, P_ANIMATABLE, 1);
+    addCheckbox(block, LIGHT_VISIBLE_REFR, L"visibleRefr", 14014, true, 5236, P_ANIMATABLE, 1);
+    addCheckbox(block, LIGHT_OCCLUDE_OTHER_LIGHTS, L"occludeOtherLights", 14015, true, 5207, P_ANIMATABLE, 1);
     block.AddParam(LIGHT_COLOR, L"color", TYPE_RGBA, P_ANIMATABLE, 14016)
         .Default(Color(1.f, 1.f, 1.f))
         .BindControl(TYPE_COLORSWATCH, {5257}, 0);
@@ -110,7 +105,7 @@ void buildLightBlock(ParamBlockDesc2& block) {
     block.AddParam(LIGHT_EXCLUDE_LIST, L"excludeList", TYPE_INODE_TAB, P_VARIABLE_SIZE, 14021).TableSize(0);
     block.AddParam(LIGHT_EXCLUDE_INCLUDE_MODE, L"excludeIncludeMod", TYPE_BOOL, P_ANIMATABLE | P_RESET_DEFAULT, 14022)
         .Default(0);
-    check(LIGHT_TARGETED, L"targeted", P_ANIMATABLE, 14023, false, 5227, 0).Accessor(&lightAccessor);
+    addCheckbox(block, LIGHT_TARGETED, L"targeted", 14023, false, 5227, P_ANIMATABLE, 0).Accessor(&lightAccessor);
     block.AddParam(LIGHT_TARGET_DISTANCE, L"targetDistance", TYPE_FLOAT, P_ANIMATABLE, 14024)
         .Default(100.f)
         .Range(0.f, INFINITY_F);
@@ -131,22 +126,23 @@ void buildLightBlock(ParamBlockDesc2& block) {
         .Default(16)
         .Range(3, 128)
         .BindControl(TYPE_SPINNER, {5272, 5273}, 0);
-    check(LIGHT_IES_ON, L"iesOn", P_ANIMATABLE, 14029, true, 5194, 2).Accessor(&lightAccessor);
+    addCheckbox(block, LIGHT_IES_ON, L"iesOn", 14029, true, 5194, P_ANIMATABLE, 2).Accessor(&lightAccessor);
     block.AddParam(LIGHT_IES_FILE, L"iesFile", TYPE_FILENAME, P_ANIMATABLE | P_RESET_DEFAULT, 14030)
         .AssetType(MaxSDK::AssetManagement::kPhotometricAsset)
         .Accessor(&lightAccessor);
-    check(LIGHT_IES_SHARPNESS, L"iesSharpnessFake", P_ANIMATABLE, 14031, true, 5404, 2);
+    addCheckbox(block, LIGHT_IES_SHARPNESS, L"iesSharpnessFake", 14031, true, 5404, P_ANIMATABLE, 2);
     block.AddParam(LIGHT_GIZMO_SIZE, L"gizmoDisplaySize", TYPE_FLOAT, P_ANIMATABLE, 14032)
         .Default(1.f)
         .Range(0.f, 99.f)
         .BindControl(TYPE_SPINNER, {5191, 5192}, 0);
     block.AddParam(LIGHT_TEXMAP, L"texmap", TYPE_TEXMAP, P_SUBANIM, 14033).BindControl(TYPE_TEXMAPBUTTON, {5748}, 0);
-    check(LIGHT_SHADOWCATCHER_ILLUMINATOR, L"shadowcatcherIlluminator", P_ANIMATABLE, 14034, false, 5786, 1);
-    check(LIGHT_TWOSIDED, L"twosidedEmission", P_ANIMATABLE, 14035, false, 5902, 0);
-    check(LIGHT_VIEWPORT_WIREFRAME, L"viewportWireframe", P_ANIMATABLE, 14036, false, 5978, 0);
-    check(LIGHT_NONDIRECTIONAL_FAKE, L"nondirectionalFake", P_ANIMATABLE, 14037, true, 6147, 1);
+    addCheckbox(block, LIGHT_SHADOWCATCHER_ILLUMINATOR, L"shadowcatcherIlluminator", 14034, false, 5786, P_ANIMATABLE,
+                1);
+    addCheckbox(block, LIGHT_TWOSIDED, L"twosidedEmission", 14035, false, 5902, P_ANIMATABLE, 0);
+    addCheckbox(block, LIGHT_VIEWPORT_WIREFRAME, L"viewportWireframe", 14036, false, 5978, P_ANIMATABLE, 0);
+    addCheckbox(block, LIGHT_NONDIRECTIONAL_FAKE, L"nondirectionalFake", 14037, true, 6147, P_ANIMATABLE, 1);
     // The caustics switch shares the local name of "visibleRefr".
-    check(LIGHT_VISIBLE_CAUSTICS, L"visibleCaustics", P_ANIMATABLE, 14014, true, 5423, 1);
+    addCheckbox(block, LIGHT_VISIBLE_CAUSTICS, L"visibleCaustics", 14014, true, 5423, P_ANIMATABLE, 1);
 }
 
 } // namespace

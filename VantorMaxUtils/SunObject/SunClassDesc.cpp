@@ -1,6 +1,7 @@
 #include "VantorMaxUtils/SunObject/SunClassDesc.h"
 
 #include "VantorMaxShared/DlgProcBase.h"
+#include "VantorMaxUtils/Common/BlockParams.h"
 #include "VantorMaxUtils/SunObject/SunObject.h"
 
 namespace Tulmar::Vantor {
@@ -37,16 +38,10 @@ void buildSunBlock(ParamBlockDesc2& block) {
     block.SetVersion(SUN_BLOCK_VERSION);
     block.SetRefNo(0);
     block.AddRollout({0, 5605, STR_ROLLOUT, 0, 0, sharedEmptyDlgProc()});
-    const auto check = [&](const ParamID id, const MCHAR* name, const int flags, const StringResID local, const bool on,
-                           const int control) -> ParamDef& {
-        return block.AddParam(id, name, TYPE_BOOL, flags, local)
-            .Default(on ? 1 : 0)
-            .BindControl(TYPE_SINGLECHEKBOX, {control}, 0);
-    };
-    check(SUN_ON, L"on", P_ANIMATABLE, 14110, true, 5389);
-    check(SUN_VISIBLE_DIRECTLY, L"visibleDirectly", P_ANIMATABLE, 14111, true, 5390);
-    check(SUN_VISIBLE_REFL, L"visibleRefl", P_ANIMATABLE, 14112, true, 5391);
-    check(SUN_VISIBLE_REFR, L"visibleRefr", P_ANIMATABLE, 14113, true, 5392);
+    addCheckbox(block, SUN_ON, L"on", 14110, true, 5389, P_ANIMATABLE);
+    addCheckbox(block, SUN_VISIBLE_DIRECTLY, L"visibleDirectly", 14111, true, 5390, P_ANIMATABLE);
+    addCheckbox(block, SUN_VISIBLE_REFL, L"visibleRefl", 14112, true, 5391, P_ANIMATABLE);
+    addCheckbox(block, SUN_VISIBLE_REFR, L"visibleRefr", 14113, true, 5392, P_ANIMATABLE);
     block.AddParam(SUN_INTENSITY, L"intensity", TYPE_FLOAT, P_ANIMATABLE, 14114)
         .Default(1.f)
         .Range(0.f, 9999.f)
@@ -71,20 +66,20 @@ void buildSunBlock(ParamBlockDesc2& block) {
     block.AddParam(SUN_REMOVED_DISTANCE, L"removedParam", TYPE_FLOAT, P_OBSOLETE, STR_REMOVED);
     block.AddParam(SUN_REMOVED_TARGETED, L"removedParam", TYPE_BOOL, P_OBSOLETE, STR_REMOVED);
     block.AddParam(SUN_REMOVED_113, L"removedParam", TYPE_BOOL, P_OBSOLETE, STR_REMOVED);
-    check(SUN_TEXTURED, L"textured", P_ANIMATABLE, 14119, false, 5494);
+    addCheckbox(block, SUN_TEXTURED, L"textured", 14119, false, 5494, P_ANIMATABLE);
     block.AddParam(SUN_EXCLUDE_LIST, L"excludeList", TYPE_INODE_TAB, P_VARIABLE_SIZE, 14120).TableSize(0);
     block.AddParam(SUN_EXCLUDE_INCLUDE_MODE, L"excludeListIncludeMod", TYPE_BOOL, ANIMATABLE_RESET, 14121).Default(0);
     block.AddParam(SUN_REMOVED_AZIMUTH, L"removedParam", TYPE_ANGLE, P_OBSOLETE, STR_REMOVED);
     block.AddParam(SUN_REMOVED_ZENITH_ANGLE, L"removedParam", TYPE_ANGLE, P_OBSOLETE, STR_REMOVED);
-    check(SUN_TARGETED, L"targeted", ANIMATABLE_RESET, 14122, false, 6320).Accessor(&sunAccessor);
+    addCheckbox(block, SUN_TARGETED, L"targeted", 14122, false, 6320, ANIMATABLE_RESET).Accessor(&sunAccessor);
     block.AddParam(SUN_TARGET_DISTANCE, L"targetDistance", TYPE_FLOAT, P_ANIMATABLE, 14123).Default(0.f);
-    check(SUN_LIGHTMIX_BAKE_ON, L"lightmixBakeOn", ANIMATABLE_RESET, 14124, false, 6145);
+    addCheckbox(block, SUN_LIGHTMIX_BAKE_ON, L"lightmixBakeOn", 14124, false, 6145, ANIMATABLE_RESET);
     block.AddParam(SUN_LIGHTMIX_BAKE_COLOR, L"lightmixBakeColor", TYPE_RGBA, ANIMATABLE_RESET, 14125)
         .Default(Color(1.f, 1.f, 1.f))
         .BindControl(TYPE_COLORSWATCH, {6146}, 0);
-    check(SUN_VISIBLE_CAUSTICS, L"visibleCaustics", P_ANIMATABLE, 14126, true, 5393);
+    addCheckbox(block, SUN_VISIBLE_CAUSTICS, L"visibleCaustics", 14126, true, 5393, P_ANIMATABLE);
     block.AddParam(SUN_LEGACY_MODE, L"legacyMode", TYPE_BOOL, ANIMATABLE_RESET, 14127).Default(0);
-    check(SUN_LEGACY_COLOR, L"legacyColor", ANIMATABLE_RESET, 14128, false, 6259);
+    addCheckbox(block, SUN_LEGACY_COLOR, L"legacyColor", 14128, false, 6259, ANIMATABLE_RESET);
 }
 
 } // namespace

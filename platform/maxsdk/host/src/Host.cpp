@@ -19,9 +19,7 @@
 #include <tulmar/io/Files.h>
 #include <tulmar/thread/MainThread.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 namespace MaxHost {
