@@ -83,6 +83,7 @@
 #include "maxsdk/RendererQuickRender.h"
 #include "maxsdk/Rollup.h"
 #include "maxsdk/Scene.h"
+#include "maxsdk/SimpleObject.h"
 #include "maxsdk/SceneFile.h"
 #include "maxsdk/SceneText.h"
 #include "maxsdk/ShadeContext.h"

@@ -1,6 +1,7 @@
 #include "SceneDescription.h"
 
 #include "JsonText.h"
+#include "MeshDescription.h"
 
 #include <iparamb2.h>
 #include <maxsdk/DllDir.h>
@@ -8,6 +9,7 @@
 #include <maxsdk/INode.h>
 #include <maxsdk/Interface.h>
 #include <maxsdk/Mtl.h>
+#include <maxsdk/ObjectTri.h>
 #include <maxsdk/Renderer.h>
 #include <maxsdk/SceneText.h>
 
@@ -244,6 +246,21 @@ std::string setParameters(const json& entry, ReferenceTarget* object, const Name
         }
     }
     return "";
+}
+
+/// The mesh an "Editable Mesh" or "Editable Poly" entry gives inline or as an OBJ file.
+std::string setMesh(const json& entry, ReferenceTarget* object, const std::filesystem::path& folder,
+                    const size_t index) {
+    if (!entry.contains("mesh")) {
+        return "";
+    }
+    auto* tri = dynamic_cast<TriObject*>(object);
+    auto* poly = dynamic_cast<PolyObject*>(object);
+    if (!tri && !poly) {
+        return where(index) + ": \"mesh\" needs an \"Editable Mesh\" or \"Editable Poly\" object";
+    }
+    const std::string error = readMeshDescription(entry["mesh"], folder, tri ? tri->mesh : poly->mesh);
+    return error.empty() ? "" : where(index) + ": " + error;
 }
 
 /// Four rows of three numbers.
@@ -520,7 +537,7 @@ ClassEntry* findClass(const json& entry, ClassDirectory& classes, const std::str
 }
 
 std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes, MaxStandIn::Scene& scene,
-                               NamedObjects* names) {
+                               NamedObjects* names, const std::filesystem::path& folder) {
     json description;
     if (std::string error = parseJson(text, "the scene description", description); !error.empty()) {
         return error;
@@ -563,6 +580,9 @@ std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes,
             return error;
         }
         if (std::string error = setParameters(entries[i], objects[i], named, i); !error.empty()) {
+            return error;
+        }
+        if (std::string error = setMesh(entries[i], objects[i], folder, i); !error.empty()) {
             return error;
         }
     }

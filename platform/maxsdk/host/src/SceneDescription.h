@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,9 +22,10 @@ using NamedObjects = std::map<std::string, ReferenceTarget*>;
 /// Builds the objects a JSON scene description lists into `scene` (see platform/maxsdk/README.md
 /// for the format). Returns the reason, one sentence, when the description cannot be built; the
 /// objects made so far are then released again and the scene is left as it was. `names` (when
-/// given) receives the named objects of a description that was built.
+/// given) receives the named objects of a description that was built. Files the description names
+/// (OBJ meshes) are found relative to `folder`.
 std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes, MaxStandIn::Scene& scene,
-                               NamedObjects* names = nullptr);
+                               NamedObjects* names = nullptr, const std::filesystem::path& folder = {});
 
 /// The class that `entry` names, as an object of a scene description names it ("class", optionally
 /// narrowed by "superClass", or "classId" with "superClass"); null with the reason, which starts

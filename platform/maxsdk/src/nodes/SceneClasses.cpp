@@ -6,6 +6,7 @@
 #include "maxsdk/Modifier.h"
 #include "maxsdk/ObjectShape.h"
 #include "maxsdk/ObjectTri.h"
+#include "maxsdk/SimpleObject.h"
 
 namespace MaxStandIn {
 
@@ -30,6 +31,10 @@ void registerSceneClasses(ClassDirectory& classes) {
         GetStdLightDescriptor(DIR_LIGHT),
         GetStdLightDescriptor(FSPOT_LIGHT),
         GetStdLightDescriptor(TDIR_LIGHT),
+        GetBoxobjDesc(),
+        GetSphereDesc(),
+        GetCylinderDesc(),
+        GetPlaneDesc(),
     };
     for (ClassDesc* cd : builtIn) {
         if (!classes.FindClass(cd->SuperClassID(), cd->ClassID())) {
