@@ -68,12 +68,12 @@ struct FloatRow {
     i32 property;
 };
 
-const FloatRow TONE_MAPPING_ROWS[] = {{HIGHLIGHT_COMPRESSION, 332}, {CONTRAST, 339},         {WHITE_BALANCE, 333},
-                                      {GREEN_MAGENTA_TINT, 891},    {SATURATION, 348},       {FILMIC_HIGHLIGHTS, 346},
+const FloatRow TONE_MAPPING_ROWS[] = {{HIGHLIGHT_COMPRESSION, 332}, {CONTRAST, 339},   {WHITE_BALANCE, 333},
+                                      {GREEN_MAGENTA_TINT, 891},    {SATURATION, 348}, {FILMIC_HIGHLIGHTS, 346},
                                       {FILMIC_SHADOWS, 347}};
 const FloatRow ALWAYS_ROWS[] = {{SHUTTER_SPEED, 343}, {F_STOP, 342}, {ISO, 341}};
-const FloatRow BLOOM_GLARE_ROWS[] = {{BLOOM_INTENSITY, 353},        {GLARE_INTENSITY, 354},
-                                     {BLOOM_GLARE_THRESHOLD, 360},  {BLOOM_GLARE_COLOR_INTENSITY, 358},
+const FloatRow BLOOM_GLARE_ROWS[] = {{BLOOM_INTENSITY, 353},         {GLARE_INTENSITY, 354},
+                                     {BLOOM_GLARE_THRESHOLD, 360},   {BLOOM_GLARE_COLOR_INTENSITY, 358},
                                      {BLOOM_GLARE_COLOR_SHIFT, 359}, {BLOOM_GLARE_ROTATION, 356},
                                      {BLOOM_GLARE_STREAK_BLUR, 357}};
 const FloatRow SHARPENING_ROWS[] = {{SHARPENING_AMOUNT, 379}, {SHARPENING_RADIUS, 380}, {BLURRING_RADIUS, 382}};

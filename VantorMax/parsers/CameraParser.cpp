@@ -3,9 +3,9 @@
 #include "VantorMax/core/LogFunctions.h"
 #include "VantorMax/core/NodeTransformChecks.h"
 #include "VantorMax/core/RenderParams.h"
+#include "VantorMax/core/RenderedMaterial.h"
 #include "VantorMax/core/RendererServices.h"
 #include "VantorMax/core/RendererSettingIds.h"
-#include "VantorMax/core/RenderedMaterial.h"
 #include "VantorMax/maxApi/VantorMax.h"
 #include "VantorMax/parsers/ParsedNode.h"
 #include "VantorMax/settings/MaxSettings.h"
@@ -102,8 +102,8 @@ void readStereoRig(INode* node, const TimeValue t, CameraData& camera) {
     // Coincident eyes have no baseline: they converge at infinity, as parallel eyes do.
     const f32 zLength = Length(z);
     const f32 c = separation > 0.f && zLength > 0.f ? std::fabs(DotProd(z, baseline)) / (zLength * separation) : 0.f;
-    const f32 convergence = c == 0.f ? std::numeric_limits<f32>::infinity()
-                                     : separation * 0.5f * std::sqrt(std::max(0.f, 1.f - c * c)) / c;
+    const f32 convergence =
+        c == 0.f ? std::numeric_limits<f32>::infinity() : separation * 0.5f * std::sqrt(std::max(0.f, 1.f - c * c)) / c;
     camera.set(camera.vrEyeSeparation, separation);
     camera.set(camera.vrConvergenceDistance, convergence);
     camera.set(camera.vrEnabled, true);
@@ -170,8 +170,8 @@ ParsedCamera CameraParser::parse(RenderParams& params, IMaxSettings& settings, I
     return result;
 }
 
-Optional<RenderSelectedFilter> CameraParser::parseSceneCamera(INode* node, RenderParams& params,
-                                                              IMaxSettings& settings, CameraData& camera) {
+Optional<RenderSelectedFilter> CameraParser::parseSceneCamera(INode* node, RenderParams& params, IMaxSettings& settings,
+                                                              CameraData& camera) {
     const TimeValue t = params.time;
     if (hasExtensionInterface(node)) {
         node->EvalWorldState(t);

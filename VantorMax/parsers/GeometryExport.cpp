@@ -88,8 +88,7 @@ void copyNormals(::Mesh& source, const Stack<i32>& faces, Mesh& target, const i3
 
 void copyMapChannels(::Mesh& source, const Stack<i32>& faces, Mesh& target) {
     for (i32 channel = 0; channel < source.getNumMaps(); ++channel) {
-        if (!source.mapSupport(channel) || source.getNumMapVerts(channel) == 0 ||
-            source.getNumMapFaces(channel) == 0) {
+        if (!source.mapSupport(channel) || source.getNumMapVerts(channel) == 0 || source.getNumMapFaces(channel) == 0) {
             continue;
         }
         MapChannel data;
@@ -180,8 +179,8 @@ void warnTopologyChange(INode* node, const bool velocityElement) {
     logWarningWithAction(TOPOLOGY_CHANGE_MESSAGE, text, actions.empty() ? Optional<LogAction>() : actions[0], 0);
 }
 
-bool parseGeometryNode(SceneParser& parser, INode* node, ::Object* object,
-                       const Stack<DisplacementData>& displacement, IGeometryGroup& group, Stack<i32>* particles) {
+bool parseGeometryNode(SceneParser& parser, INode* node, ::Object* object, const Stack<DisplacementData>& displacement,
+                       IGeometryGroup& group, Stack<i32>* particles) {
     RenderParams& params = parser.params();
     const RenderParams::MotionBlur& blur = params.motionBlur;
     const TimeValue t = params.time;
@@ -244,10 +243,9 @@ bool parseMeshImpl(SceneParser& parser, INode* node, Stack<MeshStep>& steps,
                 continue;
             }
             if (isDevelopmentEnviro()) {
-                DebugLogger::instance().log(u"debug", u"Tulmar::Vantor::SceneParser::parseMeshImpl", u"GeometryExport",
-                                            __LINE__,
-                                            u"Aborting motion blur for object with " +
-                                                String::fromInt(first.getNumFaces()) + u" faces");
+                DebugLogger::instance().log(
+                    u"debug", u"Tulmar::Vantor::SceneParser::parseMeshImpl", u"GeometryExport", __LINE__,
+                    u"Aborting motion blur for object with " + String::fromInt(first.getNumFaces()) + u" faces");
             }
             warnTopologyChange(node, hasVelocityElement(parser));
             group.clear();

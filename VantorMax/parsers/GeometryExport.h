@@ -25,8 +25,8 @@ struct MeshStep {
 /// The geometry of `node`, whose evaluated object at the render time is `object`, as meshes in `group` (one time
 /// step per geometry motion segment when the object deforms within the shutter). `particles`, when given,
 /// receives each exported face's particle index. False when nothing was exported.
-bool parseGeometryNode(SceneParser& parser, INode* node, ::Object* object,
-                       const Stack<DisplacementData>& displacement, IGeometryGroup& group, Stack<i32>* particles);
+bool parseGeometryNode(SceneParser& parser, INode* node, ::Object* object, const Stack<DisplacementData>& displacement,
+                       IGeometryGroup& group, Stack<i32>* particles);
 
 /// The steps as one core mesh of `group`; a topology change between the steps drops the motion blur with a
 /// warning. `particleObject`, when not null, exports step 0 into every step and fills `particles`.

@@ -242,13 +242,11 @@ TEST_F(CameraParserTest, CubeMapsWarnAboutTheirAspectRatioAndTheFixSetsIt) {
         bool vr;
         bool warns;
     };
-    const Case cases[] = {{1200, 300, RENDTYPE_NORMAL, false, false, true},
-                          {1200, 200, RENDTYPE_NORMAL, false, false, false},
-                          {1200, 100, RENDTYPE_NORMAL, false, true, false},
-                          {1200, 200, RENDTYPE_NORMAL, false, true, true},
-                          {1200, 300, RENDTYPE_REGIONCROP, false, false, false},
-                          {1200, 300, RENDTYPE_BLOWUP, false, false, false},
-                          {1200, 300, RENDTYPE_NORMAL, true, false, false}};
+    const Case cases[] = {
+        {1200, 300, RENDTYPE_NORMAL, false, false, true},      {1200, 200, RENDTYPE_NORMAL, false, false, false},
+        {1200, 100, RENDTYPE_NORMAL, false, true, false},      {1200, 200, RENDTYPE_NORMAL, false, true, true},
+        {1200, 300, RENDTYPE_REGIONCROP, false, false, false}, {1200, 300, RENDTYPE_BLOWUP, false, false, false},
+        {1200, 300, RENDTYPE_NORMAL, true, false, false}};
     TestSupport::ModifierDouble* const modifier = projectionModifier(4);
     addCamera(new GenCamera(), modifier);
     mParams.region = Box2D{Point2(0.f, 0.f), Point2(100.f, 100.f)};
@@ -377,12 +375,12 @@ TEST_F(CameraParserTest, TheCameraModifierOverridesEachTargetOfItsTable) {
         i32 property;
         f32 value;
     };
-    const Row rows[] = {{216, 211, 332, 2.f},   {216, 213, 339, 1.5f},  {216, 214, 333, 5000.f}, {216, 274, 891, 0.25f},
-                        {216, 219, 348, 0.5f},  {216, 220, 346, 0.3f},  {216, 221, 347, 0.4f},   {218, 215, 340, 3.f},
-                        {0, 206, 343, 125.f},   {0, 203, 342, 2.8f},    {0, 202, 341, 400.f},    {256, 257, 349, 2.f},
-                        {259, 260, 353, 5.f},   {259, 261, 354, 6.f},   {259, 262, 360, 7.f},    {259, 263, 358, 0.7f},
-                        {259, 264, 359, 0.6f},  {259, 266, 356, 30.f},  {259, 267, 357, 0.9f},   {269, 270, 379, 3.f},
-                        {269, 271, 380, 4.f},   {269, 272, 382, 5.f}};
+    const Row rows[] = {{216, 211, 332, 2.f},  {216, 213, 339, 1.5f}, {216, 214, 333, 5000.f}, {216, 274, 891, 0.25f},
+                        {216, 219, 348, 0.5f}, {216, 220, 346, 0.3f}, {216, 221, 347, 0.4f},   {218, 215, 340, 3.f},
+                        {0, 206, 343, 125.f},  {0, 203, 342, 2.8f},   {0, 202, 341, 400.f},    {256, 257, 349, 2.f},
+                        {259, 260, 353, 5.f},  {259, 261, 354, 6.f},  {259, 262, 360, 7.f},    {259, 263, 358, 0.7f},
+                        {259, 264, 359, 0.6f}, {259, 266, 356, 30.f}, {259, 267, 357, 0.9f},   {269, 270, 379, 3.f},
+                        {269, 271, 380, 4.f},  {269, 272, 382, 5.f}};
     auto* const modifier = newCameraMod();
     IParamBlock2* const block = modifier->GetParamBlock(0);
     for (const Row& row : rows) {
