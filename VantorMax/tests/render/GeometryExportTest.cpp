@@ -1,4 +1,4 @@
-#include "VantorMax/tests/render/RenderFixture.h"
+#include "VantorMax/tests/render/ParserFixture.h"
 
 #include "VantorMax/core/RenderParams.h"
 #include "VantorMax/core/RendererSettingIds.h"
@@ -74,37 +74,14 @@ private:
     BOOL mParticles;
 };
 
-class GeometryExportTest : public RenderFixture {
+class GeometryExportTest : public ParserFixture {
 protected:
     void SetUp() override {
-        RenderFixture::SetUp();
-        MaxStandIn::resetScene();
-        mCore = Core::createInstance(makeShared<SimpleSettings>(), nullptr, u"Main1");
-        mParams.renderer = &installRenderer();
-        mParams.sceneRoot = GetCOREInterface()->GetRootNode();
+        ParserFixture::SetUp();
         mParams.motionBlur.geometryBlur = true;
         mParams.motionBlur.geometrySegments = 2;
         mParams.motionBlur.intervalStart = -80;
         mParams.motionBlur.intervalEnd = 80;
-        mParams.getSettings().setProperty(SettingId::INTERACTIVE, Property(false));
-        ReferenceManager::Arguments arguments;
-        arguments.sceneRoot = mParams.sceneRoot;
-        arguments.settings = &mParams.getSettings();
-        arguments.core = mCore.get();
-        mReferences = new ReferenceManager(arguments);
-        mParser = std::make_unique<SceneParser>(*mCore, mParams, *mReferences, nullptr);
-    }
-    void TearDown() override {
-        mParser.reset();
-        mReferences->DeleteThis();
-        MaxStandIn::resetScene();
-        RenderFixture::TearDown();
-    }
-
-    INode* addNode(const wchar_t* name, ::Object* object) {
-        INode* const node = GetCOREInterface()->CreateObjectNode(object);
-        node->SetName(name);
-        return node;
     }
     /// The group that the conversion of `node` fills, and whether it exported anything.
     bool convert(INode* node, ::Object* object, IGeometryGroup& group, Stack<i32>* particles = nullptr) {
@@ -117,11 +94,6 @@ protected:
         }
         return count;
     }
-
-    SharedPtr<IRenderingCore> mCore;
-    RenderParams mParams;
-    ReferenceManager* mReferences = nullptr;
-    std::unique_ptr<SceneParser> mParser;
 };
 
 TEST_F(GeometryExportTest, MeshStepsFollowTheObjectsChangesWithinTheShutter) {

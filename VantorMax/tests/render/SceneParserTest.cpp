@@ -1,4 +1,4 @@
-#include "VantorMax/tests/render/RenderFixture.h"
+#include "VantorMax/tests/render/ParserFixture.h"
 
 #include "VantorMax/core/RenderHandler.h"
 #include "VantorMax/core/RenderHandlingIds.h"
@@ -114,33 +114,12 @@ std::string nameOf(INode* node) {
     return String(node->GetName()).asUtf8();
 }
 
-class SceneParserTest : public RenderFixture {
+class SceneParserTest : public ParserFixture {
 protected:
     void SetUp() override {
-        RenderFixture::SetUp();
-        MaxStandIn::resetScene();
-        mCore = Core::createInstance(makeShared<SimpleSettings>(), nullptr, u"Main1");
-        mParams.renderer = &installRenderer();
-        mParams.sceneRoot = GetCOREInterface()->GetRootNode();
-        mParams.motionBlur.intervalStart = mParams.motionBlur.intervalEnd = 0;
-        settings().setProperty(SettingId::MULTITHREADED_PARSING, Property(true));
-        settings().setProperty(SettingId::INTERACTIVE, Property(false));
-        ReferenceManager::Arguments arguments;
-        arguments.sceneRoot = mParams.sceneRoot;
-        arguments.settings = &settings();
-        arguments.core = mCore.get();
-        mReferences = new ReferenceManager(arguments);
-        mParser = std::make_unique<SceneParser>(*mCore, mParams, *mReferences, nullptr);
+        ParserFixture::SetUp();
         recordConversions(*mParser);
     }
-    void TearDown() override {
-        mParser.reset();
-        mReferences->DeleteThis();
-        MaxStandIn::resetScene();
-        RenderFixture::TearDown();
-    }
-
-    IMaxSettings& settings() { return mParams.getSettings(); }
 
     /// An interactive update with the reference manager's four sets.
     void update(std::set<INode*> changed, std::set<INode*> moved, std::set<INode*> material,
@@ -173,16 +152,6 @@ protected:
         }
     }
 
-    INode* addNode(const wchar_t* name, ::Object* object) {
-        INode* const node = GetCOREInterface()->CreateObjectNode(object);
-        node->SetName(name);
-        return node;
-    }
-
-    SharedPtr<IRenderingCore> mCore;
-    RenderParams mParams;
-    ReferenceManager* mReferences = nullptr;
-    std::unique_ptr<SceneParser> mParser;
     Recorder mRecorder;
     std::string mThrowFor;
 };
