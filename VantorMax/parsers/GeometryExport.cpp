@@ -155,10 +155,12 @@ bool hasVelocityElement(SceneParser&) {
     return false;
 }
 
-Stack<SharedPtr<IInstance>> convertMeshBatch(SceneParser& parser, const Stack<i32>& entries, ::Object* object) {
+/// A geometry row: one group per batch, filled from the batch's first entry by `fill`, then one instance per entry.
+template <typename Fill>
+Stack<SharedPtr<IInstance>> convertBatch(SceneParser& parser, const Stack<i32>& entries, const Fill& fill) {
     const ParsedNode& first = parser.entries()[entries[0]];
     const SharedPtr<IGeometryGroup> group = parser.scene().createGeometryGroup(first.index, false);
-    if (!parseGeometryNode(parser, first.node, object, {}, *group, nullptr)) {
+    if (!fill(first.node, *group)) {
         parser.scene().removeObject(*group);
         return {};
     }
@@ -179,26 +181,33 @@ void warnTopologyChange(INode* node, const bool velocityElement) {
     logWarningWithAction(TOPOLOGY_CHANGE_MESSAGE, text, actions.empty() ? Optional<LogAction>() : actions[0], 0);
 }
 
+Stack<TimeValue> geometryStepTimes(const RenderParams& params, ::Object& object) {
+    const RenderParams::MotionBlur& blur = params.motionBlur;
+    const i32 segments = blur.geometrySegments;
+    if (segments < 1 || !blur.isValidOverMotionInterval(object)) {
+        return {params.time};
+    }
+    Stack<TimeValue> times;
+    for (i32 i = 0; i <= segments; ++i) {
+        const f64 s = f64(i) / f64(segments);
+        times.push(TimeValue(f64(blur.intervalStart) * (1.0 - s) + f64(blur.intervalEnd) * s));
+    }
+    return times;
+}
+
 bool parseGeometryNode(SceneParser& parser, INode* node, ::Object* object, const Stack<DisplacementData>& displacement,
                        IGeometryGroup& group, Stack<i32>* particles) {
     RenderParams& params = parser.params();
-    const RenderParams::MotionBlur& blur = params.motionBlur;
     const TimeValue t = params.time;
-    const bool blurred = blur.geometrySegments > 0 && blur.isValidOverMotionInterval(*object);
-    const i32 segments = blurred ? blur.geometrySegments : 0;
     const bool particleSystem = object->IsParticleSystem() != FALSE;
 
     Stack<MeshStep> steps;
     bool complete = true;
-    for (i32 i = 0; i <= segments; ++i) {
+    const Stack<TimeValue> times = geometryStepTimes(params, *object);
+    for (i32 i = 0; i < times.size(); ++i) {
         MeshStep step;
         step.lock = &parser.parserLock();
-        if (segments > 0) {
-            const f64 s = f64(i) / f64(segments);
-            step.time = TimeValue(f64(blur.intervalStart) * (1.0 - s) + f64(blur.intervalEnd) * s);
-        } else {
-            step.time = t;
-        }
+        step.time = times[i];
         if (i > 0 && particleSystem) {
             steps.push(step);
             continue;
@@ -212,7 +221,7 @@ bool parseGeometryNode(SceneParser& parser, INode* node, ::Object* object, const
             break;
         }
         step.owned = needDelete != FALSE;
-        if (segments > 0 && !step.owned) {
+        if (times.size() > 1 && !step.owned) {
             // A later evaluation may change the object's cached mesh.
             step.mesh = new ::Mesh(*step.mesh);
             step.owned = true;
@@ -287,7 +296,20 @@ Stack<SharedPtr<IInstance>> instanceGroup(SceneParser& parser, const Stack<i32>&
 }
 
 void installGeometryConversions(NodeConversions& conversions) {
-    conversions[GeometryKind::MESH] = convertMeshBatch;
+    conversions[GeometryKind::MESH] = [](SceneParser& parser, const Stack<i32>& entries, ::Object* object) {
+        return convertBatch(parser, entries, [&](INode* node, IGeometryGroup& group) {
+            return parseGeometryNode(parser, node, object, {}, group, nullptr);
+        });
+    };
+    conversions[GeometryKind::STRANDS] = [](SceneParser& parser, const Stack<i32>& entries, ::Object* object) {
+        return convertBatch(parser, entries,
+                            [&](INode* node, IGeometryGroup& group) { return parseStrandObject(object, node, group); });
+    };
+    conversions[GeometryKind::ELEMENTS] = [](SceneParser& parser, const Stack<i32>& entries, ::Object* object) {
+        return convertBatch(parser, entries, [&](INode* node, IGeometryGroup& group) {
+            return parseElementObject(parser, object, node, group, false);
+        });
+    };
 }
 
 } // namespace Tulmar::Vantor

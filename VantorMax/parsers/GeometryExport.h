@@ -10,6 +10,7 @@
 
 namespace Tulmar::Vantor {
 
+class RenderParams;
 class SceneParser;
 struct NodeConversions;
 
@@ -33,6 +34,17 @@ bool parseGeometryNode(SceneParser& parser, INode* node, ::Object* object, const
 bool parseMeshImpl(SceneParser& parser, INode* node, Stack<MeshStep>& steps,
                    const Stack<DisplacementData>& displacement, ::Object* particleObject, IGeometryGroup& group,
                    Stack<i32>* particles);
+
+/// The strands of a hair object as a strand primitive of `group`; true when at least one point was exported.
+bool parseStrandObject(::Object* object, INode* node, IGeometryGroup& group);
+
+/// The elements of an instancing object as an element primitive of `group`, with one transform per motion step
+/// unless `noMotionBlur`. False when the object has no element interface.
+bool parseElementObject(SceneParser& parser, ::Object* object, INode* node, IGeometryGroup& group, bool noMotionBlur);
+
+/// The times of the geometry motion steps of `object`: one per segment boundary over the shutter when geometry
+/// motion blur applies to it, else the frame time alone.
+Stack<TimeValue> geometryStepTimes(const RenderParams& params, ::Object& object);
 
 /// Tells the user that `node` (may be null) changes topology within the shutter, so its motion blur (or, with a
 /// velocity render element, its velocity) is not rendered.

@@ -6,6 +6,7 @@
 #include "VantorMax/parsers/GeometryExport.h"
 #include "VantorMax/parsers/SceneParser.h"
 
+#include "maxsdk/ForeignPlugins.h"
 #include "maxsdk/Light.h"
 #include "maxsdk/ObjectTri.h"
 
@@ -256,6 +257,137 @@ TEST_F(GeometryExportTest, AnElementEntryAlsoRegistersItsSourceAndBecomesMateria
               (std::set<AnimHandle>{Animatable::GetHandleByAnim(source), Animatable::GetHandleByAnim(element)}));
     EXPECT_TRUE(mParser->registry().isMaterialSensitive(Animatable::GetHandleByAnim(element)));
     EXPECT_FALSE(mParser->registry().isMaterialSensitive(Animatable::GetHandleByAnim(source)));
+}
+
+} // namespace
+
+} // namespace Tulmar::Vantor
+
+namespace Tulmar::Vantor {
+
+namespace {
+
+/// A hair object of strands given as segment lists, each point's channel 0 value its parameter u.
+class StrandObject final : public GeomObject, public Strands::IStrandSource {
+public:
+    explicit StrandObject(std::vector<std::vector<Strands::Segment>> strands)
+        : mStrands(std::move(strands)) {}
+    Class_ID ClassID() override { return Class_ID(0x65c071fc, 0x27dc3eb0); }
+    int IsRenderable() override { return 1; }
+    BaseInterface* GetInterface(const Interface_ID id) override {
+        return id == STRAND_INTERFACE_ID ? static_cast<Strands::IStrandSource*>(this) : GeomObject::GetInterface(id);
+    }
+    using GeomObject::GetInterface;
+    int NumStrands() override { return int(mStrands.size()); }
+    int NumSegments(const int strand) override { return int(mStrands[size_t(strand)].size()); }
+    int NumChannels(int) override { return 1; }
+    Strands::Segment GetSegment(const int strand, const int segment) override {
+        return mStrands[size_t(strand)][size_t(segment)];
+    }
+    float EvalChannel(int, int, const float u) override { return u; }
+    float GetChannelBase(int, int) override { return 10.f; }
+
+private:
+    std::vector<std::vector<Strands::Segment>> mStrands;
+};
+
+Strands::Segment segment(const f32 x, const f32 from, const f32 to) {
+    Strands::Segment s;
+    for (i32 i = 0; i < 4; ++i) {
+        s.points[i] = Point3(x + f32(i), 0.f, 0.f);
+    }
+    s.startThickness = from;
+    s.endThickness = to;
+    return s;
+}
+
+/// An instancing object whose element count may grow after time 0 and whose elements move with time.
+class ElementObject final : public GeomObject, public Elements::IElementGroups, public Elements::IElementMapping {
+public:
+    Class_ID ClassID() override { return Class_ID(0x596c46de, 0x49056d4a); }
+    int IsRenderable() override { return 1; }
+    Interval ObjectValidity(const TimeValue t) override { return Interval(t, t); }
+    ObjectState Eval(const TimeValue t) override {
+        mTime = t;
+        return ObjectState(this);
+    }
+    void* GetInterface(const ULONG id) override {
+        if (id == I_ELEMENT_GROUPS) {
+            return static_cast<Elements::IElementGroups*>(this);
+        }
+        return id == I_ELEMENT_MAPPING ? static_cast<Elements::IElementMapping*>(this) : nullptr;
+    }
+    using GeomObject::GetInterface;
+    int NumGroups() override { return 1; }
+    int NumElements(int) override { return growing && mTime > 0 ? 3 : 2; }
+    Elements::Element GetElement(int, const int element) override {
+        Elements::Element e;
+        e.shape = element;
+        e.tm.SetTrans(Point3(f32(mTime) / 80.f, 0.f, 0.f));
+        e.curvePosition = f32(element);
+        return e;
+    }
+    float GetBaseValue() override { return base; }
+    ICurve* GetValueCurve() override { return nullptr; }
+    Texmap* GetValueMap() override { return nullptr; }
+    int NumMapChannels() override { return 1; }
+    Point3 GetUVW(int, int, int) override { return Point3(0.5f, 0.5f, 0.f); }
+
+    bool growing = false;
+    float base = 2.f;
+
+private:
+    TimeValue mTime = 0;
+};
+
+TEST_F(GeometryExportTest, StrandsExportTheirControlPointsWithThicknessInThirds) {
+    auto* const hair = new StrandObject({{segment(0.f, 3.f, 0.f), segment(3.f, 0.f, 3.f)}, {}});
+    INode* const node = addNode(L"Hair", hair);
+    IGeometryGroup group(0, false);
+    ASSERT_TRUE(parseStrandObject(hair, node, group));
+    ASSERT_EQ(group.strands().size(), 1);
+    const StrandPrimitive& strands = *group.strands()[0];
+    // Two segments: the first point and three more per segment; the empty strand repeats the last point.
+    EXPECT_EQ(strands.pointCounts, (Stack<i32>{7, 1}));
+    ASSERT_EQ(strands.points.size(), 8);
+    EXPECT_FLOAT_EQ(strands.points[6].x, 6.f);
+    EXPECT_EQ(strands.points[7], strands.points[6]);
+    const Stack<f32> thirds{3.f, 2.f, 1.f, 0.f, 1.f, 2.f, 3.f};
+    for (i32 i = 0; i < thirds.size(); ++i) {
+        EXPECT_NEAR(strands.thickness[i], thirds[i], 1e-5f) << i;
+    }
+    ASSERT_EQ(strands.channels.size(), 1);
+    EXPECT_FLOAT_EQ(strands.channels[0][0], 10.f) << "the base at the root";
+    EXPECT_FLOAT_EQ(strands.channels[0][6], 11.f) << "base + 1 at the tip";
+
+    auto* const bald = new StrandObject({});
+    IGeometryGroup empty(0, false);
+    EXPECT_FALSE(parseStrandObject(bald, addNode(L"Bald", bald), empty));
+}
+
+TEST_F(GeometryExportTest, ElementsCarryATransformPerStepUnlessTheirCountChanges) {
+    auto* const elements = new ElementObject();
+    INode* const node = addNode(L"Elements", elements);
+    IGeometryGroup group(0, false);
+    ASSERT_TRUE(parseElementObject(*mParser, elements, node, group, false));
+    ASSERT_EQ(group.elements().size(), 1);
+    const ElementPrimitive& primitive = *group.elements()[0];
+    ASSERT_EQ(primitive.groups.size(), 1);
+    ASSERT_EQ(primitive.groups[0].size(), 2);
+    EXPECT_EQ(primitive.groups[0][1].shape, 1);
+    EXPECT_FLOAT_EQ(primitive.groups[0][1].value, 2.f);
+    ASSERT_EQ(primitive.groups[0][0].transforms.size(), 3);
+    EXPECT_FLOAT_EQ(primitive.groups[0][0].transforms[0](0, 3), -1.f);
+    EXPECT_FLOAT_EQ(primitive.groups[0][0].transforms[2](0, 3), 1.f);
+
+    elements->growing = true;
+    elements->base = -1.f;
+    IGeometryGroup changing(0, false);
+    ASSERT_TRUE(parseElementObject(*mParser, elements, node, changing, false));
+    ASSERT_EQ(changing.elements().size(), 1) << "cleared and filled once without motion blur";
+    EXPECT_EQ(changing.elements()[0]->groups[0][0].transforms.size(), 1);
+    EXPECT_FLOAT_EQ(changing.elements()[0]->groups[0][0].value, 0.f) << "values are at least 0";
+    EXPECT_EQ(topologyWarnings(), 1);
 }
 
 } // namespace
