@@ -10,6 +10,9 @@
 #include "maxsdk/Particles.h"
 
 #include "tulmar/core/DebugLogger.h"
+#include "tulmar/data/GroupRegistration.h"
+#include "vantor/scene/Sun.h"
+#include "vantor/scene/VolumeGridMedium.h"
 
 #include <cmath>
 
@@ -18,6 +21,15 @@ namespace Tulmar::Vantor {
 namespace {
 
 constexpr i32 TOPOLOGY_CHANGE_MESSAGE = 29;
+
+// The data-object groups the node conversions hand the render core, registered when the library starts (with
+// this file, which the scene parser always links): nested groups before the groups that hold them.
+const bool GROUPS_REGISTERED = [] {
+    DataObjects::addDelayedGroupRegistration<VolumeGridMediumParams::InterpolationParams>();
+    DataObjects::addDelayedGroupRegistration<VolumeGridMediumParams::MotionBlurInterval>();
+    DataObjects::addDelayedGroupRegistration<Sun>();
+    return true;
+}();
 
 /// The faces that reach the core: all of them, or only the visible ones.
 Stack<i32> exportedFaces(::Mesh& mesh, const bool renderHidden) {
