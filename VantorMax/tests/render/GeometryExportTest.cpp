@@ -242,6 +242,24 @@ TEST_F(GeometryExportTest, TheGeometryRowGivesNodesSharingAnObjectOneGroupWithAn
     EXPECT_EQ(offsets, (std::set<f32>{0.f, 5.f}));
 }
 
+TEST_F(GeometryExportTest, AMoveReplacesTheInstanceTransformWithoutANewGroup) {
+    TriObject* const box = CreateNewTriObject();
+    buildQuad(box->GetMesh(), 0.f);
+    INode* const node = addNode(L"Box", box);
+    mParser->parseFull(RenderSelectedFilter());
+    const Stack<SharedPtr<IGeometryGroup>> before = mCore->getScene()->geometryGroups();
+    ASSERT_EQ(before.size(), 1);
+    Matrix3 moved;
+    moved.SetTrans(Point3(0.f, 7.f, 0.f));
+    node->SetNodeTM(0, moved);
+    static_cast<ISceneParser&>(*mParser).parseScene({}, {node}, {}, {}, RenderSelectedFilter());
+    const Stack<SharedPtr<IGeometryGroup>> after = mCore->getScene()->geometryGroups();
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after[0].get(), before[0].get()) << "the group stays";
+    ASSERT_EQ(after[0]->instances().size(), 1);
+    EXPECT_FLOAT_EQ(after[0]->instances()[0]->transform().first()(1, 3), 7.f);
+}
+
 TEST_F(GeometryExportTest, AnElementEntryAlsoRegistersItsSourceAndBecomesMaterialSensitive) {
     INode* const source = addNode(L"Source", CreateNewTriObject());
     INode* const element = addNode(L"Element", CreateNewTriObject());
