@@ -1,5 +1,7 @@
 #include "HandlingFixture.h"
 
+#include "VantorMax/tests/support/TestScenes.h"
+
 #include "VantorMax/core/RendererSettingIds.h"
 
 #include "VantorMaxShared/maps/AttributeKeys.h"
@@ -18,22 +20,11 @@ namespace Tulmar::Vantor::HandlingTest {
 
 namespace {
 
-/// A quad of two faces with material ids 0 and 1, all in smoothing group 1.
+/// A quad of two faces with material ids 0 and 1.
 TriObject* newQuad() {
     TriObject* const object = CreateNewTriObject();
-    ::Mesh& mesh = object->GetMesh();
-    mesh.setNumVerts(4);
-    mesh.setVert(0, 0.f, 0.f, 0.f);
-    mesh.setVert(1, 1.f, 0.f, 0.f);
-    mesh.setVert(2, 1.f, 1.f, 0.f);
-    mesh.setVert(3, 0.f, 1.f, 0.f);
-    mesh.setNumFaces(2);
-    mesh.faces[0].setVerts(0, 1, 2);
-    mesh.faces[1].setVerts(0, 2, 3);
-    for (i32 f = 0; f < 2; ++f) {
-        mesh.faces[f].setSmGroup(1);
-        mesh.setMatID(f, MtlID(f));
-    }
+    TestSupport::buildQuad(object->GetMesh(), 0.f);
+    object->GetMesh().setMatID(1, 1);
     return object;
 }
 
@@ -54,15 +45,6 @@ TriObject* newSphere() {
         mesh.faces[f].setSmGroup(1);
     }
     return object;
-}
-
-Mtl* newMaterial(const Class_ID& id) {
-    for (ClassDesc* cd : MaxStandIn::mtlAreaClasses()) {
-        if (cd->SuperClassID() == MATERIAL_CLASS_ID && cd->ClassID() == id) {
-            return static_cast<Mtl*>(cd->Create(FALSE));
-        }
-    }
-    return nullptr;
 }
 
 void moveOnX(INode* node, const f32 from, const f32 to) {
@@ -124,10 +106,10 @@ protected:
         mHost.realParser = [](SceneParser&) {};
         mHost.realCamera = true;
         TriObject* const quad = newQuad();
-        Mtl* const multi = newMaterial(MULTI_CLASS_ID);
+        Mtl* const multi = TestSupport::newHostMaterial(MULTI_CLASS_ID);
         static_cast<MultiMtl*>(multi)->SetNumSubMtls(2);
         for (i32 i = 0; i < 2; ++i) {
-            multi->SetSubMtl(i, newMaterial(DMTL_CLASS_ID));
+            multi->SetSubMtl(i, TestSupport::newHostMaterial(DMTL_CLASS_ID));
         }
         mStatic = addNode(quad);
         mStatic->SetName(L"Static");

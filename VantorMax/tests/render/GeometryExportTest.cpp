@@ -1,4 +1,5 @@
 #include "VantorMax/tests/render/ParserFixture.h"
+#include "VantorMax/tests/support/TestScenes.h"
 
 #include "VantorMax/core/RenderParams.h"
 #include "VantorMax/core/RendererSettingIds.h"
@@ -19,31 +20,6 @@
 namespace Tulmar::Vantor {
 
 namespace {
-
-/// A quad of two triangles in the z = 0 plane, moved by `offset` on x, with texture channel 1.
-void buildQuad(::Mesh& mesh, const f32 offset) {
-    mesh.setNumVerts(4);
-    mesh.setVert(0, offset, 0.f, 0.f);
-    mesh.setVert(1, offset + 1.f, 0.f, 0.f);
-    mesh.setVert(2, offset + 1.f, 1.f, 0.f);
-    mesh.setVert(3, offset, 1.f, 0.f);
-    mesh.setNumFaces(2);
-    mesh.faces[0].setVerts(0, 1, 2);
-    mesh.faces[1].setVerts(0, 2, 3);
-    for (::Face& face : mesh.faces) {
-        face.setSmGroup(1);
-        face.setEdgeVisFlags(EDGE_VIS, EDGE_VIS, EDGE_INVIS);
-    }
-    mesh.setNumMaps(2);
-    mesh.setMapSupport(1);
-    mesh.setNumMapVerts(1, 4);
-    for (i32 v = 0; v < 4; ++v) {
-        mesh.mapVerts(1)[v] = UVVert(f32(v), 0.5f, 0.f);
-    }
-    mesh.setNumMapFaces(1, 2);
-    mesh.mapFaces(1)[0].setTVerts(0, 1, 2);
-    mesh.mapFaces(1)[1].setTVerts(0, 2, 3);
-}
 
 /// A geometry object whose render mesh is built per time by `build`; it changes over the shutter unless static.
 class DeformingObject final : public GeomObject {
@@ -108,7 +84,7 @@ TEST_F(GeometryExportTest, MeshStepsFollowTheObjectsChangesWithinTheShutter) {
                           Case{"deforming object with blur off", true, false, 1}}) {
         mParams.motionBlur.geometryBlur = c.geometryBlur;
         auto* const object =
-            new DeformingObject([](TimeValue t, ::Mesh& m) { buildQuad(m, f32(t) / 80.f); }, c.animated);
+            new DeformingObject([](TimeValue t, ::Mesh& m) { TestSupport::buildQuad(m, f32(t) / 80.f); }, c.animated);
         INode* const node = addNode(L"Quad", object);
         IGeometryGroup group(0, false);
         ASSERT_TRUE(convert(node, object, group)) << c.name;
@@ -126,7 +102,7 @@ TEST_F(GeometryExportTest, MeshStepsFollowTheObjectsChangesWithinTheShutter) {
 TEST_F(GeometryExportTest, ATopologyChangeDropsTheMotionBlurWithOneWarning) {
     auto* const object = new DeformingObject(
         [](const TimeValue t, ::Mesh& m) {
-            buildQuad(m, 0.f);
+            TestSupport::buildQuad(m, 0.f);
             if (t > 0) {
                 m.setNumFaces(1, TRUE);
             }
@@ -173,7 +149,7 @@ TEST_F(GeometryExportTest, FacesMapChannelsAndMaterialIdsReachTheCoreMesh) {
         mParams.rendHidden = c.renderHidden;
         auto* const object = new DeformingObject(
             [&c](TimeValue, ::Mesh& m) {
-                buildQuad(m, 0.f);
+                TestSupport::buildQuad(m, 0.f);
                 c.edit(m);
             },
             false);
@@ -208,7 +184,7 @@ TEST_F(GeometryExportTest, EmptyMeshesAndObjectsWithoutOneExportNothing) {
 
 TEST_F(GeometryExportTest, ParticleSystemsEvaluateOnceAndCopyStepZeroForward) {
     auto* const particles =
-        new DeformingObject([](TimeValue t, ::Mesh& m) { buildQuad(m, f32(t) / 80.f); }, true, true);
+        new DeformingObject([](TimeValue t, ::Mesh& m) { TestSupport::buildQuad(m, f32(t) / 80.f); }, true, true);
     IGeometryGroup group(0, false);
     Stack<i32> primitives;
     ASSERT_TRUE(convert(addNode(L"Particles", particles), particles, group, &primitives));
@@ -221,7 +197,7 @@ TEST_F(GeometryExportTest, ParticleSystemsEvaluateOnceAndCopyStepZeroForward) {
 
 TEST_F(GeometryExportTest, TheGeometryRowGivesNodesSharingAnObjectOneGroupWithAnInstanceEach) {
     TriObject* const shared = CreateNewTriObject();
-    buildQuad(shared->GetMesh(), 0.f);
+    TestSupport::buildQuad(shared->GetMesh(), 0.f);
     INode* const a = addNode(L"A", shared);
     INode* const b = addNode(L"B", shared);
     Matrix3 moved;
@@ -244,7 +220,7 @@ TEST_F(GeometryExportTest, TheGeometryRowGivesNodesSharingAnObjectOneGroupWithAn
 
 TEST_F(GeometryExportTest, AMoveReplacesTheInstanceTransformWithoutANewGroup) {
     TriObject* const box = CreateNewTriObject();
-    buildQuad(box->GetMesh(), 0.f);
+    TestSupport::buildQuad(box->GetMesh(), 0.f);
     INode* const node = addNode(L"Box", box);
     mParser->parseFull(RenderSelectedFilter());
     const Stack<SharedPtr<IGeometryGroup>> before = mCore->getScene()->geometryGroups();

@@ -1,4 +1,5 @@
 #include "VantorMax/tests/render/ParserFixture.h"
+#include "VantorMax/tests/support/TestScenes.h"
 
 #include "VantorMax/core/RenderHandler.h"
 #include "VantorMax/core/RenderHandlingIds.h"
@@ -99,16 +100,6 @@ struct Recorder {
         return all;
     }
 };
-
-/// A material of one of the host's own classes.
-Mtl* createMaterial(const Class_ID& id) {
-    for (ClassDesc* cd : MaxStandIn::mtlAreaClasses()) {
-        if (cd->SuperClassID() == MATERIAL_CLASS_ID && cd->ClassID() == id) {
-            return static_cast<Mtl*>(cd->Create(FALSE));
-        }
-    }
-    return nullptr;
-}
 
 std::string nameOf(INode* node) {
     return String(node->GetName()).asUtf8();
@@ -392,13 +383,13 @@ TEST_F(SceneParserTest, DefaultLightsOnlyForMaterialEditorRendersWithoutTheirOwn
 }
 
 TEST_F(SceneParserTest, NodeMaterialsAreConvertedOncePerStateAndSlot) {
-    Mtl* const shared = createMaterial(MULTI_CLASS_ID);
+    Mtl* const shared = TestSupport::newHostMaterial(MULTI_CLASS_ID);
     ASSERT_NE(shared, nullptr);
     auto* const multi = static_cast<MultiMtl*>(shared);
     multi->SetNumSubMtls(3);
     std::vector<Mtl*> subs;
     for (int i = 0; i < 3; ++i) {
-        subs.push_back(createMaterial(DMTL_CLASS_ID));
+        subs.push_back(TestSupport::newHostMaterial(DMTL_CLASS_ID));
         multi->SetSubMtl(i, subs.back());
     }
     INode* const first = addNode(L"First", CreateNewTriObject());
@@ -453,7 +444,7 @@ TEST_F(SceneParserTest, NodeMaterialsAreConvertedOncePerStateAndSlot) {
 
 TEST_F(SceneParserTest, TheGlobalVolumeMaterialIsSetAndClearedAgain) {
     dynamic_cast<MaxSettings&>(settings())
-        .setPblockParam(RenderHandlingId::PARAM_GLOBAL_VOLUME_MTL, createMaterial(DMTL_CLASS_ID), 0);
+        .setPblockParam(RenderHandlingId::PARAM_GLOBAL_VOLUME_MTL, TestSupport::newHostMaterial(DMTL_CLASS_ID), 0);
     settings().setProperty(RenderHandlingId::GLOBAL_VOLUME_MTL_USE, Property(true));
     mParser->exportSceneWideItems();
     EXPECT_TRUE(mCore->getScene()->globalVolumeMaterial());
