@@ -80,6 +80,10 @@ CameraExportResult parseCamera(RenderParams& params, IMaxSettings& settings, ISc
 std::vector<Texmap*> collectTexmaps(IMaxSettings& settings);
 
 // Cameras.
+/// The system's camera `camera` fills `data` itself (its own export) at t, with the shutter from `shutterOpen` to
+/// `shutterClose` and the render's "dof.bokehResolution".
+void exportOwnCamera(::Object* camera, TimeValue t, TimeValue shutterOpen, TimeValue shutterClose,
+                     i32 bokehResolution, IMaxSettings& settings, CameraData& data);
 /// The shutter speed (1 / seconds) of the system's camera modifier when it is the first modifier of `node`.
 Optional<f32> cameraModifierShutterSpeed(INode* node, TimeValue t);
 

@@ -70,10 +70,7 @@ VANTOR_PENDING bool isPreservedUnderOverride(const RenderParams&, Mtl*) {
     return false;
 }
 
-VANTOR_PENDING CameraExportResult parseCamera(RenderParams&, IMaxSettings&, IScene&) {
-    CameraExportResult result;
-    return result;
-}
+VANTOR_PENDING void exportOwnCamera(::Object*, TimeValue, TimeValue, TimeValue, i32, IMaxSettings&, CameraData&) {}
 
 VANTOR_PENDING Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
     return NONE;

@@ -15,8 +15,25 @@ Point3 normalisedOrZero(const Point3& v) {
     return length > 0.f ? v * (1.f / length) : Point3(0.f, 0.f, 0.f);
 }
 
-f32 cornerAngle(const Point3& a, const Point3& b) {
-    return std::acos(std::clamp(a % b, -1.f, 1.f));
+/// acos within 2e-8 rad (Abramowitz and Stegun 4.4.46), without the library call: the normals of a large mesh
+/// take two per face.
+f32 fastAcos(const f32 cosine) {
+    const f32 x = std::abs(std::clamp(cosine, -1.f, 1.f));
+    const f32 poly =
+        1.5707963050f +
+        x * (-0.2145988016f +
+             x * (0.0889789874f +
+                  x * (-0.0501743046f +
+                       x * (0.0308918810f + x * (-0.0170881256f + x * (0.0066700901f + x * -0.0012624911f))))));
+    const f32 angle = std::sqrt(1.f - x) * poly;
+    return cosine < 0.f ? std::numbers::pi_v<f32> - angle : angle;
+}
+
+/// The angle between the edges `a` and `b` that leave one corner, from their squared lengths; a zero-length
+/// edge makes a right angle.
+f32 cornerAngle(const Point3& a, const Point3& b, const f32 aSquared, const f32 bSquared) {
+    const f32 lengths = std::sqrt(aSquared * bSquared);
+    return fastAcos(lengths > 0.f ? (a % b) / lengths : 0.f);
 }
 
 } // namespace
@@ -45,13 +62,14 @@ void MeshNormalsCalculator::calculateNormals(Stack<Dir>& normals) {
     }
     buildSlots();
     Stack<Point3> sums;
-    sums.resize(mSlotMasks.size(), Point3(0.f, 0.f, 0.f));
+    sums.resizeForOverwrite(mSlotMasks.size());
+    std::fill(sums.begin(), sums.end(), Point3(0.f, 0.f, 0.f));
     if (fromMesh) {
         normalsFromMesh(sums);
     } else {
         normalsFromSmoothingGroups(sums);
     }
-    normals.resize(sums.size(), Dir(0.f, 0.f, 0.f));
+    normals.resizeForOverwrite(sums.size());
     for (i32 slot = 0; slot < sums.size(); ++slot) {
         normals[slot] = encodeNormal(normalisedOrZero(sums[slot]));
     }
@@ -60,14 +78,15 @@ void MeshNormalsCalculator::calculateNormals(Stack<Dir>& normals) {
 void MeshNormalsCalculator::buildSlots() {
     const i32 vertexCount = mMesh.getNumVerts();
     const i32 faceCount = mMesh.getNumFaces();
-    mRuns.clear();
-    mRuns.resize(vertexCount);
-    mFaceTable.clear();
-    mFaceTable.resize(faceCount * 6, 0);
+    // Large tables are sized without a value loop: each is filled below before it is read.
+    mRuns.resizeForOverwrite(vertexCount);
+    std::fill(mRuns.begin(), mRuns.end(), VertexRun());
+    mFaceTable.resizeForOverwrite(faceCount * 6);
 
     // Each vertex can need at most one slot per face using it: the prefix sums of those uses give room for every run.
     Stack<u32> capacityStart;
-    capacityStart.resize(vertexCount + 1, 0);
+    capacityStart.resizeForOverwrite(vertexCount + 1);
+    std::fill(capacityStart.begin(), capacityStart.end(), 0u);
     for (const ::Face& face : mMesh.faces) {
         for (const DWORD v : face.v) {
             ++capacityStart[i32(v) + 1];
@@ -77,7 +96,7 @@ void MeshNormalsCalculator::buildSlots() {
         capacityStart[v + 1] += capacityStart[v];
     }
     Stack<DWORD> spacious;
-    spacious.resize(i32(capacityStart[vertexCount]), 0);
+    spacious.resizeForOverwrite(i32(capacityStart[vertexCount]));
     for (i32 f = 0; f < faceCount; ++f) {
         const ::Face& face = mMesh.faces[size_t(f)];
         for (i32 corner = 0; corner < 3; ++corner) {
@@ -101,8 +120,8 @@ void MeshNormalsCalculator::buildSlots() {
         mRuns[v].start = next;
         next += mRuns[v].groupSlots + mRuns[v].zeroSlots;
     }
-    mSlotMasks.clear();
-    mSlotMasks.resize(i32(next), 0);
+    mSlotMasks.resizeForOverwrite(i32(next));
+    std::fill(mSlotMasks.begin(), mSlotMasks.end(), DWORD(0));
     for (i32 v = 0; v < vertexCount; ++v) {
         std::copy_n(&spacious[i32(capacityStart[v])], mRuns[v].groupSlots, &mSlotMasks[i32(mRuns[v].start)]);
     }
@@ -122,15 +141,17 @@ i32 MeshNormalsCalculator::takeCornerSlot(const i32 vertex, const DWORD group) {
 void MeshNormalsCalculator::normalsFromSmoothingGroups(Stack<Point3>& sums) {
     for (i32 f = 0; f < mMesh.getNumFaces(); ++f) {
         const ::Face& face = mMesh.faces[size_t(f)];
-        const Point3 p[3] = {mMesh.verts[face.v[0]], mMesh.verts[face.v[1]], mMesh.verts[face.v[2]]};
-        const Point3 e[3] = {normalisedOrZero(p[1] - p[0]), normalisedOrZero(p[2] - p[1]),
-                             normalisedOrZero(p[0] - p[2])};
+        const Point3& p0 = mMesh.verts[face.v[0]];
+        const Point3& p1 = mMesh.verts[face.v[1]];
+        const Point3& p2 = mMesh.verts[face.v[2]];
+        const Point3 e[3] = {p1 - p0, p2 - p1, p0 - p2};
         const Point3 faceNormal = normalisedOrZero(e[0] ^ e[1]);
         const DWORD group = face.smGroup;
         f32 angles[3] = {1.f, 1.f, 1.f};
         if (group != 0) {
-            angles[0] = cornerAngle(e[0], e[2] * -1.f);
-            angles[1] = cornerAngle(e[1], e[0] * -1.f);
+            const f32 squared[3] = {e[0].LengthSquared(), e[1].LengthSquared(), e[2].LengthSquared()};
+            angles[0] = cornerAngle(e[0], -e[2], squared[0], squared[2]);
+            angles[1] = cornerAngle(e[1], -e[0], squared[1], squared[0]);
             angles[2] = std::numbers::pi_v<f32> - angles[0] - angles[1];
         }
         for (i32 corner = 0; corner < 3; ++corner) {

@@ -9,6 +9,7 @@
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/core/WaitWhileBusy.h"
 #include "VantorMax/maxApi/ReferenceManager.h"
+#include "VantorMax/parsers/GeometryExport.h"
 #include "VantorMax/parsers/ParserSettings.h"
 #include "VantorMax/parsers/SceneParserTables.h"
 
@@ -62,6 +63,7 @@ SceneParser::SceneParser(IRenderingCore& core, RenderParams& params, ReferenceMa
     , mReferences(references)
     , mOutput(output) {
     initMapConverter();
+    installGeometryConversions(mConversions);
 }
 
 SceneParser::~SceneParser() = default;

@@ -208,8 +208,11 @@ std::unique_ptr<IDrHandler> FakeHost::createDrHandler() {
     return std::make_unique<FakeDrHandler>(*this);
 }
 
-CameraExportResult FakeHost::parseCamera(RenderParams&, IMaxSettings&, IScene&) {
+CameraExportResult FakeHost::parseCamera(RenderParams& params, IMaxSettings& store, IScene& scene) {
     log.add("host.parseCamera");
+    if (realCamera) {
+        return Vantor::parseCamera(params, store, scene);
+    }
     CameraExportResult result;
     result.nodes = cameraNodes;
     return result;

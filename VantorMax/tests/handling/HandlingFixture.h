@@ -186,6 +186,8 @@ public:
     Optional<RenderSelectedFilter> cameraNodes;
     /// When set, renders export through the real scene parser, set up by this function (its conversions).
     Function<void(SceneParser&)> realParser;
+    /// Renders export their camera through the real camera parser.
+    bool realCamera = false;
 
     CallLog log;
     /// The usage-data channel every production and interactive render gets.

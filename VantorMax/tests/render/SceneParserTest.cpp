@@ -1,4 +1,5 @@
-#include "VantorMax/tests/render/RenderFixture.h"
+#include "VantorMax/tests/render/ParserFixture.h"
+#include "VantorMax/tests/support/TestScenes.h"
 
 #include "VantorMax/core/RenderHandler.h"
 #include "VantorMax/core/RenderHandlingIds.h"
@@ -100,47 +101,16 @@ struct Recorder {
     }
 };
 
-/// A material of one of the host's own classes.
-Mtl* createMaterial(const Class_ID& id) {
-    for (ClassDesc* cd : MaxStandIn::mtlAreaClasses()) {
-        if (cd->SuperClassID() == MATERIAL_CLASS_ID && cd->ClassID() == id) {
-            return static_cast<Mtl*>(cd->Create(FALSE));
-        }
-    }
-    return nullptr;
-}
-
 std::string nameOf(INode* node) {
     return String(node->GetName()).asUtf8();
 }
 
-class SceneParserTest : public RenderFixture {
+class SceneParserTest : public ParserFixture {
 protected:
     void SetUp() override {
-        RenderFixture::SetUp();
-        MaxStandIn::resetScene();
-        mCore = Core::createInstance(makeShared<SimpleSettings>(), nullptr, u"Main1");
-        mParams.renderer = &installRenderer();
-        mParams.sceneRoot = GetCOREInterface()->GetRootNode();
-        mParams.motionBlur.intervalStart = mParams.motionBlur.intervalEnd = 0;
-        settings().setProperty(SettingId::MULTITHREADED_PARSING, Property(true));
-        settings().setProperty(SettingId::INTERACTIVE, Property(false));
-        ReferenceManager::Arguments arguments;
-        arguments.sceneRoot = mParams.sceneRoot;
-        arguments.settings = &settings();
-        arguments.core = mCore.get();
-        mReferences = new ReferenceManager(arguments);
-        mParser = std::make_unique<SceneParser>(*mCore, mParams, *mReferences, nullptr);
+        ParserFixture::SetUp();
         recordConversions(*mParser);
     }
-    void TearDown() override {
-        mParser.reset();
-        mReferences->DeleteThis();
-        MaxStandIn::resetScene();
-        RenderFixture::TearDown();
-    }
-
-    IMaxSettings& settings() { return mParams.getSettings(); }
 
     /// An interactive update with the reference manager's four sets.
     void update(std::set<INode*> changed, std::set<INode*> moved, std::set<INode*> material,
@@ -173,16 +143,6 @@ protected:
         }
     }
 
-    INode* addNode(const wchar_t* name, ::Object* object) {
-        INode* const node = GetCOREInterface()->CreateObjectNode(object);
-        node->SetName(name);
-        return node;
-    }
-
-    SharedPtr<IRenderingCore> mCore;
-    RenderParams mParams;
-    ReferenceManager* mReferences = nullptr;
-    std::unique_ptr<SceneParser> mParser;
     Recorder mRecorder;
     std::string mThrowFor;
 };
@@ -423,13 +383,13 @@ TEST_F(SceneParserTest, DefaultLightsOnlyForMaterialEditorRendersWithoutTheirOwn
 }
 
 TEST_F(SceneParserTest, NodeMaterialsAreConvertedOncePerStateAndSlot) {
-    Mtl* const shared = createMaterial(MULTI_CLASS_ID);
+    Mtl* const shared = TestSupport::newHostMaterial(MULTI_CLASS_ID);
     ASSERT_NE(shared, nullptr);
     auto* const multi = static_cast<MultiMtl*>(shared);
     multi->SetNumSubMtls(3);
     std::vector<Mtl*> subs;
     for (int i = 0; i < 3; ++i) {
-        subs.push_back(createMaterial(DMTL_CLASS_ID));
+        subs.push_back(TestSupport::newHostMaterial(DMTL_CLASS_ID));
         multi->SetSubMtl(i, subs.back());
     }
     INode* const first = addNode(L"First", CreateNewTriObject());
@@ -484,7 +444,7 @@ TEST_F(SceneParserTest, NodeMaterialsAreConvertedOncePerStateAndSlot) {
 
 TEST_F(SceneParserTest, TheGlobalVolumeMaterialIsSetAndClearedAgain) {
     dynamic_cast<MaxSettings&>(settings())
-        .setPblockParam(RenderHandlingId::PARAM_GLOBAL_VOLUME_MTL, createMaterial(DMTL_CLASS_ID), 0);
+        .setPblockParam(RenderHandlingId::PARAM_GLOBAL_VOLUME_MTL, TestSupport::newHostMaterial(DMTL_CLASS_ID), 0);
     settings().setProperty(RenderHandlingId::GLOBAL_VOLUME_MTL_USE, Property(true));
     mParser->exportSceneWideItems();
     EXPECT_TRUE(mCore->getScene()->globalVolumeMaterial());

@@ -6,6 +6,7 @@
 #include "VantorMax/settings/CoreParamBlockDesc2.h"
 #include "VantorMax/settings/SceneScans.h"
 
+#include "VantorMax/tests/support/ModifierDouble.h"
 #include "VantorMax/tests/support/PluginCamera.h"
 #include "VantorMaxUtils/Camera/CameraParams.h"
 
@@ -64,26 +65,10 @@ ParamBlockDesc2& modifierBlockDesc() {
     return *desc;
 }
 
-class ModifierDouble final : public Modifier {
-public:
-    explicit ModifierDouble(const Class_ID id)
-        : mId(id) {
-        ReplaceReference(0, CreateParameterBlock2(&modifierBlockDesc(), this));
-    }
-    ~ModifierDouble() override { DeleteAllRefsFromMe(); }
-    Class_ID ClassID() override { return mId; }
-    ChannelMask ChannelsUsed() override { return GEOM_CHANNEL; }
-    ChannelMask ChannelsChanged() override { return GEOM_CHANNEL; }
-    void ModifyObject(TimeValue, ModContext&, ObjectState*, INode*) override {}
-    int NumRefs() override { return 1; }
-    RefTargetHandle GetReference(int) override { return mBlock; }
-    void SetReference(int, RefTargetHandle target) override { mBlock = dynamic_cast<IParamBlock2*>(target); }
-    IParamBlock2* GetParamBlock(int) override { return mBlock; }
-
-private:
-    Class_ID mId;
-    IParamBlock2* mBlock = nullptr;
-};
+/// A modifier of class `id` over the test block.
+TestSupport::ModifierDouble* newModifier(const Class_ID id) {
+    return new TestSupport::ModifierDouble(id, modifierBlockDesc());
+}
 
 INode* addNode(::Object* object, Mtl* mtl = nullptr) {
     INode* const node = GetCOREInterface()->CreateObjectNode(object);
@@ -278,7 +263,7 @@ TEST_F(PostLoadUpgradeTest, ObsoleteValuesSurviveTheRoundTripToTheUpgrade) {
 
 TEST_F(PostLoadUpgradeTest, BloomScanJudgesTheCameraByItsOwnSwitches) {
     // A camera modifier on the system's camera does not count; on another object it does.
-    auto* const modifier = new ModifierDouble(VANTOR_CAMERA_MOD_CLASS_ID);
+    auto* const modifier = newModifier(VANTOR_CAMERA_MOD_CLASS_ID);
     IDerivedObject* const stack = CreateDerivedObject(newPluginCamera(false));
     stack->AddModifier(modifier);
     addNode(stack);
@@ -289,7 +274,7 @@ TEST_F(PostLoadUpgradeTest, BloomScanJudgesTheCameraByItsOwnSwitches) {
     INode* const ownNode = addNode(own);
     EXPECT_TRUE(sceneUsesBloomGlare());
     GetCOREInterface()->DeleteNode(ownNode);
-    auto* const other = new ModifierDouble(VANTOR_CAMERA_MOD_CLASS_ID);
+    auto* const other = newModifier(VANTOR_CAMERA_MOD_CLASS_ID);
     addModifiedNode(other);
     EXPECT_FALSE(sceneUsesBloomGlare());
     other->GetParamBlock(0)->SetValue(259, 0, 1);
@@ -313,7 +298,7 @@ TEST_F(PostLoadUpgradeTest, DisplacementOffInMaxAppliesTheActionWithoutANotice) 
 }
 
 TEST_F(PostLoadUpgradeTest, SharedDisplacementModifierIsScaledOnce) {
-    auto* const modifier = new ModifierDouble(VANTOR_DISPLACEMENT_MOD_CLASS_ID);
+    auto* const modifier = newModifier(VANTOR_DISPLACEMENT_MOD_CLASS_ID);
     IDerivedObject* const stack = CreateDerivedObject(CreateNewTriObject());
     stack->AddModifier(modifier);
     addNode(stack);

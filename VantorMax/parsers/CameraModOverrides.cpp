@@ -1,0 +1,190 @@
+// What the system's camera modifier on a camera node overrides: render settings for this render, and members of
+// the render core's camera. Read through the modifier's parameter block only (the class belongs to the
+// scene-objects plug-in).
+
+#include "VantorMax/core/RendererServices.h"
+#include "VantorMax/parsers/CameraParser.h"
+
+#include "iparamb2.h"
+
+#include "tulmar/core/Exception.h"
+#include "vantor/core/IRenderingCore.h"
+
+#include <limits>
+
+namespace Tulmar::Vantor {
+
+namespace {
+
+enum CameraModParam : ParamID {
+    USE_OVERRIDE_FOCUS = 101,
+    OVERRIDE_FOCUS_DISTANCE = 102,
+    TYPE_OVERRIDE = 200,
+    USE_TYPE_OVERRIDE = 201,
+    ISO = 202,
+    F_STOP = 203,
+    SENSOR_WIDTH = 204,
+    SHUTTER_SPEED = 206,
+    CYLINDER_HEIGHT = 207,
+    HIGHLIGHT_COMPRESSION = 211,
+    COLOR_TINT = 212,
+    CONTRAST = 213,
+    WHITE_BALANCE = 214,
+    SIMPLE_EXPOSURE = 215,
+    OVERRIDE_TONE_MAPPING = 216,
+    OVERRIDE_DOF_OFF = 217,
+    OVERRIDE_SIMPLE_EXPOSURE = 218,
+    SATURATION = 219,
+    FILMIC_HIGHLIGHTS = 220,
+    FILMIC_SHADOWS = 221,
+    VR_ENABLE = 250,
+    VR_EYE_SEPARATION = 251,
+    VR_FRONT_OFFSET = 252,
+    VR_CONVERGENCE_DISTANCE = 253,
+    VR_CONVERGENCE_SOURCE = 255,
+    OVERRIDE_VIGNETTE = 256,
+    VIGNETTE_INTENSITY = 257,
+    BLOOM_GLARE_OVERRIDE = 259,
+    BLOOM_INTENSITY = 260,
+    GLARE_INTENSITY = 261,
+    BLOOM_GLARE_THRESHOLD = 262,
+    BLOOM_GLARE_COLOR_INTENSITY = 263,
+    BLOOM_GLARE_COLOR_SHIFT = 264,
+    BLOOM_GLARE_STREAK_COUNT = 265,
+    BLOOM_GLARE_ROTATION = 266,
+    BLOOM_GLARE_STREAK_BLUR = 267,
+    BLOOM_GLARE_ENABLED = 268,
+    OVERRIDE_SHARPENING = 269,
+    SHARPENING_AMOUNT = 270,
+    SHARPENING_RADIUS = 271,
+    BLURRING_RADIUS = 272,
+    SHARPENING_BLURRING_ENABLE = 273,
+    GREEN_MAGENTA_TINT = 274,
+};
+
+/// A float parameter and the render-core property it overrides.
+struct FloatRow {
+    ParamID param;
+    i32 property;
+};
+
+const FloatRow TONE_MAPPING_ROWS[] = {{HIGHLIGHT_COMPRESSION, 332}, {CONTRAST, 339},   {WHITE_BALANCE, 333},
+                                      {GREEN_MAGENTA_TINT, 891},    {SATURATION, 348}, {FILMIC_HIGHLIGHTS, 346},
+                                      {FILMIC_SHADOWS, 347}};
+const FloatRow ALWAYS_ROWS[] = {{SHUTTER_SPEED, 343}, {F_STOP, 342}, {ISO, 341}};
+const FloatRow BLOOM_GLARE_ROWS[] = {{BLOOM_INTENSITY, 353},         {GLARE_INTENSITY, 354},
+                                     {BLOOM_GLARE_THRESHOLD, 360},   {BLOOM_GLARE_COLOR_INTENSITY, 358},
+                                     {BLOOM_GLARE_COLOR_SHIFT, 359}, {BLOOM_GLARE_ROTATION, 356},
+                                     {BLOOM_GLARE_STREAK_BLUR, 357}};
+const FloatRow SHARPENING_ROWS[] = {{SHARPENING_AMOUNT, 379}, {SHARPENING_RADIUS, 380}, {BLURRING_RADIUS, 382}};
+
+/// Reads the modifier's block at one time.
+class ModifierBlock {
+public:
+    ModifierBlock(IParamBlock2& block, const TimeValue t)
+        : mBlock(block)
+        , mTime(t) {}
+
+    bool flag(const ParamID id, const TimeValue t) const { return mBlock.GetInt(id, t) != 0; }
+    bool flag(const ParamID id) const { return flag(id, mTime); }
+    f32 number(const ParamID id, const TimeValue t) const { return mBlock.GetFloat(id, t); }
+    f32 number(const ParamID id) const { return number(id, mTime); }
+    /// An integer choice; a value outside low .. high reads as `fallback`, the parameter's default.
+    i32 choice(const ParamID id, const i32 low, const i32 high, const i32 fallback) const {
+        const i32 value = mBlock.GetInt(id, mTime);
+        return value < low || value > high ? fallback : value;
+    }
+    Rgb colour(const ParamID id) const {
+        const Color c = mBlock.GetColor(id, mTime);
+        return Rgb(c.r, c.g, c.b, 1.f);
+    }
+
+private:
+    IParamBlock2& mBlock;
+    TimeValue mTime;
+};
+
+template <size_t N> void overrideFloats(const FloatRow (&rows)[N], const ModifierBlock& block, IMaxSettings& settings) {
+    for (const FloatRow& row : rows) {
+        setOverride(settings, row.property, Property(block.number(row.param)));
+    }
+}
+
+} // namespace
+
+void applyCameraModOverrides(Modifier* modifier, const TimeValue t, const Stack<TimeValue>& sampleTimes,
+                             IMaxSettings& settings, CameraData& camera) {
+    IParamBlock2* const pb = modifier != nullptr ? modifier->GetParamBlock(0) : nullptr;
+    if (pb == nullptr) {
+        return;
+    }
+    const ModifierBlock block(*pb, t);
+    if (block.flag(OVERRIDE_TONE_MAPPING)) {
+        setOverride(settings, 344, Property(block.colour(COLOR_TINT)));
+        overrideFloats(TONE_MAPPING_ROWS, block, settings);
+    }
+    if (block.flag(OVERRIDE_SIMPLE_EXPOSURE)) {
+        setOverride(settings, 340, Property(block.number(SIMPLE_EXPOSURE)));
+    }
+    camera.set(camera.sensorWidth, block.number(SENSOR_WIDTH) / f32(GetMasterScale(UNITS_MILLIMETERS)));
+    overrideFloats(ALWAYS_ROWS, block, settings);
+    camera.set(camera.cylinderHeight, block.number(CYLINDER_HEIGHT));
+    if (block.flag(USE_TYPE_OVERRIDE)) {
+        camera.set(camera.type, CameraType(block.choice(TYPE_OVERRIDE, 2, 4, 2)));
+    }
+    if (block.flag(OVERRIDE_DOF_OFF)) {
+        camera.set(camera.dofEnabled, false);
+    }
+    if (block.flag(USE_OVERRIDE_FOCUS, 0)) {
+        AnimatedType<f32> focus(block.number(OVERRIDE_FOCUS_DISTANCE));
+        for (const TimeValue sampleTime : sampleTimes) {
+            focus.samples().push(block.number(OVERRIDE_FOCUS_DISTANCE, sampleTime));
+        }
+        camera.set(camera.focusDistance, std::move(focus));
+    }
+    if (IRenderingCore::supportsVr(i32(camera.get(camera.type))) && block.flag(VR_ENABLE)) {
+        camera.set(camera.vrEnabled, true);
+        camera.set(camera.vrEyeSeparation, block.number(VR_EYE_SEPARATION));
+        camera.set(camera.vrFrontOffset, block.number(VR_FRONT_OFFSET));
+        f32 convergence = std::numeric_limits<f32>::infinity();
+        switch (block.choice(VR_CONVERGENCE_SOURCE, 0, 2, 0)) {
+        case 0:
+            break;
+        case 1:
+            convergence = block.number(VR_CONVERGENCE_DISTANCE);
+            break;
+        case 2:
+            convergence = midShutterFocus(camera.get(camera.focusDistance));
+            break;
+        default:
+            TULMAR_STOP();
+        }
+        camera.set(camera.vrConvergenceDistance, convergence);
+    }
+    if (block.flag(OVERRIDE_VIGNETTE)) {
+        setOverride(settings, 349, Property(block.number(VIGNETTE_INTENSITY)));
+    }
+    if (block.flag(BLOOM_GLARE_OVERRIDE)) {
+        setOverride(settings, 368, Property(block.flag(BLOOM_GLARE_ENABLED)));
+        setOverride(settings, 355, Property(block.choice(BLOOM_GLARE_STREAK_COUNT, 1, 8, 3)));
+        overrideFloats(BLOOM_GLARE_ROWS, block, settings);
+    }
+    if (block.flag(OVERRIDE_SHARPENING)) {
+        overrideFloats(SHARPENING_ROWS, block, settings);
+        setOverride(settings, 383, Property(block.flag(SHARPENING_BLURRING_ENABLE)));
+    }
+}
+
+f32 midShutterFocus(const AnimatedType<f32>& focus) {
+    const i32 count = focus.sampleCount();
+    if (count < 2) {
+        return focus.staticValue();
+    }
+    const f32 k = f32(count - 1) * 0.5f;
+    const i32 i = i32(k);
+    const f32 blend = k - f32(i);
+    const Stack<f32>& samples = focus.samples();
+    return blend == 0.f ? samples[i] : (1.f - blend) * samples[i] + blend * samples[i + 1];
+}
+
+} // namespace Tulmar::Vantor

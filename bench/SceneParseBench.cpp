@@ -1,0 +1,170 @@
+// The scene parse of large meshes with its parallel conversion against the same parse with multithreaded parsing
+// off, and the smoothing-group normals of a mesh against a plain loop over its flat face normals.
+#include "VantorMax/core/MaxEnvironment.h"
+#include "VantorMax/core/PluginServices.h"
+#include "VantorMax/core/RenderParams.h"
+#include "VantorMax/core/RendererSettingIds.h"
+#include "VantorMax/maxApi/ReferenceManager.h"
+#include "VantorMax/maxApi/VantorMax.h"
+#include "VantorMax/parsers/MeshNormalsCalculator.h"
+#include "VantorMax/parsers/SceneParser.h"
+#include "VantorMax/tests/support/TestApplicationContext.h"
+
+#include "maxsdk/ObjectTri.h"
+
+#include "tulmar/thread/MainThread.h"
+#include "vantor/core/Core.h"
+#include "vantor/props/SimpleSettings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <map>
+
+using namespace Tulmar;
+using namespace Tulmar::Vantor;
+
+namespace {
+
+constexpr i32 MESH_COUNT = 64;
+
+/// A grid of about `faces` faces (two per quad), its quads alternating between smoothing groups 1 and 2.
+void buildGrid(::Mesh& mesh, const i32 faces) {
+    const i32 side = i32(std::sqrt(f64(faces) / 2.0)) + 1;
+    mesh.setNumVerts(side * side);
+    for (i32 y = 0; y < side; ++y) {
+        for (i32 x = 0; x < side; ++x) {
+            mesh.setVert(y * side + x, f32(x), f32(y), f32((x * 7 + y * 3) % 5) * 0.1f);
+        }
+    }
+    mesh.setNumFaces(2 * (side - 1) * (side - 1));
+    i32 f = 0;
+    for (i32 y = 0; y + 1 < side; ++y) {
+        for (i32 x = 0; x + 1 < side; ++x) {
+            const i32 a = y * side + x;
+            const DWORD group = (x + y) % 2 == 0 ? 1 : 2;
+            mesh.faces[f].setVerts(a, a + 1, a + side + 1);
+            mesh.faces[f++].setSmGroup(group);
+            mesh.faces[f].setVerts(a, a + side + 1, a + side);
+            mesh.faces[f++].setSmGroup(group);
+        }
+    }
+}
+
+/// The plug-in environment and a renderer whose settings the parser reads, over a scene of 64 grids of 250 000
+/// faces, one node each; made once for the process.
+struct ParseScene {
+    ParseScene() {
+        Core::startup(makeShared<TestDoubles::TestApplicationContext>(finalizeParamDefaults()));
+        registerParamBlocks();
+        MaxEnvironment::startup(nullptr);
+        MaxStandIn::resetScene();
+        renderer = new VantorMax();
+        GetCOREInterface()->AssignRenderer(RS_Production, renderer);
+        params.renderer = renderer;
+        params.sceneRoot = GetCOREInterface()->GetRootNode();
+        params.motionBlur.intervalStart = params.motionBlur.intervalEnd = 0;
+        params.getSettings().setProperty(SettingId::INTERACTIVE, Property(false));
+        for (i32 i = 0; i < MESH_COUNT; ++i) {
+            TriObject* const grid = CreateNewTriObject();
+            buildGrid(grid->GetMesh(), 250000);
+            GetCOREInterface()->CreateObjectNode(grid);
+        }
+    }
+
+    /// One full parse into a new render core of `workers` workers; the parse's own time in seconds.
+    f64 parse(const bool multithreaded, const i32 workers) {
+        auto coreSettings = makeShared<SimpleSettings>();
+        coreSettings->setProperty(SettingId::RENDER_THREADS, Property(workers));
+        SharedPtr<IRenderingCore> core = Core::createInstance(coreSettings, nullptr, u"Bench");
+        params.getSettings().setProperty(SettingId::MULTITHREADED_PARSING, Property(multithreaded));
+        ReferenceManager::Arguments arguments;
+        arguments.sceneRoot = params.sceneRoot;
+        arguments.settings = &params.getSettings();
+        arguments.core = core.get();
+        ReferenceManager* const references = new ReferenceManager(arguments);
+        f64 seconds = 0.;
+        {
+            SceneParser parser(*core, params, *references, nullptr);
+            const auto start = std::chrono::steady_clock::now();
+            parser.parseFull(RenderSelectedFilter());
+            seconds = std::chrono::duration<f64>(std::chrono::steady_clock::now() - start).count();
+            if (core->getScene()->geometryGroups().size() != MESH_COUNT) {
+                std::abort();
+            }
+        }
+        references->DeleteThis();
+        return seconds;
+    }
+
+    MainThreadBinding mainThread;
+    VantorMax* renderer = nullptr;
+    RenderParams params;
+};
+
+ParseScene& parseScene() {
+    static ParseScene scene;
+    return scene;
+}
+
+/// Target: with 8 workers at least 4× faster than with multithreaded parsing off, measured in the same run
+/// (counter "speedup").
+void BM_FullParse64Meshes(benchmark::State& state) {
+    ParseScene& scene = parseScene();
+    f64 serial = 0.;
+    f64 parallel = 0.;
+    for (auto _ : state) {
+        serial += scene.parse(false, 8);
+        const f64 seconds = scene.parse(true, 8);
+        parallel += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["serialSeconds"] = serial / f64(state.iterations());
+    state.counters["parallelSeconds"] = parallel / f64(state.iterations());
+    state.counters["speedup"] = serial / parallel;
+}
+BENCHMARK(BM_FullParse64Meshes)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
+
+::Mesh& normalsMesh(const i32 faces) {
+    static std::map<i32, ::Mesh> meshes;
+    ::Mesh& mesh = meshes[faces];
+    if (mesh.getNumFaces() == 0) {
+        buildGrid(mesh, faces);
+    }
+    return mesh;
+}
+
+/// Target: within 3× of BM_FlatFaceNormals at 1 M faces; its time per face at 1 M within 1.3× of that at 10 k.
+void BM_SmoothingGroupNormals(benchmark::State& state) {
+    ::Mesh& mesh = normalsMesh(i32(state.range(0)));
+    Stack<Dir> normals;
+    for (auto _ : state) {
+        MeshNormalsCalculator calculator(mesh);
+        calculator.calculateNormals(normals);
+        benchmark::DoNotOptimize(normals.data());
+    }
+    state.SetItemsProcessed(state.iterations() * mesh.getNumFaces());
+}
+BENCHMARK(BM_SmoothingGroupNormals)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+/// The floor: one normalised cross product per face.
+void BM_FlatFaceNormals(benchmark::State& state) {
+    ::Mesh& mesh = normalsMesh(i32(state.range(0)));
+    Stack<Dir> normals;
+    for (auto _ : state) {
+        normals.resize(mesh.getNumFaces(), Dir(0.f, 0.f, 0.f));
+        for (i32 f = 0; f < mesh.getNumFaces(); ++f) {
+            const ::Face& face = mesh.faces[f];
+            const Point3 n = (mesh.getVert(i32(face.v[1])) - mesh.getVert(i32(face.v[0]))) ^
+                             (mesh.getVert(i32(face.v[2])) - mesh.getVert(i32(face.v[0])));
+            const f32 length = n.Length();
+            normals[f] = length > 0.f ? Dir(n.x / length, n.y / length, n.z / length) : Dir(0.f, 0.f, 0.f);
+        }
+        benchmark::DoNotOptimize(normals.data());
+    }
+    state.SetItemsProcessed(state.iterations() * mesh.getNumFaces());
+}
+BENCHMARK(BM_FlatFaceNormals)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+} // namespace
