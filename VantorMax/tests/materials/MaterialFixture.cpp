@@ -73,7 +73,6 @@ void MaterialFixture::SetUp() {
     MaxStandIn::resetScene();
     MaxEnvironment::startup(nullptr);
     Ui::getErrorWindow().clear();
-    mConverter = std::make_unique<TexmapToIMapConverter>(TexmapToIMapConverter::Options());
 }
 
 void MaterialFixture::TearDown() {

@@ -119,7 +119,8 @@ protected:
 
     MainThreadBinding mMainThread;
     RenderParams mParams;
-    std::unique_ptr<TexmapToIMapConverter> mConverter;
+    std::unique_ptr<TexmapToIMapConverter> mConverter =
+        std::make_unique<TexmapToIMapConverter>(TexmapToIMapConverter::Options());
     std::vector<std::unique_ptr<BlockBuilder>> mBuilders;
 };
 
