@@ -91,15 +91,21 @@ f32 evalSlotMono(const MaterialMapSlotEvaluator& slot, const IShadeContext& cont
     return blend(slot, value.value * slot.monoMultiplier(), slot.constantMono(), value.alpha);
 }
 
+/// What a slot without a map stands for: its constant scaled by its multiplier and its level. (The evaluator's
+/// constant leaves the level out, which would drop a light material's intensity from the product.)
+Rgb constantValue(const MaterialMapSlot& slot) {
+    return slot.color * slot.factor * slot.multiplier;
+}
+
 MaterialMapSlot multiplyMapSlots(const MaterialMapSlot& a, const MaterialMapSlot& b) {
-    const MaterialMapSlotEvaluator first(a);
-    const MaterialMapSlotEvaluator second(b);
-    if (!first.hasMap() && !second.hasMap()) {
-        return MaterialMapSlot(first.constantColor() * second.constantColor());
+    const bool aMapped = MaterialMapSlotEvaluator(a).hasMap();
+    const bool bMapped = MaterialMapSlotEvaluator(b).hasMap();
+    if (!aMapped && !bMapped) {
+        return MaterialMapSlot(constantValue(a) * constantValue(b));
     }
-    if (first.hasMap() != second.hasMap()) {
-        MaterialMapSlot mapped = first.hasMap() ? a : b;
-        const Rgb& scale = first.hasMap() ? second.constantColor() : first.constantColor();
+    if (aMapped != bMapped) {
+        MaterialMapSlot mapped = aMapped ? a : b;
+        const Rgb scale = constantValue(aMapped ? b : a);
         mapped.factor *= scale;
         mapped.color *= scale;
         return mapped;

@@ -20,16 +20,6 @@ const Class_ID LAYERED_MTL(0x65486584, 0x8425554e);
 const Class_ID RAY_SWITCH_MTL(0x6816116a, 0xabe651de);
 const Class_ID PORTAL_MTL(0x76666506, 0x448ade9d);
 
-::Mtl* hostMaterial(const Class_ID& id) {
-    for (ClassDesc* cd : MaxStandIn::mtlAreaClasses()) {
-        if (cd->SuperClassID() == MATERIAL_CLASS_ID && cd->ClassID() == id) {
-            return static_cast<::Mtl*>(cd->Create(FALSE));
-        }
-    }
-    ADD_FAILURE() << "no such host material";
-    return nullptr;
-}
-
 /// A standard material of a class of its own: the class test comes before every Class_ID but the first.
 class ForeignStdMat final : public StdMat2 {
 public:

@@ -7,9 +7,33 @@
 #include "vantor/core/Core.h"
 #include "vantorui/ErrorWindow.h"
 
+#include "maxsdk/StdMtls.h"
+
 #include <string>
 
 namespace Tulmar::Vantor::MaterialTest {
+
+namespace {
+
+void* createHostObject(const SClass_ID superClass, const Class_ID& id) {
+    for (ClassDesc* cd : MaxStandIn::mtlAreaClasses()) {
+        if (cd->SuperClassID() == superClass && cd->ClassID() == id) {
+            return cd->Create(FALSE);
+        }
+    }
+    ADD_FAILURE() << "the host has no such class";
+    return nullptr;
+}
+
+} // namespace
+
+::Mtl* hostMaterial(const Class_ID& id) {
+    return static_cast<::Mtl*>(createHostObject(MATERIAL_CLASS_ID, id));
+}
+
+Texmap* hostTexmap(const Class_ID& id) {
+    return static_cast<Texmap*>(createHostObject(TEXMAP_CLASS_ID, id));
+}
 
 BlockBuilder::BlockBuilder()
     : mDesc(std::make_unique<ParamBlockDesc2>(0, L"testPb", 0, nullptr, 0)) {}

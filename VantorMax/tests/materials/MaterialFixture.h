@@ -124,6 +124,10 @@ protected:
     std::vector<std::unique_ptr<BlockBuilder>> mBuilders;
 };
 
+/// A new material or map of one of the host's own classes.
+::Mtl* hostMaterial(const Class_ID& id);
+Texmap* hostTexmap(const Class_ID& id);
+
 /// A copy of the data of `handle` as a handle of class H; a handle of another class fails the test.
 template <typename H> auto dataOf(const SharedPtr<IMaterialHandle>& handle) {
     H* const typed = dynamic_cast<H*>(handle.get());

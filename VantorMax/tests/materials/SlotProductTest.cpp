@@ -52,6 +52,9 @@ TEST_F(SlotProductTest, TwoConstantsMultiply) {
     EXPECT_EQ(product.factor, Rgb(1.f, 1.f, 1.f, 1.f));
     EXPECT_TRUE(product.mapEnabled && product.mapAmountEnabled);
     EXPECT_FLOAT_EQ(product.mapAmount, 1.f);
+    const MaterialMapSlot levelled(Rgb(1.f, 1.f, 1.f, 1.f), nullptr, true, 10.f);
+    EXPECT_EQ(multiplyMapSlots(levelled, MaterialMapSlot::scalar(0.5f)).color, Rgb(5.f, 5.f, 5.f, 5.f))
+        << "a level stays in the product";
 }
 
 TEST_F(SlotProductTest, AMapAndAConstantGiveTheMapSlotScaled) {
@@ -182,12 +185,7 @@ TEST_F(SlotProductTest, AllRaysVisibleSharesTheHandleAndOtherwiseASwitcherWraps)
 }
 
 TEST_F(SlotProductTest, OnlyAFalloffMapInFresnelModeIsReported) {
-    Texmap* falloff = nullptr;
-    for (ClassDesc* cd : MaxStandIn::mtlAreaClasses()) {
-        if (cd->SuperClassID() == TEXMAP_CLASS_ID && cd->ClassID() == FALLOFF_CLASS_ID) {
-            falloff = static_cast<Texmap*>(cd->Create(FALSE));
-        }
-    }
+    Texmap* const falloff = hostTexmap(FALLOFF_CLASS_ID);
     ASSERT_NE(falloff, nullptr);
     INode* const node = newNode(L"Glass");
     struct Case {
