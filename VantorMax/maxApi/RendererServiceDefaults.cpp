@@ -52,10 +52,6 @@ VANTOR_PENDING ITabDialogObject* renderSetupTabObject() {
     return nullptr;
 }
 
-VANTOR_PENDING SharedPtr<IMaterialHandle> MaterialFactory::convertMaterial(Mtl*, RayVisibility, INode*, Optional<Rgb>) {
-    return makeShared<NativeMtlHandle>();
-}
-
 VANTOR_PENDING MtlState buildNodeDisplacement(INode* node, Mtl* material, Mtl*, const Optional<Rgb> overrideColour,
                                               TimeValue) {
     MtlState state;

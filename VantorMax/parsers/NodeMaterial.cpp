@@ -68,7 +68,8 @@ void SceneParser::convertNodeMaterial(Mtl* material, INode* node, const Instance
         if (!colour && ((node->GetMtl() == nullptr) != (converted == nullptr))) {
             colour = Rgb(0.f, 0.f, 0.f, 0.f);
         }
-        SharedPtr<IMaterialHandle> handle = MaterialFactory::convertMaterial(converted, state.visibility, node, colour);
+        SharedPtr<IMaterialHandle> handle =
+            MaterialFactory(mParams, *mapConverter()).convertMaterial(converted, state.visibility, node, colour);
         if (state.displacement.map != nullptr && handle->hasEmission() &&
             readParserSetting(mParams.getSettings(), DISPLACED_LIGHT_MATERIAL_SETTING, false, 0).asBool()) {
             logObjectWarning(node, DISPLACED_LIGHT_MATERIAL_MESSAGE,

@@ -21,7 +21,9 @@ void SceneParser::exportSceneWideItems() {
                             : nullptr;
     // Every ray sees the global medium.
     target.setGlobalVolumeMaterial(
-        volume != nullptr ? MaterialFactory::convertMaterial(volume, RayVisibility(), nullptr, NONE) : nullptr);
+        volume != nullptr
+            ? MaterialFactory(mParams, *mapConverter()).convertMaterial(volume, RayVisibility(), nullptr, NONE)
+            : nullptr);
 }
 
 void SceneParser::exportDefaultLights() {

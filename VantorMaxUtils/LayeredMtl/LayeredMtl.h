@@ -36,6 +36,10 @@ struct LayeredMtlTraits {
 /// colours of the first material it holds.
 class LayeredMtl : public MtlContainer<LayeredMtlTraits> {
 public:
+    /// The renderer finds the material by it (pluginClassCast).
+    static constexpr SClass_ID SUPER_CLASS_ID = MATERIAL_CLASS_ID;
+    static inline const Class_ID CLASS_ID{0x65486584, 0x8425554e};
+
     using MtlContainer::MtlContainer;
 
     /// The masks, then the base and the layers, each at t, then the block narrow `valid`.

@@ -54,6 +54,10 @@ struct LightMtlTraits {
 /// multipliers into its parameters and marks materials of older versions as legacy on loading.
 class LightMtl : public MtlBaseTemplate<LightMtlTraits>, public ITextureDisplay, public LightmixModifiable {
 public:
+    /// The renderer finds the material by it (pluginClassCast).
+    static constexpr SClass_ID SUPER_CLASS_ID = MATERIAL_CLASS_ID;
+    static inline const Class_ID CLASS_ID{0x53b7717a, 0x500d5093};
+
     explicit LightMtl(ClassDesc2* desc);
     ~LightMtl() override;
 

@@ -22,6 +22,10 @@ struct MtlTraits {
 /// after loading.
 class Mtl : public MtlBaseTemplate<MtlTraits>, public ITextureDisplay {
 public:
+    /// The renderer finds the material by it (pluginClassCast).
+    static constexpr SClass_ID SUPER_CLASS_ID = MATERIAL_CLASS_ID;
+    static inline const Class_ID CLASS_ID{0x70be6506, 0x448931dd};
+
     explicit Mtl(ClassDesc2* desc);
     ~Mtl() override;
 

@@ -31,6 +31,10 @@ struct RaySwitchMtlTraits {
 /// the sub-material `viewportSource` names.
 class RaySwitchMtl : public MtlContainer<RaySwitchMtlTraits> {
 public:
+    /// The renderer finds the material by it (pluginClassCast).
+    static constexpr SClass_ID SUPER_CLASS_ID = MATERIAL_CLASS_ID;
+    static inline const Class_ID CLASS_ID{0x6816116a, 0xabe651de};
+
     using MtlContainer::MtlContainer;
 
     /// The four sub-materials in order, then the block narrow `valid`.

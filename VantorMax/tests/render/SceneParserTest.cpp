@@ -54,7 +54,8 @@ MtlState buildNodeDisplacement(INode* node, Mtl* material, Mtl*, Optional<Rgb>, 
 }
 
 // The material factory of this test program: it counts.
-SharedPtr<IMaterialHandle> MaterialFactory::convertMaterial(Mtl* material, RayVisibility, INode*, Optional<Rgb>) {
+SharedPtr<IMaterialHandle> MaterialFactory::convertMaterial(Mtl* material, RayVisibility, INode*,
+                                                            Optional<Rgb>) const {
     std::lock_guard<std::mutex> guard(gConversionsMutex);
     gConvertedMaterials.push_back(material);
     return makeShared<NativeMtlHandle>();

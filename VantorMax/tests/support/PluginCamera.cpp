@@ -9,7 +9,9 @@
 
 namespace Tulmar::Vantor::TestSupport {
 
-::Object* newPluginCamera() {
+namespace {
+
+void* newPluginObject(const SClass_ID superClass, const Class_ID& id) {
     static const HMODULE library = LoadLibraryW(std::filesystem::path(VANTOR_UTILS_LIBRARY).wstring().c_str());
     if (library == nullptr) {
         ADD_FAILURE() << "the scene-objects plug-in library did not load";
@@ -18,12 +20,22 @@ namespace Tulmar::Vantor::TestSupport {
     const auto count = reinterpret_cast<int (*)()>(GetProcAddress(library, "LibNumberClasses"));
     const auto classDesc = reinterpret_cast<ClassDesc* (*)(int)>(GetProcAddress(library, "LibClassDesc"));
     for (int i = 0; i < count(); ++i) {
-        if (classDesc(i)->ClassID() == VANTOR_CAM_CLASS_ID) {
-            return static_cast<::Object*>(classDesc(i)->Create(FALSE));
+        if (classDesc(i)->SuperClassID() == superClass && classDesc(i)->ClassID() == id) {
+            return classDesc(i)->Create(FALSE);
         }
     }
-    ADD_FAILURE() << "the library has no camera class";
+    ADD_FAILURE() << "the library has no such class";
     return nullptr;
+}
+
+} // namespace
+
+::Object* newPluginCamera() {
+    return static_cast<::Object*>(newPluginObject(CAMERA_CLASS_ID, VANTOR_CAM_CLASS_ID));
+}
+
+::Mtl* newPluginMaterial(const Class_ID& id) {
+    return static_cast<::Mtl*>(newPluginObject(MATERIAL_CLASS_ID, id));
 }
 
 } // namespace Tulmar::Vantor::TestSupport

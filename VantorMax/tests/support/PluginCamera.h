@@ -8,4 +8,7 @@ namespace Tulmar::Vantor::TestSupport {
 /// Class_ID, as it reaches every camera of a scene.
 ::Object* newPluginCamera();
 
+/// A material of the scene-objects plug-in's class `id`, made by its built library.
+::Mtl* newPluginMaterial(const Class_ID& id);
+
 } // namespace Tulmar::Vantor::TestSupport

@@ -157,12 +157,19 @@ struct SkinMtlData : Group<SkinMtlData> {
         MaterialMapSlot weight;
         friend bool operator==(const Layer& a, const Layer& b) = default;
     };
+    struct ReflectionLayer {
+        MaterialMapSlot color;
+        MaterialMapSlot ior;
+        MaterialMapSlot glossiness;
+        friend bool operator==(const ReflectionLayer& a, const ReflectionLayer& b) = default;
+    };
     PropertyLocator<CommonMtlData> common{*this, u"common"};
     PropertyLocator<MaterialMapSlot> skinColor{*this, u"skinColor", DefaultValue(MaterialMapSlot::scalar(0.8f))};
     PropertyLocator<MaterialMapSlot> sssAmount{*this, u"sssAmount", DefaultValue(MaterialMapSlot::scalar(1.f))};
     PropertyLocator<f32> sssRadiusScale{*this, u"sssRadiusScale", DefaultValue(1.f), MinimumValue(0.f)};
     PropertyLocator<u8> sssMode{*this, u"sssMode"};
     PropertyLocator<StaticArray<Layer, 3>> sssLayers{*this, u"sssLayers"};
+    PropertyLocator<StaticArray<ReflectionLayer, 2>> reflectionLayers{*this, u"reflectionLayers"};
     PropertyLocator<BumpData> bump{*this, u"bump"};
 };
 

@@ -1,0 +1,208 @@
+#include "VantorMax/parsers/MaterialFactory.h"
+
+#include "VantorMax/core/RenderParams.h"
+#include "VantorMax/core/RenderedMaterial.h"
+#include "VantorMax/parsers/MaterialSlots.h"
+#include "VantorMax/parsers/MtlConverterSteps.h"
+#include "VantorMax/parsers/MtlConverters.h"
+#include "VantorMax/parsers/MtlParamReader.h"
+
+#include "VantorMaxShared/PluginClassCast.h"
+#include "VantorMaxShared/maps/TexmapToIMapConverter.h"
+#include "VantorMaxUtils/LayeredMtl/LayeredMtl.h"
+#include "VantorMaxUtils/LightMtl/LightMtl.h"
+#include "VantorMaxUtils/Mtl/Mtl.h"
+#include "VantorMaxUtils/RaySwitchMtl/RaySwitchMtl.h"
+
+#include "maxsdk/StdMtls.h"
+
+namespace Tulmar::Vantor {
+
+namespace {
+
+const Class_ID VOLUME_MTL_CLASS_ID(0x39874782, 0x378cde97);
+const Class_ID SHADOW_CATCHER_MTL_CLASS_ID(0x398acead, 0xacdc3625);
+const Class_ID PORTAL_MTL_CLASS_ID(0x76666506, 0x448ade9d);
+const Class_ID HAIR_MTL_CLASS_ID(0x22c05dd6, 0xca41f546);
+const Class_ID SKIN_MTL_CLASS_ID(0xbec41c73, 0x44cfde95);
+const Class_ID EMISSIVE_MTL_CLASS_ID(0x39e763da, 0x51ed61a0);
+const Class_ID MULTI_SUB_OBJECT_CLASS_ID(0x200, 0);
+constexpr i32 UNSUPPORTED_MTL_MESSAGE = 32;
+constexpr i32 MULTI_SUB_NESTING_MESSAGE = 30;
+
+/// A slot over a constant with no map: multiplier (1, 1, 1, 1), map-enabled, level 1, flag true, amount 1.
+MaterialMapSlot plainSlot(const Rgb& value) {
+    return constantSlot(value, 1.f);
+}
+
+SharedPtr<IMaterialHandle> wireColourMaterial(INode& node, const RayVisibility& visibility,
+                                              const Optional<Rgb>& overrideColour) {
+    SharedPtr<NativeMtlHandle> handle = makeShared<NativeMtlHandle>();
+    NativeMtlData& data = handle->data();
+    const f32 v = visibility.nodeVisibility;
+    commitGroup(data, data.common, [&](CommonMtlData& common) {
+        common.set(common.name, u"wire_" + String(node.GetName()));
+        common.set(common.opacity, plainSlot(Rgb(v, v, v, v)));
+    });
+    Rgb colour;
+    if (overrideColour) {
+        colour = *overrideColour;
+    } else {
+        // Red is the lowest byte of 3ds Max's colour word.
+        const DWORD wire = node.GetWireColor();
+        colour = Rgb(f32(wire & 0xff) / 255.f, f32((wire >> 8) & 0xff) / 255.f, f32((wire >> 16) & 0xff) / 255.f, 0.f);
+    }
+    data.set(data.diffuse, plainSlot(colour));
+    return selectSharedOrBuild(std::move(handle), visibility);
+}
+
+/// Invisible to every ray, whatever the node says.
+SharedPtr<IMaterialHandle> portalMaterial() {
+    SharedPtr<RaySwitcherMtlHandle> handle = makeShared<RaySwitcherMtlHandle>();
+    RaySwitcherMtlData& data = handle->data();
+    data.set(data.baseMaterial, SharedPtr<IMaterialHandle>(makeShared<UnsupportedMtlHandle>()));
+    data.set(data.gi, false);
+    data.set(data.reflect, false);
+    data.set(data.refract, false);
+    data.set(data.direct, false);
+    return handle;
+}
+
+/// A pure emitter of the material's first sub-map.
+SharedPtr<IMaterialHandle> emissiveMaterial(const MaterialFactory& factory, ::Mtl& material, INode* node) {
+    SharedPtr<NativeMtlHandle> handle = makeShared<NativeMtlHandle>();
+    NativeMtlData& data = handle->data();
+    Texmap* const map = material.NumSubTexmaps() > 0 ? getSubTexmapChecked(&material, 0) : nullptr;
+    commitGroup(data, data.emission, [&](EmissionData& emission) {
+        emission.set(emission.enabled, true);
+        emission.set(emission.color, MaterialMapSlot(Rgb(0.f, 0.f, 0.f, 0.f), factory.convertMap(map, node, true), true,
+                                                     1.f, false, 1.f));
+    });
+    return handle;
+}
+
+String classNameOf(::Mtl& material) {
+    MSTR name;
+    material.GetClassName(name);
+    return String(name.data());
+}
+
+} // namespace
+
+TimeValue MaterialFactory::time() const {
+    return mRenderer->time;
+}
+
+bool MaterialFactory::inMaterialEditor() const {
+    return mRenderer->isMtlEditorRender();
+}
+
+SharedPtr<IMap> MaterialFactory::convertMap(Texmap* texmap, INode* node, const bool enabled) const {
+    return texmap != nullptr ? mMapConverter->convert(texmap, node, enabled) : nullptr;
+}
+
+ColorOrMap MaterialFactory::convertMaterialFor(INode* node, Texmap* texmap, const bool enabled,
+                                               const Rgb& colour) const {
+    return makeColorOrMap(colour, convertMap(texmap, node, true), enabled);
+}
+
+SharedPtr<IMaterialHandle> MaterialFactory::convertMaterial(::Mtl* material, const RayVisibility visibility,
+                                                            INode* node, const Optional<Rgb> overrideColour) const {
+    ::Mtl* const rendered = resolveRenderedMtl(material, time());
+    if (rendered == nullptr) {
+        if (node == nullptr) {
+            return makeShared<NativeMtlHandle>();
+        }
+        return wireColourMaterial(*node, visibility, overrideColour);
+    }
+    const Class_ID id = rendered->ClassID();
+    if (Mtl* const own = pluginClassCast<Mtl>(rendered)) {
+        return convertPhysicalMtl(*this, *own, visibility, node);
+    }
+    if (StdMat2* const standard = dynamic_cast<StdMat2*>(rendered)) {
+        return convertStandardMtl(*this, *standard, visibility, node);
+    }
+    if (LightMtl* const light = pluginClassCast<LightMtl>(rendered)) {
+        return convertLightMtl(*this, *light, visibility, node);
+    }
+    if (id == VOLUME_MTL_CLASS_ID) {
+        return convertVolumeMtl(*this, *rendered, visibility, node);
+    }
+    if (id == SHADOW_CATCHER_MTL_CLASS_ID) {
+        return convertShadowCatcherMtl(*this, *rendered, visibility, node);
+    }
+    // The 3ds Max physical (0x3d6b1cec, 0xdeadc001) and Blend (0x250, 0) materials are not converted yet.
+    if (id == PORTAL_MTL_CLASS_ID) {
+        return portalMaterial();
+    }
+    if (RaySwitchMtl* const raySwitch = pluginClassCast<RaySwitchMtl>(rendered)) {
+        return convertRaySwitchMtl(*this, *raySwitch, visibility, node, overrideColour);
+    }
+    if (LayeredMtl* const layered = pluginClassCast<LayeredMtl>(rendered)) {
+        return convertLayeredMtl(*this, *layered, visibility, node, overrideColour);
+    }
+    if (id == HAIR_MTL_CLASS_ID) {
+        return convertHairMtl(*this, *rendered, visibility, node);
+    }
+    if (id == SKIN_MTL_CLASS_ID) {
+        return convertSkinMtl(*this, *rendered, visibility, node);
+    }
+    // Nor are the Top/Bottom (0x100, 0) and Double Sided (0x210, 0) materials and the other renderer's material.
+    if (id == EMISSIVE_MTL_CLASS_ID) {
+        return emissiveMaterial(*this, *rendered, node);
+    }
+    return convertUnsupported(rendered, id, node);
+}
+
+SharedPtr<IMaterialHandle> MaterialFactory::convertUnsupported(::Mtl* material, const Class_ID& id, INode* node) const {
+    const String className = classNameOf(*material);
+    const String name(material->GetName().data());
+    const bool nested = id == MULTI_SUB_OBJECT_CLASS_ID;
+    SharedPtr<UnsupportedMtlHandle> unsupported = makeShared<UnsupportedMtlHandle>();
+    UnsupportedMtlData& data = unsupported->data();
+    commitGroup(data, data.common, [&](CommonMtlData& common) {
+        common.set(common.name, name);
+        common.set(common.gBufferId, i32(material->GetGBufID()));
+    });
+    data.set(data.description, (nested ? u"Unsupported MultiMtl nesting: " : u"Unsupported mtl: ") + className);
+    if (!nested) {
+        reportMaterialProblem(renderer(), node, UNSUPPORTED_MTL_MESSAGE,
+                              u"Material type '" + className + u"' is not supported.\nOffending material: " + name);
+    }
+    SharedPtr<NativeMtlHandle> grey = makeShared<NativeMtlHandle>();
+    NativeMtlData& greyData = grey->data();
+    greyData.set(greyData.common, data.get(data.common));
+    greyData.set(greyData.diffuse, plainSlot(Rgb(0.5f, 0.5f, 0.5f, 0.5f)));
+    SharedPtr<RaySwitcherMtlHandle> switcher = makeShared<RaySwitcherMtlHandle>();
+    RaySwitcherMtlData& switches = switcher->data();
+    switches.set(switches.baseMaterial, SharedPtr<IMaterialHandle>(std::move(grey)));
+    switches.set(switches.reflectMaterial, SharedPtr<IMaterialHandle>(unsupported));
+    switches.set(switches.refractMaterial, SharedPtr<IMaterialHandle>(unsupported));
+    switches.set(switches.directMaterial, SharedPtr<IMaterialHandle>(unsupported));
+    return switcher;
+}
+
+void checkMultiSubNesting(::Mtl* subMaterial, ::Mtl* parent, const String& displayName, const RenderParams& renderer) {
+    if (subMaterial == nullptr || !subMaterial->IsMultiMtl()) {
+        return;
+    }
+    reportMaterialProblem(renderer, parent, MULTI_SUB_NESTING_MESSAGE,
+                          u"Nesting 'Multi/Sub-Object' materials inside '" + displayName +
+                              u"' material is currently not supported.");
+}
+
+i32 gBufferIdOf(::Mtl& material, const i32 overrideValue) {
+    return overrideValue == -1 ? i32(material.GetGBufID()) : overrideValue;
+}
+
+void fillOwnCommonData(CommonMtlData& common, const MtlParamReader& reader, ::Mtl& material,
+                       const ParamID gBufferOverride, const SlotParamIds& opacity, const f32 nodeVisibility) {
+    const i32 gBufferId = gBufferIdOf(material, readPblockIntValue(reader.paramBlock, gBufferOverride, reader.time()));
+    const MaterialMapSlot opacitySlot = readTableSlot(reader, opacity, nodeVisibility);
+    common.set(common.renderElementPropagation, u8(0));
+    common.set(common.name, String(material.GetName().data()));
+    common.set(common.gBufferId, gBufferId);
+    common.set(common.opacity, opacitySlot);
+}
+
+} // namespace Tulmar::Vantor
