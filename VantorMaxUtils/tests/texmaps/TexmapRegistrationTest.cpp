@@ -3,12 +3,18 @@
 
 #include "TexmapFixture.h"
 
+#include "VantorMaxShared/maps/NormalMap.h"
+#include "VantorMaxUtils/FractalTex/FractalTex.h"
 #include "VantorMaxUtils/FrontBackTex/FrontBackTex.h"
 #include "VantorMaxUtils/MixTex/MixTex.h"
+#include "VantorMaxUtils/MultiMapTex/MultiMapTex.h"
+#include "VantorMaxUtils/NormalTex/NormalTex.h"
 #include "VantorMaxUtils/TonemapControlTex/TonemapControlTex.h"
 
+#include "tintlib/FractalMap.h"
 #include "tintlib/MaterialFactoryMaps.h"
 #include "tintlib/MixMap.h"
+#include "tintlib/MultiMap.h"
 #include "tintlib/TonemapControlMap.h"
 #include "tulmar/data/TypeDatabase.h"
 
@@ -38,6 +44,12 @@ std::vector<ClassCase> classCases() {
          TEXMAP_CAT_COLMOD, L"VantorTonemapControlTex", 20171218, false},
         {&mixTexClassDesc(), Class_ID(0x6847286f, 0x3fffaab4), u"VantorMix", TEXMAP_CAT_COMP, L"VantorMixPb", 1983714,
          false},
+        {&fractalTexClassDesc(), Class_ID(0x4f64749d, 0x11711d2b), u"VantorFractal2D", TEXMAP_CAT_2D,
+         L"VantorFractalMapPb", 1983712, true},
+        {&normalTexClassDesc(), Class_ID(0x2870ceaa, 0xcc18437c), u"VantorNormal", TEXMAP_CAT_2D, L"VantorNormalPb",
+         1983712, false},
+        {&multiMapTexClassDesc(), Class_ID(0xbaba3487, 0x30782624), u"VantorMultiMap", TEXMAP_CAT_COMP,
+         L"MultiMapTexPb", 1983712, false},
     };
 }
 
@@ -108,6 +120,9 @@ TEST(TexmapRegistrationTest, RenderCoreClassesAreCreatableByNameAndTheirGroupsKn
         {u"Tulmar::FrontBackMap", typeid(FrontBackMap::FrontBackMapData)},
         {u"Tulmar::TonemapControlMap", typeid(TonemapControlMap::TonemapControlMapData)},
         {u"Tulmar::MixMap", typeid(MixMap::MixMapData)},
+        {u"Tulmar::FractalMap", typeid(FractalMap::FractalMapData)},
+        {u"Tulmar::NormalMap", typeid(NormalMap::NormalMapData)},
+        {u"Tulmar::MultiMap", typeid(MultiMap::MultiMapData)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className.toUtf8().value());
