@@ -11,7 +11,7 @@ struct ConversionContext;
 
 /// A colour (or float) parameter that a switchable texture map may replace, read at `t`: the colour
 /// (a float parameter v gives (v, v, v, v), a colour has alpha 1), the map converted through the
-/// context's converter (empty without one) and whether the switch is on.
+/// context's converter (empty without one) and whether the switch is on (always, for a switch id of 0).
 ColorOrMap convertTexmapParam(IParamBlock2* pb, const ConversionContext& context, TimeValue t, ParamID colorId,
                               ParamID texmapId, ParamID enableId);
 /// The same with the switch given by the caller.

@@ -27,7 +27,11 @@ SharedPtr<IMap> convertMapParam(IParamBlock2* pb, const ConversionContext& conte
     return texmap ? context.converter->convert(texmap, context.owner, true) : nullptr;
 }
 
+/// A switch id of 0 names none: the map is always on.
 bool readSwitch(IParamBlock2* pb, const TimeValue t, const ParamID enableId) {
+    if (enableId == 0) {
+        return true;
+    }
     Interval valid = FOREVER;
     int enabled = 0;
     pb->GetValue(enableId, t, enabled, valid);

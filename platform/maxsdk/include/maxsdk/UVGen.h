@@ -35,6 +35,8 @@ public:
     virtual int GetUVWSource() = 0;
     virtual int GetMapChannel() = 0;
     virtual int SymFlags() = 0;
+    /// The Coordinates rollout in the material editor; the stand-in's generators have none.
+    virtual ParamDlg* CreateParamDlg(HWND, IMtlParams*) { return nullptr; }
 };
 
 /// The standard coordinate generator with the Coordinates rollout's settings. Angles are in radians,
