@@ -38,9 +38,9 @@ SharedPtr<IMap> convertNormalBumpMap(Texmap* texmap, const TimeValue t, Conversi
     setNamed(group, u"normalMap",
              convertTexmapParamWithColor(pb, context, t, Rgb(0.5f, 0.5f, 1.f), normalbump_normalMap,
                                          normalbump_normalMap_on));
-    setNamed(group, u"additionalBumpMap",
-             convertTexmapParamWithColor(pb, context, t, Rgb(0.f, 0.f, 0.f), normalbump_bumpMap,
-                                         normalbump_bumpMap_on));
+    setNamed(
+        group, u"additionalBumpMap",
+        convertTexmapParamWithColor(pb, context, t, Rgb(0.f, 0.f, 0.f), normalbump_bumpMap, normalbump_bumpMap_on));
     setNamed(group, u"normalMultiplier", pb->GetFloat(normalbump_mult, t));
     setNamed(group, u"flipR", pb->GetInt(normalbump_flipRed, t) != 0);
     setNamed(group, u"flipG", pb->GetInt(normalbump_flipGreen, t) != 0);

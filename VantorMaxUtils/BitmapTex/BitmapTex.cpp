@@ -1,5 +1,7 @@
 #include "VantorMaxUtils/BitmapTex/BitmapTex.h"
 
+#include "VantorMaxShared/MacroRecorderSuspension.h"
+
 #include "VantorMaxShared/BitmapTexReloadController.h"
 #include "VantorMaxShared/ParamBlockHelpers.h"
 #include "VantorMaxShared/PerWorkerStorage.h"
@@ -576,6 +578,7 @@ void BitmapTex::syncUvGen() {
     if (!mUvGen) {
         return;
     }
+    const MacroRecorderSuspension quiet;
     const TimeValue t = GetCOREInterface()->GetTime();
     const Point3 offset = pblock->GetPoint3(UVW_OFFSET, t);
     const Point3 scale = pblock->GetPoint3(UVW_SCALE, t);
@@ -623,10 +626,9 @@ SharedPtr<UvMapper> BitmapTex::buildUvMapper(const TimeValue t, const bool limit
         }
     }
     const Point3 offset = pblock->GetPoint3(UVW_OFFSET, t);
-    data.set(data.uvTransform,
-             buildUvTransform(Dir(scale.x, scale.y, scale.z), Dir(offset.x, offset.y, offset.z),
-                              Dir(0.f, 0.f, pblock->GetFloat(W_ANGLE, t)), data.get(data.wrapU), data.get(data.wrapV),
-                              realWorld, 0));
+    data.set(data.uvTransform, buildUvTransform(Dir(scale.x, scale.y, scale.z), Dir(offset.x, offset.y, offset.z),
+                                                Dir(0.f, 0.f, pblock->GetFloat(W_ANGLE, t)), data.get(data.wrapU),
+                                                data.get(data.wrapV), realWorld, 0));
     const Point3 origin = pblock->GetPoint3(DOME_ORIGIN, t);
     data.set(data.domeOrigin, Pos(origin.x, origin.y, origin.z));
     data.set(data.domeRadius, pblock->GetFloat(DOME_RADIUS, t));
@@ -700,7 +702,8 @@ bool BitmapTex::loadPending(TextureMap& map, const TimeValue t) {
 }
 
 SharedPtr<IMap> BitmapTex::convertToIMap(const TimeValue t, ConversionContext& context) {
-    const SharedPtr<TextureMap> map = buildTextureMap(t, context.converter && context.converter->options().inMaterialEditor);
+    const SharedPtr<TextureMap> map =
+        buildTextureMap(t, context.converter && context.converter->options().inMaterialEditor);
     if (mReloadPending) {
         // A failed load drops the earlier image too: later builds must not show it behind "No such file!".
         if (!loadPending(*map, t)) {

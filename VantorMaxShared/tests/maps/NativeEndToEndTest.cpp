@@ -151,7 +151,8 @@ protected:
         std::filesystem::remove_all(folder);
         MapsFixture::TearDown();
     }
-    /// The parent converted by a new converter (no cached conversions), evaluated at the centre of texel (x, y) (row 0 at the top).
+    /// The parent converted by a new converter (no cached conversions), evaluated at the centre of texel (x, y) (row 0
+    /// at the top).
     Rgb colorAtTexel(const int x, const int y) {
         TexmapToIMapConverter::Options options;
         options.nativeStandardMaps = true;

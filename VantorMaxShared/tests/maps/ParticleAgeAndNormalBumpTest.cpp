@@ -101,14 +101,14 @@ TEST_F(ParticleAgeTest, AgeAlongTheLifeBlendsThePositionsValues) {
         i32 life;
         Rgb expected;
     } cases[] = {
-        {10, 100, Rgb(1.f, 0.f, 0.f)},    // before the start
-        {30, 100, Rgb(0.5f, 0.5f, 0.f)},  // half-way from start to middle
-        {60, 100, Rgb(0.f, 0.5f, 0.5f)},  // half-way from middle to end
-        {80, 100, Rgb(0.f, 0.f, 1.f)},    // exactly at the end
-        {200, 100, Rgb(0.f, 0.f, 1.f)},   // beyond it
-        {-5, 100, Rgb(1.f, 0.f, 0.f)},    // a negative age counts as 0
-        {50, -1, Rgb(1.f, 0.f, 0.f)},     // so does a negative life span
-        {0, 0, Rgb(0.f, 0.f, 1.f)},       // no life span: at the end, not 0/0
+        {10, 100, Rgb(1.f, 0.f, 0.f)},   // before the start
+        {30, 100, Rgb(0.5f, 0.5f, 0.f)}, // half-way from start to middle
+        {60, 100, Rgb(0.f, 0.5f, 0.5f)}, // half-way from middle to end
+        {80, 100, Rgb(0.f, 0.f, 1.f)},   // exactly at the end
+        {200, 100, Rgb(0.f, 0.f, 1.f)},  // beyond it
+        {-5, 100, Rgb(1.f, 0.f, 0.f)},   // a negative age counts as 0
+        {50, -1, Rgb(1.f, 0.f, 0.f)},    // so does a negative life span
+        {0, 0, Rgb(0.f, 0.f, 1.f)},      // no life span: at the end, not 0/0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.age << " / " << c.life);

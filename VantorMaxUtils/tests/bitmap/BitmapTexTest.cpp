@@ -6,6 +6,7 @@
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 
 #include "maxsdk/Assets.h"
+#include "maxsdk/MaxScript.h"
 #include "maxsdk/TexDisplay.h"
 #include "maxsdk/UVGen.h"
 
@@ -331,7 +332,11 @@ TEST_F(BitmapTexTest, TheUvwGeneratorMirrorsTheMapping) {
         b->SetValue(TILING_V, 0, c.tilingV);
         b->SetValue(UVW_OFFSET, 0, Point3(0.1f, 0.2f, 0.f));
         b->SetValue(W_ANGLE, 0, 0.3f);
+        // The generator's setters are kept out of the macro recorder, which is enabled again afterwards.
+        const int disabledBefore = macroRecorder->timesDisabled();
         b->SetValue(UVW_CHANNEL, 0, 3);
+        EXPECT_EQ(macroRecorder->timesDisabled(), disabledBefore + 1);
+        EXPECT_TRUE(macroRecorder->Enabled());
         auto* const uvGen = static_cast<StdUVGen*>(map->GetTheUVGen());
         ASSERT_NE(uvGen, nullptr);
         EXPECT_EQ(map->GetTextureTiling(), c.tiling);
