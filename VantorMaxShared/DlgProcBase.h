@@ -64,6 +64,8 @@ public:
     void setParamTooltipText(ParamID paramId, const String& text, int count = 1);
 
     IParamBlock2* paramMapParamBlock() const;
+    /// The parameter map whose dialog this procedure serves; null before its dialog opens.
+    IParamMap2* paramMap() const { return mMap; }
     bool isAttached() const { return mHwnd && mMap; }
     HWND windowHandle() const { return mHwnd; }
     /// The rollout of the block's descriptor whose procedure is this object; null when none is.

@@ -18,34 +18,33 @@ bool gammaDiffers(const f32 gamma, const f32 expected) {
 }
 
 bool hasWrongGamma(Texmap* map, const TimeValue t, const f32 expected) {
+    const Optional<BitmapMapInput> input = bitmapMapInput(map, t);
+    return input && !input->fileName.isEmpty() && !isLinearImageFile(input->fileName.toLower()) &&
+           gammaDiffers(input->gamma, expected);
+}
+
+} // namespace
+
+Optional<BitmapMapInput> bitmapMapInput(Texmap* map, const TimeValue t) {
     const Class_ID id = map->ClassID();
     if (id == BMTEX_CLASS_ID) {
         IParamBlock2* block = map->GetParamBlock(0);
         PBBitmap* bitmap = block ? block->GetBitmap(StdMapParams::bm_bitmap, t) : nullptr;
         if (!bitmap) {
-            return false;
-        }
-        const String name = String(block->GetStr(StdMapParams::bm_filename, t)).toLower();
-        if (name.isEmpty() || isLinearImageFile(name)) {
-            return false;
+            return NONE;
         }
         // An image not loaded yet will be decoded as a fresh file of this name would be.
         const BitmapInfo info =
             bitmap->bm && bitmap->bm->Storage() ? bitmap->bm->Storage()->Info() : BitmapInfo(bitmap->fileName.data());
-        return gammaDiffers(info.GetEffectiveGamma(), expected);
+        return BitmapMapInput{String(block->GetStr(StdMapParams::bm_filename, t)), info.GetEffectiveGamma()};
     }
     if (id == VANTOR_BITMAP_MAP_CLASS_ID) {
-        auto* source = dynamic_cast<BitmapMapGammaSource*>(map);
-        if (!source) {
-            return false;
+        if (auto* source = dynamic_cast<BitmapMapGammaSource*>(map)) {
+            return BitmapMapInput{source->gammaCheckFileName(t), source->gammaCheckGamma()};
         }
-        const String name = source->gammaCheckFileName(t).toLower();
-        return !name.isEmpty() && !isLinearImageFile(name) && gammaDiffers(source->gammaCheckGamma(), expected);
     }
-    return false;
+    return NONE;
 }
-
-} // namespace
 
 f32 displayGamma() {
     return gammaMgr.IsEnabled() ? gammaMgr.GetDisplayGamma() : 1.f;

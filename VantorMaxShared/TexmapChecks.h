@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tulmar/core/Optional.h"
 #include "tulmar/core/Stack.h"
 #include "tulmar/core/String.h"
 
@@ -27,6 +28,14 @@ public:
     /// The gamma its image was loaded with.
     virtual f32 gammaCheckGamma() = 0;
 };
+
+/// What a bitmap map (3ds Max's or the system's) decodes: its file name and the gamma of its image.
+struct BitmapMapInput {
+    String fileName;
+    f32 gamma = 1.f;
+};
+/// The input of `map` at `t` when it is a bitmap map with a bitmap; none for any other map.
+Optional<BitmapMapInput> bitmapMapInput(Texmap* map, TimeValue t);
 
 /// Whether an input image of the normal map `normalMap` is decoded with a gamma other than the one
 /// the map expects (2.2 for the system's normal map with its gamma switch on at `t`, else 1): the

@@ -74,6 +74,8 @@ void registerNativeMapClasses() {
             },
             RegistrationKind::GROUP_TYPE);
         registerMapClass<CellularMap>(makeSharedCellularMap);
+        addDelayedGroupRegistration<ParticleAgeSubstituteMap::Data>();
+        registerMapClass<ParticleAgeSubstituteMap>(makeSharedParticleAgeMap);
     });
 }
 
@@ -128,6 +130,10 @@ SharedPtr<MaxFalloffMap> makeSharedFalloffMap() {
 
 bool isFalloffMap(const Entity& entity) {
     return isA<MaxFalloffMap>(entity);
+}
+
+SharedPtr<ParticleAgeSubstituteMap> makeSharedParticleAgeMap() {
+    return makeShared<ParticleAgeSubstituteMap>();
 }
 
 void refreshUvMapper(const UvMapper* mapper) {

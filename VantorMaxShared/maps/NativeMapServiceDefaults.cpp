@@ -1,20 +1,13 @@
-// Neutral answers of the native map conversions that are not part of the library yet: each gives
-// no map, so that its maps go through the generic adapter. They join by deleting their entry here;
-// each entry is weak, so that a definition may already sit in the archive while its entry is still
-// here.
+// The neutral answer of the system's normal map while its class is not part of the library: no
+// map, so that the Normal Bump map goes through the generic adapter. The entry is weak, so that the
+// map's own factory replaces it as soon as it is linked; the map's issue deletes it.
 
-#include "VantorMaxShared/maps/NativeMapServices.h"
-
-#define VANTOR_PENDING [[gnu::weak]]
+#include "VantorMaxShared/maps/NativeMapFrame.h"
 
 namespace Tulmar::Vantor {
 
-#define VANTOR_PENDING_CONVERTER(name)                                                                                 \
-    VANTOR_PENDING SharedPtr<IMap> name(Texmap*, TimeValue, ConversionContext&) {                                      \
-        return nullptr;                                                                                                \
-    }
-
-VANTOR_PENDING_CONVERTER(convertParticleAgeMap)
-VANTOR_PENDING_CONVERTER(convertNormalBumpMap)
+[[gnu::weak]] SharedPtr<IMap> makeSharedNormalMap() {
+    return nullptr;
+}
 
 } // namespace Tulmar::Vantor

@@ -1,5 +1,7 @@
 #include "VantorMaxUtils/BitmapTex/BitmapTex.h"
 
+#include "VantorMaxShared/MacroRecorderSuspension.h"
+
 #include "VantorMaxShared/BitmapTexReloadController.h"
 #include "VantorMaxShared/ParamBlockHelpers.h"
 #include "VantorMaxShared/PerWorkerStorage.h"
@@ -576,6 +578,7 @@ void BitmapTex::syncUvGen() {
     if (!mUvGen) {
         return;
     }
+    const MacroRecorderSuspension quiet;
     const TimeValue t = GetCOREInterface()->GetTime();
     const Point3 offset = pblock->GetPoint3(UVW_OFFSET, t);
     const Point3 scale = pblock->GetPoint3(UVW_SCALE, t);
@@ -604,13 +607,14 @@ void BitmapTex::syncUvGen() {
     mUvGen->SetVScl(realWorld ? 1.f / scale.y : scale.y, t);
 }
 
-SharedPtr<UvMapper> BitmapTex::buildUvMapper(const TimeValue t) const {
+SharedPtr<UvMapper> BitmapTex::buildUvMapper(const TimeValue t, const bool limitChannels) const {
     auto mapper = makeShared<UvMapper>();
     UvMapper::UvMapperData& data = mapper->data();
     data.set(data.wrapU, UvMapper::WrapMode(readChoice(TILING_U, t)));
     data.set(data.wrapV, UvMapper::WrapMode(readChoice(TILING_V, t)));
     data.set(data.enviroMode, UvMapper::EnviroMapping(readChoice(ENVIRO_MAPPING, t)));
-    data.set(data.uvwMapChannel, i32(pblock->GetInt(UVW_CHANNEL, t)));
+    const i32 channel = pblock->GetInt(UVW_CHANNEL, t);
+    data.set(data.uvwMapChannel, limitChannels ? std::min(channel, 1) : channel);
     data.set(data.rotateEnviro, -1.5707964f);
     data.set(data.blur, pblock->GetFloat(FILTERING_BLUR, t));
     const bool realWorld = pblock->GetInt(REAL_WORLD_SCALE, t) != 0;
@@ -622,10 +626,9 @@ SharedPtr<UvMapper> BitmapTex::buildUvMapper(const TimeValue t) const {
         }
     }
     const Point3 offset = pblock->GetPoint3(UVW_OFFSET, t);
-    data.set(data.uvTransform,
-             buildUvTransform(Dir(scale.x, scale.y, scale.z), Dir(offset.x, offset.y, offset.z),
-                              Dir(0.f, 0.f, pblock->GetFloat(W_ANGLE, t)), data.get(data.wrapU), data.get(data.wrapV),
-                              realWorld, 0));
+    data.set(data.uvTransform, buildUvTransform(Dir(scale.x, scale.y, scale.z), Dir(offset.x, offset.y, offset.z),
+                                                Dir(0.f, 0.f, pblock->GetFloat(W_ANGLE, t)), data.get(data.wrapU),
+                                                data.get(data.wrapV), realWorld, 0));
     const Point3 origin = pblock->GetPoint3(DOME_ORIGIN, t);
     data.set(data.domeOrigin, Pos(origin.x, origin.y, origin.z));
     data.set(data.domeRadius, pblock->GetFloat(DOME_RADIUS, t));
@@ -633,10 +636,10 @@ SharedPtr<UvMapper> BitmapTex::buildUvMapper(const TimeValue t) const {
     return mapper;
 }
 
-SharedPtr<TextureMap> BitmapTex::buildTextureMap(const TimeValue t) const {
+SharedPtr<TextureMap> BitmapTex::buildTextureMap(const TimeValue t, const bool limitChannels) const {
     auto map = makeShared<TextureMap>();
     TextureMap::TextureMapData& data = map->data();
-    data.set(data.uvMapper, EntityHolder<const UvMapper>(buildUvMapper(t)));
+    data.set(data.uvMapper, EntityHolder<const UvMapper>(buildUvMapper(t, limitChannels)));
     data.set(data.bumpStrength, 0.01f);
     data.set(data.interpolation, TextureMap::InterpolationMode(readChoice(INTERPOLATION, t)));
     data.set(data.monoOutput, TextureMap::MonoOutput(readChoice(MONO_CHANNEL_OUTPUT, t)));
@@ -698,11 +701,13 @@ bool BitmapTex::loadPending(TextureMap& map, const TimeValue t) {
     return true;
 }
 
-SharedPtr<IMap> BitmapTex::convertToIMap(const TimeValue t, ConversionContext&) {
-    const SharedPtr<TextureMap> map = buildTextureMap(t);
+SharedPtr<IMap> BitmapTex::convertToIMap(const TimeValue t, ConversionContext& context) {
+    const SharedPtr<TextureMap> map =
+        buildTextureMap(t, context.converter && context.converter->options().inMaterialEditor);
     if (mReloadPending) {
-        // A failed load leaves the earlier cached map in place, so that a later build can still show its image.
+        // A failed load drops the earlier image too: later builds must not show it behind "No such file!".
         if (!loadPending(*map, t)) {
+            mCachedMap = nullptr;
             return nullptr;
         }
         mCachedMap = map;
@@ -710,7 +715,9 @@ SharedPtr<IMap> BitmapTex::convertToIMap(const TimeValue t, ConversionContext&) 
         if (mWatch && !mWatch->error().isEmpty()) {
             mInfoText += u"\r\nWARNING: Auto-reload disabled, reason:\r\n" + mWatch->error();
         }
-    } else if (mCachedMap) {
+    } else if (!mCachedMap) {
+        return nullptr;
+    } else {
         TextureMap::TextureMapData& data = map->data();
         const TextureMap::TextureMapData& cached = mCachedMap->data();
         data.set(data.imageSource, cached.get(cached.imageSource));

@@ -132,9 +132,10 @@ protected:
     SharedPtr<IMap> convertToIMap(TimeValue t, ConversionContext& context) override;
 
 private:
-    /// A new texture map from the parameters at `t`, without its image.
-    SharedPtr<TextureMap> buildTextureMap(TimeValue t) const;
-    SharedPtr<UvMapper> buildUvMapper(TimeValue t) const;
+    /// A new texture map from the parameters at `t`, without its image. With `limitChannels` (a converter for
+    /// the material editor, whose previews carry one mapping channel) a channel above 1 becomes 1.
+    SharedPtr<TextureMap> buildTextureMap(TimeValue t, bool limitChannels) const;
+    SharedPtr<UvMapper> buildUvMapper(TimeValue t, bool limitChannels) const;
     /// Loads the file into `map` when a reload is pending, updating the texts; false when the build yields nothing.
     bool loadPending(TextureMap& map, TimeValue t);
     /// Watches the loaded image's file for changes, unless on a network render server or when the load failed.

@@ -264,6 +264,13 @@ void BitmapTexDlgProc::Update(const TimeValue t) {
     SetWindowTextW(GetDlgItem(hwnd, HEIGHT_LABEL), realWorld ? L"Height:" : L"V:");
 }
 
+void BitmapTexDlgProc::SetThing(ReferenceTarget* thing) {
+    auto* const map = dynamic_cast<BitmapTex*>(thing);
+    if (map && paramMap()) {
+        paramMap()->SetParamBlock(map->GetParamBlock(0));
+    }
+}
+
 BitmapTexDlgProc& bitmapTexDlgProc() {
     static BitmapTexDlgProc proc;
     return proc;

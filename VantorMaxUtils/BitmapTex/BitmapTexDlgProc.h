@@ -30,6 +30,8 @@ public:
     void onSpinnerChange(TimeValue t, IParamBlock2* pb, HWND hwnd, WPARAM wParam, LPARAM lParam) override;
     void initTooltips(IParamMap2* map) override;
     void Update(TimeValue t) override;
+    /// Shows another bitmap map in the open rollout: its block goes into the parameter map, whose redraw runs Update.
+    void SetThing(ReferenceTarget* thing) override;
 
     /// The View Image window's frame starts at the map's clipping rectangle and stores where the user drags it.
     float GetInitU() override;

@@ -175,4 +175,22 @@ TEST_F(BitmapTexDlgProcTest, TheRolloutFollowsTheMapping) {
     EXPECT_EQ(text(hwnd, 5879), L"Height:");
 }
 
+TEST_F(BitmapTexDlgProcTest, SwitchingToAnotherMapShowsItsBlockAndLabels) {
+    const HWND hwnd = openRollout();
+    bitmapTexDlgProc().Update(0);
+    EXPECT_EQ(text(hwnd, 5880), L"Tiling:");
+    auto* const other = static_cast<VantorBitmapTex*>(bitmapTexClassDesc().Create());
+    other->GetParamBlock(0)->SetValue(REAL_WORLD_SCALE, 0, 1);
+    bitmapTexDlgProc().SetThing(other);
+    EXPECT_EQ(mParamMap->GetParamBlock(), other->GetParamBlock(0));
+    EXPECT_EQ(text(hwnd, 5880), L"Size:");
+    EXPECT_EQ(text(hwnd, 5878), L"Width:");
+    // Something else than a bitmap map leaves the rollout as it is.
+    bitmapTexDlgProc().SetThing(nullptr);
+    EXPECT_EQ(mParamMap->GetParamBlock(), other->GetParamBlock(0));
+    bitmapTexDlgProc().SetThing(mMap);
+    EXPECT_EQ(text(hwnd, 5880), L"Tiling:");
+    other->DeleteThis();
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 
 #include "maxsdk/Assets.h"
+#include "maxsdk/MaxScript.h"
 #include "maxsdk/TexDisplay.h"
 #include "maxsdk/UVGen.h"
 
@@ -215,14 +216,37 @@ TEST_F(BitmapTexTest, LaterBuildsReuseTheLoadedImage) {
     EXPECT_EQ(cloned->getTexture(), texture);
     clone->DeleteThis();
 
-    // A reload that finds no file gives no map, but keeps the earlier image for the next build.
-    setFile(L"");
-    EXPECT_EQ(build(), nullptr);
-    EXPECT_EQ(info(), u"No file selected");
-    block()->SetValue(TILING_V, 0, 3);
-    const SharedPtr<TextureMap> after = build();
-    ASSERT_NE(after, nullptr);
-    EXPECT_EQ(after->getTexture(), texture);
+    // A reload that finds no file, a missing or an unreadable one gives no map, and drops the earlier image: a later
+    // build never shows it behind the text.
+    const fs::path damaged = mFolder / "damaged.png";
+    std::ofstream(damaged) << "not an image";
+    for (const std::wstring& name : {std::wstring(), (mFolder / "missing.png").wstring(), damaged.wstring()}) {
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        setFile(image("a.png").wstring());
+        ASSERT_NE(build(), nullptr);
+        setFile(name);
+        EXPECT_EQ(build(), nullptr);
+        block()->SetValue(TILING_V, 0, 3);
+        EXPECT_EQ(build(), nullptr);
+        block()->SetValue(TILING_V, 0, 1);
+        EXPECT_FALSE(mMap->isLoaded());
+    }
+}
+
+TEST_F(BitmapTexTest, AMaterialEditorConverterLimitsTheMappingChannel) {
+    setFile(image("a.png").wstring());
+    block()->SetValue(UVW_CHANNEL, 0, 3);
+    for (const bool inMaterialEditor : {false, true}) {
+        TexmapToIMapConverter::Options options;
+        options.inMaterialEditor = inMaterialEditor;
+        TexmapToIMapConverter converter(options);
+        ConversionContext context(&converter, nullptr, {}, false);
+        const SharedPtr<IMap> result = static_cast<IMapHolder*>(mMap)->getMap(0, context);
+        auto* map = dynamic_cast<TextureMap*>(result.get());
+        ASSERT_NE(map, nullptr);
+        const UvMapper::UvMapperData& uv = map->data().get(map->data().uvMapper)->data();
+        EXPECT_EQ(uv.get(uv.uvwMapChannel), inMaterialEditor ? 1 : 3);
+    }
 }
 
 TEST_F(BitmapTexTest, TheTextureMapTakesTheBlocksSettings) {
@@ -308,7 +332,11 @@ TEST_F(BitmapTexTest, TheUvwGeneratorMirrorsTheMapping) {
         b->SetValue(TILING_V, 0, c.tilingV);
         b->SetValue(UVW_OFFSET, 0, Point3(0.1f, 0.2f, 0.f));
         b->SetValue(W_ANGLE, 0, 0.3f);
+        // The generator's setters are kept out of the macro recorder, which is enabled again afterwards.
+        const int disabledBefore = macroRecorder->timesDisabled();
         b->SetValue(UVW_CHANNEL, 0, 3);
+        EXPECT_EQ(macroRecorder->timesDisabled(), disabledBefore + 1);
+        EXPECT_TRUE(macroRecorder->Enabled());
         auto* const uvGen = static_cast<StdUVGen*>(map->GetTheUVGen());
         ASSERT_NE(uvGen, nullptr);
         EXPECT_EQ(map->GetTextureTiling(), c.tiling);

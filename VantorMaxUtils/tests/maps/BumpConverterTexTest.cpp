@@ -6,8 +6,11 @@
 
 #include "tintlib/BumpConverterMap.h"
 #include "tulmar/data/TypeDatabase.h"
+#include "vantor/scene/SettableShadeContext.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -100,6 +103,59 @@ TEST_F(BumpConverterTexTest, TheInputSlotIsAlwaysOn) {
     mMap->SetSubTexmap(0, input);
     EXPECT_EQ(mMap->GetSubTexmap(0), input);
     EXPECT_EQ(mMap->SubTexmapOn(0), 1);
+}
+
+} // namespace
+
+namespace {
+
+/// A map answering fixed values, whose lifetime the test can watch.
+class FixedMap final : public IMap {
+public:
+    RgbAlpha evalColorImpl(const IShadeContext&, MapCache*) const override { return {Rgb(0.1f, 0.2f, 0.3f), 0.5f}; }
+    MonoAlpha evalMonoImpl(const IShadeContext&, MapCache*) const override { return {0.7f, 0.5f}; }
+    Dir evalBumpImpl(const IShadeContext&, MapCache*) const override { return {1.f, 2.f, 3.f}; }
+    void prepareForRendering() const override {}
+};
+
+TEST(BumpConverterMapEntityTest, AnswersZeroUntilPreparedThenItsInputAndReleasesItsInputWithItself) {
+    const Vantor::SettableShadeContext point;
+    struct Case {
+        const char* name;
+        ColorOrMap input;
+        RgbAlpha color;
+        MonoAlpha mono;
+    };
+    SharedPtr<FixedMap> fixed = makeShared<FixedMap>();
+    const WeakPtr<FixedMap> watch = fixed;
+    std::vector<Case> cases{
+        {"constant", ColorOrMap(Rgb(0.6f, 0.3f, 0.f)), {Rgb(0.6f, 0.3f, 0.f, 1.f), 1.f}, {0.3f, 1.f}},
+        {"map", ColorOrMap(Rgb(0.6f, 0.3f, 0.f), fixed), {Rgb(0.1f, 0.2f, 0.3f), 0.5f}, {0.7f, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SharedPtr<BumpConverterMap> map = makeShared<BumpConverterMap>();
+        map->data().set(map->data().map, Optional<ColorOrMap>(c.input));
+        EXPECT_EQ(map->evalColorImpl(point, nullptr), (RgbAlpha{Rgb(0.f, 0.f, 0.f, 0.f), 0.f}));
+        EXPECT_EQ(map->evalMonoImpl(point, nullptr), (MonoAlpha{0.f, 0.f}));
+        map->ensurePrepared();
+        EXPECT_EQ(map->evalColorImpl(point, nullptr), c.color);
+        EXPECT_NEAR(map->evalMonoImpl(point, nullptr).value, c.mono.value, 1e-6f);
+        EXPECT_EQ(map->evalMonoImpl(point, nullptr).alpha, c.mono.alpha);
+    }
+    SharedPtr<BumpConverterMap> holder = makeShared<BumpConverterMap>();
+    holder->data().set(holder->data().map, Optional<ColorOrMap>(ColorOrMap(Rgb(), fixed)));
+    holder->ensurePrepared();
+    holder->data().set(holder->data().map, Optional<ColorOrMap>());
+    fixed = nullptr;
+    cases.clear();
+    EXPECT_FALSE(watch.expired()) << "the prepared input holds its map";
+    holder = nullptr;
+    EXPECT_TRUE(watch.expired()) << "the prepared input goes with its map";
+    const DataObjects::GroupTypeDefinition* const group =
+        DataObjects::TypeDatabase::instance().lookupNativeGroupDefinition(typeid(BumpConverterMap::BumpConverterMapData));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->version(), 1);
 }
 
 } // namespace

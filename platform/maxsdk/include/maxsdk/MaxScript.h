@@ -32,6 +32,32 @@ public:
     bool loadSavePersistentGlobals = true;
 };
 
+/// The macro recorder, which writes the user's actions into the listener as script. The stand-in
+/// records no actions; it keeps the switch: each Disable needs its Enable before the recorder is
+/// enabled again.
+class MacroRecorder {
+public:
+    void Enable() {
+        if (mDisabled > 0) {
+            --mDisabled;
+        }
+    }
+    void Disable() {
+        ++mDisabled;
+        ++mTimesDisabled;
+    }
+    BOOL Enabled() const { return mDisabled == 0; }
+
+    /// Stand-in only: how often Disable was called.
+    int timesDisabled() const { return mTimesDisabled; }
+
+private:
+    int mDisabled = 0;
+    int mTimesDisabled = 0;
+};
+
+extern MacroRecorder* macroRecorder;
+
 namespace MaxStandIn {
 
 /// A script text as it was asked for.
@@ -55,7 +81,7 @@ const std::vector<std::wstring>& fileInScripts();
 /// The stored script preferences.
 MAXScriptPrefs& storedScriptPrefs();
 
-/// Forgets every answer and record and restores the default preferences.
+/// Forgets every answer and record, restores the default preferences and enables the macro recorder.
 void resetScripts();
 
 } // namespace MaxStandIn

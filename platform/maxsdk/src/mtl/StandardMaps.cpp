@@ -502,7 +502,7 @@ std::vector<std::unique_ptr<MapDesc>> makeDescs() {
         ageParams.emplace_back(ParamID(partage_color + i), ageNames[i][0], TYPE_RGBA, ageColours[i]);
         ageParams.emplace_back(ParamID(partage_map + i), ageNames[i][1], TYPE_TEXMAP);
         ageParams.emplace_back(ParamID(partage_map_on + i), ageNames[i][2], TYPE_BOOL, 1.f);
-        ageParams.emplace_back(ParamID(partage_position + i), ageNames[i][3], TYPE_PCNT_FRAC, 0.5f * float(i));
+        ageParams.emplace_back(ParamID(partage_position + i), ageNames[i][3], TYPE_FLOAT, 50.f * float(i));
         ageMaps.push_back({ParamID(partage_map + i), ParamID(partage_map_on + i), ageNames[i][1]});
     }
     add({L"Particle Age", TEXMAP_CLASS_ID, PARTICLE_AGE_CLASS_ID, TEXMAP_CAT_3D, {R::Block}, ageParams, ageMaps},

@@ -37,7 +37,11 @@ void writeMessage(MCHAR* buffer, const int size, const std::wstring& message) {
     buffer[count] = L'\0';
 }
 
+MacroRecorder theMacroRecorder;
+
 } // namespace
+
+MacroRecorder* macroRecorder = &theMacroRecorder;
 
 BOOL ExecuteMAXScriptScript(const MCHAR* script, const BOOL quietErrors, FPValue* result) {
     if (!script) {
@@ -107,6 +111,7 @@ MAXScriptPrefs& storedScriptPrefs() {
 
 void resetScripts() {
     state() = ScriptState();
+    theMacroRecorder = MacroRecorder();
 }
 
 } // namespace MaxStandIn
