@@ -11,7 +11,10 @@
 #include "tulmar/core/Optional.h"
 #include "tulmar/core/SharedPtr.h"
 #include "tulmar/core/String.h"
+#include "tulmar/io/Bitmap.h"
 #include "tulmar/io/Path.h"
+#include "tulmar/math/Bucket.h"
+#include "tulmar/math/Rgb.h"
 #include "vantor/props/ISettings.h"
 
 #include <memory>
@@ -114,5 +117,15 @@ void showListerDialog(HWND parent, i32 tab);
 void refreshMaterialEditorSlots();
 /// 3ds Max's file output gamma when its gamma correction is on, else 1.
 f32 fileOutputGamma();
+/// Bits of the flags of `copyImageToBitmap` and `readBitmapToImage`.
+namespace BitmapTransferFlag {
+/// Rows are copied on the scheduler's workers.
+constexpr i32 PARALLEL = 0x2;
+} // namespace BitmapTransferFlag
+/// Writes every row of the RGBA float `image` into `bitmap`.
+void copyImageToBitmap(const BitmapImpl<Rgb>& image, Bitmap& bitmap, i32 flags);
+/// The pixels of `rect` of `bitmap` as an RGBA float image; an empty `rect` reads the whole bitmap (0 x 0 without
+/// a storage).
+BitmapImpl<Rgb> readBitmapToImage(const Bitmap& bitmap, const Bucket& rect, i32 flags);
 
 } // namespace Tulmar::Vantor

@@ -16,13 +16,6 @@ VANTOR_PENDING void registerDockedFbWindowClass() {}
 
 VANTOR_PENDING void unregisterDockedFbWindowClass() {}
 
-VANTOR_PENDING ClassDesc* imageFormatClassDesc(const i32 index) {
-    if (index < 0 || index > 1) {
-        TULMAR_STOP();
-    }
-    return nullptr;
-}
-
 VANTOR_PENDING i32 renderElementClassCount() {
     return isDevelopmentEnviro() ? 34 : 32;
 }

@@ -107,6 +107,12 @@ VANTOR_PENDING void showListerDialog(HWND, i32) {}
 
 VANTOR_PENDING void refreshMaterialEditorSlots() {}
 
+VANTOR_PENDING void copyImageToBitmap(const BitmapImpl<Rgb>&, Bitmap&, i32) {}
+
+VANTOR_PENDING BitmapImpl<Rgb> readBitmapToImage(const Bitmap&, const Bucket&, i32) {
+    return {};
+}
+
 VANTOR_PENDING f32 fileOutputGamma() {
     return gammaMgr.IsEnabled() ? gammaMgr.GetFileOutGamma() : 1.f;
 }

@@ -199,8 +199,8 @@ TEST_F(RendererPluginTest, ClassListHoldsRendererElementsBakeElementsAndImageFor
         EXPECT_EQ(rendererLibClassDesc(elements), TestDoubles::classMarker(1, elements - 1));
         EXPECT_EQ(rendererLibClassDesc(elements + 1), TestDoubles::classMarker(2, 0));
         EXPECT_EQ(rendererLibClassDesc(elements + 9), TestDoubles::classMarker(2, 8));
-        EXPECT_EQ(rendererLibClassDesc(c.count - 2), TestDoubles::classMarker(3, 0));
-        EXPECT_EQ(rendererLibClassDesc(c.count - 1), TestDoubles::classMarker(3, 1));
+        EXPECT_EQ(std::wstring(rendererLibClassDesc(c.count - 2)->ClassName()), L"vantorExr");
+        EXPECT_EQ(std::wstring(rendererLibClassDesc(c.count - 1)->ClassName()), L"vantorJpg");
         EXPECT_THROW(rendererLibClassDesc(c.count), StopException);
         EXPECT_THROW(rendererLibClassDesc(-1), StopException);
     }

@@ -72,13 +72,6 @@ VANTOR_TEST_DOUBLE void unregisterDockedFbWindowClass() {
     TestDoubles::record("unregisterDockedFbWindowClass");
 }
 
-VANTOR_TEST_DOUBLE ClassDesc* imageFormatClassDesc(const i32 index) {
-    if (index < 0 || index > 1) {
-        TULMAR_STOP();
-    }
-    return TestDoubles::classMarker(3, index);
-}
-
 VANTOR_TEST_DOUBLE i32 renderElementClassCount() {
     return isDevelopmentEnviro() ? 34 : 32;
 }
