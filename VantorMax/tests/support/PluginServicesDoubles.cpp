@@ -7,7 +7,6 @@
 #include "max.h"
 
 #include "tulmar/core/DebugLogger.h"
-#include "tulmar/core/Exception.h"
 
 #include <stdexcept>
 
@@ -63,14 +62,6 @@ ClassDesc* classMarker(const int list, const int index) {
 } // namespace TestDoubles
 
 #define VANTOR_TEST_DOUBLE [[gnu::weak]]
-
-VANTOR_TEST_DOUBLE void registerDockedFbWindowClass() {
-    TestDoubles::record("registerDockedFbWindowClass");
-}
-
-VANTOR_TEST_DOUBLE void unregisterDockedFbWindowClass() {
-    TestDoubles::record("unregisterDockedFbWindowClass");
-}
 
 VANTOR_TEST_DOUBLE i32 renderElementClassCount() {
     return isDevelopmentEnviro() ? 34 : 32;
