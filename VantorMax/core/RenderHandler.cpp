@@ -260,7 +260,7 @@ void RenderHandler::refreshStep(const bool interactive, const bool dissolve) {
         IFbWindow* const window = mHost.getFbWindow();
         const bool due = !interactive || dissolve || mCore->getStatistics()->getCounter(StatisticsCounter::PASSES) != 0;
         if (window != nullptr && due) {
-            window->refresh();
+            window->refresh(false);
         }
     } catch (...) {
         reportCurrentException(mLogger);

@@ -193,7 +193,7 @@ CameraExportResult RenderHandler::exportCamera() {
     mCore->getFrameBuffer()->resize(Pixel(mParams->imageWidth, mParams->imageHeight), result.region);
     if (!isMtlEditorRender()) {
         if (IFbWindow* const window = mHost.getFbWindow()) {
-            window->frameStart(mOutputBitmap);
+            window->updateControlStates();
         }
     }
     String cameraName;
@@ -385,7 +385,7 @@ void RenderHandler::restartRender(RestartRequest& request) {
     try {
         stopRenderThread();
         if (IFbWindow* const window = mHost.getFbWindow()) {
-            window->refresh();
+            window->refresh(true);
         }
         logLine(u"RenderHandler:: VFB refreshed after rendering");
         logLine(u"RenderHandler:: resetting timer - final time");

@@ -11,8 +11,13 @@
 #include "tulmar/core/Optional.h"
 #include "tulmar/core/SharedPtr.h"
 #include "tulmar/core/String.h"
+#include "tulmar/io/Bitmap.h"
 #include "tulmar/io/Path.h"
+#include "tulmar/math/Bucket.h"
+#include "tulmar/math/Rgb.h"
 #include "vantor/props/ISettings.h"
+#include "vantor/scene/WxVfb.h"
+#include "VantorMaxShared/maps/BitmapListeners.h"
 
 #include <memory>
 #include <utility>
@@ -37,18 +42,49 @@ Mtl* getMtlParam(const IMaxSettings& settings, i32 paramId);
 std::vector<INode*> readSettingsNodeList(const IMaxSettings& settings, i32 paramId, i32 includeModeId, bool& include);
 
 // Frame-buffer windows.
-/// One of the windows that show a renderer's frame buffer.
-class IFbWindow : public Polymorphic {
+/// One of the windows that show a renderer's frame buffer. Every window lives in a shared pointer; its weak
+/// self-reference tells callbacks that arrive later whether it still lives. Main thread only.
+class IFbWindow : public Object, public EnableSharedFromThis<IFbWindow> {
 public:
-    /// 1 3ds Max's frame buffer, 2 the render core's, 3 the one docked in a viewport.
-    virtual i32 getKind() const = 0;
-    /// True when the window could be shown or hidden.
+    /// 1 3ds Max's frame buffer, 2 the render core's window, 3 the one docked in a viewport.
+    virtual i32 getType() const = 0;
+    /// A render starts; `output` is 3ds Max's render output (may be null).
+    virtual void beginRender(Bitmap* output) = 0;
+    virtual void endRender() = 0;
+    /// False when the window cannot be shown.
     virtual bool show(bool visible) = 0;
-    virtual void redraw(i32 mode) = 0;
-    virtual void refresh() = 0;
-    virtual void frameStart(Bitmap* output) = 0;
-    virtual void frameEnd() = 0;
+    /// Draws the frame buffer again; `immediate` asks for a synchronous update.
+    virtual void refresh(bool immediate) = 0;
+    /// When the window last showed new pixels, as the render core reports it; 0 where it keeps no such time.
+    virtual i64 getLastRefreshTime() const = 0;
+    /// Enables and disables the post-processing controls after what this render overrides.
+    virtual void updateControlStates() = 0;
 };
+/// What a pick in a frame-buffer window found in the scene: the node, or why there is none, and the focus distance
+/// of the picked point (perspective cameras only).
+struct PickedNode {
+    INode* node = nullptr;
+    String error;
+    Optional<f32> focusDistance;
+};
+/// The renderer's look-ups from a picked pixel back into the scene.
+class ISceneLookup : public Polymorphic {
+public:
+    virtual PickedNode findPickedNode(const PickObjectResult& pick) = 0;
+    /// Gives the render camera the focus distance of the picked point.
+    virtual void setCameraFocusFromPick(f32 distance, const PickObjectResult& pick) = 0;
+};
+/// The look-up service of `renderer`'s render; null while there is none.
+SharedPtr<ISceneLookup> getSceneLookup(VantorMax& renderer);
+/// Selects `node` as the keyboard says: Alt removes it, Shift or Ctrl adds it, else it replaces the selection.
+void selectNodesByKeyState(INode* node);
+/// Whether a walk of the scene from the root node (`walkFlags` 4: group members too) meets `node`.
+bool isNodeInScene(INode* node, i32 walkFlags);
+/// Applies the frame buffer's light mix of light-select element `element` to the scene; false when it may not.
+bool applyLightMixToScene(i32 element, const Stack<Rgb>& values, f32 factor);
+/// Attaches `listener` (held weakly) to `bitmap` under `name`; it is told when 3ds Max deletes the bitmap.
+void registerBitmap(Bitmap* bitmap, const String& name, const WeakPtr<IBitmapListener>& listener);
+
 /// Whether the frame-buffer window docked in a viewport exists, and the size of its client area.
 bool dockedFbWindowExists();
 IPoint2 dockedFbClientSize();
@@ -118,5 +154,15 @@ void showListerDialog(HWND parent, i32 tab);
 void refreshMaterialEditorSlots();
 /// 3ds Max's file output gamma when its gamma correction is on, else 1.
 f32 fileOutputGamma();
+/// Bits of the flags of `copyImageToBitmap` and `readBitmapToImage`.
+namespace BitmapTransferFlag {
+/// Rows are copied on the scheduler's workers.
+constexpr i32 PARALLEL = 0x2;
+} // namespace BitmapTransferFlag
+/// Writes every row of the RGBA float `image` into `bitmap`.
+void copyImageToBitmap(const BitmapImpl<Rgb>& image, Bitmap& bitmap, i32 flags);
+/// The pixels of `rect` of `bitmap` as an RGBA float image; an empty `rect` reads the whole bitmap (0 x 0 without
+/// a storage).
+BitmapImpl<Rgb> readBitmapToImage(const Bitmap& bitmap, const Bucket& rect, i32 flags);
 
 } // namespace Tulmar::Vantor

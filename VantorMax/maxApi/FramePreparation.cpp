@@ -149,7 +149,7 @@ bool VantorMax::beforeRender(const TimeValue time, Bitmap* output, FrameRendPara
     if (usesFrameBuffer(session, *mSettings)) {
         chooseFbWindow(mSettings->getProperty(SettingId::VFB_TYPE).asInt());
         if (mFbWindow != nullptr) {
-            mFbWindow->frameStart(output);
+            mFbWindow->beginRender(output);
         }
         if (baking) {
             singleRendererReference().SetRef(this);
@@ -179,7 +179,7 @@ void VantorMax::watchOutputSize() {
 
 void VantorMax::afterFrame(RenderParams& session) {
     if (usesFrameBuffer(session, *mSettings) && mFbWindow != nullptr) {
-        mFbWindow->frameEnd();
+        mFbWindow->endRender();
     }
     if (session.isMtlEditorRender()) {
         return;

@@ -6,22 +6,10 @@
 #include "VantorMax/core/PluginServices.h"
 
 #include "tulmar/core/DebugLogger.h"
-#include "tulmar/core/Exception.h"
 
 #define VANTOR_PENDING [[gnu::weak]]
 
 namespace Tulmar::Vantor {
-
-VANTOR_PENDING void registerDockedFbWindowClass() {}
-
-VANTOR_PENDING void unregisterDockedFbWindowClass() {}
-
-VANTOR_PENDING ClassDesc* imageFormatClassDesc(const i32 index) {
-    if (index < 0 || index > 1) {
-        TULMAR_STOP();
-    }
-    return nullptr;
-}
 
 VANTOR_PENDING i32 renderElementClassCount() {
     return isDevelopmentEnviro() ? 34 : 32;

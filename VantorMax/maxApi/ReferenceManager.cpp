@@ -647,11 +647,7 @@ void ReferenceManager::applyCameraPostProcessing(INode* const node) {
     mHost->applyCameraOverrides(base, settings, GetCOREInterface()->GetTime());
     mCore->reapplyPostProcessing();
     if (mFrameBufferWindow != nullptr) {
-        if (mFrameBufferWindow->getKind() == 2) {
-            mFrameBufferWindow->refresh();
-        } else {
-            mFrameBufferWindow->redraw(0);
-        }
+        mFrameBufferWindow->refresh(false);
     }
 }
 

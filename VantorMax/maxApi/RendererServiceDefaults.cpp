@@ -20,19 +20,27 @@ public:
 
 VANTOR_PENDING void applyMtlEditorSettings(IMaxSettings&) {}
 
-VANTOR_PENDING bool dockedFbWindowExists() {
-    return false;
-}
-
-VANTOR_PENDING IPoint2 dockedFbClientSize() {
-    return IPoint2(0, 0);
-}
-
-VANTOR_PENDING SharedPtr<IFbWindow> createFbWindow(i32, VantorMax&) {
+VANTOR_PENDING SharedPtr<ISceneLookup> getSceneLookup(VantorMax&) {
     return nullptr;
 }
 
-VANTOR_PENDING void saveAllElements(IRenderingCore&, const String&) {}
+VANTOR_PENDING void selectNodesByKeyState(INode*) {}
+
+VANTOR_PENDING bool isNodeInScene(INode*, i32) {
+    return false;
+}
+
+VANTOR_PENDING bool applyLightMixToScene(i32, const Stack<Rgb>&, f32) {
+    return false;
+}
+
+// Not neutral: a window must hear when 3ds Max deletes a bitmap it keeps, so this attaches the shared layer's
+// placeholder output, as the texmap converter's registration does.
+VANTOR_PENDING void registerBitmap(Bitmap* bitmap, const String& name, const WeakPtr<IBitmapListener>& listener) {
+    if (bitmap != nullptr) {
+        bitmap->AddOutput(new HackBitmapIo(listener, name));
+    }
+}
 
 VANTOR_PENDING RendParamDlg* createRenderSetupDialog(IRendParams*, BOOL, VantorMax&) {
     return nullptr;
@@ -99,6 +107,12 @@ VANTOR_PENDING void sendRenderEndTelemetry(Telemetry::RenderProtocol&, i32) {}
 VANTOR_PENDING void showListerDialog(HWND, i32) {}
 
 VANTOR_PENDING void refreshMaterialEditorSlots() {}
+
+VANTOR_PENDING void copyImageToBitmap(const BitmapImpl<Rgb>&, Bitmap&, i32) {}
+
+VANTOR_PENDING BitmapImpl<Rgb> readBitmapToImage(const Bitmap&, const Bucket&, i32) {
+    return {};
+}
 
 VANTOR_PENDING f32 fileOutputGamma() {
     return gammaMgr.IsEnabled() ? gammaMgr.GetFileOutGamma() : 1.f;

@@ -116,8 +116,8 @@ void VantorMax::onSettingsChanged(const IdSet& changed) {
     }
     if (reaction.reapplyPostProcessing) {
         mCore->reapplyPostProcessing();
-        if (mFbWindow != nullptr && mFbWindow->getKind() != 2 && mFbWindow->getKind() != 0) {
-            mFbWindow->redraw(0);
+        if (mFbWindow != nullptr && mFbWindow->getType() != 2) {
+            mFbWindow->refresh(false);
         }
     }
     if (reaction.refreshMaterialEditor) {
@@ -191,7 +191,7 @@ void VantorMax::chooseFbWindow(i32 requestedKind) {
     } else if (!GetCOREInterface()->GetRendShowVFB()) {
         requestedKind = 0;
     }
-    if (mFbWindow != nullptr && mFbWindow->getKind() == requestedKind) {
+    if (mFbWindow != nullptr && mFbWindow->getType() == requestedKind) {
         return;
     }
     if (requestedKind < 0 || requestedKind > 3) {

@@ -206,7 +206,7 @@ public:
             return 1;
         }
         const i32 kind = renderer->getSettings().getProperty(SettingId::VFB_TYPE).asInt();
-        if (renderer->getFbWindow() == nullptr || renderer->getFbWindow()->getKind() != kind) {
+        if (renderer->getFbWindow() == nullptr || renderer->getFbWindow()->getType() != kind) {
             renderer->chooseFbWindow(kind);
         }
         return renderer->getFbWindow() != nullptr && renderer->getFbWindow()->show(show) ? 0 : 2;

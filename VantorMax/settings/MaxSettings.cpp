@@ -621,6 +621,11 @@ void MaxSettings::clearOverrides() {
     mOverrides.clear();
 }
 
+bool MaxSettings::isOverridden(const i32 id) const {
+    LockGuard guard(mLock);
+    return mOverrides.count(id) != 0;
+}
+
 std::set<MtlBase*> MaxSettings::collectTexmaps() const {
     std::set<MtlBase*> found;
     IParamBlock2* const block = getParamBlock();

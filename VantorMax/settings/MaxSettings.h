@@ -54,6 +54,8 @@ public:
 
     void setOverride(i32 id, const Property& value) override;
     void clearOverrides() override;
+    /// Whether this render overrides `id`.
+    bool isOverridden(i32 id) const;
 
     /// Every texture map and material the block references, each once (null included once).
     std::set<MtlBase*> collectTexmaps() const;

@@ -63,7 +63,10 @@ int registeredFilters(const int count, Filter* (*filterAt)(int), const std::wstr
 
 TEST_F(RendererPluginTest, StartsTheLibrariesBeforeTheParameterBlocksAndTheEnvironmentAfterThem) {
     EXPECT_EQ(rendererLibInitialize(nullptr), TRUE);
-    EXPECT_THAT(TestDoubles::recordedCalls(), ElementsAre("registerDockedFbWindowClass", "registerOfficialToolbar"));
+    EXPECT_THAT(TestDoubles::recordedCalls(), ElementsAre("registerOfficialToolbar"));
+    // The docked frame buffer's viewport type.
+    ASSERT_EQ(MaxStandIn::viewWindowCount(), 1);
+    EXPECT_EQ(std::wstring(MaxStandIn::viewWindow(0)->GetName()), L"Vantor Interactive");
     EXPECT_THAT(Core::getRecordedCalls(), ElementsAre(String(u"startup")));
     EXPECT_THAT(Ui::getRecordedCalls(), ElementsAre(String(u"startup")));
     EXPECT_THAT(Scatter::getRecordedCalls(), ElementsAre(String(u"startup 2")));
@@ -93,8 +96,8 @@ TEST_F(RendererPluginTest, ShutdownRunsInReverseOnceAndWritesTheSettingsFilesOnc
     const Io::Path conf = MaxEnvironment::instance()->getSystemSettingsFilePath();
     TestDoubles::clearRecordedCalls();
     EXPECT_EQ(rendererLibShutdown(), TRUE);
-    EXPECT_THAT(TestDoubles::recordedCalls(),
-                ElementsAre("unregisterDockedFbWindowClass", "unregisterToolbarCallbacks"));
+    EXPECT_THAT(TestDoubles::recordedCalls(), ElementsAre("unregisterToolbarCallbacks"));
+    EXPECT_EQ(MaxStandIn::viewWindowCount(), 0);
     EXPECT_THAT(Core::getRecordedCalls(), ElementsAre(String(u"startup"), String(u"shutdown")));
     EXPECT_THAT(Ui::getRecordedCalls(), ElementsAre(String(u"startup"), String(u"shutdown")));
     EXPECT_EQ(Ui::getApplicationContext(), nullptr);
@@ -137,10 +140,8 @@ TEST_F(RendererPluginTest, FailedStartupShutsDownWhatItStarted) {
         Scatter::clearRecordedCalls();
         TestDoubles::clearRecordedCalls();
         EXPECT_THROW(rendererLibInitialize(nullptr), std::runtime_error) << failing;
-        const std::vector<std::string> calls = TestDoubles::recordedCalls();
         const bool environmentStarted = std::string(failing) == "registerOfficialToolbar";
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "unregisterDockedFbWindowClass"), environmentStarted ? 1 : 0)
-            << failing;
+        EXPECT_EQ(MaxStandIn::viewWindowCount(), 0) << failing;
         if (environmentStarted) {
             EXPECT_FALSE(MaxEnvironment::instance()->getLowMemoryChecker().isRunning());
         }
@@ -199,8 +200,8 @@ TEST_F(RendererPluginTest, ClassListHoldsRendererElementsBakeElementsAndImageFor
         EXPECT_EQ(rendererLibClassDesc(elements), TestDoubles::classMarker(1, elements - 1));
         EXPECT_EQ(rendererLibClassDesc(elements + 1), TestDoubles::classMarker(2, 0));
         EXPECT_EQ(rendererLibClassDesc(elements + 9), TestDoubles::classMarker(2, 8));
-        EXPECT_EQ(rendererLibClassDesc(c.count - 2), TestDoubles::classMarker(3, 0));
-        EXPECT_EQ(rendererLibClassDesc(c.count - 1), TestDoubles::classMarker(3, 1));
+        EXPECT_EQ(std::wstring(rendererLibClassDesc(c.count - 2)->ClassName()), L"vantorExr");
+        EXPECT_EQ(std::wstring(rendererLibClassDesc(c.count - 1)->ClassName()), L"vantorJpg");
         EXPECT_THROW(rendererLibClassDesc(c.count), StopException);
         EXPECT_THROW(rendererLibClassDesc(-1), StopException);
     }

@@ -168,7 +168,7 @@ TestRenderer::~TestRenderer() {
     DeleteAllRefsFromMe();
 }
 
-void FakeFbWindow::refresh() {
+void FakeFbWindow::refresh(bool) {
     mLog.add("fb.refresh");
     refreshTimes.push_back(clockMs());
     if (throwOnRefresh) {

@@ -122,12 +122,13 @@ class FakeFbWindow final : public IFbWindow {
 public:
     explicit FakeFbWindow(CallLog& log)
         : mLog(log) {}
-    i32 getKind() const override { return 2; }
+    i32 getType() const override { return 2; }
+    void beginRender(Bitmap*) override { mLog.add("fb.beginRender"); }
+    void endRender() override {}
     bool show(bool) override { return true; }
-    void redraw(i32) override { mLog.add("fb.redraw"); }
-    void refresh() override;
-    void frameStart(Bitmap*) override { mLog.add("fb.frameStart"); }
-    void frameEnd() override {}
+    void refresh(bool immediate) override;
+    i64 getLastRefreshTime() const override { return 0; }
+    void updateControlStates() override { mLog.add("fb.updateControlStates"); }
     /// Process-clock milliseconds of each refresh.
     std::vector<i64> refreshTimes;
     /// Each refresh throws after it was recorded.

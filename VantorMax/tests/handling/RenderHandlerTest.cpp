@@ -284,7 +284,7 @@ TEST_F(RenderHandlerTest, AMaterialEditorPreviewGoesToTheOutputBitmapAlone) {
     EXPECT_TRUE(mHost.log.contains("elements.save 0"));
     // No scene notifications, no render-in-progress flag and so no dialog refresh, no wait loop.
     EXPECT_FALSE(mHost.log.contains("host.refreshRenderSetupDialog"));
-    EXPECT_FALSE(mHost.log.contains("fb.frameStart"));
+    EXPECT_FALSE(mHost.log.contains("fb.updateControlStates"));
     EXPECT_EQ(mHost.polls, 0);
     output->DeleteThis();
 }

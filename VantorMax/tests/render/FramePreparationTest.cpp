@@ -4,6 +4,7 @@
 #include "VantorMax/maxApi/VantorFp.h"
 
 #include "tulmar/thread/Clock.h"
+#include "vantor/scene/UiRecorder.h"
 #include "vantor/render/DrSlave.h"
 
 #include <gmock/gmock.h>
@@ -127,22 +128,28 @@ TEST_F(FramePreparationTest, InteractiveRenderRestartsWhenTheOutputWidthChanges)
     EXPECT_EQ(findMessage(3), nullptr) << findMessage(3)->text;
     ASSERT_NE(session.handler, nullptr);
     EXPECT_TRUE(session.sizeWatcher.isRunning());
-    auto* const window = dynamic_cast<RenderDoubles::FbWindowDouble*>(mRenderer->getFbWindow().get());
-    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(mRenderer->getFbWindow()->getType(), 2);
+    const auto refreshCount = [] {
+        i32 count = 0;
+        for (const String& line : UiRecorder::instance().lines()) {
+            count += line.startsWith(u"vfb.refresh") ? 1 : 0;
+        }
+        return count;
+    };
 
     // Unchanged output: the watcher does nothing, however long it runs.
-    const i32 refreshes = window->refreshes;
+    const i32 refreshes = refreshCount();
     for (int i = 0; i < 50; ++i) {
         clock.advanceMs(100);
         pumpMainThread();
     }
-    EXPECT_EQ(window->refreshes, refreshes);
+    EXPECT_EQ(refreshCount(), refreshes);
 
     max->SetRendWidth(480);
     clock.advanceMs(100);
     pumpMainThread();
     pumpMainThread();
-    EXPECT_GT(window->refreshes, refreshes);
+    EXPECT_GT(refreshCount(), refreshes);
     EXPECT_EQ(session.params.imageWidth * 240, session.params.imageHeight * 480);
 
     RenderDoubles::clearCalls();

@@ -11,7 +11,6 @@ namespace RenderDoubles {
 namespace {
 std::mutex gMutex;
 std::vector<std::string> gCalls;
-std::vector<SharedPtr<FbWindowDouble>> gWindows;
 
 void record(const std::string& call) {
     std::lock_guard guard(gMutex);
@@ -27,12 +26,6 @@ std::vector<std::string> calls() {
 void clearCalls() {
     std::lock_guard guard(gMutex);
     gCalls.clear();
-    gWindows.clear();
-}
-
-std::vector<SharedPtr<FbWindowDouble>> createdWindows() {
-    std::lock_guard guard(gMutex);
-    return gWindows;
 }
 
 Answers& answers() {
@@ -46,25 +39,6 @@ using RenderDoubles::record;
 
 Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
     return RenderDoubles::answers().modifierShutterSpeed;
-}
-
-bool dockedFbWindowExists() {
-    return RenderDoubles::answers().dockedWindowExists;
-}
-
-IPoint2 dockedFbClientSize() {
-    return RenderDoubles::answers().dockedSize;
-}
-
-SharedPtr<IFbWindow> createFbWindow(const i32 kind, VantorMax&) {
-    auto window = makeShared<RenderDoubles::FbWindowDouble>(kind);
-    std::lock_guard guard(RenderDoubles::gMutex);
-    RenderDoubles::gWindows.push_back(window);
-    return window;
-}
-
-void saveAllElements(IRenderingCore&, const String& filename) {
-    record("saveAllElements " + filename.asUtf8());
 }
 
 namespace {

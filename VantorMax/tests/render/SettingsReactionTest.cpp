@@ -2,6 +2,9 @@
 
 #include "VantorMax/core/RendererSettingIds.h"
 
+#include "vantor/scene/UiRecorder.h"
+#include "winapi/UiStandIn.h"
+
 #include <gmock/gmock.h>
 
 namespace Tulmar::Vantor {
@@ -144,62 +147,67 @@ public:
 
 TEST_F(SettingsReactionTest, PostProcessingChangesRefreshOnlyWindowsOtherThanTheCoresOwn) {
     VantorMax& renderer = installRenderer();
-    const auto changes = makeShared<FrameBufferChanges>();
-    renderer.getCore()->getFrameBuffer()->setCallbacks(changes);
     GetCOREInterface()->SetRendShowVFB(TRUE);
     renderer.chooseFbWindow(2);
+    const auto changes = makeShared<FrameBufferChanges>();
+    renderer.getCore()->getFrameBuffer()->setCallbacks(changes);
+    UiRecorder::instance().clear();
     renderer.onSettingsChanged({1077});
-    // The core takes the colour mapping into its frame buffer's display again.
+    // The core takes the colour mapping into its frame buffer's display again; its own window needs no refresh.
     EXPECT_EQ(changes->count, 1);
-    auto* const coreWindow = dynamic_cast<RenderDoubles::FbWindowDouble*>(renderer.getFbWindow().get());
-    ASSERT_NE(coreWindow, nullptr);
-    EXPECT_TRUE(coreWindow->redraws.empty());
+    for (const String& line : UiRecorder::instance().lines()) {
+        EXPECT_FALSE(line.startsWith(u"vfb.refresh")) << line.asUtf8();
+    }
     // A change that is no post-processing leaves the image alone.
     renderer.onSettingsChanged({1055});
     EXPECT_EQ(changes->count, 1);
 
+    // The docked window repaints its viewport.
     renderer.chooseFbWindow(3);
+    ASSERT_EQ(renderer.getFbWindow()->getType(), 3);
+    ViewWindow* const view = MaxStandIn::viewWindow(MaxStandIn::viewWindowCount() - 1);
+    ASSERT_NE(view, nullptr);
+    const HWND viewportParent = CreateWindowExW(0, WC_STATICW, L"", 0, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    const HWND viewport = view->CreateViewWindow(viewportParent, 0, 0, 400, 300);
+    ASSERT_TRUE(IsWindow(viewport));
+    ASSERT_TRUE(dockedFbWindowExists());
+    const int invalidated = WinApiStandIn_touchCount(viewport, WinApiStandIn_State::INVALIDATE);
     renderer.onSettingsChanged({1077});
-    auto* const docked = dynamic_cast<RenderDoubles::FbWindowDouble*>(renderer.getFbWindow().get());
-    EXPECT_THAT(docked->redraws, ElementsAre(0));
+    EXPECT_GT(WinApiStandIn_touchCount(viewport, WinApiStandIn_State::INVALIDATE), invalidated);
+    view->DestroyViewWindow(viewport);
+    DestroyWindow(viewportParent);
 
-    // Without 3ds Max's frame-buffer display the window is asked for as kind 0; one that reports that kind is not
-    // refreshed either.
+    // Without 3ds Max's frame-buffer display the window is 3ds Max's own.
     GetCOREInterface()->SetRendShowVFB(FALSE);
     renderer.chooseFbWindow(2);
-    auto* const hidden = dynamic_cast<RenderDoubles::FbWindowDouble*>(renderer.getFbWindow().get());
-    ASSERT_NE(hidden, nullptr);
-    ASSERT_EQ(hidden->kind, 0);
-    hidden->reportedKind = 0;
-    renderer.onSettingsChanged({1077});
-    EXPECT_TRUE(hidden->redraws.empty());
-    EXPECT_EQ(changes->count, 3);
+    EXPECT_EQ(renderer.getFbWindow()->getType(), 1);
 }
 
 TEST_F(SettingsReactionTest, FrameBufferWindowChoice) {
     VantorMax& renderer = installRenderer();
     Interface* const max = GetCOREInterface();
     max->SetRendShowVFB(FALSE);
-    RenderDoubles::clearCalls();
+    // Without 3ds Max's frame-buffer display the request becomes kind 0, which no window reports: 3ds Max's own
+    // window is made again each time.
     renderer.chooseFbWindow(2);
+    const IFbWindow* const first = renderer.getFbWindow().get();
+    EXPECT_EQ(first->getType(), 1);
     renderer.chooseFbWindow(2);
-    // Without 3ds Max's frame-buffer display the request becomes kind 0, which no window reports.
-    ASSERT_EQ(RenderDoubles::createdWindows().size(), 2);
-    EXPECT_EQ(RenderDoubles::createdWindows()[0]->kind, 0);
+    EXPECT_EQ(renderer.getFbWindow()->getType(), 1);
 
     max->SetRendShowVFB(TRUE);
-    RenderDoubles::clearCalls();
     renderer.chooseFbWindow(2);
+    const IFbWindow* const core = renderer.getFbWindow().get();
     renderer.chooseFbWindow(2);
-    ASSERT_EQ(RenderDoubles::createdWindows().size(), 1);
-    EXPECT_EQ(renderer.getFbWindow()->getKind(), 2);
+    EXPECT_EQ(renderer.getFbWindow().get(), core);
+    EXPECT_EQ(renderer.getFbWindow()->getType(), 2);
 
     IMaxSettings& settings = renderer.getSettings();
     settings.setProperty(SettingId::INTERACTIVE, true);
     settings.setProperty(SettingId::INTERACTIVE_DOCKED_VFB, true);
     for (const i32 kind : {0, 1, 2}) {
         renderer.chooseFbWindow(kind);
-        EXPECT_EQ(renderer.getFbWindow()->getKind(), 3) << kind;
+        EXPECT_EQ(renderer.getFbWindow()->getType(), 3) << kind;
     }
     settings.setProperty(SettingId::INTERACTIVE, false);
     EXPECT_THROW(renderer.chooseFbWindow(4), StopException);
@@ -225,7 +233,14 @@ TEST_F(SettingsReactionTest, InteractiveOutputSizeFollowsTheOutputAspect) {
     GetCOREInterface()->SetRendHeight(200);
     renderer.getSettings().setProperty(SettingId::INTERACTIVE_DOCKED_VFB, true);
     renderer.getSettings().setProperty(SettingId::FRAME_BUFFER_DIVIDER, 2.f);
+    // The docked viewport of 800 x 600 pixels, halved and fitted to the output's 2:1.
+    ViewWindow* const view = MaxStandIn::viewWindow(MaxStandIn::viewWindowCount() - 1);
+    ASSERT_NE(view, nullptr);
+    const HWND parent = CreateWindowExW(0, WC_STATICW, L"", 0, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+    const HWND viewport = view->CreateViewWindow(parent, 0, 0, 800, 600);
     EXPECT_EQ(renderer.fbClientSize(), IPoint2(400, 200));
+    view->DestroyViewWindow(viewport);
+    DestroyWindow(parent);
 }
 
 } // namespace

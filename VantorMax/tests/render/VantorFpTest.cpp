@@ -129,6 +129,7 @@ TEST_F(VantorFpTest, FunctionsAnswerWithTheRendererInstalled) {
     TestFolder folder;
     const std::wstring dump = folder.path("dump.vxr").nativeStr().toWide();
     const std::wstring directory = folder.path().nativeStr().toWide();
+    const std::wstring all = folder.path("all.exr").nativeStr().toWide();
     struct Case {
         const char* name;
         FunctionID id;
@@ -142,7 +143,7 @@ TEST_F(VantorFpTest, FunctionsAnswerWithTheRendererInstalled) {
         {"dump to a file", 103, {textArg(dump.c_str())}, none, 0, {}},
         {"dump onto a folder", 103, {textArg(directory.c_str())}, none, 2, {}},
         {"stop without a render", 119, {}, none, 2, {}},
-        {"save all elements", 124, {textArg(L"all.exr")}, none, 0, {"saveAllElements all.exr"}},
+        {"save all elements", 124, {textArg(all.c_str())}, none, 0, {}},
         {"light mix setup", 125, {}, none, 0, {"showLightMixSetupDialog"}},
         {"light mix setup during a render",
          125,

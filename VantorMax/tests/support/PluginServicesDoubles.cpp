@@ -7,7 +7,6 @@
 #include "max.h"
 
 #include "tulmar/core/DebugLogger.h"
-#include "tulmar/core/Exception.h"
 
 #include <stdexcept>
 
@@ -63,21 +62,6 @@ ClassDesc* classMarker(const int list, const int index) {
 } // namespace TestDoubles
 
 #define VANTOR_TEST_DOUBLE [[gnu::weak]]
-
-VANTOR_TEST_DOUBLE void registerDockedFbWindowClass() {
-    TestDoubles::record("registerDockedFbWindowClass");
-}
-
-VANTOR_TEST_DOUBLE void unregisterDockedFbWindowClass() {
-    TestDoubles::record("unregisterDockedFbWindowClass");
-}
-
-VANTOR_TEST_DOUBLE ClassDesc* imageFormatClassDesc(const i32 index) {
-    if (index < 0 || index > 1) {
-        TULMAR_STOP();
-    }
-    return TestDoubles::classMarker(3, index);
-}
 
 VANTOR_TEST_DOUBLE i32 renderElementClassCount() {
     return isDevelopmentEnviro() ? 34 : 32;

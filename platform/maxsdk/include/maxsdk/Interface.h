@@ -186,6 +186,8 @@ public:
     void DisableAccelerators();
     void EnableAccelerators();
     BOOL AreAcceleratorsEnabled();
+    /// The viewport menu of view window `hwnd` at `pt` (client coordinates); recorded (MaxStandIn::viewMenusShown).
+    void PutUpViewMenu(HWND hwnd, POINT pt);
     void RegisterDlgWnd(HWND hwnd);
     int UnRegisterDlgWnd(HWND hwnd);
     BOOL isDlgWndRegistered(HWND hwnd);
@@ -235,6 +237,8 @@ public:
     /// Renders frame `t` (TIME_PosInfinity: the current time) with the production renderer into
     /// `rtarget` (null: the host's frame bitmap), as the render button does; 1 when it succeeded.
     int QuickRender(TimeValue t = TIME_PosInfinity, Bitmap* rtarget = nullptr, RendProgressCallback* prog = nullptr);
+    /// The bitmap of the last render shown in the rendered-frame window; null before any.
+    Bitmap* GetLastRenderedImage();
 
     // Environment.
     Point3 GetBackGround(TimeValue t, Interval& valid);

@@ -146,6 +146,10 @@ int viewWindowCount();
 /// Null for an index outside the list.
 ViewWindow* viewWindow(int i);
 
+/// The viewport menus shown (Interface::PutUpViewMenu): window and point, in order.
+std::vector<std::pair<HWND, POINT>> viewMenusShown();
+void clearViewMenusShown();
+
 /// The host's viewports (four, the last one active, until changed).
 int viewCount();
 int activeViewIndex();

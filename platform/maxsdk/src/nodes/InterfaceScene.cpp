@@ -5,6 +5,7 @@
 #include "maxsdk/Notify.h"
 #include "maxsdk/Scene.h"
 #include "maxsdk/SceneText.h"
+#include "maxsdk/ViewExp.h"
 
 #include "SceneState.h"
 
@@ -449,6 +450,26 @@ void Interface::EnableSceneRedraw() {
 int Interface::IsSceneRedrawDisabled() {
     return sceneState().redrawDisabled > 0;
 }
+
+namespace {
+std::vector<std::pair<HWND, POINT>>& viewMenus() {
+    static std::vector<std::pair<HWND, POINT>> menus;
+    return menus;
+}
+} // namespace
+
+void Interface::PutUpViewMenu(const HWND hwnd, const POINT pt) {
+    viewMenus().emplace_back(hwnd, pt);
+}
+
+namespace MaxStandIn {
+std::vector<std::pair<HWND, POINT>> viewMenusShown() {
+    return viewMenus();
+}
+void clearViewMenusShown() {
+    viewMenus().clear();
+}
+} // namespace MaxStandIn
 
 void Interface::DisableAccelerators() {
     sceneState().accelerators = false;

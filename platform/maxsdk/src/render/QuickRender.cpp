@@ -218,3 +218,7 @@ void releaseSceneEffects() {
 int Interface::QuickRender(const TimeValue t, Bitmap* rtarget, RendProgressCallback* prog) {
     return MaxStandIn::quickRender(t, rtarget, prog);
 }
+
+Bitmap* Interface::GetLastRenderedImage() {
+    return MaxStandIn::lastRenderedImage();
+}

@@ -24,6 +24,7 @@ public:
     IDrSlave* getSlave() override { return &mSlave; }
     IScene* getScene() override { return &mScene; }
     IFrameBuffer* getFrameBuffer() override { return &mFrameBuffer; }
+    IWxVfb* getVfb() override { return &mVfb; }
     Scheduler* getScheduler() override;
 
     void beginInteractive() override;
@@ -89,6 +90,7 @@ private:
     IDrMaster mMaster;
     IScene mScene;
     IFrameBuffer mFrameBuffer;
+    WxVfb mVfb;
 
     mutable std::mutex mMutex;
     std::condition_variable mWake;

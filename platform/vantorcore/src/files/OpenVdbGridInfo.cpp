@@ -28,7 +28,10 @@ OpenVdbGridInfo describeGrid(const openvdb::GridBase& grid, const openvdb::Coord
     if (activeBox.empty()) {
         return info;
     }
-    OpenVdbGridInfo::Geometry& geometry = info.geometry.emplace();
+    // Assigned rather than emplaced: clang settles whether a nested struct with member initialisers is default
+    // constructible while the enclosing struct is still incomplete, and then refuses the empty emplace.
+    info.geometry = OpenVdbGridInfo::Geometry{};
+    OpenVdbGridInfo::Geometry& geometry = *info.geometry;
     for (i32 axis = 0; axis < 3; ++axis) {
         geometry.indexBox.min[axis] = activeBox.min()[axis];
         geometry.indexBox.max[axis] = activeBox.max()[axis];

@@ -2,7 +2,13 @@
 
 #include "TestContext.h"
 #include "tulmar/core/Exception.h"
+#include "vantor/core/IRenderSaver.h"
+#include "vantor/core/IRenderingCore.h"
 #include "vantor/props/SimpleSettings.h"
+#include "../render/RecordingLogger.h"
+
+#include <filesystem>
+#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
@@ -134,12 +140,36 @@ TEST_F(CoreTest, renderSaverIsHeldWeakly) {
     Core::startup(hostContext({}));
     const SharedPtr<IRenderingCore> core = Core::createInstance(makeShared<SimpleSettings>(), nullptr, u"Main1");
     EXPECT_EQ(core->getRenderSaver(), nullptr);
-    // No saver type exists here; any object stands in for one through its control block.
-    SharedPtr<IRenderSaver> saver(makeShared<int>(0), reinterpret_cast<IRenderSaver*>(0x10));
+    SharedPtr<IRenderSaver> saver = IRenderSaver::create(*core);
     core->setRenderSaver(saver);
     EXPECT_EQ(core->getRenderSaver(), saver);
     saver.reset();
     EXPECT_EQ(core->getRenderSaver(), nullptr);
+}
+
+TEST_F(CoreTest, renderSaverWritesTheFrameBufferOrReportsWhyNot) {
+    Core::startup(hostContext({}));
+    const auto logger = makeShared<Testing::RecordingLogger>();
+    const SharedPtr<IRenderingCore> core = Core::createInstance(makeShared<SimpleSettings>(), logger, u"Main1");
+    const SharedPtr<IRenderSaver> saver = IRenderSaver::create(*core);
+    std::string folder = (std::filesystem::temp_directory_path() / "vantor-saver-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const Io::Path path = Io::Path::fromNative(folder) / Io::Path(u"render.vxr");
+
+    // An empty frame buffer is refused by the writer, and the reason reaches the logger.
+    EXPECT_FALSE(saver->save(path, {}));
+    ASSERT_EQ(logger->lines().size(), 1);
+    EXPECT_EQ(logger->lines()[0].type, LogLineType::ERROR);
+
+    core->getFrameBuffer()->resize({2, 1});
+    core->getFrameBuffer()->setPixel(FrameBufferChannel::BEAUTY, {1, 0}, Rgb(0.25f, 0.5f, 0.75f, 1.f));
+    EXPECT_TRUE(saver->save(path, {}));
+    IFrameBuffer loaded;
+    IStatistics statistics;
+    ASSERT_TRUE(loaded.loadLayeredExr(path, statistics));
+    EXPECT_EQ(loaded.getSize(), Pixel(2, 1));
+    EXPECT_EQ(loaded.getStoredPixel(FrameBufferChannel::BEAUTY, {1, 0}).g, 0.5f);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(CoreFactsTest, libraryVersionIsFixed) {

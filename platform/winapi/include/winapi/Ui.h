@@ -142,6 +142,9 @@ struct NMHDR {
 #define WS_DISABLED 0x08000000L
 #define WS_VISIBLE 0x10000000L
 #define WS_CHILD 0x40000000L
+// Window class styles.
+#define CS_VREDRAW 0x0001
+#define CS_HREDRAW 0x0002
 #define WS_POPUP 0x80000000L
 #define WS_OVERLAPPEDWINDOW 0x00CF0000L
 #define WS_EX_TOOLWINDOW 0x00000080L
@@ -325,6 +328,11 @@ LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
 LONG GetWindowLongW(HWND window, int index);
 LONG SetWindowLongW(HWND window, int index, LONG value);
 BOOL GetWindowRect(HWND window, RECT* rect);
+/// Between a window's client coordinates and the screen's (a window's client area starts at its rectangle's corner).
+BOOL ScreenToClient(HWND window, POINT* point);
+BOOL ClientToScreen(HWND window, POINT* point);
+/// The mouse position on the screen: where the last simulated mouse message (WinApiStandIn_mouse) happened.
+BOOL GetCursorPos(POINT* point);
 BOOL GetClientRect(HWND window, RECT* rect);
 /// Returns the window that had the focus.
 HWND SetFocus(HWND window);

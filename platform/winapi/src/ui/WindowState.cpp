@@ -70,9 +70,28 @@ void forgetWindowState(const HWND window) {
 
 using namespace WinApiUi;
 
+namespace {
+POINT& cursorPosition() {
+    static POINT position{0, 0};
+    return position;
+}
+} // namespace
+
+BOOL GetCursorPos(POINT* point) {
+    if (!point) {
+        return FALSE;
+    }
+    *point = cursorPosition();
+    return TRUE;
+}
+
 BOOL WinApiStandIn_mouse(const HWND window, const UINT message, const int x, const int y, const WPARAM keys) {
     if (!IsWindowEnabled(window)) {
         return FALSE;
+    }
+    POINT screen{x, y};
+    if (ClientToScreen(window, &screen)) {
+        cursorPosition() = screen;
     }
     SendMessageW(window, WM_SETCURSOR, WPARAM(window), MAKELPARAM(HTCLIENT, message));
     SendMessageW(window, message, keys, MAKELPARAM(WORD(short(x)), WORD(short(y))));

@@ -610,6 +610,26 @@ BOOL GetWindowRect(const HWND handle, RECT* rect) {
     return TRUE;
 }
 
+BOOL ScreenToClient(const HWND handle, POINT* point) {
+    RECT rect{};
+    if (!point || !GetWindowRect(handle, &rect)) {
+        return FALSE;
+    }
+    point->x -= rect.left;
+    point->y -= rect.top;
+    return TRUE;
+}
+
+BOOL ClientToScreen(const HWND handle, POINT* point) {
+    RECT rect{};
+    if (!point || !GetWindowRect(handle, &rect)) {
+        return FALSE;
+    }
+    point->x += rect.left;
+    point->y += rect.top;
+    return TRUE;
+}
+
 BOOL GetClientRect(const HWND handle, RECT* rect) {
     const std::shared_ptr<Window> window = findWindow(handle);
     if (!window || !rect) {

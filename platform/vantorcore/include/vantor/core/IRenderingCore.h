@@ -13,6 +13,7 @@
 #include "vantor/render/RenderStep.h"
 #include "vantor/render/Statistics.h"
 #include "vantor/scene/IScene.h"
+#include "vantor/scene/WxVfb.h"
 
 namespace Tulmar {
 class Scheduler;
@@ -69,6 +70,8 @@ public:
     virtual IDrSlave* getSlave() = 0;
     virtual IScene* getScene() = 0;
     virtual IFrameBuffer* getFrameBuffer() = 0;
+    /// The instance's frame-buffer window.
+    virtual IWxVfb* getVfb() = 0;
     virtual Scheduler* getScheduler() = 0;
 
     // Render control. `render` blocks the calling thread until the render finishes or is stopped; a `stop`
