@@ -79,22 +79,6 @@ VANTOR_TEST_DOUBLE ClassDesc* imageFormatClassDesc(const i32 index) {
     return TestDoubles::classMarker(3, index);
 }
 
-VANTOR_TEST_DOUBLE i32 renderElementClassCount() {
-    return isDevelopmentEnviro() ? 34 : 32;
-}
-
-VANTOR_TEST_DOUBLE ClassDesc* renderElementClassDesc(const i32 index) {
-    return TestDoubles::classMarker(1, index);
-}
-
-VANTOR_TEST_DOUBLE i32 bakeElementClassCount() {
-    return 9;
-}
-
-VANTOR_TEST_DOUBLE ClassDesc* bakeElementClassDesc(const i32 index) {
-    return TestDoubles::classMarker(2, index);
-}
-
 VANTOR_TEST_DOUBLE void registerOfficialToolbar() {
     TestDoubles::record("registerOfficialToolbar");
 }
