@@ -1,8 +1,12 @@
 #include "VantorMax/tests/renderElements/ElementsFixture.h"
 
 #include "VantorMax/renderElements/LightMixScene.h"
+#include "VantorMax/tests/support/PluginCamera.h"
 
 #include "VantorMaxShared/LightmixModifiable.h"
+#include "VantorMaxShared/RendererBackground.h"
+#include "VantorMaxShared/TexmapHelpers.h"
+
 
 namespace Tulmar::Vantor {
 
@@ -37,7 +41,7 @@ public:
 };
 
 class LightMixSceneTest : public ElementsFixture {
-protected:
+public:
     INode* lightNode(LightObject* light) { return GetCOREInterface()->CreateObjectNode(light); }
     static LightSelect group(const std::vector<INode*>& nodes) {
         LightSelect made;
@@ -126,6 +130,92 @@ TEST_F(LightMixSceneTest, NodesOutsideTheSceneAndOtherRenderersAreSkipped) {
     EXPECT_FLOAT_EQ(light->GetIntensity(0), before * 2.f);
     GetCOREInterface()->DeleteNode(node);
     EXPECT_TRUE(getAllINodesAndUniqueObjects(layer.get(layer.includedNodes)).nodes.empty());
+}
+
+class LightMixEnvironmentTest : public LightMixSceneTest {
+public:
+    void SetUp() override {
+        LightMixSceneTest::SetUp();
+        ASSERT_TRUE(TestSupport::registerPluginClasses());
+    }
+    IParamBlock2& rendererBlock() { return *mRenderer->GetParamBlock(0); }
+    static LightSelect environments(const std::vector<uintptr_t>& slots) {
+        LightSelect made;
+        Stack<OpaqueHandle> handles;
+        for (const uintptr_t slot : slots) {
+            handles.push(OpaqueHandle(reinterpret_cast<void*>(slot), 0));
+        }
+        made.set(made.includedEnvironments, handles);
+        return made;
+    }
+    /// The colour-correction map in `map` and its input.
+    static std::pair<Texmap*, Texmap*> correction(Texmap* map) {
+        if (map == nullptr || map->ClassID() != VANTOR_COLOR_CORRECT_CLASS_ID) {
+            return {nullptr, nullptr};
+        }
+        return {map, dynamic_cast<Texmap*>(map->GetParamBlock(0)->GetReferenceTarget(ColorCorrectParams::INPUT_TEXMAP))};
+    }
+};
+
+TEST_F(LightMixEnvironmentTest, SlotWithoutMapGetsACorrectedColourMapOnceInEveryMode) {
+    struct Case {
+        i32 mode;
+        uintptr_t slot;
+        std::function<Texmap*(LightMixEnvironmentTest&)> stored;
+    };
+    const Case cases[] = {
+        {0, 0, [](LightMixEnvironmentTest&) { return GetCOREInterface()->GetEnvironmentMap(); }},
+        {1, 0, [](LightMixEnvironmentTest& t) {
+             return dynamic_cast<Texmap*>(t.rendererBlock().GetReferenceTarget(BackgroundParams::TEXMAP));
+         }},
+        {2, 1, [](LightMixEnvironmentTest& t) {
+             return dynamic_cast<Texmap*>(t.rendererBlock().GetReferenceTarget(BackgroundParams::TEXMAP_LIST, 0, 1));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        GetCOREInterface()->SetEnvironmentMap(nullptr);
+        settings().setProperty(BackgroundParams::SOURCE, Property(c.mode));
+        settings().setProperty(BackgroundParams::MAP_COUNT, Property(2));
+        rendererBlock().SetCount(BackgroundParams::TEXMAP_LIST, 2);
+        rendererBlock().SetCount(BackgroundParams::COLOR_LIST, 2);
+        rendererBlock().SetValue(BackgroundParams::COLOR, 0, Color(0.2f, 0.4f, 0.8f));
+        rendererBlock().SetValue(BackgroundParams::COLOR_LIST, 0, Color(0.2f, 0.4f, 0.8f), 1);
+        rendererBlock().SetValue(BackgroundParams::TEXMAP, 0, static_cast<ReferenceTarget*>(nullptr));
+        rendererBlock().SetValue(BackgroundParams::TEXMAP_LIST, 0, static_cast<ReferenceTarget*>(nullptr), 1);
+        const Stack<BackgroundSource> before = readRendererBackground(&rendererBlock(), 0);
+        ASSERT_GT(before.size(), i32(c.slot));
+        const LightSelect layer = environments({c.slot, 7});
+        EXPECT_TRUE(applyLightMixToScene(layer, AColor(1.f, 0.5f, 0.5f, 1.f), 2.f));
+        const auto [corrected, input] = correction(c.stored(*this));
+        ASSERT_NE(corrected, nullptr);
+        ASSERT_NE(input, nullptr);
+        EXPECT_EQ(input->ClassID(), VANTOR_COLOR_MAP_CLASS_ID);
+        const Color inputColour = input->GetParamBlock(0)->GetColor(52);
+        EXPECT_FLOAT_EQ(inputColour.r, before[i32(c.slot)].color.r);
+        EXPECT_FLOAT_EQ(inputColour.b, before[i32(c.slot)].color.b);
+        // A second application changes the same correction; nothing is nested.
+        EXPECT_TRUE(applyLightMixToScene(layer, AColor(1.f, 0.5f, 0.5f, 1.f), 2.f));
+        const auto [again, againInput] = correction(c.stored(*this));
+        EXPECT_EQ(again, corrected);
+        EXPECT_EQ(againInput, input);
+        EXPECT_FLOAT_EQ(corrected->GetParamBlock(0)->GetFloat(ColorCorrectParams::EXPOSURE), 2.f);
+    }
+}
+
+TEST_F(LightMixEnvironmentTest, TheScenePluginsLightAndLightMaterialTakeTheMixAcrossTheLibraries) {
+    auto* const light =
+        static_cast<::Object*>(GetCOREInterface()->CreateInstance(LIGHT_CLASS_ID, Class_ID(0x423045e5, 0x294c5879)));
+    auto* const material =
+        static_cast<Mtl*>(GetCOREInterface()->CreateInstance(MATERIAL_CLASS_ID, Class_ID(0x53b7717a, 0x500d5093)));
+    ASSERT_NE(light, nullptr);
+    ASSERT_NE(material, nullptr);
+    EXPECT_NE(dynamic_cast<LightmixModifiable*>(light), nullptr);
+    EXPECT_NE(dynamic_cast<LightmixModifiable*>(material), nullptr);
+    INode* const node = GetCOREInterface()->CreateObjectNode(light);
+    node->SetMtl(material);
+    EXPECT_TRUE(isLightEmitterNode(node));
+    EXPECT_TRUE(applyLightMixToScene(group({node}), AColor(0.5f, 0.5f, 0.5f, 1.f), 2.f));
 }
 
 } // namespace

@@ -8,4 +8,8 @@ namespace Tulmar::Vantor::TestSupport {
 /// Class_ID, as it reaches every camera of a scene.
 ::Object* newPluginCamera();
 
+/// Makes every class of the scene-objects plug-in's built library known to 3ds Max (after its LibInitialize), so
+/// that CreateInstance makes them; once per process. False when the library did not load.
+bool registerPluginClasses();
+
 } // namespace Tulmar::Vantor::TestSupport
