@@ -68,6 +68,11 @@ void NodeSourceAccessor::Set(PB2Value& value, ReferenceMaker* owner, const Param
             continue;
         }
         value.i = 0;
+        // Where the block stored the value before asking the accessor, it takes the 0 back as well.
+        if (auto* const edited = asOwnRenderElement(dynamic_cast<IRenderElement*>(owner));
+            edited != nullptr && edited->block().GetInt(NODE_SOURCE, t) != 0) {
+            edited->block().SetValue(NODE_SOURCE, t, 0);
+        }
         Wx::showOkDialog(GetCOREInterface()->GetMAXHWnd(), u"Error",
                          u"There can be only one LightSelect render element set to \"Include unassigned lights\" "
                          u"mode\n\nThis option is already used by element " +
