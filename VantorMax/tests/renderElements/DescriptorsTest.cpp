@@ -173,6 +173,25 @@ TEST_F(DescriptorsTest, AccessorsValidatorAndObsoleteParametersSitOnTheirIds) {
     }
 }
 
+TEST_F(DescriptorsTest, BlocksSavedWithValuesInRemovedParametersLoad) {
+    RenderElementBase* const source = newElement(renderElementIndex(L"VESSENTIAL_Direct"), false);
+    blockOf(source).SetValue(703, 0, 1);
+    blockOf(source).SetValue(704, 0, 1);
+    blockOf(source).SetValue(563, 0, 0);
+    MaxStandIn::ChunkWriter writer;
+    writer.BeginChunk(1);
+    ASSERT_EQ(MaxStandIn::saveBlockAsVersion(blockOf(source), &writer, ELEMENT_BLOCK_VERSION), IO_OK);
+    writer.EndChunk();
+    RenderElementBase* const target = newElement(renderElementIndex(L"VESSENTIAL_Direct"), false);
+    MaxStandIn::ChunkReader reader(writer.bytes());
+    ASSERT_EQ(reader.OpenChunk(), IO_OK);
+    EXPECT_EQ(blockOf(target).Load(&reader), IO_OK);
+    reader.CloseChunk();
+    EXPECT_EQ(blockOf(target).GetInt(563), 0);
+    source->DeleteThis();
+    target->DeleteThis();
+}
+
 TEST_F(DescriptorsTest, NewAoBakeElementHasTheBakeDefaultsAndItsRecords) {
     VantorBakeElement* const ao = newBakeElement(7);
     int x = 0;

@@ -4,6 +4,8 @@
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/tests/support/TestFolder.h"
 
+#include "vantorui/ErrorWindow.h"
+
 namespace Tulmar::Vantor {
 
 namespace {
@@ -167,6 +169,10 @@ TEST_F(ElementSaveTest, ElementWithoutOutputBitmapReportsTheInternalError) {
     EXPECT_EQ(messages()[0].first, 3);
     EXPECT_TRUE(messages()[0].second.starts_with(
         "Internal error: Unable to save render elements. Please report us this problem at "));
+    const Stack<LogMessage> shown = Ui::getErrorWindow().getMessages();
+    ASSERT_EQ(shown[0].actions.size(), 1);
+    EXPECT_EQ(shown[0].actions[0].caption, String(u"Go to website"));
+    EXPECT_EQ(Ui::getErrorWindow().pressAction(0, 0), Optional<bool>(false));
     EXPECT_EQ(direct->copyElementToBitmap(frameBuffer(), 0, frameBuffer().getOutputRegion()), 0);
 }
 

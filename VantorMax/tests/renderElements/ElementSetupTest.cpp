@@ -324,6 +324,29 @@ TEST_F(ElementSetupTest, ShadingElementWithoutFilterReportsTheElementName) {
     beauty->DeleteThis();
 }
 
+TEST_F(ElementSetupTest, MaskNodeListsSkipEmptyEntriesAndBringMembers) {
+    INode* const head = GetCOREInterface()->CreateObjectNode(new StdLight(OMNI_LIGHT));
+    INode* const member = GetCOREInterface()->CreateObjectNode(new StdLight(OMNI_LIGHT));
+    head->SetGroupHead(TRUE);
+    head->AttachChild(member);
+    RenderElementBase* const mask = newElement(renderElementIndex(L"VMasking_Mask"), false);
+    IParamBlock2& block = blockOf(mask);
+    block.SetValue(203, 0, 1);
+    block.SetValue(551, 0, 1);
+    block.SetValue(561, 0, 0);
+    block.SetCount(541, 2);
+    block.SetValue(541, 0, head, 1);
+    RenderElementData data;
+    mask->fillElementData({}, data);
+    const Mask m = data.get(data.mask);
+    const StaticArray<Mask::Channel, 3> channels = m.get(m.channels);
+    ASSERT_TRUE(channels[1].nodes.has_value());
+    EXPECT_EQ(channels[1].nodes->nodes, (Stack<OpaqueHandle>{OpaqueHandle::of(head), OpaqueHandle::of(member)}));
+    EXPECT_FALSE(channels[1].nodes->include);
+    EXPECT_FALSE(channels[0].nodes.has_value());
+    mask->DeleteThis();
+}
+
 TEST_F(ElementSetupTest, ZDepthTakesTheCameraRangeWhenAsked) {
     auto* const camera = new GenCamera();
     camera->SetEnvRange(0, 0, 5.f);
