@@ -76,8 +76,6 @@ VANTOR_PENDING bool hasDisplacementMap(Mtl*, TimeValue) {
     return false;
 }
 
-VANTOR_PENDING void refreshLightSelectDialog(IParamBlock2*) {}
-
 
 VANTOR_PENDING void sendRenderBeginTelemetry(Telemetry::RenderProtocol&, const IMaxSettings&, const RenderParams&) {}
 

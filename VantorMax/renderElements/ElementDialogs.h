@@ -1,6 +1,10 @@
 #pragma once
 
 #include "VantorMaxShared/DlgProcBase.h"
+#include "VantorMaxShared/NodeListControl.h"
+#include "VantorMaxShared/PickModeButton.h"
+
+#include <memory>
 
 namespace Tulmar::Vantor {
 
@@ -29,10 +33,55 @@ public:
     void handleInitTooltips() override;
 };
 
-/// The rollouts with node lists; their list and pick controls are not part of this build yet.
-class MaskDlgProc final : public DlgProcBase {};
-class TexmapReDlgProc final : public DlgProcBase {};
-class LightSelectDlgProc final : public DlgProcBase {};
+/// The mask rollout: the mono row or the three RGB rows, each with its pick button and include/exclude list.
+class MaskDlgProc final : public DlgProcBase {
+public:
+    MaskDlgProc();
+    ~MaskDlgProc() override;
+    void onInitDialog(TimeValue t, IParamBlock2* pb, HWND hwnd) override;
+    void onDestroy(TimeValue t, IParamBlock2* pb, HWND hwnd) override;
+    void onCommand(TimeValue t, IParamBlock2* pb, HWND hwnd, WPARAM wParam, LPARAM lParam) override;
+    void onPaint(TimeValue t, IParamBlock2* pb, HWND hwnd) override;
+    /// The pick button of row `row` (0 mono, 1 to 3 red, green, blue).
+    PickModeButton& pickButton(int row) { return *mPickButtons[size_t(row)]; }
+
+private:
+    std::unique_ptr<PickModeButton> mPickButtons[4];
+};
+
+/// The texmap element's rollout: the pick button and the include/exclude list of the objects it leaves out.
+class TexmapReDlgProc final : public DlgProcBase {
+public:
+    TexmapReDlgProc();
+    ~TexmapReDlgProc() override;
+    void onInitDialog(TimeValue t, IParamBlock2* pb, HWND hwnd) override;
+    void onDestroy(TimeValue t, IParamBlock2* pb, HWND hwnd) override;
+    void onCommand(TimeValue t, IParamBlock2* pb, HWND hwnd, WPARAM wParam, LPARAM lParam) override;
+    void onPaint(TimeValue t, IParamBlock2* pb, HWND hwnd) override;
+
+private:
+    std::unique_ptr<PickModeButton> mPickButton;
+};
+
+/// The light-select rollout: its light list, the environment choice and the multiple-maps prompt.
+class LightSelectDlgProc final : public DlgProcBase {
+public:
+    LightSelectDlgProc();
+    ~LightSelectDlgProc() override;
+    void onInitDialog(TimeValue t, IParamBlock2* pb, HWND hwnd) override;
+    void onDestroy(TimeValue t, IParamBlock2* pb, HWND hwnd) override;
+    void onCommand(TimeValue t, IParamBlock2* pb, HWND hwnd, WPARAM wParam, LPARAM lParam) override;
+    void onPaint(TimeValue t, IParamBlock2* pb, HWND hwnd) override;
+    /// Fills the environment combo box again from `rendererBlock`, when the rollout has one.
+    void refreshEnvironments(IParamBlock2* rendererBlock, TimeValue t);
+
+private:
+    void fillEnvironments(IParamBlock2* rendererBlock, TimeValue t);
+
+    IParamBlock2* mBlock = nullptr;
+    std::unique_ptr<NodeListControl> mList;
+    HWND mCombo = nullptr;
+};
 
 IdDlgProc& idDlgProc();
 SamplingFocusDlgProc& samplingFocusDlgProc();
