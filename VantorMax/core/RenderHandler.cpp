@@ -120,7 +120,7 @@ bool RenderHandler::beginRender() {
         mReferenceManager = new ReferenceManager(arguments);
 
         mSceneParser = mHost.createSceneParser(*mCore, *mParams, *mReferenceManager, mOutputBitmap);
-        mElementsHandler = mHost.createElementsHandler(*mCore, *mSceneParser);
+        mElementsHandler = mHost.createElementsHandler(*mCore, *mSceneParser, *mParams);
         mParams->fullExportNeeded = true;
         if (isInteractive()) {
             mCore->beginInteractive();

@@ -122,7 +122,7 @@ void RenderHandler::startRender() {
                                         595, u"Reusing previous data from UHD/4K cache.");
         }
         if (references.renderElementsChangedSincePass()) {
-            mElementsHandler = mHost.createElementsHandler(*mCore, *mSceneParser);
+            mElementsHandler = mHost.createElementsHandler(*mCore, *mSceneParser, *mParams);
         }
         mSettings->setProperty(SettingId::IS_RESUMED, Property(false));
     }

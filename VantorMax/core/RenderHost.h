@@ -21,6 +21,7 @@ namespace Tulmar::Vantor {
 class IFbWindow;
 class ReferenceManager;
 class RenderParams;
+class TexmapToIMapConverter;
 
 /// The nodes a render is restricted to (include) or that it leaves out (exclude). An enabled filter without nodes
 /// renders nothing.
@@ -54,6 +55,8 @@ public:
     virtual void clearRenderState() = 0;
     /// The nodes whose object id equals "renderSelected.objectId", collected during the export.
     virtual std::vector<INode*> nodesWithObjectId() const = 0;
+    /// The texmap converter of the export, which the render elements use too; null when the export has none.
+    virtual TexmapToIMapConverter* mapConverter() const { return nullptr; }
 };
 
 /// Saves the render-element outputs of one render.
@@ -86,8 +89,8 @@ public:
     virtual IFbWindow* getFbWindow() = 0;
     virtual std::unique_ptr<ISceneParser> createSceneParser(IRenderingCore& core, RenderParams& params,
                                                             ReferenceManager& references, Bitmap* output) = 0;
-    virtual std::unique_ptr<IRenderElementsHandler> createElementsHandler(IRenderingCore& core,
-                                                                          ISceneParser& parser) = 0;
+    virtual std::unique_ptr<IRenderElementsHandler> createElementsHandler(IRenderingCore& core, ISceneParser& parser,
+                                                                          RenderParams& params) = 0;
     virtual std::unique_ptr<IDrHandler> createDrHandler() = 0;
     /// The texture maps the render settings reference.
     virtual std::vector<Texmap*> collectTexmaps(IMaxSettings& settings) = 0;

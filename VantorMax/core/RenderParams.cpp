@@ -88,10 +88,19 @@ void RenderParams::open(VantorMax* owner, INode* root, INode* cameraNode, const 
     interactive = settings.getProperty(SettingId::INTERACTIVE).asBool();
     cloneTexmaps = settings.getProperty(SettingId::CLONE_TEXMAPS).asBool();
 
-    // Render types 7 to 9 bake textures. 3ds Max offers no projection properties of baked nodes here, so a bake
-    // never has a projection modifier.
+    // Render types 7 to 9 bake textures: the first selected node, projected when its bake projection is on.
     const bool baking = rendType >= 7 && rendType <= 9;
     bakeProjection = nullptr;
+    bakeNode = nullptr;
+    if (baking && GetCOREInterface()->GetSelNodeCount() > 0) {
+        bakeNode = GetCOREInterface()->GetSelNode(0);
+        auto* const projection = bakeNode != nullptr ? static_cast<INodeBakeProjProperties*>(
+                                                           bakeNode->GetInterface(NODE_BAKE_PROJ_PROPERTIES_INTERFACE))
+                                                     : nullptr;
+        if (projection != nullptr && projection->GetEnabled()) {
+            bakeProjection = projection->GetProjMod();
+        }
+    }
     settings.setProperty(SettingId::IS_BAKING, baking);
 
     frameBufferWidth = imageWidth = width;

@@ -113,6 +113,8 @@ public:
     ReferenceTarget* radiosity = nullptr;
     /// The render-to-texture projection of the first baked node.
     Modifier* bakeProjection = nullptr;
+    /// The node a texture bake renders (the first selected node); null when the render bakes nothing.
+    INode* bakeNode = nullptr;
     bool alphaAlwaysSolid = false;
     bool interactive = false;
     bool standaloneMaps = false;

@@ -135,7 +135,8 @@ bool suspendBitmapAutoReload();
 void resumeBitmapAutoReload();
 
 // Render elements.
-std::unique_ptr<IRenderElementsHandler> createElementsHandler(IRenderingCore& core, ISceneParser& parser);
+std::unique_ptr<IRenderElementsHandler> createElementsHandler(IRenderingCore& core, ISceneParser& parser,
+                                                              RenderParams& params);
 /// One of the renderer's own render or bake elements.
 bool isOwnRenderElement(IRenderElement* element);
 void refreshLightSelectDialog(IParamBlock2* settingsBlock);
@@ -148,6 +149,8 @@ void sendRenderBeginTelemetry(Telemetry::RenderProtocol& protocol, const IMaxSet
 void sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, i32 endState);
 
 // Renderer tools.
+/// The modifiers of the node's stack, top first, through every derived object.
+std::vector<Modifier*> collectModifiers(INode* node);
 /// Opens the lister dialog on tab `tab`, parented to `parent`.
 void showListerDialog(HWND parent, i32 tab);
 /// Makes the 24 material-editor sample slots render their previews again.

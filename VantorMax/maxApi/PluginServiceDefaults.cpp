@@ -11,22 +11,6 @@
 
 namespace Tulmar::Vantor {
 
-VANTOR_PENDING i32 renderElementClassCount() {
-    return isDevelopmentEnviro() ? 34 : 32;
-}
-
-VANTOR_PENDING ClassDesc* renderElementClassDesc(i32) {
-    return nullptr;
-}
-
-VANTOR_PENDING i32 bakeElementClassCount() {
-    return 9;
-}
-
-VANTOR_PENDING ClassDesc* bakeElementClassDesc(i32) {
-    return nullptr;
-}
-
 VANTOR_PENDING void registerOfficialToolbar() {}
 
 VANTOR_PENDING void unregisterToolbarCallbacks() {}

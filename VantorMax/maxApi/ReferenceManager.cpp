@@ -48,19 +48,6 @@ const Class_ID WS_CHANGING_MODIFIER(0x25215824, 0);
 constexpr i64 POLL_PERIOD_MS = 5;
 constexpr i64 POLL_TIMER_MS = 250;
 
-/// The modifiers of the node's stack, top first, through every derived object.
-std::vector<Modifier*> collectModifiers(INode* node) {
-    std::vector<Modifier*> modifiers;
-    ::Object* object = node->GetObjectRef();
-    while (auto* const derived = dynamic_cast<IDerivedObject*>(object)) {
-        for (int i = 0; i < derived->NumModifiers(); ++i) {
-            modifiers.push_back(derived->GetModifier(i));
-        }
-        object = derived->GetObjRef();
-    }
-    return modifiers;
-}
-
 /// The node's base object: its object reference with the modifier stacks stepped through.
 ::Object* baseObjectOf(INode* node) {
     ::Object* object = node->GetObjectRef();
@@ -812,6 +799,18 @@ void ReferenceManager::onNotification(void* const param, NotifyInfo* const info)
     } catch (...) {
         reportCurrentException(nullptr);
     }
+}
+
+std::vector<Modifier*> collectModifiers(INode* node) {
+    std::vector<Modifier*> modifiers;
+    ::Object* object = node->GetObjectRef();
+    while (auto* const derived = dynamic_cast<IDerivedObject*>(object)) {
+        for (int i = 0; i < derived->NumModifiers(); ++i) {
+            modifiers.push_back(derived->GetModifier(i));
+        }
+        object = derived->GetObjRef();
+    }
+    return modifiers;
 }
 
 } // namespace Tulmar::Vantor

@@ -9,15 +9,6 @@
 
 namespace Tulmar::Vantor {
 
-namespace {
-
-class NoElementsHandler final : public IRenderElementsHandler {
-public:
-    void saveRenderElements(bool) override {}
-};
-
-} // namespace
-
 VANTOR_PENDING void applyMtlEditorSettings(IMaxSettings&) {}
 
 VANTOR_PENDING SharedPtr<ISceneLookup> getSceneLookup(VantorMax&) {
@@ -86,19 +77,6 @@ VANTOR_PENDING bool hasDisplacementMap(Mtl*, TimeValue) {
     return false;
 }
 
-VANTOR_PENDING std::unique_ptr<IRenderElementsHandler> createElementsHandler(IRenderingCore&, ISceneParser&) {
-    return std::make_unique<NoElementsHandler>();
-}
-
-VANTOR_PENDING bool isOwnRenderElement(IRenderElement*) {
-    return false;
-}
-
-VANTOR_PENDING void refreshLightSelectDialog(IParamBlock2*) {}
-
-VANTOR_PENDING bool runSceneCheck() {
-    return true;
-}
 
 VANTOR_PENDING void sendRenderBeginTelemetry(Telemetry::RenderProtocol&, const IMaxSettings&, const RenderParams&) {}
 

@@ -30,8 +30,9 @@ std::unique_ptr<ISceneParser> VantorRenderHost::createSceneParser(IRenderingCore
 }
 
 std::unique_ptr<IRenderElementsHandler> VantorRenderHost::createElementsHandler(IRenderingCore& core,
-                                                                                ISceneParser& parser) {
-    return Vantor::createElementsHandler(core, parser);
+                                                                                ISceneParser& parser,
+                                                                                RenderParams& params) {
+    return Vantor::createElementsHandler(core, parser, params);
 }
 
 std::unique_ptr<IDrHandler> VantorRenderHost::createDrHandler() {

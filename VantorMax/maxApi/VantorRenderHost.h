@@ -18,7 +18,8 @@ public:
     IFbWindow* getFbWindow() override;
     std::unique_ptr<ISceneParser> createSceneParser(IRenderingCore& core, RenderParams& params,
                                                     ReferenceManager& references, Bitmap* output) override;
-    std::unique_ptr<IRenderElementsHandler> createElementsHandler(IRenderingCore& core, ISceneParser& parser) override;
+    std::unique_ptr<IRenderElementsHandler> createElementsHandler(IRenderingCore& core, ISceneParser& parser,
+                                                                  RenderParams& params) override;
     std::unique_ptr<IDrHandler> createDrHandler() override;
     std::vector<Texmap*> collectTexmaps(IMaxSettings& settings) override;
     CameraExportResult parseCamera(RenderParams& params, IMaxSettings& settings, IScene& scene) override;

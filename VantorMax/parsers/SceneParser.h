@@ -65,7 +65,7 @@ public:
     /// Creates the render's texmap converter when it has none.
     void initMapConverter();
     /// The render's texmap converter; null before the first parse after a clear.
-    TexmapToIMapConverter* mapConverter() const { return mConverter.get(); }
+    TexmapToIMapConverter* mapConverter() const override { return mConverter.get(); }
 
     /// Whether the node (or `instanced`, when given) is to be converted.
     bool isNodeRendered(INode* node, INode* instanced = nullptr);

@@ -190,18 +190,20 @@ TEST_F(RendererPluginTest, ClassListHoldsRendererElementsBakeElementsAndImageFor
     struct Case {
         bool development;
         int count;
+        const wchar_t* lastElement;
     };
-    for (const Case& c : {Case{false, 44}, Case{true, 46}}) {
+    const auto name = [](const int index) { return std::wstring(rendererLibClassDesc(index)->ClassName()); };
+    for (const Case& c : {Case{false, 44, L"VShading_Caustics"}, Case{true, 46, L"VGeometry_NormalsDiscrepancy"}}) {
         setDevelopmentEnviro(c.development);
         const int elements = c.count - 12;
         ASSERT_EQ(rendererLibNumberClasses(), c.count);
         EXPECT_EQ(rendererLibClassDesc(0), vantorMaxClassDesc());
-        EXPECT_EQ(rendererLibClassDesc(1), TestDoubles::classMarker(1, 0));
-        EXPECT_EQ(rendererLibClassDesc(elements), TestDoubles::classMarker(1, elements - 1));
-        EXPECT_EQ(rendererLibClassDesc(elements + 1), TestDoubles::classMarker(2, 0));
-        EXPECT_EQ(rendererLibClassDesc(elements + 9), TestDoubles::classMarker(2, 8));
-        EXPECT_EQ(std::wstring(rendererLibClassDesc(c.count - 2)->ClassName()), L"vantorExr");
-        EXPECT_EQ(std::wstring(rendererLibClassDesc(c.count - 1)->ClassName()), L"vantorJpg");
+        EXPECT_EQ(name(1), L"VESSENTIAL_Direct");
+        EXPECT_EQ(name(elements), c.lastElement);
+        EXPECT_EQ(name(elements + 1), L"Vantor_Beauty");
+        EXPECT_EQ(name(elements + 9), L"Vantor_NormalMap");
+        EXPECT_EQ(name(c.count - 2), L"vantorExr");
+        EXPECT_EQ(name(c.count - 1), L"vantorJpg");
         EXPECT_THROW(rendererLibClassDesc(c.count), StopException);
         EXPECT_THROW(rendererLibClassDesc(-1), StopException);
     }

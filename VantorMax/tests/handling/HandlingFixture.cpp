@@ -199,7 +199,7 @@ std::unique_ptr<ISceneParser> FakeHost::createSceneParser(IRenderingCore& core, 
     return std::make_unique<FakeSceneParser>(*this);
 }
 
-std::unique_ptr<IRenderElementsHandler> FakeHost::createElementsHandler(IRenderingCore&, ISceneParser&) {
+std::unique_ptr<IRenderElementsHandler> FakeHost::createElementsHandler(IRenderingCore&, ISceneParser&, RenderParams&) {
     log.add("host.createElementsHandler");
     return std::make_unique<FakeElementsHandler>(log);
 }

@@ -150,7 +150,7 @@ public:
     IFbWindow* getFbWindow() override { return &window; }
     std::unique_ptr<ISceneParser> createSceneParser(IRenderingCore& core, RenderParams& params,
                                                     ReferenceManager& references, Bitmap* output) override;
-    std::unique_ptr<IRenderElementsHandler> createElementsHandler(IRenderingCore&, ISceneParser&) override;
+    std::unique_ptr<IRenderElementsHandler> createElementsHandler(IRenderingCore&, ISceneParser&, RenderParams&) override;
     std::unique_ptr<IDrHandler> createDrHandler() override;
     std::vector<Texmap*> collectTexmaps(IMaxSettings&) override { return {}; }
     CameraExportResult parseCamera(RenderParams&, IMaxSettings&, IScene&) override;

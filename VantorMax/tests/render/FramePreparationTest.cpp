@@ -74,6 +74,40 @@ TEST_F(FramePreparationTest, MaterialPreviewDuringARenderShowsWhyItIsNotRendered
     output->DeleteThis();
 }
 
+TEST_F(FramePreparationTest, TextureBakeWithAProjectionClosesTheOutputWindowUnlessMaxShowsTheFrameBuffer) {
+    INode* const baked = GetCOREInterface()->CreateObjectNode(new StdLight(OMNI_LIGHT));
+    auto* const projection =
+        static_cast<INodeBakeProjProperties*>(baked->GetInterface(NODE_BAKE_PROJ_PROPERTIES_INTERFACE));
+    class ProjectionModifier final : public Modifier {
+    public:
+        ChannelMask ChannelsUsed() override { return 0; }
+        ChannelMask ChannelsChanged() override { return 0; }
+        void ModifyObject(TimeValue, ModContext&, ObjectState*, INode*) override {}
+    };
+    ProjectionModifier projectionModifier;
+    Modifier* const modifier = &projectionModifier;
+    projection->SetProjMod(modifier);
+    GetCOREInterface()->SelectNode(baked);
+    RendParams bake;
+    bake.rendType = 7;
+    RenderParams& session = mRenderer->getOffline().params;
+    session.open(mRenderer, GetCOREInterface()->GetRootNode(), nullptr, bake, {});
+    EXPECT_EQ(session.bakeNode, baked);
+    EXPECT_EQ(session.bakeProjection, nullptr) << "the projection is off";
+    projection->SetEnabled(TRUE);
+    session.open(mRenderer, GetCOREInterface()->GetRootNode(), nullptr, bake, {});
+    EXPECT_EQ(session.bakeProjection, modifier);
+    for (const i32 vfbType : {1, 2}) {
+        mRenderer->getSettings().setProperty(SettingId::VFB_TYPE, Property(vfbType));
+        Bitmap* const output = newBitmap(8, 8);
+        output->Display();
+        prepare(session, output);
+        EXPECT_EQ(output->IsDisplayed() != FALSE, vfbType == 1) << vfbType;
+        output->DeleteThis();
+    }
+    projection->SetProjMod(nullptr);
+}
+
 TEST_F(FramePreparationTest, AbortAtTheProgressCheckRefusesTheFrame) {
     MaxStandIn::RecordingProgress progress;
     progress.abortAt(1);

@@ -77,11 +77,6 @@ void refreshLightSelectDialog(IParamBlock2*) {
     record("refreshLightSelectDialog");
 }
 
-bool runSceneCheck() {
-    record("runSceneCheck");
-    return true;
-}
-
 void showListerDialog(HWND, const i32 tab) {
     record("showListerDialog " + std::to_string(tab));
 }

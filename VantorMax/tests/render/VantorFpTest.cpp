@@ -102,6 +102,16 @@ TEST_F(VantorFpTest, EveryFunctionAnswersWithoutTheRendererAndNeverRaises) {
     EXPECT_EQ(result.type, TYPE_POINT3_BV);
     ASSERT_EQ(call(128, {}, result), FPS_OK);
     EXPECT_EQ(result.i, TRUE);
+    // The scene check's answer: an Ivy Generator object fails it.
+    class IvyObject final : public StdLight {
+    public:
+        Class_ID ClassID() override { return Class_ID(0x56ef068b, 0xb079cd7e); }
+    };
+    INode* const ivy = GetCOREInterface()->CreateObjectNode(new IvyObject());
+    ASSERT_EQ(call(128, {}, result), FPS_OK);
+    EXPECT_EQ(result.type, TYPE_BOOL);
+    EXPECT_EQ(result.i, FALSE);
+    GetCOREInterface()->DeleteNode(ivy);
 
     const VersionInfo version = getLibVersion();
     ASSERT_EQ(call(200, {}, result), FPS_OK);

@@ -11,8 +11,13 @@ namespace Tulmar::Vantor::TestSupport {
 
 namespace {
 
-void* newPluginObject(const SClass_ID superClass, const Class_ID& id) {
+HMODULE utilsLibrary() {
     static const HMODULE library = LoadLibraryW(std::filesystem::path(VANTOR_UTILS_LIBRARY).wstring().c_str());
+    return library;
+}
+
+void* newPluginObject(const SClass_ID superClass, const Class_ID& id) {
+    const HMODULE library = utilsLibrary();
     if (library == nullptr) {
         ADD_FAILURE() << "the scene-objects plug-in library did not load";
         return nullptr;
@@ -29,6 +34,23 @@ void* newPluginObject(const SClass_ID superClass, const Class_ID& id) {
 }
 
 } // namespace
+
+bool registerPluginClasses() {
+    static const bool registered = [] {
+        const HMODULE library = utilsLibrary();
+        if (library == nullptr) {
+            return false;
+        }
+        reinterpret_cast<int (*)()>(GetProcAddress(library, "LibInitialize"))();
+        const auto count = reinterpret_cast<int (*)()>(GetProcAddress(library, "LibNumberClasses"));
+        const auto classDesc = reinterpret_cast<ClassDesc* (*)(int)>(GetProcAddress(library, "LibClassDesc"));
+        for (int i = 0; i < count(); ++i) {
+            GetCOREInterface()->GetDllDir().ClassDir().addClass(classDesc(i));
+        }
+        return true;
+    }();
+    return registered;
+}
 
 ::Object* newPluginCamera() {
     return static_cast<::Object*>(newPluginObject(CAMERA_CLASS_ID, VANTOR_CAM_CLASS_ID));

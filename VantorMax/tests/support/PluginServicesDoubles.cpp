@@ -19,12 +19,6 @@ std::mutex gMutex;
 std::vector<std::string> gCalls;
 std::string gFailingCall;
 Optional<String> gHostVersion;
-
-/// A descriptor object per index, so that the class list can be checked by identity.
-ClassDesc* marker(const int list, const int index) {
-    static char markers[4][64];
-    return reinterpret_cast<ClassDesc*>(&markers[list][index]);
-}
 } // namespace
 
 std::vector<std::string> recordedCalls() {
@@ -55,29 +49,9 @@ void setHostVersion(Optional<String> version) {
     gHostVersion = std::move(version);
 }
 
-ClassDesc* classMarker(const int list, const int index) {
-    return marker(list, index);
-}
-
 } // namespace TestDoubles
 
 #define VANTOR_TEST_DOUBLE [[gnu::weak]]
-
-VANTOR_TEST_DOUBLE i32 renderElementClassCount() {
-    return isDevelopmentEnviro() ? 34 : 32;
-}
-
-VANTOR_TEST_DOUBLE ClassDesc* renderElementClassDesc(const i32 index) {
-    return TestDoubles::classMarker(1, index);
-}
-
-VANTOR_TEST_DOUBLE i32 bakeElementClassCount() {
-    return 9;
-}
-
-VANTOR_TEST_DOUBLE ClassDesc* bakeElementClassDesc(const i32 index) {
-    return TestDoubles::classMarker(2, index);
-}
 
 VANTOR_TEST_DOUBLE void registerOfficialToolbar() {
     TestDoubles::record("registerOfficialToolbar");

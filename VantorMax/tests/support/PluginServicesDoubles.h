@@ -18,8 +18,4 @@ void failCall(const std::string& call);
 /// What `hostInfo` answers.
 void setHostVersion(Optional<String> version);
 
-/// The stand-in descriptor of the class list `list` (1 render elements, 2 bake elements, 3 image formats) at
-/// `index`.
-ClassDesc* classMarker(int list, int index);
-
 } // namespace Tulmar::Vantor::TestDoubles

@@ -11,6 +11,7 @@
 
 class ClassDirectory;
 class INodeBakeProperties;
+class INodeBakeProjProperties;
 class MaxBakeElement;
 class Control;
 class Mtl;
@@ -18,6 +19,8 @@ class Mtl;
 inline const Class_ID BASENODE_CLASS_ID(1, 0);
 /// Bake settings of a node (INode::GetInterface, see INodeBake.h).
 inline const Interface_ID NODE_BAKE_PROPERTIES_INTERFACE(0x3e5d0f38, 0x37e500ac);
+/// Bake projection settings of a node (INodeBakeProjProperties, INodeBake.h).
+inline const Interface_ID NODE_BAKE_PROJ_PROPERTIES_INTERFACE(0x59d919b5, 0x1ebd3f6c);
 inline constexpr SClass_ID BASENODE_SUPER_CLASS_ID = 0x0001;
 
 /// A node of the scene. References: 0 the transform controller, 1 the object, 2 the material, then
@@ -180,7 +183,8 @@ public:
     IOResult Load(ILoad* iload) override;
 
     using ReferenceTarget::GetInterface;
-    /// NODE_BAKE_PROPERTIES_INTERFACE gives the node's INodeBakeProperties (made on first use).
+    /// NODE_BAKE_PROPERTIES_INTERFACE gives the node's INodeBakeProperties, NODE_BAKE_PROJ_PROPERTIES_INTERFACE its
+    /// INodeBakeProjProperties (each made on first use).
     BaseInterface* GetInterface(Interface_ID id) override;
 
     /// Makes this node a root node; done by the core interface.
@@ -233,6 +237,7 @@ private:
     bool mDependent = false;
     std::vector<XRefEntry> mXRefs;
     std::unique_ptr<INodeBakeProperties> mBake;
+    std::unique_ptr<INodeBakeProjProperties> mBakeProjection;
     std::vector<MaxBakeElement*> mBakeElements;
 };
 

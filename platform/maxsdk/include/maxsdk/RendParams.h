@@ -8,6 +8,8 @@
 #include "maxsdk/ShadeContext.h"
 #include "maxsdk/Time.h"
 
+#include <map>
+
 class Atmospheric;
 class Effect;
 class RadiosityEffect;
@@ -59,9 +61,6 @@ public:
     Point2 ViewToScreen(Point3 p) override { return Point2(p.x, p.y); }
 };
 
-// Commands of RendParams::Execute.
-inline constexpr int RENDPARAMS_EXECUTE_RENDER_ELEMENT_MGR = 200;
-
 /// The render parameters: output, modes and the scene-wide plug-ins a render uses.
 class RendParams {
 public:
@@ -108,8 +107,9 @@ public:
     /// The render element manager of the render (set by the host); null when it has none.
     IRenderElementMgr* GetRenderElementMgr() { return renderElementMgr; }
     IRenderElementMgr* renderElementMgr = nullptr;
-    /// RENDPARAMS_EXECUTE_RENDER_ELEMENT_MGR answers the render element manager; other commands 0.
+    /// The host's extension commands: the answer the host set in `executeAnswers`, 0 for any other command.
     virtual INT_PTR Execute(ULONG_PTR cmd, ULONG_PTR = 0, ULONG_PTR = 0, ULONG_PTR = 0);
+    std::map<ULONG_PTR, INT_PTR> executeAnswers;
 };
 
 /// What changes per frame: the region, blow-up and the frame's duration.

@@ -522,6 +522,12 @@ BaseInterface* INode::GetInterface(const Interface_ID id) {
     if (id == NODE_BAKE_PROPERTIES_INTERFACE) {
         return &bake();
     }
+    if (id == NODE_BAKE_PROJ_PROPERTIES_INTERFACE) {
+        if (!mBakeProjection) {
+            mBakeProjection = std::make_unique<INodeBakeProjProperties>();
+        }
+        return mBakeProjection.get();
+    }
     return ReferenceTarget::GetInterface(id);
 }
 

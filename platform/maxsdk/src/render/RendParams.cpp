@@ -1,5 +1,6 @@
 #include "maxsdk/RendParams.h"
 
 INT_PTR RendParams::Execute(const ULONG_PTR cmd, ULONG_PTR, ULONG_PTR, ULONG_PTR) {
-    return cmd == RENDPARAMS_EXECUTE_RENDER_ELEMENT_MGR ? INT_PTR(renderElementMgr) : 0;
+    const auto answer = executeAnswers.find(cmd);
+    return answer != executeAnswers.end() ? answer->second : 0;
 }

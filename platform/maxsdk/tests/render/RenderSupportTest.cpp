@@ -160,11 +160,12 @@ TEST(TabbedDialogs, pagesByIndexAndClassId) {
     EXPECT_EQ(dialog.GetCurrentPage(), first);
 }
 
-TEST(RendParamsCommands, executeAnswersTheElementManager) {
+TEST(RendParamsCommands, executeAnswersWhatTheHostSet) {
     RendParams rp;
     IRenderElementMgr mgr;
     rp.renderElementMgr = &mgr;
-    EXPECT_EQ(rp.Execute(RENDPARAMS_EXECUTE_RENDER_ELEMENT_MGR), INT_PTR(&mgr));
+    rp.executeAnswers[200] = 7;
+    EXPECT_EQ(rp.Execute(200), 7);
     EXPECT_EQ(rp.Execute(201), 0);
     EXPECT_EQ(rp.GetRenderElementMgr(), &mgr);
 }

@@ -32,7 +32,9 @@ template <typename S> void addGroupWithEnum(const Function<void()>& registerEnum
         DataObjects::RegistrationKind::GROUP_TYPE);
 }
 
-const bool REGISTERED = [] {
+} // namespace
+
+void addRenderElementTypeRegistrations() {
     addGroup<Albedo>();
     addGroup<Components>();
     addGroupWithEnum<IdInfo>([] {
@@ -67,9 +69,13 @@ const bool REGISTERED = [] {
     });
     addGroup<VirtualBeauty>();
     addGroup<ZDepth>();
+}
+
+namespace {
+const bool REGISTERED = [] {
+    addRenderElementTypeRegistrations();
     return true;
 }();
-
 } // namespace
 
 } // namespace Tulmar::Vantor

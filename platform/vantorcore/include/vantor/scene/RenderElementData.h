@@ -41,4 +41,9 @@ struct RenderElementData : DataObjects::Group<RenderElementData> {
     Optional<i32> elementType() const;
 };
 
+/// Queues the delayed registrations of the fifteen element types (the fourteen `RenderElementParams` groups and
+/// `RenderElementData`), in their fixed order. The core queues them when it loads; a library that registers them
+/// again queues the same callbacks, which the type database accepts as the identical repeat.
+void addRenderElementTypeRegistrations();
+
 } // namespace Tulmar::Vantor

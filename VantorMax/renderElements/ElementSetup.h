@@ -1,0 +1,56 @@
+#pragma once
+
+#include "max.h"
+
+#include "tulmar/core/Types.h"
+
+namespace Tulmar::Vantor {
+
+class TexmapToIMapConverter;
+
+/// What the render hands each element's set-up: the frame time and camera of the render, its kind and the
+/// renderer's scene block and texmap converter.
+struct ElementSetup {
+    TimeValue time = 0;
+    /// The node the render looks through; null for renders without a camera.
+    INode* camera = nullptr;
+    bool interactive = false;
+    /// The render allows a velocity pass (no interactive render, no motion blur).
+    bool velocityPass = false;
+    /// The renderer's scene parameter block; null when the renderer has none.
+    IParamBlock2* rendererBlock = nullptr;
+    /// Null when the render converts no texture maps.
+    TexmapToIMapConverter* converter = nullptr;
+};
+
+/// Element parameter ids the element classes share.
+namespace ElementParam {
+constexpr ParamID ENABLED = 100;
+constexpr ParamID FILTER = 101;
+constexpr ParamID ELEMENT_NAME = 102;
+constexpr ParamID BITMAP = 103;
+constexpr ParamID SHADOWS = 105;
+constexpr ParamID APPLY_ATMOSPHERE = 106;
+constexpr ParamID USE_DENOISE = 563;
+constexpr ParamID REMOVED_702 = 702;
+constexpr ParamID ENABLE_BLOOM = 703;
+constexpr ParamID ENABLE_GLARE = 704;
+// Bake elements.
+constexpr ParamID FILENAME = 51;
+constexpr ParamID FILENAME_UNIQUE = 52;
+constexpr ParamID FILE_TYPE = 53;
+constexpr ParamID LIGHT_APPLIED = 54;
+constexpr ParamID OUTPUT_SIZE_X = 55;
+constexpr ParamID OUTPUT_SIZE_Y = 56;
+constexpr ParamID TARGET_MAP_SLOT = 57;
+constexpr ParamID BACKGROUND_COLOR = 58;
+constexpr ParamID AUTO_SIZE = 59;
+constexpr ParamID AO_MAX_DISTANCE = 20;
+} // namespace ElementParam
+
+/// An integer parameter at `t`; a value outside the parameter's declared range gives its declared default.
+i32 readIntInRange(IParamBlock2& block, ParamID id, TimeValue t);
+/// A boolean parameter at `t` (non-zero is true).
+bool readBool(IParamBlock2& block, ParamID id, TimeValue t);
+
+} // namespace Tulmar::Vantor
