@@ -66,8 +66,7 @@ float HairMtl::GetShininess(int, BOOL) {
 
 float HairMtl::GetShinStr(int, BOOL) {
     const TimeValue t = now();
-    return std::max(pblock->GetFloat(glossiness, t), 0.05f) * std::min(pblock->GetFloat(ior, t) * 0.0625f, 1.f) *
-           10.f;
+    return std::max(pblock->GetFloat(glossiness, t), 0.05f) * std::min(pblock->GetFloat(ior, t) * 0.0625f, 1.f) * 10.f;
 }
 
 float HairMtl::GetXParency(int, BOOL) {

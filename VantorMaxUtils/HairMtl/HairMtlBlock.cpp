@@ -44,16 +44,28 @@ const MapSlotParams SLOT_PARAMS[HAIR_MTL_SUB_MAP_COUNT] = {
     {L"Ior", texmapIor, texmapOnIor, mapamountIor, {6550, 6468, 6469, 6556}},
     {L"Glossiness", texmapGlossiness, texmapOnGlossiness, mapamountGlossiness, {6456, 6457, 6458, 6459}},
     {L"Softness", texmapSoftness, texmapOnSoftness, mapamountSoftness, {6460, 6461, 6462, 6463}},
-    {L"ColorlessGlossiness", texmapColorlessGlossiness, texmapOnColorlessGlossiness, mapamountColorlessGlossiness,
+    {L"ColorlessGlossiness",
+     texmapColorlessGlossiness,
+     texmapOnColorlessGlossiness,
+     mapamountColorlessGlossiness,
      {6465, 6464, 6466, 6467}},
-    {L"HighlightShift", texmapHighlightShift, texmapOnHighlightShift, mapamountHighlightShift,
+    {L"HighlightShift",
+     texmapHighlightShift,
+     texmapOnHighlightShift,
+     mapamountHighlightShift,
      {6470, 6471, 6472, 6473}},
     {L"Bump", texmapBump, texmapOnBump, mapamountBump, {6552, 6512, 6515, 6554}},
     {L"Melanin", texmapMelanin, texmapOnMelanin, mapamountMelanin, {6628, 6629, 6631, 6630}},
     {L"Pheomelanin", texmapPheomelanin, texmapOnPheomelanin, mapamountPheomelanin, {6507, 6510, 6526, 6523}},
-    {L"ColorlessSpecular", texmapColorlessSpecular, texmapOnColorlessSpecular, mapamountColorlessSpecular,
+    {L"ColorlessSpecular",
+     texmapColorlessSpecular,
+     texmapOnColorlessSpecular,
+     mapamountColorlessSpecular,
      {6499, 6501, 6505, 6503}},
-    {L"ColoredSpecular", texmapColoredSpecular, texmapOnColoredSpecular, mapamountColoredSpecular,
+    {L"ColoredSpecular",
+     texmapColoredSpecular,
+     texmapOnColoredSpecular,
+     mapamountColoredSpecular,
      {6491, 6493, 6497, 6495}},
     {L"Transmission", texmapTransmission, texmapOnTransmission, mapamountTransmission, {6483, 6485, 6489, 6487}},
     {L"GlintStrength", texmapGlintStrength, texmapOnGlintStrength, mapamountGlintStrength, {6475, 6477, 6481, 6479}},
@@ -62,7 +74,7 @@ const MapSlotParams SLOT_PARAMS[HAIR_MTL_SUB_MAP_COUNT] = {
 HairMtlDlgProc basicProc(BASIC);
 HairMtlDlgProc mapsProc(MAPS);
 
-MapsPBAccessor<HairMtl> mapsAccessor(MAP_SLOTS, {&basicProc});
+HairMtlMapsPBAccessor mapsAccessor(MAP_SLOTS, {&basicProc});
 
 // Local names: every parameter's string is its internal name, at LOCAL_NAMES + its id.
 constexpr StringResID S_BLOCK = 43000;

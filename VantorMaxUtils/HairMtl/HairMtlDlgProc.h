@@ -20,4 +20,8 @@ public:
 /// The two procedures: "Basic options" and "Maps".
 std::array<HairMtlDlgProc*, 2> hairMtlDlgProcs();
 
+/// The accessor of the texmap and map-switch parameters: relabels the small buttons of the open
+/// "Basic options" rollout when it shows the changed material.
+using HairMtlMapsPBAccessor = MapsPBAccessor<HairMtl>;
+
 } // namespace Tulmar::Vantor

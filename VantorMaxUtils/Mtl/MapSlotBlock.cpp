@@ -24,8 +24,8 @@ ParamDef& MapSlotBlock::spinner(const ParamID id, const MCHAR* name, const float
         .BindControl(TYPE_SPINNER, std::move(controls), valueMap);
 }
 
-void MapSlotBlock::mapSlots(const std::span<const MapSlotParams> slots, const MapID mapsMap,
-                            PBAccessor* accessor, const int firstSubMap) const {
+void MapSlotBlock::mapSlots(const std::span<const MapSlotParams> slots, const MapID mapsMap, PBAccessor* accessor,
+                            const int firstSubMap) const {
     for (size_t i = 0; i < slots.size(); ++i) {
         const MapSlotParams& slot = slots[i];
         pb.AddParam(slot.texmap, named(L"texmap", slot.suffix).c_str(), TYPE_TEXMAP, P_SUBANIM,

@@ -38,8 +38,8 @@ struct MapSlotMtlLayout {
 
 /// The layer of the materials whose sub-maps come from a map-slot table (and whose rollouts carry
 /// small map buttons): the sub-map answers, the two viewport textures with their validity, and the
-/// displacement notice, the diffuse colour and no self-illumination. `Traits::Class` defines `shareMtlEditWindow`, which hands the material
-/// editor's window to its rollout procedures.
+/// displacement notice, the diffuse colour and no self-illumination. `Traits::Class` defines `shareMtlEditWindow`,
+/// which hands the material editor's window to its rollout procedures.
 template <typename Traits> class MapSlotMtl : public MtlBaseTemplate<Traits>, public ITextureDisplay {
     using Parent = MtlBaseTemplate<Traits>;
 

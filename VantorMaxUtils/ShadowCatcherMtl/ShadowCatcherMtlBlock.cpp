@@ -42,8 +42,7 @@ void buildBlock(ParamBlockDesc2& pb) {
     addFloatSpinner(pb, shadowAmount, L"shadowAmount", name(shadowAmount), 1.f, 0.1f, 10.f, {5750, 5751});
     addFloatSpinner(pb, reflectLevel, L"reflectLevel", name(reflectLevel), 0.f, 0.f, 1.f, {5752, 5753});
     addFloatSpinner(pb, reflectIor, L"reflectIor", name(reflectIor), 1.52f, 1.f, 999.f, {5755, 5756});
-    addFloatSpinner(pb, reflectGlossiness, L"reflectGlossiness", name(reflectGlossiness), 0.5f, 0.f, 1.f,
-                    {5757, 5758});
+    addFloatSpinner(pb, reflectGlossiness, L"reflectGlossiness", name(reflectGlossiness), 0.5f, 0.f, 1.f, {5757, 5758});
     pb.AddParam(alphaMode, L"alphaMode", TYPE_INT, P_ANIMATABLE, name(alphaMode))
         .Default(1)
         .Range(1, 3)

@@ -57,17 +57,35 @@ const MapSlotParams SLOT_PARAMS[] = {
     {L"Sss3Color", texmapSss3Color, texmapOnSss3Color, mapamountSss3Color, {6777, 6780, 6786, 6783}},
     {L"Sss3Radius", texmapSss3Radius, texmapOnSss3Radius, mapamountSss3Radius, {6789, 6792, 6798, 6795}},
     {L"Sss3Weight", texmapSss3Weight, texmapOnSss3Weight, mapamountSss3Weight, {6801, 6803, 6807, 6805}},
-    {L"Reflection1Color", texmapReflection1Color, texmapOnReflection1Color, mapamountReflection1Color,
+    {L"Reflection1Color",
+     texmapReflection1Color,
+     texmapOnReflection1Color,
+     mapamountReflection1Color,
      {6809, 6811, 6815, 6813}},
-    {L"Reflection1Glossiness", texmapReflection1Glossiness, texmapOnReflection1Glossiness,
-     mapamountReflection1Glossiness, {6824, 6826, 6830, 6828}},
-    {L"Reflection1Ior", texmapReflection1Ior, texmapOnReflection1Ior, mapamountReflection1Ior,
+    {L"Reflection1Glossiness",
+     texmapReflection1Glossiness,
+     texmapOnReflection1Glossiness,
+     mapamountReflection1Glossiness,
+     {6824, 6826, 6830, 6828}},
+    {L"Reflection1Ior",
+     texmapReflection1Ior,
+     texmapOnReflection1Ior,
+     mapamountReflection1Ior,
      {6832, 6834, 6838, 6836}},
-    {L"Reflection2Color", texmapReflection2Color, texmapOnReflection2Color, mapamountReflection2Color,
+    {L"Reflection2Color",
+     texmapReflection2Color,
+     texmapOnReflection2Color,
+     mapamountReflection2Color,
      {6840, 6842, 6846, 6844}},
-    {L"Reflection2Glossiness", texmapReflection2Glossiness, texmapOnReflection2Glossiness,
-     mapamountReflection2Glossiness, {6852, 6854, 6858, 6856}},
-    {L"Reflection2Ior", texmapReflection2Ior, texmapOnReflection2Ior, mapamountReflection2Ior,
+    {L"Reflection2Glossiness",
+     texmapReflection2Glossiness,
+     texmapOnReflection2Glossiness,
+     mapamountReflection2Glossiness,
+     {6852, 6854, 6858, 6856}},
+    {L"Reflection2Ior",
+     texmapReflection2Ior,
+     texmapOnReflection2Ior,
+     mapamountReflection2Ior,
      {6860, 6861, 6867, 6864}},
     {L"OpacityColor", texmapOpacityColor, texmapOnOpacityColor, mapamountOpacityColor, {6870, 6872, 6875, 6873}},
     {L"Bump", texmapBump, texmapOnBump, mapamountBump, {6876, 6877, 6879, 6878}},
@@ -79,7 +97,7 @@ SkinMtlDlgProc basicProc(BASIC);
 SkinMtlDlgProc advancedProc(ADVANCED);
 SkinMtlDlgProc mapsProc(MAPS);
 
-MapsPBAccessor<SkinMtl> mapsAccessor(MAP_SLOTS, {&basicProc});
+SkinMtlMapsPBAccessor mapsAccessor(MAP_SLOTS, {&basicProc});
 
 // Local names: every parameter's string is its internal name, at LOCAL_NAMES + its id.
 constexpr StringResID S_BLOCK = 43200;

@@ -21,4 +21,8 @@ public:
 /// The three procedures: "Basic options", "Advanced options" and "Maps".
 std::array<SkinMtlDlgProc*, 3> skinMtlDlgProcs();
 
+/// The accessor of the texmap and map-switch parameters: relabels the small buttons of the open
+/// "Basic options" rollout when it shows the changed material.
+using SkinMtlMapsPBAccessor = MapsPBAccessor<SkinMtl>;
+
 } // namespace Tulmar::Vantor

@@ -4,6 +4,7 @@
 #include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxShared/TexmapChecks.h"
 #include "VantorMaxUtils/Light/LightUnits.h"
+#include "VantorMaxUtils/SunObject/SunCreation.h"
 
 #include "tintlib/SkyMap.h"
 #include "tulmar/core/Exception.h"
@@ -73,6 +74,12 @@ float* SunObject::getSunLight(const TimeValue t, INode* node, Matrix3& tm, Point
     color = GetRGBColor(t) * realisticLuminanceNormaliser();
     size = pblock->GetFloat(SUN_SIZE_MULTIPLIER, t);
     return &size;
+}
+
+CreateMouseCallBack* SunObject::GetCreateMouseCallBack() {
+    static SunCreateCallback callback;
+    callback.bind(this);
+    return &callback;
 }
 
 IOResult SunObject::Load(ILoad* iload) {

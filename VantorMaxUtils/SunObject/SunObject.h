@@ -35,7 +35,8 @@ public:
     using LightTemplate::GetInterface;
     BaseInterface* GetInterface(Interface_ID id) override;
     IOResult Load(ILoad* iload) override;
-    CreateMouseCallBack* GetCreateMouseCallBack() override { return nullptr; }
+    /// The one creation callback, bound to this sun.
+    CreateMouseCallBack* GetCreateMouseCallBack() override;
     const MCHAR* GetObjectName() override { return L"VantorSun"; }
     void InitNodeName(MSTR& name) override { name = MSTR(L"VantorSun"); }
 

@@ -1,6 +1,7 @@
 // The hair and skin materials: their colour queries, sub-maps, viewport textures and displacement
 // notice, and their rollouts with the small map buttons.
 
+#include "BlockRollouts.h"
 #include "MtlFixture.h"
 
 #include "VantorMaxUtils/HairMtl/HairMtl.h"
@@ -217,43 +218,15 @@ TEST_F(HairSkinMtlTest, ViewportTexturesBlendTheMapWithTheColour) {
     }
 }
 
-/// Every rollout of a material's block open in the dialog model with its procedure, the last one
-/// standing in for the material editor's window.
-class MaterialRollouts {
+/// Every rollout of a material's block, the one with the highest map id standing in for the material editor's
+/// window.
+class MaterialRollouts : public BlockRollouts {
 public:
-    explicit MaterialRollouts(::Mtl* mtl) {
-        WinApiStandIn_reset();
-        InitCustomControls(Tulmar::Vantor::moduleInstance);
-        IParamBlock2* block = mtl->GetParamBlock(0);
-        for (const ParamBlockRollout& rollout : block->GetDesc()->Rollouts()) {
-            IParamMap2* map =
-                CreateCPParamMap2(rollout.mapId, block, GetCOREInterface(), Tulmar::Vantor::moduleInstance,
-                                  MAKEINTRESOURCEW(rollout.dialogId), L"", 0, rollout.dlgProc);
-            EXPECT_NE(map, nullptr) << rollout.dialogId;
-            maps[rollout.mapId] = map;
-            editor = map->GetHWnd();
-        }
+    explicit MaterialRollouts(::Mtl* mtl)
+        : BlockRollouts(mtl->GetParamBlock(0))
+        , editor(maps.rbegin()->second->GetHWnd()) {
         mtl->CreateParamDlg(editor, nullptr);
         paint();
-    }
-    ~MaterialRollouts() {
-        for (auto& [id, map] : maps) {
-            DestroyCPParamMap2(map);
-        }
-        WinApiStandIn_reset();
-    }
-    void paint() {
-        for (auto& [id, map] : maps) {
-            SendMessageW(map->GetHWnd(), WM_PAINT, 0, 0);
-        }
-    }
-    HWND item(const MapID id, const int control) { return GetDlgItem(maps.at(id)->GetHWnd(), control); }
-    MSTR buttonText(const MapID id, const int control) {
-        ICustButton* button = GetICustButton(item(id, control));
-        MSTR text;
-        button->GetText(text);
-        ReleaseICustButton(button);
-        return text;
     }
     DADMgr* dragManager(const MapID id, const int control) {
         ICustButton* button = GetICustButton(item(id, control));
@@ -262,8 +235,7 @@ public:
         return drag;
     }
 
-    std::map<MapID, IParamMap2*> maps;
-    HWND editor = nullptr;
+    HWND editor;
 };
 
 TEST_F(HairSkinMtlTest, SmallButtonsFollowTheirSlotsTakeMapsAndAskForBrowsing) {

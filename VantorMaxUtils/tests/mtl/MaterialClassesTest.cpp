@@ -121,7 +121,7 @@ TEST_F(MaterialClassesTest, OldBlocksAreUpgradedBySavedVersion) {
 }
 
 TEST_F(MaterialClassesTest, TheShadowCatcherMarksOtherVersionsAsLegacy) {
-    const std::pair<DWORD, bool> cases[] = {{12344, true}, {12345, false}, {12346, true},
+    const std::pair<DWORD, bool> cases[] = {{12344, true},  {12345, false}, {12346, true},
                                             {12347, false}, {12447, false}, {12448, true}};
     for (const auto& [version, legacy] : cases) {
         IParamBlock2* block = reloaded(CATCHER_ID, version, Catcher::bumpAmount, 1.f);
@@ -131,9 +131,8 @@ TEST_F(MaterialClassesTest, TheShadowCatcherMarksOtherVersionsAsLegacy) {
 }
 
 TEST_F(MaterialClassesTest, ABlockWithoutThePostLoadInterfaceIsLeftUnchanged) {
-    const std::pair<Class_ID, ParamID> cases[] = {{HAIR_ID, Hair::colorlessGlossiness},
-                                                  {CATCHER_ID, Catcher::bumpAmount},
-                                                  {VOLUME_ID, Volume::absorptionDist}};
+    const std::pair<Class_ID, ParamID> cases[] = {
+        {HAIR_ID, Hair::colorlessGlossiness}, {CATCHER_ID, Catcher::bumpAmount}, {VOLUME_ID, Volume::absorptionDist}};
     for (const auto& [id, param] : cases) {
         ::Mtl* m = made(id);
         MaxStandIn::ChunkWriter chunks;

@@ -74,8 +74,8 @@ TEST_F(ShadowCatcherVolumeMtlTest, TheShadowCatcherShowsItsBackplateAndShadowAmo
 }
 
 TEST_F(ShadowCatcherVolumeMtlTest, TheShadowCatcherHasSixSlotsAllOn) {
-    const wchar_t* const names[] = {L"Backplate", L"Off-screen map", L"Fresnel IOR",
-                                    L"Reflect gloss.", L"Bump", L"Reflect color"};
+    const wchar_t* const names[] = {L"Backplate",      L"Off-screen map", L"Fresnel IOR",
+                                    L"Reflect gloss.", L"Bump",           L"Reflect color"};
     const ParamID params[] = {Catcher::backplateTexmap,         Catcher::ofscreenMap, Catcher::fresnelIorTexmap,
                               Catcher::reflectGlossinessTexmap, Catcher::bump,        Catcher::reflectColorTexmap};
     ASSERT_EQ(catcher->NumSubTexmaps(), 6);
@@ -122,8 +122,8 @@ TEST_F(ShadowCatcherVolumeMtlTest, ShadowCatcherControlsFollowProjectionAndLegac
         bool offscreen;
         bool useEnviro;
     };
-    const Case cases[] = {{0, false, true, true}, {0, true, false, true}, {1, false, false, false},
-                          {2, false, false, false}};
+    const Case cases[] = {
+        {0, false, true, true}, {0, true, false, true}, {1, false, false, false}, {2, false, false, false}};
     for (const Case& c : cases) {
         cpb->SetValue(Catcher::projectionMode, 0, c.projection);
         cpb->SetValue(Catcher::useEnviroOffscreen, 0, c.enviroOffscreen ? TRUE : FALSE);
