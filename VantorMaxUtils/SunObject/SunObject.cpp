@@ -66,6 +66,11 @@ BaseInterface* SunObject::GetInterface(const Interface_ID id) {
     if (id == SCORCH_SUN_INTERFACE_ID) {
         return static_cast<IScorchSunInterface*>(this);
     }
+#if VANTOR_MAX_VERSION >= 2015
+    if (id == MaxSDK::Graphics::IOBJECT_DISPLAY2_INTERFACE_ID) {
+        return static_cast<MaxSDK::Graphics::IObjectDisplay2*>(this);
+    }
+#endif
     return LightTemplate::GetInterface(id);
 }
 
