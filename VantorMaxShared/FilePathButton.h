@@ -22,7 +22,8 @@ void showFilePopupMenu(const FilePathButton& button, IParamBlock2* pb, TimeValue
 /// The file-open dialog, starting at the parameter's file when it holds one, else at `defaultFolder`. A chosen file
 /// that exists is written into the parameter at `t`, shown on the button and returned; otherwise (cancelled, or a
 /// file that is not there) nothing changes and the answer is an empty path.
-Io::Path browseForFile(const FilePathButton& button, IParamBlock2* pb, TimeValue t, HWND parent, const String& title,
-                       const Stack<Io::FileFilter>& filters, const Io::Path& defaultFolder);
+Tulmar::Io::Path browseForFile(const FilePathButton& button, IParamBlock2* pb, TimeValue t, HWND parent,
+                               const String& title, const Stack<Tulmar::Io::FileFilter>& filters,
+                               const Tulmar::Io::Path& defaultFolder);
 
 } // namespace Tulmar::Vantor

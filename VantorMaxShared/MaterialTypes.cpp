@@ -1,5 +1,7 @@
 #include "VantorMaxShared/MaterialTypes.h"
 
+#include "VantorMaxShared/QueueGroupRegistration.h"
+
 #include "tulmar/data/GroupRegistration.h"
 #include "vantor/scene/MaterialHandle.h"
 #include "vantor/scene/Medium.h"
@@ -9,20 +11,6 @@ namespace Tulmar::Vantor {
 namespace {
 
 using namespace DataObjects;
-
-/// Queues the type registration of group G; `enums` first registers the enumerations its
-/// properties use.
-template <typename G> void queueGroupRegistration(void (*enums)() = nullptr) {
-    TypeDatabase::instance().addDelayedRegistrationCallback(
-        typeid(G),
-        [enums] {
-            if (enums) {
-                enums();
-            }
-            return registerNativeGroup<G>();
-        },
-        RegistrationKind::GROUP_TYPE);
-}
 
 void registerParticleModes() {
     autoRegisterExtendedEnum<ParticleMtlData::ParticleMode>({{u"Bubble", ParticleMtlData::ParticleMode::BUBBLE},

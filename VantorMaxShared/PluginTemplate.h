@@ -258,6 +258,15 @@ public:
     virtual void referenceChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) {}
 
 protected:
+    /// Updates every sub-map at t, narrowing `valid` by each.
+    void updateSubTexmaps(const TimeValue t, Interval& valid) {
+        for (int i = 0; i < this->NumSubTexmaps(); ++i) {
+            if (Texmap* map = this->GetSubTexmap(i)) {
+                map->Update(t, valid);
+            }
+        }
+    }
+
     Stack<SubMapSlot> subMapTable;
     Interval cachedValidity = NEVER;
     Interval texHandleValidity = NEVER;

@@ -12,23 +12,7 @@ constexpr int PICK_BUTTON = 6210;
 } // namespace
 
 AoTexDlgProc::AoTexDlgProc()
-    : mExcludeList(LIST_BUTTON, PICK_BUTTON, EXCLUDE_LIST, INCLUDE_MOD, true) {}
-
-void AoTexDlgProc::onInitDialog(TimeValue, IParamBlock2* pb, HWND hwnd) {
-    mExcludeList.attach(pb, hwnd);
-}
-
-void AoTexDlgProc::onDestroy(TimeValue, IParamBlock2*, HWND) {
-    mExcludeList.release();
-}
-
-void AoTexDlgProc::onCommand(TimeValue, IParamBlock2* pb, HWND, const WPARAM wParam, LPARAM) {
-    mExcludeList.onCommand(pb, wParam);
-}
-
-void AoTexDlgProc::onPaint(TimeValue, IParamBlock2* pb, HWND) {
-    mExcludeList.showSummary(pb);
-}
+    : ExcludeListDlgProc(LIST_BUTTON, PICK_BUTTON, EXCLUDE_LIST, INCLUDE_MOD, true) {}
 
 void AoTexDlgProc::initTooltips(IParamMap2*) {
     setParamTooltip(SAMPLES_COUNT, u"How many samples to use. Higher values will render slower, but will produce clean "

@@ -1,8 +1,8 @@
 #include "VantorMaxUtils/Light/LightClassDesc.h"
 
-#include "VantorMaxShared/DlgProcBase.h"
 #include "VantorMaxUtils/Common/BlockParams.h"
 #include "VantorMaxUtils/Light/Light.h"
+#include "VantorMaxUtils/Light/LightDlgProcs.h"
 
 #include <limits>
 
@@ -63,9 +63,12 @@ void buildLightBlock(ParamBlockDesc2& block) {
     block.local_name = STR_BLOCK;
     block.SetVersion(LIGHT_BLOCK_VERSION);
     block.SetRefNo(0);
-    block.AddRollout({0, 6331, STR_ROLLOUT_MAIN, 0, 0, sharedEmptyDlgProc()});
-    block.AddRollout({1, 5585, STR_ROLLOUT_FAKES, 0, 0, sharedEmptyDlgProc()});
-    block.AddRollout({2, 5586, STR_ROLLOUT_IES, 0, 0, sharedEmptyDlgProc()});
+    static LightMainProc mainProc;
+    static LightFakesProc fakesProc;
+    static LightIesProc iesProc;
+    block.AddRollout({0, 6331, STR_ROLLOUT_MAIN, 0, 0, &mainProc});
+    block.AddRollout({1, 5585, STR_ROLLOUT_FAKES, 0, 0, &fakesProc});
+    block.AddRollout({2, 5586, STR_ROLLOUT_IES, 0, 0, &iesProc});
     addCheckbox(block, LIGHT_ON, L"on", 14010, true, 5214, P_ANIMATABLE, 0);
     block.AddParam(LIGHT_SHAPE, L"shape", TYPE_INT, P_ANIMATABLE, 14011)
         .Default(0)

@@ -4,6 +4,7 @@
 #include "tulmar/math/Blackbody.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Tulmar::Vantor {
 
@@ -50,6 +51,12 @@ Point3 blackbodyRgb(const float kelvin) {
                      0.0557f * xyz.r - 0.2040f * xyz.g + 1.0570f * xyz.b);
     const float largest = std::max({rgb.x, rgb.y, rgb.z});
     return rgb / largest;
+}
+
+COLORREF blackbodySwatchColor(const float kelvin) {
+    const Point3 c = blackbodyRgb(kelvin);
+    const auto byte = [](const float v) { return BYTE(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    return RGB(byte(c.x), byte(c.y), byte(c.z));
 }
 
 float millimetresPerUnit() {

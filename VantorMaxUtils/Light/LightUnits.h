@@ -17,6 +17,9 @@ float viewportUnitsFactor(LightUnits units, float area, float unitsPerMetre);
 /// The black body at `kelvin` in linear sRGB divided by its largest component (no clamping).
 Point3 blackbodyRgb(float kelvin);
 
+/// The black body at `kelvin` as a colour swatch shows it: each component clamped to 0..1, as a byte.
+COLORREF blackbodySwatchColor(float kelvin);
+
 /// Millimetres per system unit.
 float millimetresPerUnit();
 

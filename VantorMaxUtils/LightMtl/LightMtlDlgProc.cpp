@@ -17,19 +17,7 @@ constexpr int EMISSION_CONTROLS[] = {5297, 5904, 5785, LIST_BUTTON, PICK_BUTTON,
 } // namespace
 
 LightMtlDlgProc::LightMtlDlgProc()
-    : mExcludeList(LIST_BUTTON, PICK_BUTTON, excludeList, excludeListIncludeMod, false) {}
-
-void LightMtlDlgProc::onInitDialog(TimeValue, IParamBlock2* pb, HWND hwnd) {
-    mExcludeList.attach(pb, hwnd);
-}
-
-void LightMtlDlgProc::onDestroy(TimeValue, IParamBlock2*, HWND) {
-    mExcludeList.release();
-}
-
-void LightMtlDlgProc::onCommand(TimeValue, IParamBlock2* pb, HWND, const WPARAM wParam, LPARAM) {
-    mExcludeList.onCommand(pb, wParam);
-}
+    : ExcludeListDlgProc(LIST_BUTTON, PICK_BUTTON, LightMtlParam::excludeList, excludeListIncludeMod, false) {}
 
 void LightMtlDlgProc::onPaint(const TimeValue t, IParamBlock2* pb, HWND) {
     if (!pb) {
@@ -40,11 +28,11 @@ void LightMtlDlgProc::onPaint(const TimeValue t, IParamBlock2* pb, HWND) {
         setControlEnabled(id, emits);
     }
     if (!emits) {
-        mExcludeList.endPickMode();
+        excludeList.endPickMode();
     }
     setControlEnabled(NONDIRECTIONAL_FAKE_CHECK, emits && pb->GetFloat(directionality, t) > 0.f);
     setControlVisible(LEGACY_MODE_CHECK, false);
-    mExcludeList.showSummary(pb);
+    excludeList.showSummary(pb);
 }
 
 void LightMtlDlgProc::initTooltips(IParamMap2*) {

@@ -1,5 +1,7 @@
 #include "VantorMaxUtils/Mtl/MtlDlgProc.h"
 
+#include "VantorMaxUtils/Mtl/MtlTooltips.h"
+
 #include "tulmar/core/DebugLogger.h"
 
 #include <initializer_list>
@@ -44,35 +46,14 @@ int choice(IParamBlock2* pb, const ParamID id, const TimeValue t) {
     return value < def.range_low.i || value > def.range_high.i ? def.def.i : value;
 }
 
-const char16_t* const LEVEL_TIP = u"Both the constant color and texmap will be multiplied by this number. Setting 0.5 "
-                                  u"and using white color is equal to using 50% gray color or using texmap with output "
-                                  u"level 0.5";
-const char16_t* const AMOUNT_TIP =
-    u"The mixing coefficient between the texture and constant color. 100% means only the texture result is used, 0% "
-    u"means only the constant color is used, and values in-between blend the texture with the constant color.";
-const char16_t* const ABSORPTION_TIP =
-    u"Absorption is controlled by setting the \"color\" that an originally white ray will have after traveling the "
-    u"specified \"distance\" in the medium. Lower distance values will make the effect stronger. Distance 0 is a "
-    u"special value that will disable the effect completely.";
-
-struct Tooltip {
-    ParamID id;
-    const char16_t* text;
-};
-
-const Tooltip BASIC_TIPS[] = {
-    {levelDiffuse, LEVEL_TIP},
-    {levelReflect, LEVEL_TIP},
-    {levelRefract, LEVEL_TIP},
-    {levelOpacity, LEVEL_TIP},
-    {levelTranslucency, LEVEL_TIP},
-    {reflectGlossiness,
-     u"Controls how sharp or blurred the reflection will be. A value of 1 (white if a map is used) gives completely "
-     u"sharp refractions, while a value of 0 (black if a map is used) gives completely blurred reflections.\n\n"
-     u"Glossiness is the inverse of the Roughness value used in some other applications."},
-    {fresnelIor, u"Index of refraction (IOR) for Fresnel reflections.\n\nThis controls the amount of material "
-                 u"reflection in a physically plausible way. Higher values create stronger reflection. Set this to "
-                 u"999 to disable the fresnel effect (i.e. to create a mirror-like material)."},
+const ParamTooltip BASIC_TIPS[] = {
+    {levelDiffuse, LEVEL_TOOLTIP},
+    {levelReflect, LEVEL_TOOLTIP},
+    {levelRefract, LEVEL_TOOLTIP},
+    {levelOpacity, LEVEL_TOOLTIP},
+    {levelTranslucency, LEVEL_TOOLTIP},
+    {reflectGlossiness, REFLECT_GLOSSINESS_TOOLTIP},
+    {fresnelIor, FRESNEL_IOR_TOOLTIP},
     {anisotropy, u"Anisotropy of the glossy reflection highlight. A zero value disables anisotropy (creates a "
                  u"perfectly isotropic highlight). A value of -1 creates a maximally anisotropic highlight in one "
                  u"axis, and a value of 1 creates maximally anisotropic highlight in the perpendicular axis."},
@@ -88,12 +69,9 @@ const Tooltip BASIC_TIPS[] = {
      u"dispersion. For most materials, the value between 30 and 60 should be used. Values lower than 10 lead to "
      u"highly unrealistic dispersion."},
     {anisotropyRotation, u"Rotates the direction of anisotropic highlight. Value is in degrees."},
-    {displacementMinimum,
-     u"Displacement distance applied to areas with black (0.0) texture. Measured in world-space units."},
-    {displacementWaterLevel, u"Displacement cutoff threshold.\n\nAny microtriangles with displacement texture value "
-                             u"below this level are removed."},
-    {displacementMaximum, u"Strength of the displacement effect. It is the world-space displacement distance applied "
-                          u"to areas with white (1.0) texture."},
+    {displacementMinimum, DISPLACE_MINIMUM_TOOLTIP},
+    {displacementWaterLevel, DISPLACE_WATER_LEVEL_TOOLTIP},
+    {displacementMaximum, DISPLACE_MAXIMUM_TOOLTIP},
     {thin, u"Simulates a thin glass plane. Such a material has no refraction and does not create caustics, making it "
            u"fast to render. For example, use this to create windows with only a single plane."},
     {caustics, u"Enables physically correct unbiased caustics. When off, faster, transparent shadows are used."},
@@ -102,25 +80,25 @@ const Tooltip BASIC_TIPS[] = {
                     u"significantly."},
 };
 
-const Tooltip MAPS_TIPS[] = {
-    {mapamountDiffuse, AMOUNT_TIP},
-    {mapamountReflect, AMOUNT_TIP},
-    {mapamountRefract, AMOUNT_TIP},
-    {mapamountReflectGlossiness, AMOUNT_TIP},
-    {mapamountRefractGlossiness, AMOUNT_TIP},
-    {mapamountOpacity, AMOUNT_TIP},
-    {mapamountTranslucency, AMOUNT_TIP},
-    {mapamountAnisotropy, AMOUNT_TIP},
-    {mapamountAnisotropyRotation, AMOUNT_TIP},
-    {mapamountIor, AMOUNT_TIP},
-    {mapamountFresnelIor, AMOUNT_TIP},
-    {mapamountSelfIllum, AMOUNT_TIP},
-    {mapamountAbsorption, AMOUNT_TIP},
-    {mapamountScatterColor, AMOUNT_TIP},
-    {mapamountTranslucencyFraction, AMOUNT_TIP},
+const ParamTooltip MAPS_TIPS[] = {
+    {mapamountDiffuse, MAP_AMOUNT_TOOLTIP},
+    {mapamountReflect, MAP_AMOUNT_TOOLTIP},
+    {mapamountRefract, MAP_AMOUNT_TOOLTIP},
+    {mapamountReflectGlossiness, MAP_AMOUNT_TOOLTIP},
+    {mapamountRefractGlossiness, MAP_AMOUNT_TOOLTIP},
+    {mapamountOpacity, MAP_AMOUNT_TOOLTIP},
+    {mapamountTranslucency, MAP_AMOUNT_TOOLTIP},
+    {mapamountAnisotropy, MAP_AMOUNT_TOOLTIP},
+    {mapamountAnisotropyRotation, MAP_AMOUNT_TOOLTIP},
+    {mapamountIor, MAP_AMOUNT_TOOLTIP},
+    {mapamountFresnelIor, MAP_AMOUNT_TOOLTIP},
+    {mapamountSelfIllum, MAP_AMOUNT_TOOLTIP},
+    {mapamountAbsorption, MAP_AMOUNT_TOOLTIP},
+    {mapamountScatterColor, MAP_AMOUNT_TOOLTIP},
+    {mapamountTranslucencyFraction, MAP_AMOUNT_TOOLTIP},
 };
 
-const Tooltip ADVANCED_TIPS[] = {
+const ParamTooltip ADVANCED_TIPS[] = {
     {pbrMode, u"Provided for backwards compatibility - should always be left on, except when working with old assets. "
               u"'Disabled' is the old (Vantor 1.4 and older) and 'Enabled' is the new (1.5+) shading mode for Vantor "
               u"materials.\n\nOld mode had clamped glossiness range and bright highlights on specular surfaces with "
@@ -130,8 +108,7 @@ const Tooltip ADVANCED_TIPS[] = {
     {alphaMode, u"This override allows you to make the material show as always opaque (solid) or as always "
                 u"transparent in the alpha channel. By default its alpha value will be derived from its opacity and "
                 u"refract components."},
-    {gBufferOverride, u"If set to anything other than -1, this value overrides the 3ds Max gbuffer property. This "
-                      u"allows you to set values outside of the 0-15 range permitted in the 3ds Max property."},
+    {gBufferOverride, GBUFFER_OVERRIDE_TOOLTIP},
     {renderElementPropagation,
      u"Specifies the propagation of non-shading render elements (masks) after interaction with this material:\n"
      u"'Never' Render elements are never propagated through this material, i.e. this material is always visible in "
@@ -149,7 +126,7 @@ const Tooltip ADVANCED_TIPS[] = {
      u"mapping coordinate on the object surface. The mapping channel used for this is explicitly specified."},
 };
 
-const Tooltip VOLUME_TIPS[] = {
+const ParamTooltip VOLUME_TIPS[] = {
     {mediaMode, u"Switches the volumetric medium computation of this material between volumetric scattering and "
                 u"subsurface scattering (SSS).\n\nVolumetric scattering is better for translucent, thin, liquid, fog, "
                 u"or smoke-like media.\nSSS is better for very thick, opaque media, inside solid objects, such as "
@@ -161,8 +138,8 @@ const Tooltip VOLUME_TIPS[] = {
     {levelSss, u"Controls how much the material color will be defined by subsurface scattering as opposed to diffuse "
                u"reflection. A value of 0 results in no subsurface scattering, while a value of 1 results in full "
                u"subsurface scattering and no diffuse component."},
-    {absorptionDistance, ABSORPTION_TIP},
-    {absorptionColor, ABSORPTION_TIP},
+    {absorptionDistance, ABSORPTION_TOOLTIP},
+    {absorptionColor, ABSORPTION_TOOLTIP},
     {scatterColor, u"Strength and color tint of the volumetric scattering inside the material. Setting a non-black "
                    u"value will enable volumetric scattering/SSS effects for this material. Every time the light "
                    u"scatters inside the material, it gets multiplied by this value."},
@@ -235,11 +212,7 @@ void MtlDlgProc::enableBasic(const TimeValue t, IParamBlock2* pb, const bool vol
 }
 
 void MtlDlgProc::initTooltips(IParamMap2*) {
-    const auto set = [this](const auto& tips) {
-        for (const Tooltip& tip : tips) {
-            setParamTooltip(tip.id, String(tip.text));
-        }
-    };
+    const auto set = [this](const auto& tips) { setTooltips(*this, tips); };
     switch (mapId()) {
     case MTL_ROLLOUT_BASIC:
         set(BASIC_TIPS);

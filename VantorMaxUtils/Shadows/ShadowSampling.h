@@ -1,24 +1,10 @@
 #pragma once
 
+#include "VantorMaxShared/ShadowQuery.h"
+
 #include "max.h"
 
 namespace Tulmar::Vantor {
-
-/// What the shadow generator asks of the shade context of the renderer's light adapter for one shading point.
-class ShadowQuery {
-public:
-    virtual ~ShadowQuery() = default;
-    /// The shading position (world).
-    virtual Point3 position() const = 0;
-    /// The weight of the point's contribution; its largest component scales the area-shadow ray count.
-    virtual Color colorWeight() const = 0;
-    /// A uniform random number in [0, 1).
-    virtual float random() = 0;
-    /// The length of the context's ray segment, used to aim at a directional light.
-    virtual float rayLength() const = 0;
-    /// The render core's transmission between the shading position and `target`.
-    virtual Color transmission(const Point3& target) = 0;
-};
 
 /// The light as the generator's last update saw it: position and direction (towards the light, unit length) in
 /// world space, whether it is directional, and the area radius and sample count (both 0 without area shadows).

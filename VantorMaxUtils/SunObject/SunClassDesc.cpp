@@ -1,7 +1,9 @@
 #include "VantorMaxUtils/SunObject/SunClassDesc.h"
 
-#include "VantorMaxShared/DlgProcBase.h"
+#include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxUtils/Common/BlockParams.h"
+#include "VantorMaxUtils/SunObject/SunCreation.h"
+#include "VantorMaxUtils/SunObject/SunDlgProc.h"
 #include "VantorMaxUtils/SunObject/SunObject.h"
 
 namespace Tulmar::Vantor {
@@ -19,7 +21,10 @@ public:
         if (id == SUN_BLACKBODY_TEMP) {
             sunClassDesc().InvalidateUI();
         } else if (id == SUN_TARGETED) {
-            sun->setTargeted(SUN_TARGET_DISTANCE, value.i != 0);
+            const Stack<INode*> nodes = nodesOfBaseObject(sun);
+            if (!nodes.empty() && !isDaylightDriven(nodes[0])) {
+                sun->setTargeted(SUN_TARGET_DISTANCE, value.i != 0);
+            }
         }
     }
 };
@@ -37,7 +42,8 @@ void buildSunBlock(ParamBlockDesc2& block) {
     block.local_name = STR_BLOCK;
     block.SetVersion(SUN_BLOCK_VERSION);
     block.SetRefNo(0);
-    block.AddRollout({0, 5605, STR_ROLLOUT, 0, 0, sharedEmptyDlgProc()});
+    static SunProc proc;
+    block.AddRollout({0, 5605, STR_ROLLOUT, 0, 0, &proc});
     addCheckbox(block, SUN_ON, L"on", 14110, true, 5389, P_ANIMATABLE);
     addCheckbox(block, SUN_VISIBLE_DIRECTLY, L"visibleDirectly", 14111, true, 5390, P_ANIMATABLE);
     addCheckbox(block, SUN_VISIBLE_REFL, L"visibleRefl", 14112, true, 5391, P_ANIMATABLE);

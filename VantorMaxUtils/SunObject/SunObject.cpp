@@ -4,6 +4,7 @@
 #include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxShared/TexmapChecks.h"
 #include "VantorMaxUtils/Light/LightUnits.h"
+#include "VantorMaxUtils/SunObject/SunCreation.h"
 
 #include "tintlib/SkyMap.h"
 #include "tulmar/core/Exception.h"
@@ -65,6 +66,11 @@ BaseInterface* SunObject::GetInterface(const Interface_ID id) {
     if (id == SCORCH_SUN_INTERFACE_ID) {
         return static_cast<IScorchSunInterface*>(this);
     }
+#if VANTOR_MAX_VERSION >= 2015
+    if (id == MaxSDK::Graphics::IOBJECT_DISPLAY2_INTERFACE_ID) {
+        return static_cast<MaxSDK::Graphics::IObjectDisplay2*>(this);
+    }
+#endif
     return LightTemplate::GetInterface(id);
 }
 
@@ -73,6 +79,12 @@ float* SunObject::getSunLight(const TimeValue t, INode* node, Matrix3& tm, Point
     color = GetRGBColor(t) * realisticLuminanceNormaliser();
     size = pblock->GetFloat(SUN_SIZE_MULTIPLIER, t);
     return &size;
+}
+
+CreateMouseCallBack* SunObject::GetCreateMouseCallBack() {
+    static SunCreateCallback callback;
+    callback.bind(this);
+    return &callback;
 }
 
 IOResult SunObject::Load(ILoad* iload) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VantorMaxShared/LightmixModifiable.h"
+#include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxShared/TargetableObject.h"
 #include "VantorMaxUtils/Common/LightTemplate.h"
 #include "VantorMaxUtils/SunObject/IScorchSunInterface.h"
@@ -10,8 +11,29 @@
 #include "vantor/scene/Sun.h"
 
 #include "max.h"
+#include "maxsdk/Nitrous.h"
+
+#include <vector>
 
 namespace Tulmar::Vantor {
+
+#if VANTOR_MAX_VERSION >= 2015
+using SunDisplayInterface = MaxSDK::Graphics::IObjectDisplay2;
+#else
+/// The 2014 build draws the sun through Display only.
+class SunDisplayInterface {};
+#endif
+
+/// One line of the sun's viewport shape, in the node's object space.
+struct SunShapeLine {
+    std::vector<Point3> points;
+    bool closed = false;
+};
+
+/// The sun's viewport shape for target distance `distance`, size multiplier `size` and icon radius `iconRadius`: the
+/// disc at `distance` (at the origin when `atOrigin`, for a targeted or daylight-driven sun) with its spokes, the
+/// star icon at the origin and, with `arrow`, the axis and the arrow head pointing at the origin.
+std::vector<SunShapeLine> sunShapeLines(float distance, float size, float iconRadius, bool atOrigin, bool arrow);
 
 class SunObject;
 struct SunObjectTraits {
@@ -26,7 +48,9 @@ struct SunObjectTraits {
 class SunObject : public LightTemplate<SunObjectTraits>,
                   public LightmixModifiable,
                   public IScorchSunInterface,
-                  public TargetableObject {
+                  public TargetableObject,
+                  public LightEmitterShape,
+                  public SunDisplayInterface {
 public:
     static inline const Class_ID CLASS_ID = VANTOR_SUN_CLASS_ID;
 
@@ -35,7 +59,8 @@ public:
     using LightTemplate::GetInterface;
     BaseInterface* GetInterface(Interface_ID id) override;
     IOResult Load(ILoad* iload) override;
-    CreateMouseCallBack* GetCreateMouseCallBack() override { return nullptr; }
+    /// The one creation callback, bound to this sun.
+    CreateMouseCallBack* GetCreateMouseCallBack() override;
     const MCHAR* GetObjectName() override { return L"VantorSun"; }
     void InitNodeName(MSTR& name) override { name = MSTR(L"VantorSun"); }
 
@@ -56,6 +81,21 @@ public:
     int GetSpotShape() override { return CIRCLE_LIGHT; }
     BOOL GetAffectSpecular() override;
 
+    // The viewport: a disc at the target distance with rays, a star icon and the direction arrow.
+    int Display(TimeValue t, INode* node, ViewExp* vpt, int flags) override;
+    int HitTest(TimeValue t, INode* node, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) override;
+    void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
+    void GetWorldBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
+#if VANTOR_MAX_VERSION >= 2015
+    bool UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayContext& context,
+                            MaxSDK::Graphics::UpdateNodeContext& nodeContext,
+                            MaxSDK::Graphics::IRenderItemContainer& items) override;
+#endif
+    /// The sun's display sphere (radius "sizeMultiplier", 20 segments, 10 rings), rebuilt only when the size changed.
+    ::Mesh emitterShapeMesh(TimeValue t) override;
+    /// The distance the disc is drawn at: to the target, to the daylight assembly, else "targetDistance".
+    static float targetDistance(INode* node, TimeValue t);
+
     /// The light mix's bake: the intensity takes the factor and the bake colour the tint, both composed with an
     /// earlier bake so that a render shows what the mix showed.
     void applyLightMix(const AColor& color, float multiplier) override;
@@ -74,6 +114,11 @@ public:
 
 private:
     SunColorMode colorMode(TimeValue t) const;
+    /// Draws the shape into the legacy window with the node's object transform (scale removed when targeted).
+    void drawLegacy(TimeValue t, INode* node, ViewExp* vpt, float iconRadius);
+
+    ::Mesh mDisplayMesh;
+    float mDisplayMeshSize = -1.f;
     /// Turns the position angles of versions before 1000 into node rotations, one key per frame.
     void rotateNodesFromAngles();
 };

@@ -14,25 +14,6 @@ using namespace Tulmar::Vantor::MtlParam;
 
 constexpr RefMessage DISPLACEMENT_CHANGED = 0x10293;
 
-/// A dependent that keeps the messages it receives.
-class Listener : public ReferenceMaker {
-public:
-    explicit Listener(ReferenceTarget* target) { ReplaceReference(0, target); }
-    ~Listener() override { DeleteAllRefsFromMe(); }
-    int NumRefs() override { return 1; }
-    RefTargetHandle GetReference(int) override { return mTarget; }
-    void SetReference(int, RefTargetHandle target) override { mTarget = target; }
-    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, const RefMessage message, BOOL) override {
-        messages.push_back(message);
-        return REF_SUCCEED;
-    }
-    int count(const RefMessage message) const { return int(std::count(messages.begin(), messages.end(), message)); }
-    std::vector<RefMessage> messages;
-
-private:
-    RefTargetHandle mTarget = nullptr;
-};
-
 class MtlInterfaceTest : public MtlFixture {};
 
 TEST_F(MtlInterfaceTest, ColourQueriesGiveTheViewportApproximations) {

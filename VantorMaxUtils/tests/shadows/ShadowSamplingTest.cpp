@@ -29,10 +29,13 @@ public:
         return target.x > 5.f ? Color(0.f, 0.f, 0.f) : Color(1.f, 1.f, 1.f);
     }
 
+    void setShadowTransmission(const Color& value) override { stored = value; }
+
     Point3 at;
     Color weight;
     std::mt19937 generator;
     std::vector<Point3> targets;
+    Color stored{-1.f, -1.f, -1.f};
 };
 
 TEST(ShadowSamplingTest, RayCountsFollowTheSamplesAndTheWeight) {

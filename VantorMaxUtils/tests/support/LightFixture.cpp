@@ -20,26 +20,6 @@ public:
     RefTargetHandle Clone(RemapDir&) override { return new TargetObject; }
 };
 
-/// A descriptor of a test class, made by `make`.
-template <typename Make> class TestClassDesc : public ClassDesc2 {
-public:
-    TestClassDesc(const SClass_ID superClass, const Class_ID id, Make make)
-        : superClass(superClass)
-        , id(id)
-        , make(make) {}
-    int IsPublic() override { return 0; }
-    void* Create(BOOL) override { return make(); }
-    const MCHAR* ClassName() override { return L"TestClass"; }
-    SClass_ID SuperClassID() override { return superClass; }
-    Class_ID ClassID() override { return id; }
-    const MCHAR* Category() override { return L""; }
-
-private:
-    SClass_ID superClass;
-    Class_ID id;
-    Make make;
-};
-
 ParamBlockDesc2& correctionBlock() {
     static ParamBlockDesc2 d(0, L"correction", 0, nullptr, 0);
     static const bool built = [] {

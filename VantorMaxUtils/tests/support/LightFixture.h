@@ -42,6 +42,26 @@ public:
     RefTargetHandle Clone(RemapDir&) override { return new PlainMap; }
 };
 
+/// A descriptor of a test class, made by `make`.
+template <typename Make> class TestClassDesc : public ClassDesc2 {
+public:
+    TestClassDesc(const SClass_ID superClass, const Class_ID id, Make make)
+        : superClass(superClass)
+        , id(id)
+        , make(make) {}
+    int IsPublic() override { return 0; }
+    void* Create(BOOL) override { return make(); }
+    const MCHAR* ClassName() override { return L"TestClass"; }
+    SClass_ID SuperClassID() override { return superClass; }
+    Class_ID ClassID() override { return id; }
+    const MCHAR* Category() override { return L""; }
+
+private:
+    SClass_ID superClass;
+    Class_ID id;
+    Make make;
+};
+
 class LightFixture : public testing::Test {
 protected:
     LightFixture();
