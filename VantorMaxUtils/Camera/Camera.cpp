@@ -1,7 +1,11 @@
 #include "VantorMaxUtils/Camera/Camera.h"
 
 #include "VantorMaxUtils/Camera/CameraGizmo.h"
+#include "VantorMaxUtils/Camera/CameraNode.h"
 #include "VantorMaxUtils/Camera/CameraPostLoad.h"
+
+#include "tulmar/io/Files.h"
+#include "tulmar/io/StandardPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,13 +23,43 @@ constexpr float EYE_SEPARATION_MM = 63.f;
 
 enum FisheyeProjection : int { EQUIDISTANT = 0, EQUISOLID = 1, FISHEYE_ORTHOGRAPHIC = 2, STEREOGRAPHIC = 3 };
 
+/// The first LUT file of the standard LUT folder; none without the folder or a file in it.
+Optional<Io::Path> defaultLut() {
+    const Optional<Io::Path> folder = Io::StandardPaths::lutBundle(0);
+    if (!folder) {
+        return NONE;
+    }
+    const Stack<Io::Path> files = Io::getFiles(*folder, {u"cube", u"3dl"}, 0);
+    if (files.empty()) {
+        return NONE;
+    }
+    return files[0];
+}
+
 } // namespace
 
-Camera::Camera(ClassDesc2* desc)
-    : PluginTemplate(desc) {
-    rebuildIcon(GetCOREInterface()->GetTime());
+float millimetresToSceneUnits(const float millimetres) {
     // GetMasterScale answers the scene units in one millimetre.
-    pblock->SetValue(CAM_VR_EYE_SEPARATION, 0, float(EYE_SEPARATION_MM * GetMasterScale(UNITS_MILLIMETERS)));
+    return float(millimetres * GetMasterScale(UNITS_MILLIMETERS));
+}
+
+Camera::Camera(ClassDesc2* desc)
+    : PluginTemplate(desc)
+    , TargetableObject(this) {
+    targetColor = CAMERA_WIRE_COLOR;
+    flags = 0;
+    const TimeValue now = GetCOREInterface()->GetTime();
+    rebuildIcon(now);
+    pblock->SetValue(CAM_VR_EYE_SEPARATION, 0, millimetresToSceneUnits(EYE_SEPARATION_MM));
+    if (const Optional<Io::Path> lut = defaultLut()) {
+        pblock->SetValue(CAM_LUT_FILENAME, now, lut->nativeStr().toWide().c_str());
+    }
+    mNodeWatcher = std::make_unique<CameraRefTarget>();
+    RegisterNotification(nodeAdded, this, NOTIFY_NODE_CREATED);
+}
+
+Camera::~Camera() {
+    UnRegisterNotification(nodeAdded, this, NOTIFY_NODE_CREATED);
 }
 
 float Camera::getPerspectiveFov(const TimeValue t) {
