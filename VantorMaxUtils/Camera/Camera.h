@@ -74,11 +74,36 @@ public:
     virtual CameraMotionBlurSettings getMotionBlurSettings(TimeValue t);
 
     IOResult Load(ILoad* iload) override;
+    /// From Load until the loaded scene's post-load upgrade: stored values do not reach the scene's nodes.
+    bool isLoading() const { return mLoading; }
+    void loaded() { mLoading = false; }
     /// Tells the dependents what a block change touched (camera, post-processing, shutter or visibility).
     RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle target, PartID& partId, RefMessage message,
                                BOOL propagate) override;
 
+    RefTargetHandle Clone(RemapDir& remap) override;
+    /// Takes the other camera's icon and lets both cameras watch their nodes once the scene has settled.
+    void cloneDataFrom(Camera& other);
+    CreateMouseCallBack* GetCreateMouseCallBack() override;
+    const MCHAR* GetObjectName() override { return L"VantorCamera"; }
+    void InitNodeName(MSTR& name) override { name = MSTR(L"VantorCamera"); }
+    /// The object state with the tilt-and-shift transform, so that views through the camera show it.
+    ObjectState Eval(TimeValue t) override;
+    /// Keeps `targetDistance` at the distance of the node's target, without moving the target.
+    void UpdateTargDistance(TimeValue t, INode* node) override;
+    BOOL GetConeState() override;
+    void SetConeState(BOOL s) override;
+    BOOL GetHorzLineState();
+    void SetHorzLineState(BOOL s);
+    /// 2 (parallel) for an orthographic camera, else 1 (targeted) or 0 (free).
+    int Type();
+    void SetType(int type);
+    /// The camera draws itself only while this is set (cleared between the two clicks that create a target camera).
+    bool isDisplayed() const { return mDisplayed; }
+    void setDisplayed(bool on) { mDisplayed = on; }
+
     // The generic camera protocol, answered from the block.
+    /// The field of view is widened for the shift unless the legacy tilt and shift is on.
     RefResult EvalCameraState(TimeValue t, Interval& valid, CameraState* cs) override;
     void SetOrtho(BOOL on) override;
     BOOL IsOrtho() override;
@@ -107,6 +132,8 @@ public:
     /// The widest fisheye field of view of the fisheye projection: pi (orthographic), 359 degrees (stereographic)
     /// or 2 pi.
     float getMaxFisheyeFov();
+    /// The same for a `fisheyeProjection` value.
+    static float getMaxFisheyeFov(int fisheyeProjection);
 
     /// Rebuilds the viewport icon for the projection at t.
     void rebuildIcon(TimeValue t);
@@ -121,6 +148,8 @@ public:
     /// The node the camera is watched through; else the first node that uses it, which is then watched; null when
     /// no node uses the camera.
     INode* getCameraNode();
+    /// The node the watcher points at; null when it points at none.
+    INode* watchedNode() const;
     /// Watches `node` with a new node watcher, which replaces the former one.
     void watchNode(INode* node);
     /// Points the watcher at the first node that uses the camera; when none does yet (a camera loaded before its
@@ -155,6 +184,10 @@ private:
     Mesh mIcon;
     std::unique_ptr<CameraRefTarget> mNodeWatcher;
     bool mMouseCreated = false;
+    bool mLoading = false;
+    bool mDisplayed = true;
+    bool mTiltRefreshQueued = false;
+    TimeValue mLastTargetTest = TIME_PosInfinity;
 };
 
 

@@ -38,8 +38,12 @@ void Camera::watchNode(INode* node) {
     mNodeWatcher->SetRef(node);
 }
 
+INode* Camera::watchedNode() const {
+    return mNodeWatcher ? dynamic_cast<INode*>(mNodeWatcher->GetRef()) : nullptr;
+}
+
 INode* Camera::getCameraNode() {
-    if (auto* const watched = mNodeWatcher ? dynamic_cast<INode*>(mNodeWatcher->GetRef()) : nullptr) {
+    if (INode* const watched = watchedNode()) {
         return watched;
     }
     const Stack<INode*> nodes = nodesOfBaseObject(this);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -407,7 +408,10 @@ TEST_P(CameraChangeMessages, TellWhatTheChangeTouched) {
     } else {
         block->SetValue(c.changed, 0, 0.5f);
     }
-    EXPECT_EQ(recorder.messages, c.expected);
+    // The parameters the accessor links to the changed one send the same message.
+    std::vector<RefMessage> distinct = recorder.messages;
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_EQ(distinct, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
