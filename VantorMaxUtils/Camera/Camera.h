@@ -24,6 +24,10 @@ class CameraRefTarget;
 /// The camera's wire colour, also the colour of its target: RGB (87, 120, 204).
 inline const std::array<float, 3> CAMERA_WIRE_COLOR{87.f / 255.f, 120.f / 255.f, 0.8f};
 
+/// The colours of the environment and the clipping range planes.
+inline const Color ENVIRONMENT_RANGE_COLOR(0.4f, 0.8f, 0.8f);
+inline const Color CLIPPING_RANGE_COLOR(0.8f, 0.8f, 0.4f);
+
 /// `millimetres` in scene units.
 float millimetresToSceneUnits(float millimetres);
 
@@ -101,6 +105,16 @@ public:
     /// The camera draws itself only while this is set (cleared between the two clicks that create a target camera).
     bool isDisplayed() const { return mDisplayed; }
     void setDisplayed(bool on) { mDisplayed = on; }
+
+    // The legacy viewports.
+    int Display(TimeValue t, INode* node, ViewExp* vpt, int flags) override;
+    /// The icon's box, else the line to the target.
+    int HitTest(TimeValue t, INode* node, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) override;
+    /// The icon, the target point and the cone when it shows.
+    void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
+    void GetWorldBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
+    /// The node's transform without scale, scaled so that the icon keeps its size on screen.
+    Matrix3 iconTransform(TimeValue t, INode* node, ViewExp* vpt);
 
     // The generic camera protocol, answered from the block.
     /// The field of view is widened for the shift unless the legacy tilt and shift is on.
@@ -180,6 +194,8 @@ public:
 private:
     float floatParam(ParamID id, TimeValue t, Interval& valid);
     static void nodeAdded(void* param, NotifyInfo* info);
+    void drawCone(GraphicsWindow& gw, INode* node, TimeValue t);
+    void drawRanges(GraphicsWindow& gw, TimeValue t);
 
     Mesh mIcon;
     std::unique_ptr<CameraRefTarget> mNodeWatcher;

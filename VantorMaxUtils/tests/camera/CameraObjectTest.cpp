@@ -327,3 +327,87 @@ TEST_F(CameraAccessorTest, TheFisheyeProjectionLimitsTheFisheyeFieldOfView) {
 }
 
 } // namespace
+
+namespace {
+
+using CameraDisplayTest = CameraObjectTest;
+
+float iconScale(Camera& camera, INode* node, ViewExp& view) {
+    return camera.iconTransform(0, node, &view).GetRow(0).Length();
+}
+
+TEST_F(CameraDisplayTest, TheIconKeepsItsScreenSizeWhileZoomingAndFollowsIconSize) {
+    Camera* const camera = addCamera(false);
+    ViewExp view;
+    view.setView(Matrix3(), 1.f, 640, 480);
+    const float base = iconScale(*camera, node, view);
+    camera->GetParamBlock(0)->SetValue(CAM_ICON_SIZE, 0, 2.f);
+    EXPECT_NEAR(iconScale(*camera, node, view), 2.f * base, 1e-5f);
+    view.setView(Matrix3(), 4.f, 640, 480);
+    EXPECT_NEAR(iconScale(*camera, node, view) * 4.f, 2.f * base, 1e-5f) << "a quarter of the world, as many pixels";
+}
+
+TEST_F(CameraDisplayTest, DrawsNoIconInAViewThroughItself) {
+    addCamera(false);
+    Camera* const camera = static_cast<Camera*>(node->GetObjectRef());
+    ViewExp view;
+    camera->Display(0, node, &view, 0);
+    EXPECT_FALSE(view.getGW()->records().empty());
+    view.getGW()->clearRecords();
+    view.SetViewCamera(node);
+    camera->Display(0, node, &view, 0);
+    EXPECT_TRUE(view.getGW()->records().empty());
+}
+
+struct ConeCase {
+    int projection;
+    int showCone;
+    bool selected;
+    bool shown;
+};
+
+TEST_F(CameraDisplayTest, ShowsTheConeByProjectionSettingAndSelection) {
+    Camera* const camera = addCamera(true);
+    IParamBlock2* const block = camera->GetParamBlock(0);
+    for (const ConeCase c : {ConeCase{1, 0, false, true}, {0, 0, false, true}, {1, 1, false, false}, {1, 1, true, true},
+                             {1, 2, true, false}, {2, 0, true, false}, {3, 0, true, false}, {4, 0, true, false},
+                             {5, 0, true, false}}) {
+        block->SetValue(CAM_PROJECTION, 0, c.projection);
+        block->SetValue(CAM_SHOW_CONE, 0, c.showCone);
+        if (c.selected) {
+            GetCOREInterface()->SelectNode(node);
+        } else {
+            GetCOREInterface()->ClearNodeSelection();
+        }
+        EXPECT_EQ(camera->isConeShown(node, 0), c.shown) << c.projection << " " << c.showCone << " " << c.selected;
+    }
+}
+
+TEST_F(CameraDisplayTest, TheLocalBoxHoldsTheTargetAndTheConeAndTheTargetLineIsHit) {
+    Camera* const camera = addCamera(true);
+    INode* const target = node->GetTarget();
+    ASSERT_NE(target, nullptr);
+    place(target, Point3(100.f, 0.f, 0.f));
+    camera->GetParamBlock(0)->SetValue(CAM_SHOW_CONE, 0, 0);
+    ViewExp view;
+    Box3 box;
+    camera->GetLocalBoundBox(0, node, &view, box);
+    EXPECT_LE(box.pmin.z, -100.f + 1e-3f) << "the target point";
+    const std::array<Point3, 4> cone = camera->getConeCorners(node, 0);
+    EXPECT_GE(box.pmax.x, cone[0].x - 1e-3f);
+    EXPECT_GE(box.pmax.y, cone[0].y - 1e-3f);
+
+    GraphicsWindow* const gw = view.getGW();
+    gw->setTransform(Matrix3());
+    Point3 window;
+    const Point3 middle(50.f, 0.f, 0.f);
+    gw->wTransPoint(&middle, &window);
+    IPoint2 pick(int(window.x), int(window.y));
+    EXPECT_EQ(camera->HitTest(0, node, POINT_RGN, FALSE, 0, &pick, &view), 1);
+    const Point3 away(50.f, 60.f, 0.f);
+    gw->wTransPoint(&away, &window);
+    pick = IPoint2(int(window.x), int(window.y));
+    EXPECT_EQ(camera->HitTest(0, node, POINT_RGN, FALSE, 0, &pick, &view), 0);
+}
+
+} // namespace
