@@ -5,6 +5,7 @@
 
 #include "VantorMaxShared/MeshHelpers.h"
 #include "VantorMaxUtils/Common/LegacyDisplayColor.h"
+#include "VantorMaxUtils/Common/MatrixHelpers.h"
 
 #include <cmath>
 
@@ -147,11 +148,7 @@ void Camera::GetLocalBoundBox(const TimeValue t, INode* node, ViewExp* vpt, Box3
 void Camera::GetWorldBoundBox(const TimeValue t, INode* node, ViewExp* vpt, Box3& box) {
     Box3 local;
     GetLocalBoundBox(t, node, vpt, local);
-    const Matrix3 tm = node != nullptr ? node->GetObjectTM(t) : Matrix3();
-    box.Init();
-    for (int i = 0; i < 8; ++i) {
-        box += local[i] * tm;
-    }
+    box = transformBox(local, node != nullptr ? node->GetObjectTM(t) : Matrix3());
 }
 
 } // namespace Tulmar::Vantor

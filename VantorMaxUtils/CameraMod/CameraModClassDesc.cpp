@@ -1,6 +1,7 @@
 // The camera modifier's class and its block "CameraModPb", in the renderer's reading order of the parameters.
 
 #include "VantorMaxUtils/CameraMod/CameraMod.h"
+#include "VantorMaxUtils/CameraMod/CameraModDlgProcs.h"
 #include "VantorMaxUtils/Common/ParamRows.h"
 
 #include <cmath>
@@ -14,6 +15,9 @@ constexpr float INF = std::numeric_limits<float>::infinity();
 constexpr float NONE = std::numeric_limits<float>::quiet_NaN();
 constexpr StringResID CAMERA_MOD_BLOCK_NAME = 5631;
 constexpr StringResID REMOVED_PARAM_NAME = 20000;
+constexpr StringResID SPHERICAL_TEXT = 44000;
+constexpr StringResID CYLINDRICAL_TEXT = 44001;
+constexpr StringResID CUBEMAP_TEXT = 44002;
 
 enum Flag : int { A = P_ANIMATABLE, O = P_OBSOLETE };
 enum Map : MapID { BASIC = 0, TONE_MAPPING = 1, PROJECTION = 2, BLOOM_GLARE = 3, VIGNETTE = 4, SHARPENING = 5 };
@@ -85,6 +89,13 @@ void addCameraModParams(ParamBlockDesc2& block) {
         }
     }
     block.GetParamDef(CAMMOD_VR_CONVERGENCE_SOURCE).RadioValues({0, 2, 1});
+    block.GetParamDef(CAMMOD_TYPE_OVERRIDE).ComboItems({{SPHERICAL_TEXT, 2}, {CYLINDRICAL_TEXT, 3}, {CUBEMAP_TEXT, 4}});
+    block.AddRollout({BASIC, 5581, 6200, 0, 0, &basicModDlgProc()});
+    block.AddRollout({TONE_MAPPING, 6103, 6201, 0, 0, &toneMapDlgProc()});
+    block.AddRollout({PROJECTION, 6099, 6202, 0, 0, &projectionModDlgProc()});
+    block.AddRollout({BLOOM_GLARE, 6101, 5077, 0, 0, &bloomGlareModDlgProc()});
+    block.AddRollout({VIGNETTE, 6104, 6204, 0, 0, &vignetteModDlgProc()});
+    block.AddRollout({SHARPENING, 6124, 5027, 0, 0, &sharpeningModDlgProc()});
 }
 
 ParamBlockDesc2& cameraModBlockDesc() {

@@ -1,6 +1,7 @@
 #include "VantorMaxUtils/VrWarp/VrWarpObject.h"
 
 #include "VantorMaxUtils/Common/LegacyDisplayColor.h"
+#include "VantorMaxUtils/Common/MatrixHelpers.h"
 
 #include <algorithm>
 
@@ -206,24 +207,13 @@ void VrWarpObject::GetLocalBoundBox(const TimeValue t, INode*, ViewExp*, Box3& b
 void VrWarpObject::GetWorldBoundBox(const TimeValue t, INode* node, ViewExp* vpt, Box3& box) {
     Box3 local;
     GetLocalBoundBox(t, node, vpt, local);
-    const Matrix3 tm = node != nullptr ? node->GetObjectTM(t) : Matrix3();
-    box.Init();
-    for (int i = 0; i < 8; ++i) {
-        box += local[i] * tm;
-    }
+    box = transformBox(local, node != nullptr ? node->GetObjectTM(t) : Matrix3());
 }
 
 void VrWarpObject::GetDeformBBox(const TimeValue t, Box3& box, Matrix3* tm, BOOL) {
     Box3 local;
     GetLocalBoundBox(t, nullptr, nullptr, local);
-    if (tm == nullptr) {
-        box = local;
-        return;
-    }
-    box.Init();
-    for (int i = 0; i < 8; ++i) {
-        box += local[i] * *tm;
-    }
+    box = tm != nullptr ? transformBox(local, *tm) : local;
 }
 
 RegisteredClassDesc<VrWarpObject>& vrWarpClassDesc() {
