@@ -1,7 +1,13 @@
 #include "VantorMaxUtils/Camera/Camera.h"
 
 #include "VantorMaxUtils/Camera/CameraGizmo.h"
+#include "VantorMaxUtils/Camera/CameraNode.h"
 #include "VantorMaxUtils/Camera/CameraPostLoad.h"
+#include "VantorMaxUtils/Common/ParamRows.h"
+
+#include "tulmar/core/Exception.h"
+#include "tulmar/io/Files.h"
+#include "tulmar/io/StandardPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,13 +25,65 @@ constexpr float EYE_SEPARATION_MM = 63.f;
 
 enum FisheyeProjection : int { EQUIDISTANT = 0, EQUISOLID = 1, FISHEYE_ORTHOGRAPHIC = 2, STEREOGRAPHIC = 3 };
 
+/// The first LUT file of the standard LUT folder; none without the folder or a file in it.
+Optional<Io::Path> defaultLut() {
+    const Optional<Io::Path> folder = Io::StandardPaths::lutBundle(0);
+    if (!folder) {
+        return NONE;
+    }
+    const Stack<Io::Path> files = Io::getFiles(*folder, {u"cube", u"3dl"}, 0);
+    if (files.empty()) {
+        return NONE;
+    }
+    return files[0];
+}
+
+ParamID clipParam(const int which) {
+    switch (which) {
+    case CAM_HITHER_CLIP:
+        return CAM_CLIPPING_NEAR;
+    case CAM_YON_CLIP:
+        return CAM_CLIPPING_FAR;
+    default:
+        TULMAR_STOP();
+    }
+}
+
+ParamID envParam(const int which) {
+    switch (which) {
+    case ENV_NEAR_RANGE:
+        return CAM_ENVIRO_NEAR;
+    case ENV_FAR_RANGE:
+        return CAM_ENVIRO_FAR;
+    default:
+        TULMAR_STOP();
+    }
+}
+
 } // namespace
 
-Camera::Camera(ClassDesc2* desc)
-    : PluginTemplate(desc) {
-    rebuildIcon(GetCOREInterface()->GetTime());
+float millimetresToSceneUnits(const float millimetres) {
     // GetMasterScale answers the scene units in one millimetre.
-    pblock->SetValue(CAM_VR_EYE_SEPARATION, 0, float(EYE_SEPARATION_MM * GetMasterScale(UNITS_MILLIMETERS)));
+    return float(millimetres * GetMasterScale(UNITS_MILLIMETERS));
+}
+
+Camera::Camera(ClassDesc2* desc)
+    : PluginTemplate(desc)
+    , TargetableObject(this) {
+    targetColor = CAMERA_WIRE_COLOR;
+    flags = 0;
+    const TimeValue now = GetCOREInterface()->GetTime();
+    rebuildIcon(now);
+    pblock->SetValue(CAM_VR_EYE_SEPARATION, 0, millimetresToSceneUnits(EYE_SEPARATION_MM));
+    if (const Optional<Io::Path> lut = defaultLut()) {
+        pblock->SetValue(CAM_LUT_FILENAME, now, lut->nativeStr().toWide().c_str());
+    }
+    mNodeWatcher = std::make_unique<CameraRefTarget>();
+    RegisterNotification(nodeAdded, this, NOTIFY_NODE_CREATED);
+}
+
+Camera::~Camera() {
+    UnRegisterNotification(nodeAdded, this, NOTIFY_NODE_CREATED);
 }
 
 float Camera::getPerspectiveFov(const TimeValue t) {
@@ -38,7 +96,11 @@ void Camera::setOrthoSizeFromFov(const TimeValue t, const float fov) {
 }
 
 float Camera::getMaxFisheyeFov() {
-    switch (pblock->GetInt(CAM_FISHEYE_PROJECTION, 0)) {
+    return getMaxFisheyeFov(pblock->GetInt(CAM_FISHEYE_PROJECTION, 0));
+}
+
+float Camera::getMaxFisheyeFov(const int fisheyeProjection) {
+    switch (fisheyeProjection) {
     case FISHEYE_ORTHOGRAPHIC:
         return PI;
     case STEREOGRAPHIC:
@@ -49,21 +111,9 @@ float Camera::getMaxFisheyeFov() {
 }
 
 IOResult Camera::Load(ILoad* iload) {
+    mLoading = true;
     iload->RegisterPostLoadCallback(new CameraPostLoad(*this));
-    IOResult result = IO_OK;
-    while (iload->OpenChunk() == IO_OK) {
-        if (iload->CurChunkID() == CAMERA_REFERENCES_CHUNK) {
-            const IOResult loaded = ReferenceMaker::Load(iload);
-            if (result == IO_OK) {
-                result = loaded;
-            }
-        }
-        const IOResult closed = iload->CloseChunk();
-        if (result == IO_OK) {
-            result = closed;
-        }
-    }
-    return result;
+    return loadChunk(iload, CAMERA_REFERENCES_CHUNK, [&] { return ReferenceMaker::Load(iload); });
 }
 
 int Camera::intParam(const ParamID id, const TimeValue t) {
@@ -97,19 +147,6 @@ void Camera::buildIcon(const int projection) {
         buildCameraGizmoDefault(1.f, mIcon);
         break;
     }
-}
-
-RefResult Camera::EvalCameraState(const TimeValue t, Interval& valid, CameraState* cs) {
-    cs->isOrtho = IsOrtho();
-    cs->fov = GetFOV(t, valid);
-    cs->tdist = GetTDist(t, valid);
-    cs->horzLine = pblock->GetInt(CAM_SHOW_HORIZON_LINE, t);
-    cs->manualClip = GetManualClip();
-    cs->hither = GetClipDist(t, CAM_HITHER_CLIP, valid);
-    cs->yon = GetClipDist(t, CAM_YON_CLIP, valid);
-    cs->nearRange = GetEnvRange(t, ENV_NEAR_RANGE, valid);
-    cs->farRange = GetEnvRange(t, ENV_FAR_RANGE, valid);
-    return REF_SUCCEED;
 }
 
 void Camera::SetOrtho(const BOOL on) {
@@ -156,23 +193,26 @@ void Camera::SetManualClip(const int onOff) {
 }
 
 float Camera::GetClipDist(const TimeValue t, const int which, Interval& valid) {
-    return floatParam(which == CAM_HITHER_CLIP ? CAM_CLIPPING_NEAR : CAM_CLIPPING_FAR, t, valid);
+    return floatParam(clipParam(which), t, valid);
 }
 
 void Camera::SetClipDist(const TimeValue t, const int which, const float value) {
-    pblock->SetValue(which == CAM_HITHER_CLIP ? CAM_CLIPPING_NEAR : CAM_CLIPPING_FAR, t, value);
+    pblock->SetValue(clipParam(which), t, value);
 }
 
 float Camera::GetEnvRange(const TimeValue t, const int which, Interval& valid) {
-    return floatParam(which == ENV_NEAR_RANGE ? CAM_ENVIRO_NEAR : CAM_ENVIRO_FAR, t, valid);
+    return floatParam(envParam(which), t, valid);
 }
 
 void Camera::SetEnvRange(const TimeValue t, const int which, const float value) {
-    pblock->SetValue(which == ENV_NEAR_RANGE ? CAM_ENVIRO_NEAR : CAM_ENVIRO_FAR, t, value);
+    pblock->SetValue(envParam(which), t, value);
 }
 
-void Camera::SetEnvDisplay(const BOOL b, int) {
+void Camera::SetEnvDisplay(const BOOL b, const int notify) {
     pblock->SetValue(CAM_SHOW_ENVIRO_RANGES, GetCOREInterface()->GetTime(), b ? 1 : 0);
+    if (notify) {
+        NotifyDependents(FOREVER, PART_TOPO | PART_GEOM, REFMSG_CHANGE);
+    }
 }
 
 BOOL Camera::GetEnvDisplay() {

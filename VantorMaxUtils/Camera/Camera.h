@@ -2,6 +2,7 @@
 
 #include "VantorMaxShared/PluginTemplate.h"
 #include "VantorMaxShared/SettingsOverrides.h"
+#include "VantorMaxShared/TargetableObject.h"
 #include "VantorMaxUtils/Camera/CameraParams.h"
 
 #include "max.h"
@@ -10,10 +11,31 @@
 
 #include "tulmar/core/Optional.h"
 #include "tulmar/math/ExcludedNodes.h"
+#include "vantor/scene/CameraData.h"
+
+#include <array>
+#include <memory>
 
 namespace Tulmar::Vantor {
 
 class Camera;
+class CameraRefTarget;
+
+/// The camera's wire colour, also the colour of its target: RGB (87, 120, 204).
+inline const std::array<float, 3> CAMERA_WIRE_COLOR{87.f / 255.f, 120.f / 255.f, 0.8f};
+
+/// The colours of the environment and the clipping range planes.
+inline const Color ENVIRONMENT_RANGE_COLOR(0.4f, 0.8f, 0.8f);
+inline const Color CLIPPING_RANGE_COLOR(0.8f, 0.8f, 0.4f);
+
+/// `millimetres` in scene units.
+float millimetresToSceneUnits(float millimetres);
+
+/// The field of view widened so that the shifted image still fits, and the shear that shifts it.
+struct TiltShiftProjection {
+    float fov = 0.f;
+    Matrix3 shift;
+};
 
 /// How the camera's motion blur renders.
 struct CameraMotionBlurSettings {
@@ -33,13 +55,19 @@ struct CameraTraits {
 
 /// The system's camera ("VantorCam"): every setting lives in its block "VantorCameraCd". The renderer plug-in
 /// reaches it by Class_ID and calls only its virtual and inline members.
-class Camera : public PluginTemplate<CameraTraits> {
+class Camera : public PluginTemplate<CameraTraits>, public TargetableObject {
 public:
     static constexpr SClass_ID SUPER_CLASS_ID = CAMERA_CLASS_ID;
     static inline const Class_ID CLASS_ID = VANTOR_CAM_CLASS_ID;
 
     explicit Camera(ClassDesc2* desc);
+    ~Camera() override;
 
+    /// Fills the render core's camera at t (time-sampled members over `motionBlur`, with as many samples as the
+    /// caller gave them), after replacing the render settings' overrides by the camera's, adding its depth of
+    /// field switch. A custom bokeh map is sampled `bokehResolution` pixels square.
+    virtual void fillCameraData(TimeValue t, Interval motionBlur, int bokehResolution, ISettingsOverrides& settings,
+                                CameraData& data);
     /// Replaces the render settings' overrides by the camera's post-processing overrides at t.
     virtual void applyPostprocessOverrides(TimeValue t, ISettingsOverrides& settings);
     /// The camera's include or exclude list; none while overrideVisibility is off at t.
@@ -50,11 +78,46 @@ public:
     virtual CameraMotionBlurSettings getMotionBlurSettings(TimeValue t);
 
     IOResult Load(ILoad* iload) override;
+    /// From Load until the loaded scene's post-load upgrade: stored values do not reach the scene's nodes.
+    bool isLoading() const { return mLoading; }
+    void loaded() { mLoading = false; }
     /// Tells the dependents what a block change touched (camera, post-processing, shutter or visibility).
     RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle target, PartID& partId, RefMessage message,
                                BOOL propagate) override;
 
+    RefTargetHandle Clone(RemapDir& remap) override;
+    /// Takes the other camera's icon and lets both cameras watch their nodes once the scene has settled.
+    void cloneDataFrom(Camera& other);
+    CreateMouseCallBack* GetCreateMouseCallBack() override;
+    const MCHAR* GetObjectName() override { return L"VantorCamera"; }
+    void InitNodeName(MSTR& name) override { name = MSTR(L"VantorCamera"); }
+    /// The object state with the tilt-and-shift transform, so that views through the camera show it.
+    ObjectState Eval(TimeValue t) override;
+    /// Keeps `targetDistance` at the distance of the node's target, without moving the target.
+    void UpdateTargDistance(TimeValue t, INode* node) override;
+    BOOL GetConeState() override;
+    void SetConeState(BOOL s) override;
+    BOOL GetHorzLineState();
+    void SetHorzLineState(BOOL s);
+    /// 2 (parallel) for an orthographic camera, else 1 (targeted) or 0 (free).
+    int Type();
+    void SetType(int type);
+    /// The camera draws itself only while this is set (cleared between the two clicks that create a target camera).
+    bool isDisplayed() const { return mDisplayed; }
+    void setDisplayed(bool on) { mDisplayed = on; }
+
+    // The legacy viewports.
+    int Display(TimeValue t, INode* node, ViewExp* vpt, int flags) override;
+    /// The icon's box, else the line to the target.
+    int HitTest(TimeValue t, INode* node, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) override;
+    /// The icon, the target point and the cone when it shows.
+    void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
+    void GetWorldBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
+    /// The node's transform without scale, scaled so that the icon keeps its size on screen.
+    Matrix3 iconTransform(TimeValue t, INode* node, ViewExp* vpt);
+
     // The generic camera protocol, answered from the block.
+    /// The field of view is widened for the shift unless the legacy tilt and shift is on.
     RefResult EvalCameraState(TimeValue t, Interval& valid, CameraState* cs) override;
     void SetOrtho(BOOL on) override;
     BOOL IsOrtho() override;
@@ -83,6 +146,8 @@ public:
     /// The widest fisheye field of view of the fisheye projection: pi (orthographic), 359 degrees (stereographic)
     /// or 2 pi.
     float getMaxFisheyeFov();
+    /// The same for a `fisheyeProjection` value.
+    static float getMaxFisheyeFov(int fisheyeProjection);
 
     /// Rebuilds the viewport icon for the projection at t.
     void rebuildIcon(TimeValue t);
@@ -94,10 +159,52 @@ public:
     /// An integer parameter at t; a value outside its declared range reads as its default.
     int intParam(ParamID id, TimeValue t);
 
+    /// The node the camera is watched through; else the first node that uses it, which is then watched; null when
+    /// no node uses the camera.
+    INode* getCameraNode();
+    /// The node the watcher points at; null when it points at none.
+    INode* watchedNode() const;
+    /// Watches `node` with a new node watcher, which replaces the former one.
+    void watchNode(INode* node);
+    /// Points the watcher at the first node that uses the camera; when none does yet (a camera loaded before its
+    /// nodes), the main thread tries again later and watches each node it finds.
+    void linkNode();
+    /// The distance to the node's target along its Z axis's scale; the camera's own target distance without one.
+    float getTargetDistance(INode* node, TimeValue t);
+    /// The focus distance of the chosen override source: the value, or the focus node's depth in front of the
+    /// camera (the target distance without a focus node).
+    float getFocusDistance(INode* node, TimeValue t);
+    /// The four corners of the cone's base at the focus (override on) or target distance.
+    std::array<Point3, 4> getConeCorners(INode* node, TimeValue t);
+    /// The corners of the planes at the two distances `nearParam` and `farParam`: the near four, then the far four.
+    std::array<Point3, 8> getRangeCorners(TimeValue t, ParamID nearParam, ParamID farParam);
+    /// The field of view widened for the shift at t, with the shift's shear.
+    TiltShiftProjection getTiltShiftProjection(TimeValue t);
+    /// Whether the cone shows for `node`: perspective or orthographic, and always, or when selected while it is.
+    bool isConeShown(INode* node, TimeValue t);
+
+    /// A node or map parameter at t; null when none is set.
+    template <typename T> T* referenceParam(const ParamID id, const TimeValue t) {
+        T* value = nullptr;
+        Interval valid = FOREVER;
+        pblock->GetValue(id, t, value, valid);
+        return value;
+    }
+
 private:
     float floatParam(ParamID id, TimeValue t, Interval& valid);
+    static void nodeAdded(void* param, NotifyInfo* info);
+    void drawCone(GraphicsWindow& gw, INode* node, TimeValue t);
+    void drawRanges(GraphicsWindow& gw, TimeValue t);
 
     Mesh mIcon;
+    std::unique_ptr<CameraRefTarget> mNodeWatcher;
+    bool mMouseCreated = false;
+    bool mLoading = false;
+    bool mDisplayed = true;
+    bool mTiltRefreshQueued = false;
+    TimeValue mLastTargetTest = TIME_PosInfinity;
 };
+
 
 } // namespace Tulmar::Vantor

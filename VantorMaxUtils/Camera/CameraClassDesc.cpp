@@ -1,9 +1,13 @@
 #include "VantorMaxUtils/Camera/CameraClassDesc.h"
 
 #include "VantorMaxUtils/Camera/Camera.h"
+#include "VantorMaxUtils/Camera/CameraAccessor.h"
 #include "VantorMaxUtils/Camera/CameraParams.h"
+#include "VantorMaxUtils/Common/ParamRows.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace Tulmar::Vantor {
@@ -27,33 +31,10 @@ enum Flag : int {
     O = P_OBSOLETE,
 };
 
-/// One row of the block: values in stored units (angles in radians), ranges as declared (angles in degrees).
-struct Row {
-    ParamID id;
-    const wchar_t* name;
-    ParamType2 type;
-    int flags;
-    float value;
-    float low;
-    float high;
-};
-
-/// The block's reactions to stored values: a new projection gets its icon.
-class CameraAccessor : public PBAccessor {
-public:
-    void Set(PB2Value& value, ReferenceMaker* owner, const ParamID id, int, TimeValue) override {
-        if (auto* const camera = dynamic_cast<Camera*>(owner); camera != nullptr && id == CAM_PROJECTION) {
-            camera->buildIcon(value.i);
-        }
-    }
-};
-
-CameraAccessor cameraAccessor;
-
 constexpr float NONE = std::numeric_limits<float>::quiet_NaN();
 
 // clang-format off
-const Row ROWS[] = {
+const ParamRow ROWS[] = {
     {CAM_TARGETED, L"targeted", TYPE_BOOL, A | R, 1, NONE, NONE},
     {CAM_SHOW_CONE, L"showCone", TYPE_INT, A, 1, 0, 2},
     {CAM_SHOW_HORIZON_LINE, L"showHorizonLine", TYPE_BOOL, A, 0, NONE, NONE},
@@ -156,27 +137,23 @@ const Row ROWS[] = {
 };
 // clang-format on
 
+/// The parameters whose changes the accessor reacts to.
+constexpr ParamID ACCESSED[] = {
+    CAM_TARGETED,          CAM_TARGET_DISTANCE,       CAM_ENVIRO_NEAR,          CAM_ENVIRO_FAR,
+    CAM_CLIPPING_NEAR,     CAM_CLIPPING_FAR,          CAM_FOV_SOURCE,           CAM_FOV,
+    CAM_FOCAL_LENGTH,      CAM_SENSOR_WIDTH,          CAM_SHUTTER_PARAM,        CAM_SHUTTER_SPEED,
+    CAM_SHUTTER_ANGLE,     CAM_MBLUR_DURATION,        CAM_LUT_FILENAME,         CAM_PROJECTION,
+    CAM_ENABLE_CAMERA_MB,  CAM_ENABLE_GEOMETRY_MB,    CAM_ENABLE_DOF,           CAM_OVERRIDE_VISIBILITY,
+    CAM_EXCLUDE_LIST,      CAM_EXCLUDE_LIST_INCLUDE_MOD, CAM_FISHEYE_PROJECTION, CAM_EXPOSURE_SOURCE,
+};
+
 } // namespace
 
 void addCameraParams(ParamBlockDesc2& block) {
-    for (const Row& row : ROWS) {
-        ParamDef& def = block.AddParam(row.id, row.name, row.type, row.flags, 0);
-        if (row.type == TYPE_RGBA) {
-            def.Default(Color(row.value, row.value, row.value));
-        } else if (row.type == TYPE_INT || row.type == TYPE_BOOL) {
-            def.Default(int(row.value));
-        } else if (!std::isnan(row.value)) {
-            def.Default(row.value);
-        }
-        if (std::isnan(row.low)) {
-            // no range
-        } else if (row.type == TYPE_INT) {
-            def.Range(int(row.low), int(row.high));
-        } else {
-            def.Range(row.low, row.high);
-        }
-        if (row.id == CAM_PROJECTION) {
-            def.Accessor(&cameraAccessor);
+    for (const ParamRow& row : ROWS) {
+        ParamDef& def = addParamRow(block, row);
+        if (std::find(std::begin(ACCESSED), std::end(ACCESSED), row.id) != std::end(ACCESSED)) {
+            def.Accessor(&cameraAccessor());
         }
         if (row.id == CAM_LUT_FILENAME) {
             def.Tag(CAMERA_LUT_FILENAME_TAG, CAMERA_LUT_FILENAME_TAG_VALUE);

@@ -5,9 +5,12 @@
 
 #include "VantorMaxShared/ParamBlockHelpers.h"
 #include "VantorMaxShared/TexmapChecks.h"
+#include "VantorMaxShared/TexmapImage.h"
 
 #include "tulmar/core/Exception.h"
+#include "vantor/core/IRenderingCore.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tulmar::Vantor {
@@ -16,6 +19,11 @@ namespace {
 
 constexpr f32 RADIANS_TO_DEGREES = 57.295776f;
 constexpr f32 ONE_OVER_TWO_PI = 0.15915494f;
+constexpr f32 PI = 3.14159265358979f;
+constexpr f32 MAX_STEREOGRAPHIC_FOV = 6.265732f;
+constexpr f32 FISHEYE_MAPPING_EPSILON = 0.000001f;
+constexpr i32 DISTORTION_MAP_RESOLUTION = 300;
+constexpr i32 DOF_USE = 1024;
 
 // The render core's property ids the camera overrides.
 enum OverrideId : i32 {
@@ -55,8 +63,149 @@ enum OverrideId : i32 {
 
 enum class ExposureSource : int { GLOBAL = 0, SIMPLE = 1, PHYSICAL = 2 };
 enum class ShutterParam : int { SPEED = 0, ANGLE = 1, DURATION = 2 };
+enum class ConvergenceSource : int { INFINITY_DISTANCE = 0, VALUE = 1, FOCAL_DISTANCE = 2 };
+enum class CameraBokeh : int { CIRCULAR = 0, BLADED = 1, CUSTOM = 2 };
+enum class CameraDistortion : int { CUBIC = 1, TEXMAP = 2 };
+
+/// The fisheye mapping coefficient of each `fisheyeProjection` value.
+constexpr f32 FISHEYE_MAPPINGS[] = {0.f, -0.5f, -1.f, 0.5f};
+
+/// Fills a time-sampled member: each of the samples the caller gave it over the motion-blur interval, else its
+/// static value at t.
+template <typename ValueAt>
+void fillSampled(CameraData& data, const DataObjects::PropertyLocator<AnimatedType<f32>>& member, const TimeValue t,
+                 const Interval motionBlur, ValueAt&& valueAt) {
+    AnimatedType<f32> value = data.get(member);
+    const i32 count = value.sampleCount();
+    if (count == 0) {
+        value.setStatic(valueAt(t));
+    }
+    for (i32 i = 0; i < count; ++i) {
+        // One sample takes the interval start.
+        const f32 f = count > 1 ? f32(i) / f32(count - 1) : 0.f;
+        value.samples()[i] = valueAt(TimeValue((1.f - f) * f32(motionBlur.Start()) + f * f32(motionBlur.End())));
+    }
+    data.set(member, std::move(value));
+}
+
+/// The widest fisheye field of view the mapping coefficient k can show.
+f32 fisheyeFovLimit(const f32 k) {
+    if (k > FISHEYE_MAPPING_EPSILON) {
+        return std::min(MAX_STEREOGRAPHIC_FOV, PI / k);
+    }
+    if (k < -FISHEYE_MAPPING_EPSILON) {
+        return std::min(2.f * PI, -PI / k);
+    }
+    return 2.f * PI;
+}
 
 } // namespace
+
+void Camera::fillCameraData(const TimeValue t, const Interval motionBlur, const int bokehResolution,
+                            ISettingsOverrides& settings, CameraData& data) {
+    IParamBlock2* const block = pblock;
+    const auto flag = [&](const ParamID id) { return block->GetInt(id, t) != 0; };
+    const auto real = [&](const ParamID id) { return block->GetFloat(id, t); };
+    applyPostprocessOverrides(t, settings);
+
+    fillSampled(data, data.fieldOfView, t, motionBlur, [&](const TimeValue at) { return getPerspectiveFov(at); });
+    data.set(data.sensorWidth, millimetresToSceneUnits(real(CAM_SENSOR_WIDTH)));
+    if (flag(CAM_ENABLE_CLIPPING)) {
+        data.set(data.nearClip, real(CAM_CLIPPING_NEAR));
+        data.set(data.farClip, real(CAM_CLIPPING_FAR));
+    }
+    const int projection = intParam(CAM_PROJECTION, t);
+    data.set(data.type, CameraType(projection));
+    data.set(data.cylinderHeight, 2.f * std::tan(real(CAM_CYLINDRICAL_FOV) / 2.f));
+    fillSampled(data, data.orthoWidth, t, motionBlur,
+                [&](const TimeValue at) { return block->GetFloat(CAM_ORTHO_VIEW_SIZE, at); });
+
+    if (CameraProjection(projection) == CameraProjection::FISHEYE) {
+        const f32 k = FISHEYE_MAPPINGS[intParam(CAM_FISHEYE_PROJECTION, t)];
+        data.set(data.fisheyeMapping, k);
+        data.set(data.fisheyeFormat, FisheyeFormat(intParam(CAM_FISHEYE_FORMAT, t)));
+        const f32 limit = fisheyeFovLimit(k);
+        fillSampled(data, data.fisheyeFov, t, motionBlur,
+                    [&](const TimeValue at) { return std::min(block->GetFloat(CAM_FISHEYE_FOV, at), limit); });
+        data.set(data.fisheyeClampToFov, flag(CAM_FISHEYE_CLAMP_TO_FOV));
+    }
+
+    data.set(data.vrEnabled, IRenderingCore::supportsVr(projection) && flag(CAM_ENABLE_VR));
+    if (data.get(data.vrEnabled)) {
+        data.set(data.vrFrontOffset, real(CAM_VR_FRONT_OFFSET));
+        data.set(data.vrEyeSeparation, real(CAM_VR_EYE_SEPARATION));
+        switch (ConvergenceSource(intParam(CAM_VR_CONVERGENCE_SOURCE, t))) {
+        case ConvergenceSource::INFINITY_DISTANCE:
+            break;
+        case ConvergenceSource::VALUE:
+            data.set(data.vrConvergenceDistance, real(CAM_VR_CONVERGENCE_DISTANCE));
+            break;
+        case ConvergenceSource::FOCAL_DISTANCE:
+            data.set(data.vrConvergenceDistance, real(CAM_TARGET_DISTANCE));
+            break;
+        default:
+            TULMAR_STOP();
+        }
+    }
+
+    data.set(data.dofEnabled, flag(CAM_ENABLE_DOF));
+    settings.setOverride(DOF_USE, Property(data.get(data.dofEnabled)));
+    if (flag(CAM_OVERRIDE_FOCUS_DISTANCE)) {
+        INode* const node = getCameraNode();
+        fillSampled(data, data.focusDistance, t, motionBlur, [&](const TimeValue at) {
+            return node != nullptr ? getFocusDistance(node, at) : block->GetFloat(CAM_DOF_OVERRIDE_FOCUS_DISTANCE, at);
+        });
+    }
+
+    if (flag(CAM_OVERRIDE_BOKEH)) {
+        data.set(data.bokehType, BokehType::CIRCULAR);
+        data.set(data.bokehRotation, 0.f);
+        switch (CameraBokeh(intParam(CAM_BOKEH_TYPE, t))) {
+        case CameraBokeh::CIRCULAR:
+            break;
+        case CameraBokeh::BLADED:
+            data.set(data.bokehType, BokehType::BLADED);
+            data.set(data.bokehBlades, i32(block->GetInt(CAM_BOKEH_BLADE_COUNT, t)));
+            data.set(data.bokehRotation, real(CAM_BOKEH_ROTATION));
+            break;
+        case CameraBokeh::CUSTOM:
+            if (Texmap* const map = referenceParam<Texmap>(CAM_BOKEH_MAP, t)) {
+                data.set(data.bokehImage, evalTexmapImage(map, bokehResolution, bokehResolution, t));
+                data.set(data.bokehImageAffectsExposure, flag(CAM_BOKEH_MAP_AFFECTS_EXPOSURE));
+                const ColorImage image = data.get(data.bokehImage);
+                if (image.width * image.height > 0) {
+                    data.set(data.bokehType, BokehType::TEXMAP);
+                }
+            }
+            break;
+        default:
+            TULMAR_STOP();
+        }
+    }
+    data.set(data.bokehCenterBias, real(CAM_BOKEH_CENTER_BIAS));
+    data.set(data.bokehVignetting, real(CAM_BOKEH_VIGNETTING));
+    data.set(data.bokehAnisotropy, real(CAM_BOKEH_ANISOTROPY));
+
+    switch (CameraDistortion(intParam(CAM_DISTORTION_TYPE, t))) {
+    case CameraDistortion::CUBIC: {
+        const f32 amount = real(CAM_DISTORTION_AMOUNT);
+        data.set(data.distortionAmount, amount);
+        data.set(data.distortionType, amount != 0.f ? DistortionType::CUBIC : DistortionType::NONE);
+        break;
+    }
+    case CameraDistortion::TEXMAP:
+        if (Texmap* const map = referenceParam<Texmap>(CAM_DISTORTION_MAP, t)) {
+            data.set(data.distortionImage,
+                     evalTexmapImage(map, DISTORTION_MAP_RESOLUTION, DISTORTION_MAP_RESOLUTION, t));
+            data.set(data.distortionType, DistortionType::TEXMAP);
+        } else {
+            data.set(data.distortionType, DistortionType::NONE);
+        }
+        break;
+    default:
+        TULMAR_STOP();
+    }
+}
 
 void Camera::applyPostprocessOverrides(const TimeValue t, ISettingsOverrides& settings) {
     IParamBlock2* const block = pblock;

@@ -47,6 +47,8 @@ bool usedLegacyTiltShift(IParamBlock2& block) {
 } // namespace
 
 void CameraPostLoad::proc(ILoad*) {
+    mCamera.loaded();
+    mCamera.linkNode();
     IParamBlock2* const block = mCamera.GetParamBlock(0);
     auto* const info = block != nullptr
                            ? static_cast<IParamBlock2PostLoadInfo*>(block->GetInterface(IPARAMBLOCK2POSTLOADINFO_ID))

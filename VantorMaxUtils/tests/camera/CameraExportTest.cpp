@@ -5,11 +5,14 @@
 #include "VantorMaxUtils/Camera/CameraClassDesc.h"
 #include "VantorMaxUtils/Camera/CameraParams.h"
 
+#include "LightFixture.h"
+
 #include "maxsdk/Gamma.h"
 #include "maxsdk/Scene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -149,6 +152,168 @@ TEST_F(CameraExportTest, OpensTheShutterForTheTimeOfTheChosenParameter) {
     }
 }
 
+/// A map of one colour everywhere.
+class ConstantMap : public LightTest::TestMap {
+public:
+    AColor EvalColor(ShadeContext&) override { return AColor(0.5f, 0.25f, 1.f, 1.f); }
+    Class_ID ClassID() override { return Class_ID(0x7e571044, 0x1); }
+    RefTargetHandle Clone(RemapDir&) override { return new ConstantMap; }
+};
+
+constexpr float DEGREES = 3.14159265f / 180.f;
+
+class CameraDataFill : public CameraExportTest {
+protected:
+    void fill(const Interval motionBlur = Interval(0, 0), const int bokehResolution = 16) {
+        camera->fillCameraData(0, motionBlur, bokehResolution, table, data);
+    }
+    CameraData data;
+};
+
+TEST_F(CameraDataFill, WritesTheFilmWidthInSceneUnitsAndAddsTheDepthOfFieldSwitch) {
+    int type = 0;
+    float scale = 0.f;
+    GetCOREInterface()->GetMasterUnitInfo(&type, &scale);
+    GetCOREInterface()->SetMasterUnitInfo(UNITS_CENTIMETERS, 1.f);
+    block->SetValue(CAM_ENABLE_DOF, 0, 1);
+    fill();
+    GetCOREInterface()->SetMasterUnitInfo(type, scale);
+    EXPECT_FLOAT_EQ(data.get(data.sensorWidth), 3.6f);
+    EXPECT_TRUE(data.get(data.dofEnabled));
+    std::set<i32> expected = ALWAYS;
+    expected.insert(1024);
+    EXPECT_EQ(table.ids(), expected) << "the post-processing overrides, then the depth of field switch";
+    EXPECT_TRUE(table.entries.at(1024).asBool());
+}
+
+TEST_F(CameraDataFill, ClipsOnlyWhenClippingIsOn) {
+    block->SetValue(CAM_CLIPPING_NEAR, 0, 2.f);
+    block->SetValue(CAM_CLIPPING_FAR, 0, 20.f);
+    fill();
+    EXPECT_EQ(data.get(data.nearClip), 0.f);
+    EXPECT_EQ(data.get(data.farClip), 1e30f);
+    block->SetValue(CAM_ENABLE_CLIPPING, 0, 1);
+    fill();
+    EXPECT_EQ(data.get(data.nearClip), 2.f);
+    EXPECT_EQ(data.get(data.farClip), 20.f);
+}
+
+TEST_F(CameraDataFill, LimitsTheFisheyeFieldOfViewToWhatItsProjectionShows) {
+    struct Case {
+        int fisheyeProjection;
+        float degrees, mapping, fov;
+    };
+    block->SetValue(CAM_PROJECTION, 0, int(CameraProjection::FISHEYE));
+    block->SetValue(CAM_FISHEYE_FORMAT, 0, 2);
+    for (const Case c : {Case{3, 360.f, 0.5f, 6.265732f}, {2, 270.f, -1.f, 3.14159265f}, {0, 360.f, 0.f, 6.2831853f},
+                         {1, 200.f, -0.5f, 200.f * DEGREES}}) {
+        block->SetValue(CAM_FISHEYE_PROJECTION, 0, c.fisheyeProjection);
+        block->SetValue(CAM_FISHEYE_FOV, 0, c.degrees * DEGREES);
+        fill();
+        EXPECT_EQ(data.get(data.type), CameraType::FISHEYE);
+        EXPECT_FLOAT_EQ(data.get(data.fisheyeMapping), c.mapping) << c.fisheyeProjection;
+        EXPECT_FLOAT_EQ(data.get(data.fisheyeFov).staticValue(), c.fov) << c.fisheyeProjection;
+        EXPECT_EQ(data.get(data.fisheyeFormat), FisheyeFormat::FULL_FRAME);
+    }
+}
+
+TEST_F(CameraDataFill, EnablesVrOnlyForProjectionsThatSupportItAndConvergesAtTheChosenDistance) {
+    block->SetValue(CAM_ENABLE_VR, 0, 1);
+    block->SetValue(CAM_VR_EYE_SEPARATION, 0, 6.f);
+    block->SetValue(CAM_VR_CONVERGENCE_DISTANCE, 0, 40.f);
+    block->SetValue(CAM_TARGET_DISTANCE, 0, 70.f);
+    fill();
+    EXPECT_FALSE(data.get(data.vrEnabled)) << "a perspective camera renders no VR";
+    EXPECT_EQ(data.get(data.vrEyeSeparation), 6.5f) << "unwritten";
+    block->SetValue(CAM_PROJECTION, 0, int(CameraProjection::SPHERICAL));
+    for (const auto& [source, distance] : {std::pair{0, 1e30f}, {1, 40.f}, {2, 70.f}}) {
+        CameraData fresh;
+        block->SetValue(CAM_VR_CONVERGENCE_SOURCE, 0, source);
+        camera->fillCameraData(0, Interval(0, 0), 16, table, fresh);
+        EXPECT_TRUE(fresh.get(fresh.vrEnabled));
+        EXPECT_EQ(fresh.get(fresh.vrEyeSeparation), 6.f);
+        EXPECT_EQ(fresh.get(fresh.vrConvergenceDistance), distance) << source;
+    }
+}
+
+TEST_F(CameraDataFill, FallsBackToACircularBokehWithoutItsMapAndSamplesTheMapAtTheBokehResolution) {
+    block->SetValue(CAM_BOKEH_ROTATION, 0, 30.f * DEGREES);
+    block->SetValue(CAM_BOKEH_TYPE, 0, 2);
+    fill();
+    EXPECT_EQ(data.get(data.bokehType), BokehType::CIRCULAR) << "no bokeh override";
+    block->SetValue(CAM_OVERRIDE_BOKEH, 0, 1);
+    data.set(data.bokehRotation, 1.f);
+    fill();
+    EXPECT_EQ(data.get(data.bokehType), BokehType::CIRCULAR) << "custom without a map";
+    EXPECT_EQ(data.get(data.bokehRotation), 0.f);
+
+    block->SetValue(CAM_BOKEH_MAP, 0, new ConstantMap);
+    block->SetValue(CAM_BOKEH_MAP_AFFECTS_EXPOSURE, 0, 1);
+    fill(Interval(0, 0), 8);
+    EXPECT_EQ(data.get(data.bokehType), BokehType::TEXMAP);
+    const ColorImage image = data.get(data.bokehImage);
+    EXPECT_EQ(image.width, 8);
+    EXPECT_EQ(image.height, 8);
+    ASSERT_EQ(image.pixels.size(), 64);
+    EXPECT_EQ(image.pixels[63], Rgb(0.5f, 0.25f, 1.f, 1.f));
+    EXPECT_TRUE(data.get(data.bokehImageAffectsExposure));
+
+    block->SetValue(CAM_BOKEH_TYPE, 0, 1);
+    block->SetValue(CAM_BOKEH_BLADE_COUNT, 0, 5);
+    fill();
+    EXPECT_EQ(data.get(data.bokehType), BokehType::BLADED);
+    EXPECT_EQ(data.get(data.bokehBlades), 5);
+    EXPECT_FLOAT_EQ(data.get(data.bokehRotation), 30.f * DEGREES);
+}
+
+TEST_F(CameraDataFill, DistortsOnlyWithAnAmountOrAMap) {
+    struct Case {
+        int type;
+        float amount;
+        bool map;
+        DistortionType expected;
+    };
+    for (const Case c : {Case{1, 0.f, false, DistortionType::NONE}, {1, -0.2f, false, DistortionType::CUBIC},
+                         {2, 0.f, false, DistortionType::NONE}, {2, 0.f, true, DistortionType::TEXMAP}}) {
+        block->SetValue(CAM_DISTORTION_TYPE, 0, c.type);
+        block->SetValue(CAM_DISTORTION_AMOUNT, 0, c.amount);
+        block->SetValue(CAM_DISTORTION_MAP, 0, c.map ? new ConstantMap : nullptr);
+        fill();
+        EXPECT_EQ(data.get(data.distortionType), c.expected) << c.type << " " << c.amount;
+    }
+    EXPECT_EQ(data.get(data.distortionImage).width, 300);
+    EXPECT_EQ(data.get(data.distortionImage).height, 300);
+    block->SetValue(CAM_DISTORTION_TYPE, 0, 1);
+    block->SetValue(CAM_DISTORTION_AMOUNT, 0, -0.2f);
+    fill();
+    EXPECT_FLOAT_EQ(data.get(data.distortionAmount), -0.2f);
+}
+
+TEST_F(CameraDataFill, SamplesTheTimeSampledMembersOverTheShutterIntervalOrOnceAtTheTime) {
+    AnimateOn();
+    block->SetValue(CAM_ORTHO_VIEW_SIZE, 0, 10.f);
+    block->SetValue(CAM_ORTHO_VIEW_SIZE, 160, 170.f);
+    block->SetValue(CAM_OVERRIDE_FOCUS_DISTANCE, 0, 1);
+    block->SetValue(CAM_DOF_OVERRIDE_FOCUS_DISTANCE, 0, 5.f);
+    block->SetValue(CAM_DOF_OVERRIDE_FOCUS_DISTANCE, 160, 165.f);
+    AnimateOff();
+    data.set(data.orthoWidth, AnimatedType<f32>(Stack<f32>{0.f, 0.f, 0.f}));
+    data.set(data.focusDistance, AnimatedType<f32>(Stack<f32>{0.f}));
+    camera->fillCameraData(80, Interval(0, 160), 16, table, data);
+    const AnimatedType<f32> widths = data.get(data.orthoWidth);
+    ASSERT_EQ(widths.sampleCount(), 3);
+    EXPECT_NEAR(widths.samples()[0], 10.f, 1e-3f);
+    EXPECT_NEAR(widths.samples()[1], block->GetFloat(CAM_ORTHO_VIEW_SIZE, 80), 1e-3f);
+    EXPECT_NEAR(widths.samples()[2], 170.f, 1e-3f);
+    EXPECT_GT(widths.samples()[1], 10.f);
+    EXPECT_LT(widths.samples()[1], 170.f);
+    const AnimatedType<f32> focus = data.get(data.focusDistance);
+    ASSERT_EQ(focus.sampleCount(), 1);
+    EXPECT_NEAR(focus.samples()[0], 5.f, 1e-3f) << "one sample takes the interval start";
+    EXPECT_TRUE(data.get(data.fieldOfView).isStatic());
+    EXPECT_FLOAT_EQ(data.get(data.fieldOfView).staticValue(), camera->getPerspectiveFov(80));
+}
+
 } // namespace
 
 namespace {
@@ -243,7 +408,10 @@ TEST_P(CameraChangeMessages, TellWhatTheChangeTouched) {
     } else {
         block->SetValue(c.changed, 0, 0.5f);
     }
-    EXPECT_EQ(recorder.messages, c.expected);
+    // The parameters the accessor links to the changed one send the same message.
+    std::vector<RefMessage> distinct = recorder.messages;
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_EQ(distinct, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,5 @@
 #include "LightFixture.h"
+#include "TestClassDesc.h"
 
 #include "VantorMaxShared/TargetableObject.h"
 #include "VantorMaxShared/TexmapHelpers.h"
@@ -7,18 +8,14 @@
 namespace LightTest {
 
 using namespace Tulmar::Vantor;
+using TestClasses::makeTarget;
+using TestClasses::TestClassDesc;
 
 Class_ID CorrectionDouble::ClassID() {
     return VANTOR_COLOR_CORRECT_CLASS_ID;
 }
 
 namespace {
-
-class TargetObject : public GeomObject {
-public:
-    Class_ID ClassID() override { return TARGET_OBJECT_CLASS_ID; }
-    RefTargetHandle Clone(RemapDir&) override { return new TargetObject; }
-};
 
 ParamBlockDesc2& correctionBlock() {
     static ParamBlockDesc2 d(0, L"correction", 0, nullptr, 0);
@@ -33,7 +30,6 @@ ParamBlockDesc2& correctionBlock() {
     return d;
 }
 
-auto makeTarget = [] { return static_cast<void*>(new TargetObject); };
 auto makeCorrection = [] { return static_cast<void*>(new CorrectionDouble(&correctionBlock())); };
 
 } // namespace

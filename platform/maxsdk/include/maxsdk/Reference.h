@@ -21,6 +21,8 @@ enum IOResult { IO_OK = 0, IO_END = 1, IO_ERROR = 2 };
 inline constexpr RefMessage REFMSG_TARGET_DELETED = 0x20;
 inline constexpr RefMessage REFMSG_CHANGE = 0x50;
 inline constexpr PartID PART_ALL = 0x800037FF;
+inline constexpr PartID PART_TOPO = 1 << 0;
+inline constexpr PartID PART_GEOM = 1 << 1;
 
 /// An object that holds references to targets. Each reference slot is stored by the class itself
 /// (SetReference); the base remembers which targets it is registered with, so that links are

@@ -24,7 +24,7 @@ CameraRays::CameraRays(const CameraData& camera, const Pixel& imageSize)
     // The field of view and the orthographic width span the image's width; the height follows its aspect.
     const f32 aspect = mHeight / mWidth;
     mHalfWidth = mType == CameraType::PERSPECTIVE ? std::tan(0.5f * camera.get(camera.fieldOfView)[0])
-                                                  : 0.5f * camera.get(camera.orthoWidth);
+                                                  : 0.5f * camera.get(camera.orthoWidth)[0];
     mHalfHeight = mHalfWidth * aspect;
 }
 

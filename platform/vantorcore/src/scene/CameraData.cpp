@@ -63,7 +63,8 @@ Expected<void> CameraData::createPerspective(const AnimatedType<AffineTm>& world
     return framed;
 }
 
-Expected<void> CameraData::createOrtho(const AnimatedType<AffineTm>& worldToCamera, const f32 width) {
+Expected<void> CameraData::createOrtho(const AnimatedType<AffineTm>& worldToCamera,
+                                       const AnimatedType<f32>& width) {
     Expected<void> framed = setFrame(worldToCamera);
     if (framed) {
         set(type, CameraType::ORTHOGRAPHIC);
@@ -87,6 +88,12 @@ const bool REGISTERED = [] {
                                                                {u"Bake", CameraType::BAKE}});
             DataObjects::autoRegisterExtendedEnum<BokehType>(
                 {{u"Circular", BokehType::CIRCULAR}, {u"Bladed", BokehType::BLADED}, {u"Texmap", BokehType::TEXMAP}});
+            DataObjects::autoRegisterExtendedEnum<DistortionType>({{u"None", DistortionType::NONE},
+                                                                   {u"Cubic", DistortionType::CUBIC},
+                                                                   {u"Texmap", DistortionType::TEXMAP}});
+            DataObjects::autoRegisterExtendedEnum<FisheyeFormat>({{u"Circular", FisheyeFormat::CIRCULAR},
+                                                                  {u"Cropped", FisheyeFormat::CROPPED},
+                                                                  {u"FullFrame", FisheyeFormat::FULL_FRAME}});
             return DataObjects::registerNativeGroup<CameraData>();
         },
         DataObjects::RegistrationKind::GROUP_TYPE);

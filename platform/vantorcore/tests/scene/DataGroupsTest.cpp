@@ -106,7 +106,7 @@ TEST(CameraDataTest, PerspectiveFromTransformSamples) {
 
     ASSERT_TRUE(camera.createOrtho(AnimatedType<AffineTm>(AffineTm()), 40.f));
     EXPECT_EQ(camera.get(camera.type), CameraType::ORTHOGRAPHIC);
-    EXPECT_EQ(camera.get(camera.orthoWidth), 40.f);
+    EXPECT_EQ(camera.get(camera.orthoWidth)[0], 40.f);
 }
 
 TEST(CameraDataTest, SingularTransformIsRefusedWithoutChange) {

@@ -177,7 +177,7 @@ TEST_F(ISceneTest, SunsMediaAndCameraReadBack) {
     EXPECT_EQ(scene.globalVolumeMaterial(), SharedPtr<IMaterialHandle>(volume));
     EXPECT_EQ(scene.atmospherics().size(), 1);
     EXPECT_EQ(scene.fallbackLight()->intensity, 2.f);
-    EXPECT_EQ(scene.cameraData().get(camera.orthoWidth), 50.f);
+    EXPECT_EQ(scene.cameraData().get(camera.orthoWidth)[0], 50.f);
 
     scene.setGlobalVolumeMaterial(nullptr);
     scene.clearAtmospherics();

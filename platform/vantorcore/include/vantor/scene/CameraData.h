@@ -23,6 +23,11 @@ enum class CameraType : i32 {
 
 enum class BokehType : i32 { CIRCULAR = 0, BLADED = 1, TEXMAP = 2 };
 
+enum class DistortionType : i32 { NONE = 0, CUBIC = 1, TEXMAP = 2 };
+
+/// How a fisheye image is framed: the whole circle, a circle cropped to the image width, or the full frame.
+enum class FisheyeFormat : i32 { CIRCULAR = 0, CROPPED = 1, FULL_FRAME = 2 };
+
 /// One triangle of a baked object: a vertex, the edges to the other two, the same for texture coordinates, and
 /// the three vertex normals (world space).
 struct BakeTriangle {
@@ -61,7 +66,8 @@ struct CameraData : DataObjects::Group<CameraData> {
     P<Dir> verticalAxis{*this, u"verticalAxis", DataObjects::DefaultValue(Dir(0.f, 1.f, 0.f))};
     /// Radians.
     P<AnimatedType<f32>> fieldOfView{*this, u"fieldOfView", DataObjects::DefaultValue(AnimatedType<f32>(0.785398f))};
-    P<f32> orthoWidth{*this, u"orthoWidth", DataObjects::DefaultValue(100.f)};
+    /// Scene units, static or one sample per motion step.
+    P<AnimatedType<f32>> orthoWidth{*this, u"orthoWidth", DataObjects::DefaultValue(AnimatedType<f32>(100.f))};
     P<AnimatedType<f32>> focusDistance{*this, u"focusDistance", DataObjects::DefaultValue(AnimatedType<f32>(100.f))};
     P<f32> sensorWidth{*this, u"sensorWidth", DataObjects::DefaultValue(36.f)};
     P<bool> dofEnabled{*this, u"dofEnabled"};
@@ -84,12 +90,25 @@ struct CameraData : DataObjects::Group<CameraData> {
     P<Vector2> imageWindowMax{*this, u"imageWindowMax", DataObjects::DefaultValue(Vector2(1.f, 1.f))};
     P<Vector2> imageWindowOffset{*this, u"imageWindowOffset"};
     P<Vector2> imageWindowSize{*this, u"imageWindowSize", DataObjects::DefaultValue(Vector2(1.f, 1.f))};
+    /// The fisheye's mapping: 0 equidistant, -0.5 equi-solid angle, -1 orthographic, 0.5 stereographic.
+    P<f32> fisheyeMapping{*this, u"fisheyeMapping"};
+    P<FisheyeFormat> fisheyeFormat{*this, u"fisheyeFormat", DataObjects::DefaultValue(FisheyeFormat::CIRCULAR)};
+    /// Radians.
+    P<AnimatedType<f32>> fisheyeFov{*this, u"fisheyeFov", DataObjects::DefaultValue(AnimatedType<f32>(3.1415927f))};
+    P<bool> fisheyeClampToFov{*this, u"fisheyeClampToFov", DataObjects::DefaultValue(true)};
+    P<bool> bokehImageAffectsExposure{*this, u"bokehImageAffectsExposure"};
+    P<f32> bokehCenterBias{*this, u"bokehCenterBias"};
+    P<f32> bokehVignetting{*this, u"bokehVignetting"};
+    P<f32> bokehAnisotropy{*this, u"bokehAnisotropy"};
+    P<DistortionType> distortionType{*this, u"distortionType", DataObjects::DefaultValue(DistortionType::NONE)};
+    P<f32> distortionAmount{*this, u"distortionAmount"};
+    P<ColorImage> distortionImage{*this, u"distortionImage"};
 
     /// A perspective projection over the transform samples (world to camera) with the field-of-view samples.
     /// Fails, changing nothing, when a transform cannot be inverted.
     Expected<void> createPerspective(const AnimatedType<AffineTm>& worldToCamera, const AnimatedType<f32>& fov);
     /// An orthographic projection `width` scene units wide.
-    Expected<void> createOrtho(const AnimatedType<AffineTm>& worldToCamera, f32 width);
+    Expected<void> createOrtho(const AnimatedType<AffineTm>& worldToCamera, const AnimatedType<f32>& width);
 
 private:
     Expected<void> setFrame(const AnimatedType<AffineTm>& worldToCamera);

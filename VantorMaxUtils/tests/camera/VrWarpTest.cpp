@@ -1,0 +1,116 @@
+// The VR warp: the cameras its target and list accept, the panorama a picked camera names, its creation by mouse and
+// its icon.
+
+#include "TestClassDesc.h"
+
+#include "VantorMaxUtils/Camera/Camera.h"
+#include "VantorMaxUtils/Camera/CameraClassDesc.h"
+#include "VantorMaxUtils/Camera/CameraParams.h"
+#include "VantorMaxUtils/VrWarp/VrWarpObject.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tulmar::Vantor;
+
+namespace {
+
+class VrWarpTest : public testing::Test {
+protected:
+    void SetUp() override {
+        MaxStandIn::resetScene();
+        warp = static_cast<VrWarpObject*>(vrWarpClassDesc().Create(FALSE));
+        warpNode = GetCOREInterface()->CreateObjectNode(warp);
+        block = warp->GetParamBlock(0);
+    }
+    void TearDown() override { MaxStandIn::resetScene(); }
+    INode* addCamera(const wchar_t* name) {
+        auto* const camera = static_cast<Camera*>(cameraClassDesc().Create(FALSE));
+        camera->GetParamBlock(0)->SetValue(CAM_TARGETED, 0, 0);
+        INode* const node = GetCOREInterface()->CreateObjectNode(camera);
+        node->SetName(name);
+        return node;
+    }
+    INode* picked() {
+        INode* node = nullptr;
+        Interval valid = FOREVER;
+        block->GetValue(WARP_PICK_CAMERA, 0, node, valid);
+        return node;
+    }
+
+    TestClasses::TargetClassRegistration targetClass;
+    VrWarpObject* warp = nullptr;
+    INode* warpNode = nullptr;
+    IParamBlock2* block = nullptr;
+};
+
+TEST_F(VrWarpTest, AcceptsOnlyCamerasThatAreNeitherItsTargetNorListed) {
+    INode* const first = addCamera(L"Hall");
+    INode* const second = addCamera(L"Garden");
+    INode* const listed = addCamera(L"Roof");
+    INode* const mesh = GetCOREInterface()->CreateObjectNode(new TestClasses::TargetObject);
+    block->SetCount(WARP_CAMERA_LIST, 1);
+    block->SetValue(WARP_CAMERA_LIST, 0, listed, 0);
+    ASSERT_EQ(block->Count(WARP_CAMERA_LIST), 1);
+
+    block->SetValue(WARP_PICK_CAMERA, 0, mesh);
+    EXPECT_EQ(picked(), nullptr) << "no camera";
+    block->SetValue(WARP_PICK_CAMERA, 0, listed);
+    EXPECT_EQ(picked(), nullptr) << "on the list";
+    block->SetValue(WARP_PICK_CAMERA, 0, first);
+    EXPECT_EQ(picked(), first);
+    EXPECT_EQ(std::wstring(block->GetStr(WARP_TARGET)), L"Hall") << "the picked camera names the target panorama";
+    block->SetValue(WARP_PICK_CAMERA, 0, first);
+    EXPECT_EQ(picked(), first);
+    block->SetValue(WARP_PICK_CAMERA, 0, second);
+    EXPECT_EQ(picked(), second) << "another camera";
+    EXPECT_EQ(std::wstring(block->GetStr(WARP_TARGET)), L"Garden");
+}
+
+TEST_F(VrWarpTest, KeepsItsSizesInRange) {
+    const ParamDef& size = block->GetDesc()->GetParamDef(WARP_SIZE);
+    const ParamDef& depth = block->GetDesc()->GetParamDef(WARP_DEPTH);
+    EXPECT_FLOAT_EQ(size.range_low.f, 0.5f);
+    EXPECT_FLOAT_EQ(size.range_high.f, 2.f);
+    EXPECT_FLOAT_EQ(depth.range_low.f, 0.5f);
+    EXPECT_FLOAT_EQ(depth.range_high.f, 40.f);
+    EXPECT_FLOAT_EQ(block->GetFloat(WARP_DEPTH), 2.3f);
+}
+
+TEST_F(VrWarpTest, AClickMakesATinyWarpAndADragSizesItsIcon) {
+    CreateMouseCallBack* const callback = warp->GetCreateMouseCallBack();
+    ViewExp view;
+    Matrix3 mat;
+    IPoint2 snapped;
+    EXPECT_EQ(callback->proc(&view, MOUSE_POINT, 0, 0, IPoint2(100, 100), mat), CREATE_CONTINUE);
+    EXPECT_EQ(callback->proc(&view, MOUSE_POINT, 1, 0, IPoint2(100, 100), mat), CREATE_STOP);
+    EXPECT_FLOAT_EQ(block->GetFloat(WARP_VIEWPORT_SIZE), 0.0001f);
+    EXPECT_TRUE(mat.GetRow(0) == Point3(1.f, 0.f, 0.f)) << "no creation scale is left";
+
+    const Point3 start = view.SnapPoint(IPoint2(100, 100), snapped);
+    int x = 100;
+    while (Length(view.SnapPoint(IPoint2(x, 100), snapped) - start) < 50.f) {
+        ++x;
+    }
+    callback->proc(&view, MOUSE_POINT, 0, 0, IPoint2(100, 100), mat);
+    callback->proc(&view, MOUSE_MOVE, 1, 0, IPoint2(x, 100), mat);
+    const float dragged = block->GetFloat(WARP_VIEWPORT_SIZE);
+    EXPECT_NEAR(dragged, 50.f, 1.f);
+    block->SetValue(WARP_VIEWPORT_SIZE, 0, 50.f);
+    block->SetValue(WARP_SIZE, 0, 2.f);
+    const std::vector<WarpIconLine> lines = VrWarpObject::iconLines(warp->iconSize(0));
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_TRUE(lines[0].closed);
+    EXPECT_TRUE(lines[0].points[2] == Point3(100.f, 100.f, 100.f));
+    EXPECT_TRUE(lines[1].points[0] == Point3(-100.f, -100.f, -100.f));
+    EXPECT_FALSE(lines[2].closed);
+    EXPECT_TRUE(lines[6].points[0] == Point3(-50.f, 0.f, 0.f));
+    EXPECT_TRUE(lines[8].points[1] == Point3(0.f, 0.f, 50.f));
+    Box3 box;
+    warp->GetLocalBoundBox(0, warpNode, &view, box);
+    EXPECT_FLOAT_EQ(box.pmax.x, 100.f);
+    EXPECT_FLOAT_EQ(box.pmin.z, -100.f);
+    EXPECT_EQ(warp->Display(0, warpNode, &view, 0), 0);
+    EXPECT_EQ(view.getGW()->records().size(), 9u) << "one polyline per line";
+}
+
+} // namespace
