@@ -7,8 +7,11 @@
 #include "VantorMax/maxApi/ReferenceManager.h"
 #include "VantorMax/maxApi/VantorMax.h"
 #include "VantorMax/parsers/MeshNormalsCalculator.h"
+#include "VantorMax/parsers/NodeAttributes.h"
 #include "VantorMax/parsers/SceneParser.h"
 #include "VantorMax/tests/support/TestApplicationContext.h"
+
+#include "VantorMaxShared/maps/AttributeKeys.h"
 
 #include "maxsdk/ObjectTri.h"
 
@@ -21,6 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <string>
 
 using namespace Tulmar;
 using namespace Tulmar::Vantor;
@@ -52,10 +56,10 @@ void buildGrid(::Mesh& mesh, const i32 faces) {
     }
 }
 
-/// The plug-in environment and a renderer whose settings the parser reads, over a scene of 64 grids of 250 000
-/// faces, one node each; made once for the process.
-struct ParseScene {
-    ParseScene() {
+/// The plug-in environment and a renderer whose settings the parser reads; made once for the process. Each
+/// benchmark then builds its own scene into the emptied host scene.
+struct ParseEnvironment {
+    ParseEnvironment() {
         Core::startup(makeShared<TestDoubles::TestApplicationContext>(finalizeParamDefaults()));
         registerParamBlocks();
         MaxEnvironment::startup(nullptr);
@@ -63,18 +67,24 @@ struct ParseScene {
         renderer = new VantorMax();
         GetCOREInterface()->AssignRenderer(RS_Production, renderer);
         params.renderer = renderer;
-        params.sceneRoot = GetCOREInterface()->GetRootNode();
         params.motionBlur.intervalStart = params.motionBlur.intervalEnd = 0;
         params.getSettings().setProperty(SettingId::INTERACTIVE, Property(false));
-        for (i32 i = 0; i < MESH_COUNT; ++i) {
-            TriObject* const grid = CreateNewTriObject();
-            buildGrid(grid->GetMesh(), 250000);
-            GetCOREInterface()->CreateObjectNode(grid);
-        }
     }
 
-    /// One full parse into a new render core of `workers` workers; the parse's own time in seconds.
-    f64 parse(const bool multithreaded, const i32 workers) {
+    /// Empties the host scene for a benchmark's own (`name`); false when the scene already is that one.
+    bool useScene(const std::string& name) {
+        if (current == name) {
+            return false;
+        }
+        MaxStandIn::resetScene();
+        params.sceneRoot = GetCOREInterface()->GetRootNode();
+        current = name;
+        return true;
+    }
+
+    /// One full parse into a new render core of `workers` workers, the parser's conversions set up by `setUp`;
+    /// the parse's own time in seconds.
+    f64 parse(const bool multithreaded, const i32 workers, const Function<void(SceneParser&)>& setUp = {}) {
         auto coreSettings = makeShared<SimpleSettings>();
         coreSettings->setProperty(SettingId::RENDER_THREADS, Property(workers));
         SharedPtr<IRenderingCore> core = Core::createInstance(coreSettings, nullptr, u"Bench");
@@ -87,12 +97,12 @@ struct ParseScene {
         f64 seconds = 0.;
         {
             SceneParser parser(*core, params, *references, nullptr);
+            if (setUp) {
+                setUp(parser);
+            }
             const auto start = std::chrono::steady_clock::now();
             parser.parseFull(RenderSelectedFilter());
             seconds = std::chrono::duration<f64>(std::chrono::steady_clock::now() - start).count();
-            if (core->getScene()->geometryGroups().size() != MESH_COUNT) {
-                std::abort();
-            }
         }
         references->DeleteThis();
         return seconds;
@@ -101,17 +111,35 @@ struct ParseScene {
     MainThreadBinding mainThread;
     VantorMax* renderer = nullptr;
     RenderParams params;
+    std::string current;
 };
 
-ParseScene& parseScene() {
-    static ParseScene scene;
-    return scene;
+ParseEnvironment& environment() {
+    static ParseEnvironment made;
+    return made;
+}
+
+f64 seconds(const std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<f64>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// 64 grids of 250 000 faces, one node each.
+ParseEnvironment& largeMeshes() {
+    ParseEnvironment& env = environment();
+    if (env.useScene("64 meshes")) {
+        for (i32 i = 0; i < MESH_COUNT; ++i) {
+            TriObject* const grid = CreateNewTriObject();
+            buildGrid(grid->GetMesh(), 250000);
+            GetCOREInterface()->CreateObjectNode(grid);
+        }
+    }
+    return env;
 }
 
 /// Target: with 8 workers at least 4× faster than with multithreaded parsing off, measured in the same run
 /// (counter "speedup").
 void BM_FullParse64Meshes(benchmark::State& state) {
-    ParseScene& scene = parseScene();
+    ParseEnvironment& scene = largeMeshes();
     f64 serial = 0.;
     f64 parallel = 0.;
     for (auto _ : state) {
@@ -125,6 +153,78 @@ void BM_FullParse64Meshes(benchmark::State& state) {
     state.counters["speedup"] = serial / parallel;
 }
 BENCHMARK(BM_FullParse64Meshes)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
+
+constexpr i32 OBJECT_COUNT = 1000;
+constexpr i32 NODE_COUNT = 100000;
+
+/// 100 000 nodes over 1 000 objects (100 nodes each).
+ParseEnvironment& manyNodes() {
+    ParseEnvironment& env = environment();
+    if (env.useScene("100k nodes")) {
+        for (i32 o = 0; o < OBJECT_COUNT; ++o) {
+            TriObject* const object = CreateNewTriObject();
+            for (i32 n = 0; n < NODE_COUNT / OBJECT_COUNT; ++n) {
+                GetCOREInterface()->CreateObjectNode(object);
+            }
+        }
+    }
+    return env;
+}
+
+/// A geometry conversion that makes one group per batch and one instance per entry, as a mesh export would
+/// without building the mesh.
+void recordInstances(SceneParser& parser) {
+    parser.conversions()[GeometryKind::MESH] = [](SceneParser& p, const Stack<i32>& entries, ::Object*) {
+        const SharedPtr<IGeometryGroup> group = p.scene().createGeometryGroup(p.entries()[entries[0]].index, false);
+        Stack<SharedPtr<IInstance>> instances;
+        for (const i32 n : entries) {
+            const ParsedNode& entry = p.entries()[n];
+            instances.push(group->addInstance(*entry.transformOverride, OpaqueHandle::of(entry.node)));
+        }
+        return instances;
+    };
+}
+
+/// Target: the parse's own time per node within 2× of BM_PlainInstanceLoop's per node, in the same run.
+void BM_FullParse100kNodes(benchmark::State& state) {
+    ParseEnvironment& env = manyNodes();
+    for (auto _ : state) {
+        state.SetIterationTime(env.parse(state.range(0) != 0, 8, recordInstances));
+    }
+    state.SetItemsProcessed(state.iterations() * NODE_COUNT);
+}
+BENCHMARK(BM_FullParse100kNodes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+/// The floor: the same groups, instances and attribute writes in a plain loop over the nodes.
+void BM_PlainInstanceLoop(benchmark::State& state) {
+    ParseEnvironment& env = manyNodes();
+    Stack<INode*> nodes;
+    for (i32 i = 0; i < env.params.sceneRoot->NumberOfChildren(); ++i) {
+        nodes.push(env.params.sceneRoot->GetChildNode(i));
+    }
+    for (auto _ : state) {
+        IScene scene;
+        const auto start = std::chrono::steady_clock::now();
+        SharedPtr<IGeometryGroup> group;
+        ::Object* groupObject = nullptr;
+        for (i32 i = 0; i < nodes.size(); ++i) {
+            INode* const node = nodes[i];
+            ::Object* const object = node->EvalWorldState(0).obj;
+            if (object != groupObject) {
+                group = scene.createGeometryGroup(i, false);
+                groupObject = object;
+            }
+            ParsedNode entry(node, i);
+            entry.transformOverride = AnimatedType<AffineTm>(toAffineTm(node->GetObjectTM(0)));
+            const SharedPtr<IInstance> instance = group->addInstance(*entry.transformOverride, OpaqueHandle::of(node));
+            writeNodeAttributes(entry, *instance);
+            instance->setAttribute(hashAttributeKey(AttributeKeys::MATERIAL_STATE), encodeMtlStates({MtlState()}));
+        }
+        state.SetIterationTime(seconds(start));
+    }
+    state.SetItemsProcessed(state.iterations() * nodes.size());
+}
+BENCHMARK(BM_PlainInstanceLoop)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 ::Mesh& normalsMesh(const i32 faces) {
     static std::map<i32, ::Mesh> meshes;

@@ -248,6 +248,11 @@ bool parseGeometryNode(SceneParser& parser, INode* node, ::Object* object, const
             delete step.mesh;
         }
     }
+    if (times.size() > 1) {
+        // Leaves the object's cached state at the render time for the other batches of the object.
+        LockGuard guard(parser.parserLock());
+        node->EvalWorldState(t);
+    }
     return exported;
 }
 

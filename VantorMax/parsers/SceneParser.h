@@ -130,6 +130,8 @@ private:
     void convertBatches(BatchMap& batches);
     void reportFumeFx(INode* node);
     void exportDefaultLights();
+    /// The material editor's background colour, or the environment entries of the render settings.
+    void exportBackground();
     void reportConversionFailure(INode* node, const std::exception_ptr& error);
     TimeValue time() const;
     bool inMaterialEditor() const;

@@ -3,9 +3,14 @@
 #include "VantorMax/core/RenderHandlingIds.h"
 #include "VantorMax/core/RenderParams.h"
 #include "VantorMax/core/RendererServices.h"
+#include "VantorMax/core/RendererSettingIds.h"
+#include "VantorMax/maxApi/ReferenceManager.h"
 #include "VantorMax/parsers/DefaultLight.h"
+#include "VantorMax/parsers/EnvironmentExport.h"
 #include "VantorMax/parsers/MaterialFactory.h"
 #include "VantorMax/parsers/ParserSettings.h"
+
+#include "VantorMaxShared/ParamBlockHelpers.h"
 
 namespace Tulmar::Vantor {
 
@@ -24,6 +29,32 @@ void SceneParser::exportSceneWideItems() {
         volume != nullptr
             ? MaterialFactory(mParams, *mapConverter()).convertMaterial(volume, RayVisibility(), nullptr, NONE)
             : nullptr);
+    exportBackground();
+}
+
+void SceneParser::exportBackground() {
+    IScene& target = scene();
+    const IMaxSettings& settings = mParams.getSettings();
+    if (inMaterialEditor()) {
+        if (!readParserSetting(settings, RenderHandlingId::MTL_EDITOR_CUSTOM, false, 0).asBool()) {
+            target.setEnvironment(
+                -1, ColorOrMap(
+                        readParserSetting(settings, SettingId::BG_COLOR, Property(Rgb(0.f, 0.f, 0.f, 1.f))).asRgb()));
+        }
+        return;
+    }
+    IParamBlock2* const block = settings.getParamBlock();
+    // A settings block without the background parameters (a store set up by hand) has no environment entries.
+    if (block == nullptr || !hasParameter(block, BackgroundParams::SOURCE) ||
+        (interactive() && !mReferences.mapsChanged)) {
+        return;
+    }
+    target.clearEnvironment();
+    const Stack<BackgroundSource> entries = readRendererBackground(block, time());
+    for (i32 i = 0; i < entries.size(); ++i) {
+        // The first entry is the main environment, slot -1; the others follow from slot 0.
+        exportEnvironment(*this, entries[i], i - 1);
+    }
 }
 
 void SceneParser::exportDefaultLights() {

@@ -14,6 +14,8 @@
 
 #include "VantorMaxShared/maps/AttributeKeys.h"
 
+#include "SceneDescription.h"
+
 #include "maxsdk/Light.h"
 #include "maxsdk/ObjectTri.h"
 #include "maxsdk/StdMtls.h"
@@ -23,6 +25,8 @@
 #include "vantor/props/SimpleSettings.h"
 #include "vantor/scene/SettableShadeContext.h"
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -171,6 +175,48 @@ TEST_F(SceneParserTest, NodesSharingAnObjectFormOneGroupAndSerialClassesStayOnTh
     EXPECT_EQ(meshes, (std::vector<std::vector<std::string>>{{"A", "B"}, {"C"}}));
     EXPECT_EQ(onMain, (std::vector<std::string>{"Omni", "Own"}));
     EXPECT_EQ(mCore->getScene()->geometryGroups().size(), 2);
+}
+
+TEST_F(SceneParserTest, AHostSceneDescriptionParsesIntoSharedGroupsWithSampledTransforms) {
+    Interface* const ip = GetCOREInterface();
+    MaxStandIn::registerSceneClasses(ip->GetDllDir().ClassDir());
+    std::ifstream file(std::string(VANTOR_TEST_SCENES) + "/shared-object.json");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    MaxStandIn::Scene held;
+    ASSERT_EQ(MaxHost::buildSceneFromJson(text, ip->GetDllDir().ClassDir(), held), "");
+    RenderParams::MotionBlur& blur = mParams.motionBlur;
+    blur.geometryBlur = true;
+    blur.transformSegments = 2;
+    blur.intervalStart = -80;
+    blur.intervalEnd = 80;
+    blur.shutterLength = 1.f / 30.f;
+    mParser->parseFull(RenderSelectedFilter());
+
+    std::vector<std::vector<std::string>> meshes;
+    std::vector<std::string> onMain;
+    for (const Recorder::Call& call : mRecorder.calls) {
+        if (call.kind == "mesh") {
+            std::vector<std::string> names = call.nodes;
+            std::sort(names.begin(), names.end());
+            meshes.push_back(names);
+        } else {
+            EXPECT_EQ(call.thread, std::this_thread::get_id()) << call.nodes[0];
+            onMain.push_back(call.nodes[0]);
+        }
+    }
+    std::sort(meshes.begin(), meshes.end());
+    EXPECT_EQ(meshes, (std::vector<std::vector<std::string>>{{"A", "B"}, {"C"}}));
+    EXPECT_EQ(onMain, (std::vector<std::string>{"Omni"}));
+    for (const SharedPtr<IGeometryGroup>& group : mCore->getScene()->geometryGroups()) {
+        for (const SharedPtr<IInstance>& instance : group->instances()) {
+            const std::string name = nameOf(instance->node().get<INode>());
+            EXPECT_EQ(instance->transform().sampleCount(), name == "C" ? 3 : 0) << name;
+            if (name == "B") {
+                EXPECT_FLOAT_EQ(instance->transform().staticValue()(0, 3), 5.f);
+            }
+        }
+    }
+    held.clear();
 }
 
 TEST_F(SceneParserTest, WithoutMultithreadedParsingEveryEntryConvertsOnTheMainThreadInListOrder) {
