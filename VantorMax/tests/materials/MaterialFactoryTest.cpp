@@ -20,24 +20,6 @@ const Class_ID LAYERED_MTL(0x65486584, 0x8425554e);
 const Class_ID RAY_SWITCH_MTL(0x6816116a, 0xabe651de);
 const Class_ID PORTAL_MTL(0x76666506, 0x448ade9d);
 
-/// A standard material of a class of its own: the class test comes before every Class_ID but the first.
-class ForeignStdMat final : public StdMat2 {
-public:
-    Class_ID ClassID() override { return Class_ID(0x1234, 0x5678); }
-    float GetOpacity(TimeValue) override { return 1.f; }
-    void SetOpacity(float, TimeValue) override {}
-    void SetSelfIllumColorOn(BOOL) override {}
-    void SetSelfIllumColor(Color, TimeValue) override {}
-    long StdIDToChannel(long) override { return -1; }
-    float GetTexmapAmt(int, TimeValue) override { return 1.f; }
-    void SetTexmapAmt(int, float, TimeValue) override {}
-    void EnableMap(int, BOOL) override {}
-    Shader* GetShader() override { return nullptr; }
-    void Update(TimeValue, Interval&) override {}
-    void Reset() override {}
-    Interval Validity(TimeValue) override { return FOREVER; }
-};
-
 class MaterialFactoryTest : public MaterialFixture {
 protected:
     SharedPtr<IMaterialHandle> convert(::Mtl* material, INode* node = nullptr, RayVisibility visibility = {},
@@ -78,7 +60,7 @@ TEST_F(MaterialFactoryTest, EachClassReachesItsConverter) {
          nativeWith([](const NativeMtlData& d) { return d.get(d.alphaMode) == 4; })},
         {"standard", [] { return hostMaterial(DMTL_CLASS_ID); },
          nativeWith([](const NativeMtlData& d) { return d.get(d.fresnelIor).color.r == 999.f; })},
-        {"standard of another class", [] { return new ForeignStdMat(); },
+        {"standard of another class", [] { return new OwnClassStdMat(); },
          nativeWith([](const NativeMtlData& d) { return d.get(d.fresnelIor).color.r == 999.f; })},
         {"light", [] { return TestSupport::newPluginMaterial(LIGHT_MTL); },
          [](const SharedPtr<IMaterialHandle>& h) {
