@@ -62,10 +62,6 @@ VANTOR_PENDING MtlState buildNodeDisplacement(INode* node, Mtl* material, Mtl*, 
     return state;
 }
 
-VANTOR_PENDING bool isPreservedUnderOverride(const RenderParams&, Mtl*) {
-    return false;
-}
-
 VANTOR_PENDING CameraExportResult parseCamera(RenderParams&, IMaxSettings&, IScene&) {
     CameraExportResult result;
     return result;

@@ -56,6 +56,12 @@ MtlState buildNodeDisplacement(INode* node, Mtl* material, Mtl* displacementSour
                                TimeValue t);
 
 /// Whether `material` keeps its own look under the render's material override.
-bool isPreservedUnderOverride(const RenderParams& params, Mtl* material);
+bool isPreservedUnderOverride(const RenderParams& params, ::Mtl* material);
+/// The glass tests of the system's physical material and of the other renderer's material (false for any other
+/// class): more than 5 % of the light passes in some channel after the reflection.
+bool isGlassMtl(::Mtl& material, const RenderParams& params);
+bool isGlassOrvoMtl(::Mtl& material, const RenderParams& params);
+/// The mean dielectric reflectance over four incidence angles at the index of refraction `n` (at least 1).
+f32 meanFresnelReflectance(f32 n);
 
 } // namespace Tulmar::Vantor

@@ -34,6 +34,16 @@ SharedPtr<IMaterialHandle> convertShadowCatcherMtl(const MaterialFactory& factor
 SharedPtr<IMaterialHandle> convertVolumeMtl(const MaterialFactory& factory, ::Mtl& material, RayVisibility visibility,
                                             INode* node);
 
+// 3ds Max's own materials, read through their blocks.
+SharedPtr<IMaterialHandle> convertMaxPhysicalMtl(const MaterialFactory& factory, ::Mtl& material,
+                                                 RayVisibility visibility, INode* node);
+SharedPtr<IMaterialHandle> convertBlendMtl(const MaterialFactory& factory, ::Mtl& material, RayVisibility visibility,
+                                           INode* node, Optional<Rgb> overrideColour);
+SharedPtr<IMaterialHandle> convertDoubleSidedMtl(const MaterialFactory& factory, ::Mtl& material,
+                                                 RayVisibility visibility, INode* node, Optional<Rgb> overrideColour);
+SharedPtr<IMaterialHandle> convertTopBottomMtl(const MaterialFactory& factory, ::Mtl& material,
+                                               RayVisibility visibility, INode* node, Optional<Rgb> overrideColour);
+
 /// The G-buffer id of a material with an override parameter: the parameter, or the material's own id for -1.
 i32 gBufferIdOf(::Mtl& material, i32 overrideValue);
 

@@ -50,6 +50,16 @@ TEST_F(MaterialFactoryTest, EachClassReachesItsConverter) {
             return native != nullptr && test(native->data());
         };
     };
+    // The compound materials without sub-materials in use give an empty material of their name.
+    const auto named = [](::Mtl* material) {
+        for (const ParamID id : {2, 3, 8, 9}) {
+            material->GetParamBlock(0)->SetValue(id, 0, 0);
+        }
+        material->SetName(L"Compound");
+        return material;
+    };
+    const auto emptyNamed = nativeWith(
+        [](const NativeMtlData& d) { return d.get(d.common).get(CommonMtlData().name) == String(u"Compound"); });
     const auto isA = [](auto* typed) {
         return [](const SharedPtr<IMaterialHandle>& h) {
             return dynamic_cast<std::remove_pointer_t<decltype(typed)>*>(h.get()) != nullptr;
@@ -71,8 +81,12 @@ TEST_F(MaterialFactoryTest, EachClassReachesItsConverter) {
          nativeWith([](const NativeMtlData& d) { return d.get(d.medium) != nullptr; })},
         {"shadow catcher", [this] { return blockMaterial(buildShadowCatcherBlock, SHADOW_CATCHER_MTL_ID); },
          isA(static_cast<ShadowCatcherMtlHandle*>(nullptr))},
-        {"3ds Max physical, not yet converted", [] { return hostMaterial(PHYSICAL_MATERIAL_CLASS_ID); }, unsupported},
-        {"blend, not yet converted", [] { return hostMaterial(MIXMAT_CLASS_ID); }, unsupported},
+        {"3ds Max physical", [] { return hostMaterial(PHYSICAL_MATERIAL_CLASS_ID); },
+         [](const SharedPtr<IMaterialHandle>& h) {
+             return dynamic_cast<NativeMtlHandle*>(h.get()) != nullptr ||
+                    dynamic_cast<LayeredMtlHandle*>(h.get()) != nullptr;
+         }},
+        {"blend", [named] { return named(hostMaterial(MIXMAT_CLASS_ID)); }, emptyNamed},
         {"portal", [] { return TestSupport::newPluginMaterial(PORTAL_MTL); },
          [](const SharedPtr<IMaterialHandle>& h) {
              auto* s = dynamic_cast<RaySwitcherMtlHandle*>(h.get());
@@ -89,8 +103,8 @@ TEST_F(MaterialFactoryTest, EachClassReachesItsConverter) {
          isA(static_cast<HairMtlHandle*>(nullptr))},
         {"skin", [this] { return blockMaterial(buildSkinBlock, SKIN_MTL_ID); },
          isA(static_cast<SkinMtlHandle*>(nullptr))},
-        {"top/bottom, not yet converted", [] { return hostMaterial(TOPBOTTOM_CLASS_ID); }, unsupported},
-        {"double sided, not yet converted", [] { return hostMaterial(DOUBLESIDED_CLASS_ID); }, unsupported},
+        {"top/bottom", [named] { return named(hostMaterial(TOPBOTTOM_CLASS_ID)); }, emptyNamed},
+        {"double sided", [named] { return named(hostMaterial(DOUBLESIDED_CLASS_ID)); }, emptyNamed},
         {"emissive", [] { return hostMaterial(EMISSIVE_MTL_CLASS_ID); },
          nativeWith([](const NativeMtlData& d) { return d.get(d.emission).get(EmissionData().enabled); })},
         {"other renderer's, not yet converted", [] { return hostMaterial(ORVO_MTL_CLASS_ID); }, unsupported},
