@@ -3,7 +3,6 @@
 // precedence at link time, and its entry here should then be deleted.
 
 #include "VantorMax/core/RendererServices.h"
-#include "VantorMax/parsers/MaterialFactory.h"
 
 #define VANTOR_PENDING [[gnu::weak]]
 
@@ -52,16 +51,6 @@ VANTOR_PENDING ITabDialogObject* renderSetupTabObject() {
     return nullptr;
 }
 
-VANTOR_PENDING MtlState buildNodeDisplacement(INode* node, Mtl* material, Mtl*, const Optional<Rgb> overrideColour,
-                                              TimeValue) {
-    MtlState state;
-    state.source = material != nullptr ? OpaqueHandle::of(material) : OpaqueHandle::of(node);
-    if (overrideColour && material == nullptr) {
-        state.colour = *overrideColour;
-    }
-    return state;
-}
-
 VANTOR_PENDING CameraExportResult parseCamera(RenderParams&, IMaxSettings&, IScene&) {
     CameraExportResult result;
     return result;
@@ -72,10 +61,6 @@ VANTOR_PENDING Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
 }
 
 VANTOR_PENDING void setupCustomMtlPreview(IRenderingCore&) {}
-
-VANTOR_PENDING bool hasDisplacementMap(Mtl*, TimeValue) {
-    return false;
-}
 
 VANTOR_PENDING std::unique_ptr<IRenderElementsHandler> createElementsHandler(IRenderingCore&, ISceneParser&) {
     return std::make_unique<NoElementsHandler>();

@@ -50,10 +50,13 @@ private:
 /// reports, the caller converts it anyway.
 void checkMultiSubNesting(::Mtl* subMaterial, ::Mtl* parent, const String& displayName, const RenderParams& renderer);
 
+class DisplacementCache;
+
 /// The material state of one slot of `node`: its material `material` (or the node itself), the displacement of
-/// `displacementSource` with the node's displacement modifier over it, and the node's ray visibility.
-MtlState buildNodeDisplacement(INode* node, Mtl* material, Mtl* displacementSource, Optional<Rgb> overrideColour,
-                               TimeValue t);
+/// `displacementSource` (from the parse's `cache`) with the node's displacement modifier over it, and the node's
+/// ray visibility.
+MtlState buildNodeDisplacement(INode* node, ::Mtl* material, ::Mtl* displacementSource, Optional<Rgb> overrideColour,
+                               TimeValue t, DisplacementCache& cache);
 
 /// Whether `material` keeps its own look under the render's material override.
 bool isPreservedUnderOverride(const RenderParams& params, ::Mtl* material);
