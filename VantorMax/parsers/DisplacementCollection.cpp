@@ -3,6 +3,7 @@
 #include "VantorMax/core/RenderedMaterial.h"
 #include "VantorMax/parsers/MtlParamReader.h"
 
+#include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxUtils/DisplacementMod/DisplacementMod.h"
 
 #include "maxsdk/StdMtls.h"
@@ -130,7 +131,7 @@ DisplacementSettings collectDisplacement(::Mtl* material, const TimeValue t) {
     } else if (id == RAY_SWITCH_MTL) {
         return collectDisplacement(rendered->GetSubMtl(readPblockIntValue(pb, 1604, t)), t);
     } else if (isOrvoMtl(*rendered)) {
-        IParamBlock2* const switches = rendered->GetParamBlock(3);
+        IParamBlock2* const switches = nthParamBlock(rendered, 3);
         try {
             if (switches != nullptr && readPblockInt(switches, 156, t)) {
                 Texmap* const map = getSubTexmapChecked(rendered, 13);

@@ -5,6 +5,8 @@
 #include "VantorMax/parsers/MaterialFactory.h"
 #include "VantorMax/parsers/MtlParamReader.h"
 
+#include "VantorMaxShared/SceneHelpers.h"
+
 #include "maxsdk/StdMtls.h"
 
 #include <algorithm>
@@ -91,7 +93,7 @@ bool isGlassMtl(::Mtl& material, const RenderParams& params) {
 
 bool isGlassOrvoMtl(::Mtl& material, const RenderParams& params) {
     const Class_ID id = material.ClassID();
-    IParamBlock2* const pb = material.GetParamBlock(0);
+    IParamBlock2* const pb = nthParamBlock(&material, 0);
     if (id != ORVO_MTL_CLASS_ID) {
         const bool missing = id == MISSING_MTL_CLASS_ID && material.SuperClassID() == 0xC00;
         if (!missing || pb == nullptr ||

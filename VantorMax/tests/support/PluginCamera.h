@@ -10,5 +10,7 @@ namespace Tulmar::Vantor::TestSupport {
 
 /// A material of the scene-objects plug-in's class `id`, made by its built library.
 ::Mtl* newPluginMaterial(const Class_ID& id);
+/// A modifier of the scene-objects plug-in's class `id`, made by its built library.
+Modifier* newPluginModifier(const Class_ID& id);
 
 } // namespace Tulmar::Vantor::TestSupport
