@@ -140,9 +140,11 @@ SharedPtr<IMaterialHandle> MaterialFactory::convertMaterial(::Mtl* material, con
     if (id == DOUBLESIDED_CLASS_ID) {
         return convertDoubleSidedMtl(*this, *rendered, visibility, node, overrideColour);
     }
-    // The other renderer's material is not converted yet.
     if (id == EMISSIVE_MTL_CLASS_ID) {
         return emissiveMaterial(*this, *rendered, node);
+    }
+    if (SharedPtr<IMaterialHandle> orvo = convertOrvoMtl(*this, *rendered, visibility, node)) {
+        return orvo;
     }
     return convertUnsupported(rendered, id, node);
 }

@@ -107,7 +107,7 @@ TEST_F(MaterialFactoryTest, EachClassReachesItsConverter) {
         {"double sided", [named] { return named(hostMaterial(DOUBLESIDED_CLASS_ID)); }, emptyNamed},
         {"emissive", [] { return hostMaterial(EMISSIVE_MTL_CLASS_ID); },
          nativeWith([](const NativeMtlData& d) { return d.get(d.emission).get(EmissionData().enabled); })},
-        {"other renderer's, not yet converted", [] { return hostMaterial(ORVO_MTL_CLASS_ID); }, unsupported},
+        {"other renderer's without its blocks", [] { return hostMaterial(ORVO_MTL_CLASS_ID); }, unsupported},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
