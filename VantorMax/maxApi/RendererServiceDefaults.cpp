@@ -3,7 +3,6 @@
 // precedence at link time, and its entry here should then be deleted.
 
 #include "VantorMax/core/RendererServices.h"
-#include "VantorMax/parsers/MaterialFactory.h"
 
 #define VANTOR_PENDING [[gnu::weak]]
 
@@ -51,20 +50,6 @@ VANTOR_PENDING ITabDialogObject* renderSetupTabObject() {
     return nullptr;
 }
 
-VANTOR_PENDING MtlState buildNodeDisplacement(INode* node, Mtl* material, Mtl*, const Optional<Rgb> overrideColour,
-                                              TimeValue) {
-    MtlState state;
-    state.source = material != nullptr ? OpaqueHandle::of(material) : OpaqueHandle::of(node);
-    if (overrideColour && material == nullptr) {
-        state.colour = *overrideColour;
-    }
-    return state;
-}
-
-VANTOR_PENDING bool isPreservedUnderOverride(const RenderParams&, Mtl*) {
-    return false;
-}
-
 VANTOR_PENDING void exportOwnCamera(::Object*, TimeValue, TimeValue, TimeValue, i32, IMaxSettings&, CameraData&) {}
 
 VANTOR_PENDING Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
@@ -72,11 +57,6 @@ VANTOR_PENDING Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
 }
 
 VANTOR_PENDING void setupCustomMtlPreview(IRenderingCore&) {}
-
-VANTOR_PENDING bool hasDisplacementMap(Mtl*, TimeValue) {
-    return false;
-}
-
 
 VANTOR_PENDING void sendRenderBeginTelemetry(Telemetry::RenderProtocol&, const IMaxSettings&, const RenderParams&) {}
 

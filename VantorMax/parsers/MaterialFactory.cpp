@@ -28,7 +28,6 @@ const Class_ID SKIN_MTL_CLASS_ID(0xbec41c73, 0x44cfde95);
 const Class_ID EMISSIVE_MTL_CLASS_ID(0x39e763da, 0x51ed61a0);
 const Class_ID MULTI_SUB_OBJECT_CLASS_ID(0x200, 0);
 constexpr i32 UNSUPPORTED_MTL_MESSAGE = 32;
-constexpr i32 MULTI_SUB_NESTING_MESSAGE = 30;
 
 /// A slot over a constant with no map: multiplier (1, 1, 1, 1), map-enabled, level 1, flag true, amount 1.
 MaterialMapSlot plainSlot(const Rgb& value) {
@@ -89,23 +88,6 @@ String classNameOf(::Mtl& material) {
 
 } // namespace
 
-TimeValue MaterialFactory::time() const {
-    return mRenderer->time;
-}
-
-bool MaterialFactory::inMaterialEditor() const {
-    return mRenderer->isMtlEditorRender();
-}
-
-SharedPtr<IMap> MaterialFactory::convertMap(Texmap* texmap, INode* node, const bool enabled) const {
-    return texmap != nullptr ? mMapConverter->convert(texmap, node, enabled) : nullptr;
-}
-
-ColorOrMap MaterialFactory::convertMaterialFor(INode* node, Texmap* texmap, const bool enabled,
-                                               const Rgb& colour) const {
-    return makeColorOrMap(colour, convertMap(texmap, node, true), enabled);
-}
-
 SharedPtr<IMaterialHandle> MaterialFactory::convertMaterial(::Mtl* material, const RayVisibility visibility,
                                                             INode* node, const Optional<Rgb> overrideColour) const {
     ::Mtl* const rendered = resolveRenderedMtl(material, time());
@@ -131,7 +113,12 @@ SharedPtr<IMaterialHandle> MaterialFactory::convertMaterial(::Mtl* material, con
     if (id == SHADOW_CATCHER_MTL_CLASS_ID) {
         return convertShadowCatcherMtl(*this, *rendered, visibility, node);
     }
-    // The 3ds Max physical (0x3d6b1cec, 0xdeadc001) and Blend (0x250, 0) materials are not converted yet.
+    if (id == PHYSICAL_MATERIAL_CLASS_ID) {
+        return convertMaxPhysicalMtl(*this, *rendered, visibility, node);
+    }
+    if (id == MIXMAT_CLASS_ID) {
+        return convertBlendMtl(*this, *rendered, visibility, node, overrideColour);
+    }
     if (id == PORTAL_MTL_CLASS_ID) {
         return portalMaterial();
     }
@@ -147,9 +134,17 @@ SharedPtr<IMaterialHandle> MaterialFactory::convertMaterial(::Mtl* material, con
     if (id == SKIN_MTL_CLASS_ID) {
         return convertSkinMtl(*this, *rendered, visibility, node);
     }
-    // Nor are the Top/Bottom (0x100, 0) and Double Sided (0x210, 0) materials and the other renderer's material.
+    if (id == TOPBOTTOM_CLASS_ID) {
+        return convertTopBottomMtl(*this, *rendered, visibility, node, overrideColour);
+    }
+    if (id == DOUBLESIDED_CLASS_ID) {
+        return convertDoubleSidedMtl(*this, *rendered, visibility, node, overrideColour);
+    }
     if (id == EMISSIVE_MTL_CLASS_ID) {
         return emissiveMaterial(*this, *rendered, node);
+    }
+    if (SharedPtr<IMaterialHandle> orvo = convertOrvoMtl(*this, *rendered, visibility, node)) {
+        return orvo;
     }
     return convertUnsupported(rendered, id, node);
 }
@@ -180,29 +175,6 @@ SharedPtr<IMaterialHandle> MaterialFactory::convertUnsupported(::Mtl* material, 
     switches.set(switches.refractMaterial, SharedPtr<IMaterialHandle>(unsupported));
     switches.set(switches.directMaterial, SharedPtr<IMaterialHandle>(unsupported));
     return switcher;
-}
-
-void checkMultiSubNesting(::Mtl* subMaterial, ::Mtl* parent, const String& displayName, const RenderParams& renderer) {
-    if (subMaterial == nullptr || !subMaterial->IsMultiMtl()) {
-        return;
-    }
-    reportMaterialProblem(renderer, parent, MULTI_SUB_NESTING_MESSAGE,
-                          u"Nesting 'Multi/Sub-Object' materials inside '" + displayName +
-                              u"' material is currently not supported.");
-}
-
-i32 gBufferIdOf(::Mtl& material, const i32 overrideValue) {
-    return overrideValue == -1 ? i32(material.GetGBufID()) : overrideValue;
-}
-
-void fillOwnCommonData(CommonMtlData& common, const MtlParamReader& reader, ::Mtl& material,
-                       const ParamID gBufferOverride, const SlotParamIds& opacity, const f32 nodeVisibility) {
-    const i32 gBufferId = gBufferIdOf(material, readPblockIntValue(reader.paramBlock, gBufferOverride, reader.time()));
-    const MaterialMapSlot opacitySlot = readTableSlot(reader, opacity, nodeVisibility);
-    common.set(common.renderElementPropagation, u8(0));
-    common.set(common.name, String(material.GetName().data()));
-    common.set(common.gBufferId, gBufferId);
-    common.set(common.opacity, opacitySlot);
 }
 
 } // namespace Tulmar::Vantor

@@ -50,12 +50,21 @@ private:
 /// reports, the caller converts it anyway.
 void checkMultiSubNesting(::Mtl* subMaterial, ::Mtl* parent, const String& displayName, const RenderParams& renderer);
 
+class DisplacementCache;
+
 /// The material state of one slot of `node`: its material `material` (or the node itself), the displacement of
-/// `displacementSource` with the node's displacement modifier over it, and the node's ray visibility.
-MtlState buildNodeDisplacement(INode* node, Mtl* material, Mtl* displacementSource, Optional<Rgb> overrideColour,
-                               TimeValue t);
+/// `displacementSource` (from the parse's `cache`) with the node's displacement modifier over it, and the node's
+/// ray visibility.
+MtlState buildNodeDisplacement(INode* node, ::Mtl* material, ::Mtl* displacementSource, Optional<Rgb> overrideColour,
+                               TimeValue t, DisplacementCache& cache);
 
 /// Whether `material` keeps its own look under the render's material override.
-bool isPreservedUnderOverride(const RenderParams& params, Mtl* material);
+bool isPreservedUnderOverride(const RenderParams& params, ::Mtl* material);
+/// The glass tests of the system's physical material and of the other renderer's material (false for any other
+/// class): more than 5 % of the light passes in some channel after the reflection.
+bool isGlassMtl(::Mtl& material, const RenderParams& params);
+bool isGlassOrvoMtl(::Mtl& material, const RenderParams& params);
+/// The mean dielectric reflectance over four incidence angles at the index of refraction `n` (at least 1).
+f32 meanFresnelReflectance(f32 n);
 
 } // namespace Tulmar::Vantor

@@ -1,33 +1,16 @@
 // The slot product and the evaluation rule of material slots, with the SlotMultiplyMap that carries a product of
-// two mapped slots, and its registration with the entity registry and the type database.
+// two mapped slots (registered with the other auxiliary maps).
 
 #include "VantorMax/parsers/MaterialSlotProduct.h"
 
 #include "tintlib/MaterialFactoryMaps.h"
 #include "tulmar/core/Exception.h"
-#include "tulmar/data/GroupRegistration.h"
 #include "vantor/scene/IShadeContext.h"
 
 namespace Tulmar {
 
-namespace {
-
 using Vantor::evalSlotColor;
 using Vantor::evalSlotMono;
-
-template <typename T> bool isA(const Entity& entity) {
-    return dynamic_cast<const T*>(&entity) != nullptr;
-}
-
-const String SLOT_MULTIPLY_MAP_CLASS_NAME = [] {
-    DataObjects::TypeDatabase::instance().addDelayedRegistrationCallback(
-        typeid(SlotMultiplyMap::Data), [] { return DataObjects::registerNativeGroup<SlotMultiplyMap::Data>(); },
-        DataObjects::RegistrationKind::GROUP_TYPE);
-    return Entity::registerClass(typeid(SlotMultiplyMap), isA<SlotMultiplyMap>,
-                                 [] { return EntityHolder<Entity>(makeShared<SlotMultiplyMap>()); });
-}();
-
-} // namespace
 
 RgbAlpha SlotMultiplyMap::evalColorImpl(const IShadeContext& context, MapCache* cache) const {
     Rgb colour = evalSlotColor(*mFirst, context, cache) * evalSlotColor(*mSecond, context, cache);

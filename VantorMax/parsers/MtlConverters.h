@@ -34,6 +34,25 @@ SharedPtr<IMaterialHandle> convertShadowCatcherMtl(const MaterialFactory& factor
 SharedPtr<IMaterialHandle> convertVolumeMtl(const MaterialFactory& factory, ::Mtl& material, RayVisibility visibility,
                                             INode* node);
 
+// 3ds Max's own materials, read through their blocks.
+SharedPtr<IMaterialHandle> convertMaxPhysicalMtl(const MaterialFactory& factory, ::Mtl& material,
+                                                 RayVisibility visibility, INode* node);
+SharedPtr<IMaterialHandle> convertBlendMtl(const MaterialFactory& factory, ::Mtl& material, RayVisibility visibility,
+                                           INode* node, Optional<Rgb> overrideColour);
+SharedPtr<IMaterialHandle> convertDoubleSidedMtl(const MaterialFactory& factory, ::Mtl& material,
+                                                 RayVisibility visibility, INode* node, Optional<Rgb> overrideColour);
+SharedPtr<IMaterialHandle> convertTopBottomMtl(const MaterialFactory& factory, ::Mtl& material,
+                                               RayVisibility visibility, INode* node, Optional<Rgb> overrideColour);
+
+/// The other renderer's material; empty for any other class, for missing blocks and for a parameter that cannot be
+/// read.
+SharedPtr<IMaterialHandle> convertOrvoMtl(const MaterialFactory& factory, ::Mtl& material, RayVisibility visibility,
+                                          INode* node);
+/// The slot with its constant (degrees) in turns.
+MaterialMapSlot rotationToTurns(const MaterialMapSlot& slot);
+/// A slot over a new Blinn-to-GGX map of `slot`.
+MaterialMapSlot wrapBlinnToGgx(const MaterialMapSlot& slot);
+
 /// The G-buffer id of a material with an override parameter: the parameter, or the material's own id for -1.
 i32 gBufferIdOf(::Mtl& material, i32 overrideValue);
 

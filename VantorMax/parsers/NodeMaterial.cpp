@@ -56,8 +56,8 @@ void SceneParser::convertNodeMaterial(Mtl* material, INode* node, const Instance
         if (override != nullptr && !isPreservedUnderOverride(mParams, own)) {
             converted = override->IsMultiMtl() ? getSlotMaterial(override, slot, t) : override;
         }
-        const MtlState state =
-            buildNodeDisplacement(node, converted, mParams.preserveDisplacement ? own : converted, instanceColour, t);
+        const MtlState state = buildNodeDisplacement(node, converted, mParams.preserveDisplacement ? own : converted,
+                                                     instanceColour, t, mDisplacementCache);
         lists.states.push(state);
         lists.displacements.push(state.displacement);
         if (SharedPtr<IMaterialHandle> cached = mMaterialCache.find(state)) {

@@ -84,6 +84,7 @@ void SceneParser::clearRenderState() {
     mConverter.reset();
     LockGuard guard(mMaterialLock);
     mMaterialCache.clear();
+    mDisplacementCache.clear();
 }
 
 std::vector<INode*> SceneParser::nodesWithObjectId() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VantorMax/core/RenderHost.h"
+#include "VantorMax/parsers/DisplacementCollection.h"
 #include "VantorMax/parsers/ExportRegistry.h"
 #include "VantorMax/parsers/MtlState.h"
 #include "VantorMax/parsers/NodeConversions.h"
@@ -152,6 +153,7 @@ private:
     /// Serialises material resolution and conversion on a cache miss.
     SimpleLock mMaterialLock;
     MaterialCache mMaterialCache;
+    DisplacementCache mDisplacementCache;
     NodeConversions mConversions;
     Stack<ParsedNode> mEntries;
     /// The FumeFX nodes already reported in this parse.

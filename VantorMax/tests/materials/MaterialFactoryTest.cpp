@@ -20,24 +20,6 @@ const Class_ID LAYERED_MTL(0x65486584, 0x8425554e);
 const Class_ID RAY_SWITCH_MTL(0x6816116a, 0xabe651de);
 const Class_ID PORTAL_MTL(0x76666506, 0x448ade9d);
 
-/// A standard material of a class of its own: the class test comes before every Class_ID but the first.
-class ForeignStdMat final : public StdMat2 {
-public:
-    Class_ID ClassID() override { return Class_ID(0x1234, 0x5678); }
-    float GetOpacity(TimeValue) override { return 1.f; }
-    void SetOpacity(float, TimeValue) override {}
-    void SetSelfIllumColorOn(BOOL) override {}
-    void SetSelfIllumColor(Color, TimeValue) override {}
-    long StdIDToChannel(long) override { return -1; }
-    float GetTexmapAmt(int, TimeValue) override { return 1.f; }
-    void SetTexmapAmt(int, float, TimeValue) override {}
-    void EnableMap(int, BOOL) override {}
-    Shader* GetShader() override { return nullptr; }
-    void Update(TimeValue, Interval&) override {}
-    void Reset() override {}
-    Interval Validity(TimeValue) override { return FOREVER; }
-};
-
 class MaterialFactoryTest : public MaterialFixture {
 protected:
     SharedPtr<IMaterialHandle> convert(::Mtl* material, INode* node = nullptr, RayVisibility visibility = {},
@@ -68,6 +50,16 @@ TEST_F(MaterialFactoryTest, EachClassReachesItsConverter) {
             return native != nullptr && test(native->data());
         };
     };
+    // The compound materials without sub-materials in use give an empty material of their name.
+    const auto named = [](::Mtl* material) {
+        for (const ParamID id : {2, 3, 8, 9}) {
+            material->GetParamBlock(0)->SetValue(id, 0, 0);
+        }
+        material->SetName(L"Compound");
+        return material;
+    };
+    const auto emptyNamed = nativeWith(
+        [](const NativeMtlData& d) { return d.get(d.common).get(CommonMtlData().name) == String(u"Compound"); });
     const auto isA = [](auto* typed) {
         return [](const SharedPtr<IMaterialHandle>& h) {
             return dynamic_cast<std::remove_pointer_t<decltype(typed)>*>(h.get()) != nullptr;
@@ -78,7 +70,7 @@ TEST_F(MaterialFactoryTest, EachClassReachesItsConverter) {
          nativeWith([](const NativeMtlData& d) { return d.get(d.alphaMode) == 4; })},
         {"standard", [] { return hostMaterial(DMTL_CLASS_ID); },
          nativeWith([](const NativeMtlData& d) { return d.get(d.fresnelIor).color.r == 999.f; })},
-        {"standard of another class", [] { return new ForeignStdMat(); },
+        {"standard of another class", [] { return new OwnClassStdMat(); },
          nativeWith([](const NativeMtlData& d) { return d.get(d.fresnelIor).color.r == 999.f; })},
         {"light", [] { return TestSupport::newPluginMaterial(LIGHT_MTL); },
          [](const SharedPtr<IMaterialHandle>& h) {
@@ -89,8 +81,12 @@ TEST_F(MaterialFactoryTest, EachClassReachesItsConverter) {
          nativeWith([](const NativeMtlData& d) { return d.get(d.medium) != nullptr; })},
         {"shadow catcher", [this] { return blockMaterial(buildShadowCatcherBlock, SHADOW_CATCHER_MTL_ID); },
          isA(static_cast<ShadowCatcherMtlHandle*>(nullptr))},
-        {"3ds Max physical, not yet converted", [] { return hostMaterial(PHYSICAL_MATERIAL_CLASS_ID); }, unsupported},
-        {"blend, not yet converted", [] { return hostMaterial(MIXMAT_CLASS_ID); }, unsupported},
+        {"3ds Max physical", [] { return hostMaterial(PHYSICAL_MATERIAL_CLASS_ID); },
+         [](const SharedPtr<IMaterialHandle>& h) {
+             return dynamic_cast<NativeMtlHandle*>(h.get()) != nullptr ||
+                    dynamic_cast<LayeredMtlHandle*>(h.get()) != nullptr;
+         }},
+        {"blend", [named] { return named(hostMaterial(MIXMAT_CLASS_ID)); }, emptyNamed},
         {"portal", [] { return TestSupport::newPluginMaterial(PORTAL_MTL); },
          [](const SharedPtr<IMaterialHandle>& h) {
              auto* s = dynamic_cast<RaySwitcherMtlHandle*>(h.get());
@@ -107,11 +103,11 @@ TEST_F(MaterialFactoryTest, EachClassReachesItsConverter) {
          isA(static_cast<HairMtlHandle*>(nullptr))},
         {"skin", [this] { return blockMaterial(buildSkinBlock, SKIN_MTL_ID); },
          isA(static_cast<SkinMtlHandle*>(nullptr))},
-        {"top/bottom, not yet converted", [] { return hostMaterial(TOPBOTTOM_CLASS_ID); }, unsupported},
-        {"double sided, not yet converted", [] { return hostMaterial(DOUBLESIDED_CLASS_ID); }, unsupported},
+        {"top/bottom", [named] { return named(hostMaterial(TOPBOTTOM_CLASS_ID)); }, emptyNamed},
+        {"double sided", [named] { return named(hostMaterial(DOUBLESIDED_CLASS_ID)); }, emptyNamed},
         {"emissive", [] { return hostMaterial(EMISSIVE_MTL_CLASS_ID); },
          nativeWith([](const NativeMtlData& d) { return d.get(d.emission).get(EmissionData().enabled); })},
-        {"other renderer's, not yet converted", [] { return hostMaterial(ORVO_MTL_CLASS_ID); }, unsupported},
+        {"other renderer's without its blocks", [] { return hostMaterial(ORVO_MTL_CLASS_ID); }, unsupported},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

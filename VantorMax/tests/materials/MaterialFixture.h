@@ -8,6 +8,7 @@
 
 #include "max.h"
 #include "maxsdk/ForeignPluginFakes.h"
+#include "maxsdk/StdMtls.h"
 #include "maxsdk/TexmapFake.h"
 
 #include "tulmar/thread/MainThread.h"
@@ -80,6 +81,25 @@ public:
 
 private:
     Class_ID mId;
+};
+
+/// A standard material of a class of its own and without a shader; its specular colour is white.
+class OwnClassStdMat final : public StdMat2 {
+public:
+    Class_ID ClassID() override { return Class_ID(0x1234, 0x5678); }
+    Color GetSpecular(int, BOOL) override { return Color(1.f, 1.f, 1.f); }
+    float GetOpacity(TimeValue) override { return 1.f; }
+    void SetOpacity(float, TimeValue) override {}
+    void SetSelfIllumColorOn(BOOL) override {}
+    void SetSelfIllumColor(Color, TimeValue) override {}
+    long StdIDToChannel(long) override { return -1; }
+    float GetTexmapAmt(int, TimeValue) override { return 1.f; }
+    void SetTexmapAmt(int, float, TimeValue) override {}
+    void EnableMap(int, BOOL) override {}
+    Shader* GetShader() override { return nullptr; }
+    void Update(TimeValue, Interval&) override {}
+    void Reset() override {}
+    Interval Validity(TimeValue) override { return FOREVER; }
 };
 
 /// Builds a block descriptor parameter by parameter (names are generated from the ids).

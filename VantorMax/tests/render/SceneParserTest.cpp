@@ -46,7 +46,7 @@ Texmap* const DISPLACEMENT_MAP = reinterpret_cast<Texmap*>(0x1000);
 } // namespace
 
 // The material states of this test program: a displacement map with the node's listed amount.
-MtlState buildNodeDisplacement(INode* node, Mtl* material, Mtl*, Optional<Rgb>, TimeValue) {
+MtlState buildNodeDisplacement(INode* node, Mtl* material, Mtl*, Optional<Rgb>, TimeValue, DisplacementCache&) {
     MtlState state;
     state.source = material != nullptr ? OpaqueHandle::of(material) : OpaqueHandle::of(node);
     std::lock_guard<std::mutex> guard(gConversionsMutex);

@@ -56,6 +56,10 @@ bool registerPluginClasses() {
     return static_cast<::Object*>(newPluginObject(CAMERA_CLASS_ID, VANTOR_CAM_CLASS_ID));
 }
 
+Modifier* newPluginModifier(const Class_ID& id) {
+    return static_cast<Modifier*>(newPluginObject(OSM_CLASS_ID, id));
+}
+
 ::Mtl* newPluginMaterial(const Class_ID& id) {
     return static_cast<::Mtl*>(newPluginObject(MATERIAL_CLASS_ID, id));
 }

@@ -10,6 +10,8 @@ namespace Tulmar::Vantor::TestSupport {
 
 /// A material of the scene-objects plug-in's class `id`, made by its built library.
 ::Mtl* newPluginMaterial(const Class_ID& id);
+/// A modifier of the scene-objects plug-in's class `id`, made by its built library.
+Modifier* newPluginModifier(const Class_ID& id);
 
 /// Makes every class of the scene-objects plug-in's built library known to 3ds Max (after its LibInitialize), so
 /// that CreateInstance makes them; once per process. False when the library did not load.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "VantorMax/parsers/MtlState.h"
+
+#include "max.h"
+
+#include <map>
+
+namespace Tulmar::Vantor {
+
+/// How `material` displaces, at `t`: through the wrappers to the material that carries the displacement; the
+/// initial record (no map) for none.
+DisplacementSettings collectDisplacement(::Mtl* material, TimeValue t);
+
+/// Writes the settings of the displacement modifier `modifier` at `t` over `settings`.
+void applyDisplacementModifier(Modifier& modifier, TimeValue t, DisplacementSettings& settings);
+
+/// Stores `texmap` as the displacement map, looking through a vector-displacement wrapper.
+void unwrapDisplacementMap(Texmap* texmap, TimeValue t, DisplacementSettings& settings);
+
+/// The displacement of every material of one parse, collected once at the time of the first request.
+class DisplacementCache {
+public:
+    DisplacementSettings get(::Mtl* material, TimeValue t);
+    void clear() { mSettings.clear(); }
+
+private:
+    std::map<::Mtl*, DisplacementSettings> mSettings;
+};
+
+} // namespace Tulmar::Vantor
