@@ -4,11 +4,13 @@
 #include "TexmapFixture.h"
 
 #include "VantorMaxShared/maps/NormalMap.h"
+#include "VantorMaxShared/maps/RaySwitcherMap.h"
 #include "VantorMaxUtils/FractalTex/FractalTex.h"
 #include "VantorMaxUtils/FrontBackTex/FrontBackTex.h"
 #include "VantorMaxUtils/MixTex/MixTex.h"
 #include "VantorMaxUtils/MultiMapTex/MultiMapTex.h"
 #include "VantorMaxUtils/NormalTex/NormalTex.h"
+#include "VantorMaxUtils/RaySwitchTex/RaySwitchTex.h"
 #include "VantorMaxUtils/TonemapControlTex/TonemapControlTex.h"
 
 #include "tintlib/FractalMap.h"
@@ -50,6 +52,8 @@ std::vector<ClassCase> classCases() {
          1983712, false},
         {&multiMapTexClassDesc(), Class_ID(0xbaba3487, 0x30782624), u"VantorMultiMap", TEXMAP_CAT_COMP,
          L"MultiMapTexPb", 1983712, false},
+        {&raySwitchTexClassDesc(), Class_ID(0x26581a55, 0x5e138d35), u"VantorRaySwitch", TEXMAP_CAT_COMP,
+         L"RaySwitchTexPb", 1983712, false},
     };
 }
 
@@ -123,6 +127,7 @@ TEST(TexmapRegistrationTest, RenderCoreClassesAreCreatableByNameAndTheirGroupsKn
         {u"Tulmar::FractalMap", typeid(FractalMap::FractalMapData)},
         {u"Tulmar::NormalMap", typeid(NormalMap::NormalMapData)},
         {u"Tulmar::MultiMap", typeid(MultiMap::MultiMapData)},
+        {u"Tulmar::RaySwitcherMap", typeid(RaySwitcherMap::RaySwitcherMapData)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className.toUtf8().value());
