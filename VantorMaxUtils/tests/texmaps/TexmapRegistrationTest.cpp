@@ -5,6 +5,7 @@
 
 #include "VantorMaxShared/maps/NormalMap.h"
 #include "VantorMaxShared/maps/RaySwitcherMap.h"
+#include "VantorMaxShared/maps/UserPropertyMap.h"
 #include "VantorMaxUtils/FractalTex/FractalTex.h"
 #include "VantorMaxUtils/FrontBackTex/FrontBackTex.h"
 #include "VantorMaxUtils/MixTex/MixTex.h"
@@ -12,6 +13,7 @@
 #include "VantorMaxUtils/NormalTex/NormalTex.h"
 #include "VantorMaxUtils/RaySwitchTex/RaySwitchTex.h"
 #include "VantorMaxUtils/TonemapControlTex/TonemapControlTex.h"
+#include "VantorMaxUtils/UserPropertyTex/UserPropertyTex.h"
 
 #include "tintlib/FractalMap.h"
 #include "tintlib/MaterialFactoryMaps.h"
@@ -54,6 +56,8 @@ std::vector<ClassCase> classCases() {
          L"MultiMapTexPb", 1983712, false},
         {&raySwitchTexClassDesc(), Class_ID(0x26581a55, 0x5e138d35), u"VantorRaySwitch", TEXMAP_CAT_COMP,
          L"RaySwitchTexPb", 1983712, false},
+        {&userPropertyTexClassDesc(), Class_ID(0x16841681, 0x98435138), u"VantorUserProperty", TEXMAP_CAT_COMP,
+         L"VantorUserPropertyTexPb", 1983712, false},
     };
 }
 
@@ -128,6 +132,7 @@ TEST(TexmapRegistrationTest, RenderCoreClassesAreCreatableByNameAndTheirGroupsKn
         {u"Tulmar::NormalMap", typeid(NormalMap::NormalMapData)},
         {u"Tulmar::MultiMap", typeid(MultiMap::MultiMapData)},
         {u"Tulmar::RaySwitcherMap", typeid(RaySwitcherMap::RaySwitcherMapData)},
+        {u"Tulmar::UserPropertyMap", typeid(UserPropertyMap::UvwRandomizerData)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className.toUtf8().value());
