@@ -14,12 +14,14 @@
 #include "VantorMaxUtils/RaySwitchTex/RaySwitchTex.h"
 #include "VantorMaxUtils/TonemapControlTex/TonemapControlTex.h"
 #include "VantorMaxUtils/UserPropertyTex/UserPropertyTex.h"
+#include "VantorMaxUtils/WireTex/WireTex.h"
 
 #include "tintlib/FractalMap.h"
 #include "tintlib/MaterialFactoryMaps.h"
 #include "tintlib/MixMap.h"
 #include "tintlib/MultiMap.h"
 #include "tintlib/TonemapControlMap.h"
+#include "tintlib/WireframeMap.h"
 #include "tulmar/data/TypeDatabase.h"
 
 #include <typeindex>
@@ -58,6 +60,8 @@ std::vector<ClassCase> classCases() {
          L"RaySwitchTexPb", 1983712, false},
         {&userPropertyTexClassDesc(), Class_ID(0x16841681, 0x98435138), u"VantorUserProperty", TEXMAP_CAT_COMP,
          L"VantorUserPropertyTexPb", 1983712, false},
+        {&wireTexClassDesc(), Class_ID(0x6520786f, 0x321045b4), u"VantorWire", TEXMAP_CAT_3D, L"VantorWirePb", 1983712,
+         false},
     };
 }
 
@@ -133,6 +137,7 @@ TEST(TexmapRegistrationTest, RenderCoreClassesAreCreatableByNameAndTheirGroupsKn
         {u"Tulmar::MultiMap", typeid(MultiMap::MultiMapData)},
         {u"Tulmar::RaySwitcherMap", typeid(RaySwitcherMap::RaySwitcherMapData)},
         {u"Tulmar::UserPropertyMap", typeid(UserPropertyMap::UvwRandomizerData)},
+        {u"Tulmar::WireframeMap", typeid(WireframeMap::WireframeMapData)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className.toUtf8().value());
