@@ -1,7 +1,7 @@
 #include "VantorMaxUtils/MultiMapTex/MultiMapTex.h"
 
 #include "VantorMaxShared/TexmapChecks.h"
-#include "VantorMaxShared/maps/TexmapToIMapConverter.h"
+#include "VantorMaxShared/ColorOrMapParams.h"
 #include "VantorMaxUtils/BitmapTex/BitmapTex.h"
 #include "VantorMaxUtils/Common/BlockParams.h"
 
@@ -222,12 +222,8 @@ SharedPtr<IMap> MultiMapTex::convertToIMap(const TimeValue t, ConversionContext&
     MultiMap::MultiMapData& data = map->data();
     const int items = std::min(pblock->GetInt(ITEMS, t), MULTI_MAP_SLOTS);
     for (int i = 0; i < items; ++i) {
-        Texmap* texmap = nullptr;
-        Interval valid = FOREVER;
-        pblock->GetValue(TEXMAPS, t, texmap, valid, i);
         const Point3 color = pblock->GetPoint3(COLORS, t, i);
-        const SharedPtr<IMap> converted =
-            texmap && context.converter ? context.converter->convert(texmap, context.owner, true) : nullptr;
+        const SharedPtr<IMap> converted = convertMapParam(pblock, context, t, TEXMAPS, i);
         data.append(data.slots, MultiMap::MapSlot{ColorOrMap(Rgb(color.x, color.y, color.z, 1.f), converted, true),
                                                   pblock->GetFloat(FREQUENCY, t, i)});
     }

@@ -12,6 +12,8 @@
 #include "VantorMaxUtils/MultiMapTex/MultiMapTex.h"
 #include "VantorMaxUtils/NormalTex/NormalTex.h"
 #include "VantorMaxUtils/RaySwitchTex/RaySwitchTex.h"
+#include "VantorMaxUtils/SelectTex/SelectMap.h"
+#include "VantorMaxUtils/SelectTex/SelectTex.h"
 #include "VantorMaxUtils/TonemapControlTex/TonemapControlTex.h"
 #include "VantorMaxUtils/UserPropertyTex/UserPropertyTex.h"
 #include "VantorMaxUtils/WireTex/WireTex.h"
@@ -62,6 +64,8 @@ std::vector<ClassCase> classCases() {
          L"VantorUserPropertyTexPb", 1983712, false},
         {&wireTexClassDesc(), Class_ID(0x6520786f, 0x321045b4), u"VantorWire", TEXMAP_CAT_3D, L"VantorWirePb", 1983712,
          false},
+        {&selectTexClassDesc(), Class_ID(0xd4cf13a9, 0x8a32110f), u"VantorSelect", TEXMAP_CAT_COMP, L"SelectTexPb",
+         20190225, false},
     };
 }
 
@@ -138,6 +142,7 @@ TEST(TexmapRegistrationTest, RenderCoreClassesAreCreatableByNameAndTheirGroupsKn
         {u"Tulmar::RaySwitcherMap", typeid(RaySwitcherMap::RaySwitcherMapData)},
         {u"Tulmar::UserPropertyMap", typeid(UserPropertyMap::UvwRandomizerData)},
         {u"Tulmar::WireframeMap", typeid(WireframeMap::WireframeMapData)},
+        {u"Tulmar::SelectMap", typeid(SelectMap::SelectMapData)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className.toUtf8().value());
