@@ -15,6 +15,7 @@
 #include "VantorMaxUtils/SelectTex/SelectMap.h"
 #include "VantorMaxUtils/SelectTex/SelectTex.h"
 #include "VantorMaxUtils/TonemapControlTex/TonemapControlTex.h"
+#include "VantorMaxUtils/TriplanarTex/TriplanarTex.h"
 #include "VantorMaxUtils/UserPropertyTex/UserPropertyTex.h"
 #include "VantorMaxUtils/WireTex/WireTex.h"
 
@@ -23,6 +24,7 @@
 #include "tintlib/MixMap.h"
 #include "tintlib/MultiMap.h"
 #include "tintlib/TonemapControlMap.h"
+#include "tintlib/TriplanarMap.h"
 #include "tintlib/WireframeMap.h"
 #include "tulmar/data/TypeDatabase.h"
 
@@ -66,6 +68,8 @@ std::vector<ClassCase> classCases() {
          false},
         {&selectTexClassDesc(), Class_ID(0xd4cf13a9, 0x8a32110f), u"VantorSelect", TEXMAP_CAT_COMP, L"SelectTexPb",
          20190225, false},
+        {&triplanarTexClassDesc(), Class_ID(0xff299530, 0x030c4bde), u"VantorTriplanar", TEXMAP_CAT_3D,
+         L"VantorTriplanarPb", 20161028, false},
     };
 }
 
@@ -143,6 +147,7 @@ TEST(TexmapRegistrationTest, RenderCoreClassesAreCreatableByNameAndTheirGroupsKn
         {u"Tulmar::UserPropertyMap", typeid(UserPropertyMap::UvwRandomizerData)},
         {u"Tulmar::WireframeMap", typeid(WireframeMap::WireframeMapData)},
         {u"Tulmar::SelectMap", typeid(SelectMap::SelectMapData)},
+        {u"Tulmar::TriplanarMap", typeid(TriplanarMap::TriplanarMapData)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className.toUtf8().value());
