@@ -17,6 +17,7 @@
 #include "VantorMaxUtils/TonemapControlTex/TonemapControlTex.h"
 #include "VantorMaxUtils/TriplanarTex/TriplanarTex.h"
 #include "VantorMaxUtils/UserPropertyTex/UserPropertyTex.h"
+#include "VantorMaxUtils/UvwRandomizerTex/UvwRandomizerTex.h"
 #include "VantorMaxUtils/WireTex/WireTex.h"
 
 #include "tintlib/FractalMap.h"
@@ -25,6 +26,7 @@
 #include "tintlib/MultiMap.h"
 #include "tintlib/TonemapControlMap.h"
 #include "tintlib/TriplanarMap.h"
+#include "tintlib/UvwRandomizerMap.h"
 #include "tintlib/WireframeMap.h"
 #include "tulmar/data/TypeDatabase.h"
 
@@ -70,6 +72,8 @@ std::vector<ClassCase> classCases() {
          20190225, false},
         {&triplanarTexClassDesc(), Class_ID(0xff299530, 0x030c4bde), u"VantorTriplanar", TEXMAP_CAT_3D,
          L"VantorTriplanarPb", 20161028, false},
+        {&uvwRandomizerTexClassDesc(), Class_ID(0x22ebf82c, 0xcaf50299), u"VantorUvwRandomizer", TEXMAP_CAT_2D,
+         L"UvwRandomizerTexPb", 20200715, false},
     };
 }
 
@@ -148,6 +152,7 @@ TEST(TexmapRegistrationTest, RenderCoreClassesAreCreatableByNameAndTheirGroupsKn
         {u"Tulmar::WireframeMap", typeid(WireframeMap::WireframeMapData)},
         {u"Tulmar::SelectMap", typeid(SelectMap::SelectMapData)},
         {u"Tulmar::TriplanarMap", typeid(TriplanarMap::TriplanarMapData)},
+        {u"Tulmar::UvwRandomizerMap", typeid(UvwRandomizerMap::UvwRandomizerData)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className.toUtf8().value());
