@@ -12,6 +12,7 @@
 #include "VantorMaxUtils/MultiMapTex/MultiMapTex.h"
 #include "VantorMaxUtils/NormalTex/NormalTex.h"
 #include "VantorMaxUtils/RaySwitchTex/RaySwitchTex.h"
+#include "VantorMaxUtils/RoundEdgesTex/RoundEdgesTex.h"
 #include "VantorMaxUtils/SelectTex/SelectMap.h"
 #include "VantorMaxUtils/SelectTex/SelectTex.h"
 #include "VantorMaxUtils/TonemapControlTex/TonemapControlTex.h"
@@ -24,6 +25,7 @@
 #include "tintlib/MaterialFactoryMaps.h"
 #include "tintlib/MixMap.h"
 #include "tintlib/MultiMap.h"
+#include "tintlib/RoundEdgesMap.h"
 #include "tintlib/TonemapControlMap.h"
 #include "tintlib/TriplanarMap.h"
 #include "tintlib/UvwRandomizerMap.h"
@@ -74,6 +76,8 @@ std::vector<ClassCase> classCases() {
          L"VantorTriplanarPb", 20161028, false},
         {&uvwRandomizerTexClassDesc(), Class_ID(0x22ebf82c, 0xcaf50299), u"VantorUvwRandomizer", TEXMAP_CAT_2D,
          L"UvwRandomizerTexPb", 20200715, false},
+        {&roundEdgesTexClassDesc(), Class_ID(0xcaca4382, 0x1928372d), u"VantorRoundEdges", TEXMAP_CAT_3D,
+         L"RoundEdgesTex", 1983715, false},
     };
 }
 
@@ -153,6 +157,7 @@ TEST(TexmapRegistrationTest, RenderCoreClassesAreCreatableByNameAndTheirGroupsKn
         {u"Tulmar::SelectMap", typeid(SelectMap::SelectMapData)},
         {u"Tulmar::TriplanarMap", typeid(TriplanarMap::TriplanarMapData)},
         {u"Tulmar::UvwRandomizerMap", typeid(UvwRandomizerMap::UvwRandomizerData)},
+        {u"Tulmar::RoundEdgesMap", typeid(RoundEdgesMap::RoundEdgesMapData)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className.toUtf8().value());
