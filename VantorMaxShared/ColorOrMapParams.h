@@ -21,6 +21,11 @@ ColorOrMap convertTexmapParamEnabled(IParamBlock2* pb, const ConversionContext& 
 ColorOrMap convertTexmapParamWithColor(IParamBlock2* pb, const ConversionContext& context, TimeValue t,
                                        const Rgb& color, ParamID texmapId, ParamID enableId);
 
+/// The texmap of entry `tab` of a texmap parameter at `t`, converted through the context's converter; empty
+/// without a texmap or a converter.
+SharedPtr<IMap> convertMapParam(IParamBlock2* pb, const ConversionContext& context, TimeValue t, ParamID texmapId,
+                                int tab = 0);
+
 /// Fills `record` for evaluation at shading time: the value's colour (alpha 1) and its mono value
 /// as a constant, or, when the value uses its map, that map, which is prepared once however many
 /// render threads meet it. A map that reports a constant value is replaced by that value.

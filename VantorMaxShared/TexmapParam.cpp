@@ -19,14 +19,6 @@ Rgb readColorParam(IParamBlock2* pb, const TimeValue t, const ParamID colorId) {
     return Rgb(value.r, value.g, value.b, 1.f);
 }
 
-SharedPtr<IMap> convertMapParam(IParamBlock2* pb, const ConversionContext& context, const TimeValue t,
-                                const ParamID texmapId) {
-    Interval valid = FOREVER;
-    Texmap* texmap = nullptr;
-    pb->GetValue(texmapId, t, texmap, valid);
-    return texmap ? context.converter->convert(texmap, context.owner, true) : nullptr;
-}
-
 /// A switch id of 0 names none: the map is always on.
 bool readSwitch(IParamBlock2* pb, const TimeValue t, const ParamID enableId) {
     if (enableId == 0) {
@@ -39,6 +31,14 @@ bool readSwitch(IParamBlock2* pb, const TimeValue t, const ParamID enableId) {
 }
 
 } // namespace
+
+SharedPtr<IMap> convertMapParam(IParamBlock2* pb, const ConversionContext& context, const TimeValue t,
+                                const ParamID texmapId, const int tab) {
+    Interval valid = FOREVER;
+    Texmap* texmap = nullptr;
+    pb->GetValue(texmapId, t, texmap, valid, tab);
+    return texmap && context.converter ? context.converter->convert(texmap, context.owner, true) : nullptr;
+}
 
 ColorOrMap convertTexmapParam(IParamBlock2* pb, const ConversionContext& context, const TimeValue t,
                               const ParamID colorId, const ParamID texmapId, const ParamID enableId) {

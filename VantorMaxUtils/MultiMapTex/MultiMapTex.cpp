@@ -1,7 +1,7 @@
 #include "VantorMaxUtils/MultiMapTex/MultiMapTex.h"
 
 #include "VantorMaxShared/TexmapChecks.h"
-#include "VantorMaxShared/maps/TexmapToIMapConverter.h"
+#include "VantorMaxShared/ColorOrMapParams.h"
 #include "VantorMaxUtils/BitmapTex/BitmapTex.h"
 #include "VantorMaxUtils/Common/BlockParams.h"
 
@@ -158,7 +158,7 @@ bool isHashMode(const int mode) {
 } // namespace
 
 MultiMapTex::MultiMapTex(ClassDesc2* desc)
-    : MapHolderTexmap(desc) {
+    : ForwardedDisplayTexmap(desc) {
     for (int i = 0; i < 6; ++i) {
         const auto linear = [](const int byte) { return std::pow(float(byte) / 255.f, 2.2f); };
         pblock->SetValue(COLORS, 0, Color(linear(PALETTE[i][0]), linear(PALETTE[i][1]), linear(PALETTE[i][2])), i);
@@ -195,24 +195,6 @@ Texmap* MultiMapTex::displayTexmap() {
     return nullptr;
 }
 
-BOOL MultiMapTex::SupportTexDisplay() {
-    Texmap* const map = displayTexmap();
-    return map ? map->SupportTexDisplay() : FALSE;
-}
-
-void MultiMapTex::ActivateTexDisplay(const BOOL on) {
-    MapHolderTexmap::ActivateTexDisplay(on);
-    if (Texmap* const map = displayTexmap()) {
-        map->ActivateTexDisplay(on);
-    }
-}
-
-BITMAPINFO* MultiMapTex::GetVPDisplayDIB(const TimeValue t, TexHandleMaker& maker, Interval& valid, const BOOL mono,
-                                         const int forceW, const int forceH) {
-    valid = FOREVER;
-    Texmap* const map = displayTexmap();
-    return map ? map->GetVPDisplayDIB(t, maker, valid, mono, forceW, forceH) : nullptr;
-}
 
 void MultiMapTex::batchLoad(const TimeValue t) {
     Stack<Io::Path> files = Wx::multiFilenameOpenDlg(GetCOREInterface()->GetMAXHWnd(), u"Select file(s)",
@@ -240,12 +222,8 @@ SharedPtr<IMap> MultiMapTex::convertToIMap(const TimeValue t, ConversionContext&
     MultiMap::MultiMapData& data = map->data();
     const int items = std::min(pblock->GetInt(ITEMS, t), MULTI_MAP_SLOTS);
     for (int i = 0; i < items; ++i) {
-        Texmap* texmap = nullptr;
-        Interval valid = FOREVER;
-        pblock->GetValue(TEXMAPS, t, texmap, valid, i);
         const Point3 color = pblock->GetPoint3(COLORS, t, i);
-        const SharedPtr<IMap> converted =
-            texmap && context.converter ? context.converter->convert(texmap, context.owner, true) : nullptr;
+        const SharedPtr<IMap> converted = convertMapParam(pblock, context, t, TEXMAPS, i);
         data.append(data.slots, MultiMap::MapSlot{ColorOrMap(Rgb(color.x, color.y, color.z, 1.f), converted, true),
                                                   pblock->GetFloat(FREQUENCY, t, i)});
     }

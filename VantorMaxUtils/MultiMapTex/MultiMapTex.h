@@ -2,7 +2,7 @@
 
 #include "VantorMaxShared/ClassDesc.h"
 #include "VantorMaxShared/DlgProcBase.h"
-#include "VantorMaxUtils/Common/MapHolderTexmap.h"
+#include "VantorMaxUtils/Common/ForwardedDisplayTexmap.h"
 
 namespace Tulmar::Vantor {
 
@@ -40,7 +40,7 @@ inline constexpr int SEED_SPINNER = 5831;
 
 /// The multi-map ("VantorMultiMap"): up to 100 slots (colour, map, frequency), of which the renderer picks one per
 /// object, primitive, material, instance, mesh element or id.
-class MultiMapTex : public MapHolderTexmap<MultiMapTex> {
+class MultiMapTex : public ForwardedDisplayTexmap<MultiMapTex> {
 public:
     /// The first six colours are the palette new maps start with.
     explicit MultiMapTex(ClassDesc2* desc);
@@ -53,13 +53,9 @@ public:
     /// "Color " and the number, which starts at 1 in the material-ID mode.
     MSTR GetSubTexmapSlotName(int i) override;
 
-    /// The viewport shows the first slot with a map.
-    BOOL SupportTexDisplay() override;
-    void ActivateTexDisplay(BOOL on) override;
-    BITMAPINFO* GetVPDisplayDIB(TimeValue t, TexHandleMaker& maker, Interval& valid, BOOL mono = FALSE,
-                                int forceW = 0, int forceH = 0) override;
-    /// The first map among the first "items" entries at time 0; null when every one is empty.
-    Texmap* displayTexmap();
+    /// The viewport shows the first slot with a map: the first map among the first "items" entries at time 0;
+    /// null when every one is empty.
+    Texmap* displayTexmap() override;
 
     /// Loads image files into bitmap maps of the first slots, asking for the files: at most 100, and at least two
     /// slots afterwards. Nothing changes when the dialog is cancelled.

@@ -1,6 +1,7 @@
 #include "TexmapFixture.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace TexmapTest {
 
@@ -20,7 +21,7 @@ int otherInt(const ParamDef& def) {
 }
 
 float otherFloat(const ParamDef& def) {
-    if (!hasRange(def)) {
+    if (!hasRange(def) || !std::isfinite(def.range_high.f - def.range_low.f)) {
         return def.def.f + 1.5f;
     }
     const float value = def.range_low.f + (def.range_high.f - def.range_low.f) * 0.375f;

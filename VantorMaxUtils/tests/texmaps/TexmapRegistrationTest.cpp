@@ -4,18 +4,32 @@
 #include "TexmapFixture.h"
 
 #include "VantorMaxShared/maps/NormalMap.h"
+#include "VantorMaxShared/maps/RaySwitcherMap.h"
+#include "VantorMaxShared/maps/UserPropertyMap.h"
 #include "VantorMaxUtils/FractalTex/FractalTex.h"
 #include "VantorMaxUtils/FrontBackTex/FrontBackTex.h"
 #include "VantorMaxUtils/MixTex/MixTex.h"
 #include "VantorMaxUtils/MultiMapTex/MultiMapTex.h"
 #include "VantorMaxUtils/NormalTex/NormalTex.h"
+#include "VantorMaxUtils/RaySwitchTex/RaySwitchTex.h"
+#include "VantorMaxUtils/RoundEdgesTex/RoundEdgesTex.h"
+#include "VantorMaxUtils/SelectTex/SelectMap.h"
+#include "VantorMaxUtils/SelectTex/SelectTex.h"
 #include "VantorMaxUtils/TonemapControlTex/TonemapControlTex.h"
+#include "VantorMaxUtils/TriplanarTex/TriplanarTex.h"
+#include "VantorMaxUtils/UserPropertyTex/UserPropertyTex.h"
+#include "VantorMaxUtils/UvwRandomizerTex/UvwRandomizerTex.h"
+#include "VantorMaxUtils/WireTex/WireTex.h"
 
 #include "tintlib/FractalMap.h"
 #include "tintlib/MaterialFactoryMaps.h"
 #include "tintlib/MixMap.h"
 #include "tintlib/MultiMap.h"
+#include "tintlib/RoundEdgesMap.h"
 #include "tintlib/TonemapControlMap.h"
+#include "tintlib/TriplanarMap.h"
+#include "tintlib/UvwRandomizerMap.h"
+#include "tintlib/WireframeMap.h"
 #include "tulmar/data/TypeDatabase.h"
 
 #include <typeindex>
@@ -50,6 +64,20 @@ std::vector<ClassCase> classCases() {
          1983712, false},
         {&multiMapTexClassDesc(), Class_ID(0xbaba3487, 0x30782624), u"VantorMultiMap", TEXMAP_CAT_COMP,
          L"MultiMapTexPb", 1983712, false},
+        {&raySwitchTexClassDesc(), Class_ID(0x26581a55, 0x5e138d35), u"VantorRaySwitch", TEXMAP_CAT_COMP,
+         L"RaySwitchTexPb", 1983712, false},
+        {&userPropertyTexClassDesc(), Class_ID(0x16841681, 0x98435138), u"VantorUserProperty", TEXMAP_CAT_COMP,
+         L"VantorUserPropertyTexPb", 1983712, false},
+        {&wireTexClassDesc(), Class_ID(0x6520786f, 0x321045b4), u"VantorWire", TEXMAP_CAT_3D, L"VantorWirePb", 1983712,
+         false},
+        {&selectTexClassDesc(), Class_ID(0xd4cf13a9, 0x8a32110f), u"VantorSelect", TEXMAP_CAT_COMP, L"SelectTexPb",
+         20190225, false},
+        {&triplanarTexClassDesc(), Class_ID(0xff299530, 0x030c4bde), u"VantorTriplanar", TEXMAP_CAT_3D,
+         L"VantorTriplanarPb", 20161028, false},
+        {&uvwRandomizerTexClassDesc(), Class_ID(0x22ebf82c, 0xcaf50299), u"VantorUvwRandomizer", TEXMAP_CAT_2D,
+         L"UvwRandomizerTexPb", 20200715, false},
+        {&roundEdgesTexClassDesc(), Class_ID(0xcaca4382, 0x1928372d), u"VantorRoundEdges", TEXMAP_CAT_3D,
+         L"RoundEdgesTex", 1983715, false},
     };
 }
 
@@ -123,6 +151,13 @@ TEST(TexmapRegistrationTest, RenderCoreClassesAreCreatableByNameAndTheirGroupsKn
         {u"Tulmar::FractalMap", typeid(FractalMap::FractalMapData)},
         {u"Tulmar::NormalMap", typeid(NormalMap::NormalMapData)},
         {u"Tulmar::MultiMap", typeid(MultiMap::MultiMapData)},
+        {u"Tulmar::RaySwitcherMap", typeid(RaySwitcherMap::RaySwitcherMapData)},
+        {u"Tulmar::UserPropertyMap", typeid(UserPropertyMap::UvwRandomizerData)},
+        {u"Tulmar::WireframeMap", typeid(WireframeMap::WireframeMapData)},
+        {u"Tulmar::SelectMap", typeid(SelectMap::SelectMapData)},
+        {u"Tulmar::TriplanarMap", typeid(TriplanarMap::TriplanarMapData)},
+        {u"Tulmar::UvwRandomizerMap", typeid(UvwRandomizerMap::UvwRandomizerData)},
+        {u"Tulmar::RoundEdgesMap", typeid(RoundEdgesMap::RoundEdgesMapData)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className.toUtf8().value());

@@ -3,6 +3,7 @@
 #include "tintlib/Randomizer.h"
 #include "tulmar/data/GroupObject.h"
 #include "tulmar/math/ColorOrMap.h"
+#include "tulmar/math/Vector2.h"
 #include "vantor/scene/IMap.h"
 
 namespace Tulmar {
@@ -34,6 +35,15 @@ public:
         DataObjects::PropertyLocator<bool> scaleLock{*this, u"scale_lock"};
         DataObjects::PropertyLocator<f32> tilingCount{*this, u"tiling_count", DataObjects::DefaultValue(1.f),
                                                       DataObjects::ClampToRange(1.f, 10000.f)};
+        // Kept for the renderer: the tiling is not applied here.
+        DataObjects::PropertyLocator<bool> tilingStochastic{*this, u"tiling_stochastic"};
+        DataObjects::PropertyLocator<f32> tilingBlending{*this, u"tiling_blending", DataObjects::DefaultValue(0.25f),
+                                                         DataObjects::ClampToRange(0.f, 1.f)};
+        DataObjects::PropertyLocator<bool> tilingHighQualityBlending{*this, u"tiling_highQualityBlending",
+                                                                     DataObjects::DefaultValue(true)};
+        DataObjects::PropertyLocator<i32> tilingMapChannel{*this, u"tiling_mapChannel"};
+        DataObjects::PropertyLocator<Vector2> tilingTileSize{*this, u"tiling_tileSize",
+                                                             DataObjects::DefaultValue(Vector2(1.f, 1.f))};
     };
 
     UvwRandomizerData& data() { return mData; }

@@ -38,6 +38,8 @@ public:
             DataObjects::ClampToRange(0.f, std::numeric_limits<f32>::infinity())};
         DataObjects::PropertyLocator<f32> vertexWidthScreen{
             *this, u"vertexWidthScreen", DataObjects::DefaultValue(0.3f), DataObjects::ClampToRange(0.f, 99.f)};
+        /// Kept for the renderer: the gradient from the edge and vertex colours towards the base is not drawn here.
+        DataObjects::PropertyLocator<f32> falloff{*this, u"falloff", DataObjects::ClampToRange(0.f, 1.f)};
     };
 
     WireframeMapData& data() { return mData; }
