@@ -1,15 +1,20 @@
 #include "VantorMaxUtils/DistanceTex/DistanceTex.h"
 
-#include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxShared/ColorOrMapParams.h"
+#include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 #include "VantorMaxUtils/Common/BlockParams.h"
 #include "VantorMaxUtils/DistanceTex/DistanceGeometry.h"
+
+#include "maxsdk/Modifier.h"
 
 #include "tintlib/DistanceMap.h"
 #include "tulmar/data/GroupRegistration.h"
 #include "tulmar/thread/MainThread.h"
 #include "vantor/scene/Sun.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace Tulmar::Vantor {
 
@@ -57,6 +62,38 @@ public:
 };
 
 NodeValidator validator;
+
+/// The scatter object's switch of its automatic viewport updates (its first block).
+constexpr ParamID SCATTER_AUTOMATIC_UPDATES = 414;
+/// Other makers' scatter and instancing objects, which evaluate their maps in the viewport.
+const Class_ID FOREIGN_VIEWPORT_USERS[] = {Class_ID(0x79fe41c2, 0x1d7b4fb1), Class_ID(0x39712def, 0x10a72959),
+                                           Class_ID(0x22c14099, 0x358a09fe)};
+
+/// Stops at the first dependent of the map that evaluates it in the viewport, so that the map shows the listed nodes
+/// as they are now. Each kind is asked through its own interface: nothing reads a dependent's memory directly.
+class FindViewportUsersProc : public DependentEnumProc {
+public:
+    int proc(ReferenceMaker* maker) override {
+        found = isViewportUser(*maker);
+        return found ? 1 : 0;
+    }
+    bool found = false;
+
+private:
+    static bool isViewportUser(ReferenceMaker& maker) {
+        const Class_ID id = maker.ClassID();
+        if (id == VIEWPORT_MAP_USER_CLASS_ID) {
+            auto* const user = dynamic_cast<ViewportMapUser*>(&maker);
+            return user != nullptr && (user->flagWord() & VIEWPORT_MAP_USER_NO_VIEWPORT) == 0;
+        }
+        if (id == SCATTER_CLASS_ID || id == SCATTER_SECOND_CLASS_ID) {
+            IParamBlock2* const pb = maker.GetParamBlock(0);
+            return pb != nullptr && pb->GetInt(SCATTER_AUTOMATIC_UPDATES, 0) != 0;
+        }
+        return std::find(std::begin(FOREIGN_VIEWPORT_USERS), std::end(FOREIGN_VIEWPORT_USERS), id) !=
+               std::end(FOREIGN_VIEWPORT_USERS);
+    }
+};
 
 /// The list's buttons and captions follow the nodes: a change refreshes the whole rollout.
 class DistanceTexAccessor : public PBAccessor {
@@ -213,9 +250,15 @@ Stack<TriangleGeometry> DistanceTex::geometry() const {
     return mGeometry;
 }
 
+bool DistanceTex::hasViewportUser() {
+    FindViewportUsersProc users;
+    DoEnumDependents(&users);
+    return users.found;
+}
+
 SharedPtr<IMap> DistanceTex::convertToIMap(const TimeValue t, ConversionContext& context) {
     // Off the main thread the scene is not touched: the list of the last gathering serves.
-    if (mRendering && isMainThread()) {
+    if (isMainThread() && (mRendering || hasViewportUser())) {
         rebuildGeometry(t);
     }
     auto map = makeShared<DistanceMap>();
@@ -229,15 +272,13 @@ SharedPtr<IMap> DistanceTex::convertToIMap(const TimeValue t, ConversionContext&
     Texmap* scaleMap = nullptr;
     Interval ignored = FOREVER;
     pblock->GetValue(DISTANCE_SCALE_TEXMAP, t, scaleMap, ignored);
-    data.set(data.distanceScale,
-             ColorOrMap(Rgb(1.f, 1.f, 1.f, 1.f),
-                        scaleMap != nullptr && context.converter != nullptr
-                            ? context.converter->convert(scaleMap, context.owner, context.flag)
-                            : nullptr,
-                        pblock->GetInt(DISTANCE_SCALE_TEXMAP_ON, t) != 0));
+    data.set(data.distanceScale, ColorOrMap(Rgb(1.f, 1.f, 1.f, 1.f),
+                                            scaleMap != nullptr && context.converter != nullptr
+                                                ? context.converter->convert(scaleMap, context.owner, context.flag)
+                                                : nullptr,
+                                            pblock->GetInt(DISTANCE_SCALE_TEXMAP_ON, t) != 0));
     data.set(data.useColorInside, pblock->GetInt(USE_INSIDE, 0) != 0);
-    data.set(data.normalInsideDetection,
-             DistanceMap::InsideDetectionMode(getIntInRange(*pblock, INSIDE_MODE, t)));
+    data.set(data.normalInsideDetection, DistanceMap::InsideDetectionMode(getIntInRange(*pblock, INSIDE_MODE, t)));
     distanceTexBlockDesc().InvalidateUI();
     return map;
 }

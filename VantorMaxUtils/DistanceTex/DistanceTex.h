@@ -57,6 +57,8 @@ public:
 
     /// Empties the geometry list and gathers the listed nodes' geometry at `t` in world space. Main thread.
     void rebuildGeometry(TimeValue t);
+    /// Whether a dependent evaluates the map in the viewport (it then shows the listed nodes as they are now).
+    bool hasViewportUser();
     /// A copy of the list of the last gathering.
     Stack<TriangleGeometry> geometry() const;
     /// Whether the last gathering cut a scatter object at the record limit (the rollout's warning).

@@ -5,6 +5,8 @@
 
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 
+#include "maxsdk/Modifier.h"
+
 #include "tintlib/DistanceMap.h"
 
 #include "tulmar/thread/MainThread.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -159,8 +162,8 @@ TEST_F(DistanceTexTest, ConvertsTheBlockWithUseInsideAtTimeZeroAndTheInsideModeI
 }
 
 TEST_F(DistanceTexTest, BlocksOfTheFirstInsideDetectionLoadTheFastMode) {
-    for (const auto& [version, loaded] : {std::pair{DWORD(20160808), 0}, std::pair{DWORD(20190325), 1},
-                                          std::pair{DWORD(20160000), 1}}) {
+    for (const auto& [version, loaded] :
+         {std::pair{DWORD(20160808), 0}, std::pair{DWORD(20190325), 1}, std::pair{DWORD(20160000), 1}}) {
         SCOPED_TRACE(version);
         ParamBlockDesc2 older(0, L"VantorDistancePb", 0, nullptr, P_VERSION);
         older.SetVersion(version);
@@ -170,6 +173,94 @@ TEST_F(DistanceTexTest, BlocksOfTheFirstInsideDetectionLoadTheFastMode) {
         EXPECT_EQ(map->GetParamBlock(0)->GetInt(INSIDE_MODE), loaded);
         map->DeleteThis();
     }
+}
+
+} // namespace
+
+namespace {
+
+/// A dependent of the map of a chosen class, with a first block holding the scatter's "automaticUpdates" (414).
+class MapDependent : public ReferenceTarget {
+public:
+    explicit MapDependent(const Class_ID id)
+        : mId(id)
+        , mDesc(0, L"dependent", 0, nullptr, 0) {
+        mDesc.AddParam(414, L"automaticUpdates", TYPE_BOOL, 0, 0).Default(0);
+        mBlock = CreateParameterBlock2(&mDesc, nullptr);
+    }
+    ~MapDependent() override {
+        mBlock->DeleteAllRefs();
+        mBlock->DeleteThis();
+    }
+    Class_ID ClassID() override { return mId; }
+    IParamBlock2* GetParamBlock(int i) override { return i == 0 ? mBlock : nullptr; }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(const int i) override { return i == 0 ? mMap : nullptr; }
+    void SetReference(const int i, RefTargetHandle target) override {
+        if (i == 0) {
+            mMap = target;
+        }
+    }
+    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) override {
+        return REF_SUCCEED;
+    }
+
+private:
+    Class_ID mId;
+    ParamBlockDesc2 mDesc;
+    IParamBlock2* mBlock = nullptr;
+    RefTargetHandle mMap = nullptr;
+};
+
+TEST_F(DistanceTexTest, AMapShownInTheViewportGathersAgainAtEachConversion) {
+    // The map goes when its last dependent lets it go: the scene keeps it meanwhile.
+    SingleRefMaker scene;
+    scene.SetRef(mMap);
+    listTriangle(Matrix3());
+    struct Case {
+        const char* name;
+        std::function<ReferenceTarget*()> make;
+        bool gathers;
+    };
+    const auto viewportUser = [](const ULONG flags) {
+        return [flags]() -> ReferenceTarget* {
+            auto* const user = new ViewportMapUser();
+            user->setFlagWord(flags);
+            return user;
+        };
+    };
+    const auto dependent = [](const Class_ID id, const bool automaticUpdates) {
+        return [id, automaticUpdates]() -> ReferenceTarget* {
+            auto* const made = new MapDependent(id);
+            made->GetParamBlock(0)->SetValue(414, 0, automaticUpdates ? 1 : 0);
+            return made;
+        };
+    };
+    const Case cases[] = {
+        {"a viewport user", viewportUser(0), true},
+        {"a viewport user switched off", viewportUser(0x100), false},
+        {"a viewport user with other flags", viewportUser(0x200), true},
+        {"a scatter with automatic updates", dependent(Class_ID(0x63b20069, 0x325e5220), true), true},
+        {"the second scatter class", dependent(Class_ID(0x63b20069, 0x325e5221), true), true},
+        {"a scatter without", dependent(Class_ID(0x63b20069, 0x325e5220), false), false},
+        {"another maker's scatter", dependent(Class_ID(0x79fe41c2, 0x1d7b4fb1), false), true},
+        {"another maker's instancer", dependent(Class_ID(0x39712def, 0x10a72959), false), true},
+        {"another maker's multi-scatter", dependent(Class_ID(0x22c14099, 0x358a09fe), false), true},
+        {"any other dependent", dependent(Class_ID(0x7e57, 0x1), true), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReferenceTarget* const user = c.make();
+        user->ReplaceReference(0, mMap);
+        mMap->rebuildGeometry(0);
+        listTriangle(Matrix3());
+        EXPECT_EQ(convertedRecords(), c.gathers ? 2 : 1);
+        user->ReplaceReference(0, nullptr);
+        user->DeleteThis();
+        block()->Delete(NODES, 1, 1);
+    }
+    scene.SetRef(nullptr);
+    mMap = static_cast<DistanceTex*>(distanceTexClassDesc().Create());
 }
 
 } // namespace
