@@ -3,6 +3,8 @@
 #include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxUtils/DistanceTex/DistanceTex.h"
 
+#include "maxsdk/Particles.h"
+
 namespace Tulmar::Vantor {
 
 namespace {
@@ -22,8 +24,7 @@ TriangleGeometry record(const Point3& origin, const Point3& first, const Point3&
 }
 
 /// A segment is a degenerate triangle: its start and twice its direction.
-void appendSplineGeometry(Stack<TriangleGeometry>& records, ShapeObject& shape, const TimeValue t,
-                          const Matrix3& tm) {
+void appendSplineGeometry(Stack<TriangleGeometry>& records, ShapeObject& shape, const TimeValue t, const Matrix3& tm) {
     PolyShape lines;
     shape.MakePolyShape(t, lines, PSHAPE_BUILTIN_STEPS, FALSE);
     for (int l = 0; l < lines.numLines(); ++l) {
@@ -34,6 +35,22 @@ void appendSplineGeometry(Stack<TriangleGeometry>& records, ShapeObject& shape, 
             const Point3 start = tm.PointTransform(line.pts[size_t(i)].p);
             const Point3 direction = tm.PointTransform(line.pts[size_t((i + 1) % count)].p) - start;
             records.push(record(start, direction, direction));
+        }
+    }
+}
+
+/// Every particle with a shape adds that shape under the particle's own transform (the node's is not used).
+void appendParticleGeometry(Stack<TriangleGeometry>& records, ::Object& group, INode& node, const TimeValue t) {
+    IParticleObjectExt* const particles = GetParticleObjectExtInterface(&group);
+    if (particles == nullptr) {
+        return;
+    }
+    particles->UpdateParticles(&node, t);
+    for (int i = 0; i < particles->NumParticles(); ++i) {
+        Matrix3 tm;
+        if (Mesh* const shape = particles->GetParticleShapeByIndex(i);
+            shape && particles->GetParticleTMByIndex(i, tm)) {
+            appendMeshGeometry(records, *shape, tm);
         }
     }
 }
@@ -55,6 +72,10 @@ void appendNodeGeometry(Stack<TriangleGeometry>& records, INode& node, const Tim
     const Matrix3 tm = worldSpace ? node.GetObjTMAfterWSM(t) : Matrix3();
     ::Object* const object = node.EvalWorldState(t).obj;
     if (object == nullptr) {
+        return;
+    }
+    if (object->ClassID() == PARTICLEGROUP_CLASSID) {
+        appendParticleGeometry(records, *object, node, t);
         return;
     }
     if (object->CanConvertToType(splineShapeClassID)) {

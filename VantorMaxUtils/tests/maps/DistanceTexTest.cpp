@@ -6,6 +6,7 @@
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 
 #include "maxsdk/Modifier.h"
+#include "maxsdk/Particles.h"
 
 #include "tintlib/DistanceMap.h"
 
@@ -261,6 +262,59 @@ TEST_F(DistanceTexTest, AMapShownInTheViewportGathersAgainAtEachConversion) {
     }
     scene.SetRef(nullptr);
     mMap = static_cast<DistanceTex*>(distanceTexClassDesc().Create());
+}
+
+} // namespace
+
+namespace {
+
+/// A particle group of two particles: the first with a one-triangle shape moved by (10, 0, 0), the second without a
+/// shape.
+class ParticleGroup : public TriObject, public IParticleObjectExt {
+public:
+    ParticleGroup() {
+        shape.setNumVerts(3);
+        shape.setVert(0, 0.f, 0.f, 0.f);
+        shape.setVert(1, 1.f, 0.f, 0.f);
+        shape.setVert(2, 0.f, 1.f, 0.f);
+        shape.setNumFaces(1);
+        shape.faces[0].setVerts(0, 1, 2);
+    }
+    Class_ID ClassID() override { return PARTICLEGROUP_CLASSID; }
+    BaseInterface* GetInterface(const Interface_ID id) override {
+        return id == PARTICLEOBJECTEXT_INTERFACE ? static_cast<IParticleObjectExt*>(this) : TriObject::GetInterface(id);
+    }
+    bool UpdateParticles(INode*, const TimeValue t) override {
+        updatedAt = t;
+        return true;
+    }
+    int NumParticles() override { return 2; }
+    Mesh* GetParticleShapeByIndex(const int i) override { return i == 0 ? &shape : nullptr; }
+    bool GetParticleTMByIndex(const int i, Matrix3& tm) override {
+        tm = Matrix3();
+        tm.SetTrans(Point3(10.f * float(i + 1), 0.f, 0.f));
+        return i >= 0 && i < 2;
+    }
+    TimeValue GetParticleAgeByIndex(int) override { return 0; }
+    TimeValue GetParticleLifeSpanByIndex(int) override { return 0; }
+    Point3* GetParticleSpeedByIndex(int) override { return nullptr; }
+    Point3* GetParticlePositionByIndex(int) override { return nullptr; }
+
+    Mesh shape;
+    TimeValue updatedAt = -1;
+};
+
+TEST_F(DistanceTexTest, ParticlesAddTheirShapesUnderTheirOwnTransforms) {
+    auto* const group = new ParticleGroup;
+    Matrix3 nodeTm;
+    nodeTm.SetTrans(Point3(0.f, 0.f, 100.f));
+    listNode(group, nodeTm);
+    mMap->LoadMapFiles(160);
+    EXPECT_EQ(group->updatedAt, 160);
+    const Stack<TriangleGeometry> records = mMap->geometry();
+    ASSERT_EQ(records.size(), 1) << "a particle without a shape adds nothing";
+    EXPECT_EQ(records[0].corner(0), pos(10.f, 0.f, 0.f)) << "the node's transform is not used";
+    EXPECT_EQ(records[0].corner(1), pos(1.f, 0.f, 0.f));
 }
 
 } // namespace
