@@ -1,9 +1,13 @@
 #include "VantorMaxUtils/DistanceTex/DistanceGeometry.h"
 
+#include "VantorMaxShared/ScatterFpInterface.h"
 #include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxUtils/DistanceTex/DistanceTex.h"
 
 #include "maxsdk/Particles.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace Tulmar::Vantor {
 
@@ -11,8 +15,15 @@ namespace {
 
 const Class_ID PROXY_CLASS_ID(0x2b0264bc, 0x05ec07f5);
 
+void appendScatterGeometry(Stack<TriangleGeometry>& records, Scatter::FpInterface& scatter, TimeValue t,
+                           bool& scatterLimitReached);
+
 StaticArray<f32, 4> lane(const Point3& p) {
     return {p.x, p.y, p.z, 0.f};
+}
+
+Point3 point(const StaticArray<f32, 4>& lanes) {
+    return Point3(lanes[0], lanes[1], lanes[2]);
 }
 
 TriangleGeometry record(const Point3& origin, const Point3& first, const Point3& second) {
@@ -55,6 +66,50 @@ void appendParticleGeometry(Stack<TriangleGeometry>& records, ::Object& group, I
     }
 }
 
+/// Each instance adds its model's records (gathered once per model in the model's own space) under the instance
+/// transform, without the mirroring swap, up to the limit for the whole object.
+void appendScatterGeometry(Stack<TriangleGeometry>& records, Scatter::FpInterface& scatter, const TimeValue t,
+                           bool& scatterLimitReached) {
+    scatter.update(Interval(t, t), t);
+    const int instances = scatter.getInstanceCount();
+    if (instances <= 0) {
+        return;
+    }
+    const int modelCount = std::max(0, scatter.getModelCount());
+    std::vector<Stack<TriangleGeometry>> models(static_cast<size_t>(modelCount));
+    i64 total = 0;
+    for (int m = 0; m < modelCount; ++m) {
+        if (INode* const model = scatter.getModelNode(m)) {
+            bool nested = false;
+            appendNodeGeometry(models[size_t(m)], *model, t, false, nested);
+        }
+        total += i64(scatter.getInstanceCountOfModel(m, t)) * models[size_t(m)].size();
+    }
+    if (total > SCATTER_RECORD_LIMIT) {
+        scatterLimitReached = true;
+        total = SCATTER_RECORD_LIMIT;
+    }
+    records.reserve(i32(records.size() + total));
+    i64 left = total;
+    for (int i = 0; i < instances && left > 0; ++i) {
+        Scatter::FpInterface::InstanceRecord instance;
+        if (!scatter.getInstanceTransform(i, t, instance) || instance.size < 12 || instance.modelIndex < 0 ||
+            instance.modelIndex >= modelCount) {
+            continue;
+        }
+        const Matrix3& tm = instance.transform;
+        for (const TriangleGeometry& r : models[size_t(instance.modelIndex)]) {
+            if (left == 0) {
+                break;
+            }
+            const Point3 origin = tm.PointTransform(point(r.corners[0]));
+            records.push(
+                record(origin, tm.VectorTransform(point(r.corners[1])), tm.VectorTransform(point(r.corners[2]))));
+            --left;
+        }
+    }
+}
+
 } // namespace
 
 void appendMeshGeometry(Stack<TriangleGeometry>& records, const Mesh& mesh, const Matrix3& tm) {
@@ -68,10 +123,17 @@ void appendMeshGeometry(Stack<TriangleGeometry>& records, const Mesh& mesh, cons
     }
 }
 
-void appendNodeGeometry(Stack<TriangleGeometry>& records, INode& node, const TimeValue t, const bool worldSpace) {
+void appendNodeGeometry(Stack<TriangleGeometry>& records, INode& node, const TimeValue t, const bool worldSpace,
+                        bool& scatterLimitReached) {
     const Matrix3 tm = worldSpace ? node.GetObjTMAfterWSM(t) : Matrix3();
     ::Object* const object = node.EvalWorldState(t).obj;
     if (object == nullptr) {
+        return;
+    }
+    if (object->ClassID() == SCATTER_CLASS_ID || object->ClassID() == SCATTER_SECOND_CLASS_ID) {
+        if (Scatter::FpInterface* const scatter = Scatter::scatterInterface(object)) {
+            appendScatterGeometry(records, *scatter, t, scatterLimitReached);
+        }
         return;
     }
     if (object->ClassID() == PARTICLEGROUP_CLASSID) {

@@ -36,10 +36,6 @@ RegisteredClassDesc<DistanceTex> classDesc(DISTANCE_TEX_CLASS_ID, TEXMAP_CLASS_I
 DistanceTexDlgProc dlgProc;
 NullView nullView;
 
-// The scatter object and its second class.
-const Class_ID SCATTER_CLASS_ID(0x63b20069, 0x325e5220);
-const Class_ID SCATTER_SECOND_CLASS_ID(0x63b20069, 0x325e5221);
-
 /// The distance is measured to meshes and splines: only nodes whose object gives one of them (or the system's light
 /// and scatter objects, which the render core turns into meshes) may be listed.
 class NodeValidator : public PBValidator {
@@ -235,14 +231,15 @@ Interval DistanceTex::Validity(const TimeValue t) {
 
 void DistanceTex::rebuildGeometry(const TimeValue t) {
     Stack<TriangleGeometry> gathered;
+    bool limitReached = false;
     for (int i = 0; i < pblock->Count(NODES); ++i) {
         if (INode* const node = listedNode(*pblock, t, i)) {
-            appendNodeGeometry(gathered, *node, t, true);
+            appendNodeGeometry(gathered, *node, t, true, limitReached);
         }
     }
     const std::lock_guard lock(mGeometryLock);
     mGeometry = std::move(gathered);
-    mScatterLimitReached = false;
+    mScatterLimitReached = limitReached;
 }
 
 Stack<TriangleGeometry> DistanceTex::geometry() const {

@@ -3,6 +3,8 @@
 
 #include "VantorMaxUtils/DistanceTex/DistanceTex.h"
 
+#include "VantorMaxShared/ScatterFpInterface.h"
+
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 
 #include "maxsdk/Modifier.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -315,6 +318,105 @@ TEST_F(DistanceTexTest, ParticlesAddTheirShapesUnderTheirOwnTransforms) {
     ASSERT_EQ(records.size(), 1) << "a particle without a shape adds nothing";
     EXPECT_EQ(records[0].corner(0), pos(10.f, 0.f, 0.f)) << "the node's transform is not used";
     EXPECT_EQ(records[0].corner(1), pos(1.f, 0.f, 0.f));
+}
+
+} // namespace
+
+namespace {
+
+/// A scatter object whose instances place models given as nodes.
+class ScatterDouble : public TriObject, public Scatter::FpInterface {
+public:
+    struct Instance {
+        int model;
+        Matrix3 tm;
+    };
+    Class_ID ClassID() override { return Class_ID(0x63b20069, 0x325e5220); }
+    BaseInterface* GetInterface(const Interface_ID id) override {
+        return id == Scatter::SCATTER_FP_INTERFACE_ID ? static_cast<Scatter::FpInterface*>(this)
+                                                      : TriObject::GetInterface(id);
+    }
+    FPInterfaceDesc* GetDesc() override { return nullptr; }
+    int update(Interval, const TimeValue t) override {
+        updatedAt = t;
+        return 0;
+    }
+    int getModelCount() override { return int(models.size()); }
+    INode* getModelNode(const int m) override { return m >= 0 && m < getModelCount() ? models[size_t(m)] : nullptr; }
+    int getInstanceCountOfModel(const int m, TimeValue) override {
+        return int(std::count_if(instances.begin(), instances.end(), [m](const Instance& i) { return i.model == m; }));
+    }
+    int getInstanceCount() override { return int(instances.size()); }
+    bool getInstanceTransform(const int index, TimeValue, InstanceRecord& record) override {
+        if (index < 0 || index >= getInstanceCount()) {
+            return false;
+        }
+        record.modelIndex = instances[size_t(index)].model;
+        record.transform = instances[size_t(index)].tm;
+        record.size = 64;
+        return true;
+    }
+
+    std::vector<INode*> models;
+    std::vector<Instance> instances;
+    TimeValue updatedAt = -1;
+};
+
+/// A node (not listed) with `faces` copies of the triangle (0, 0, 0), (1, 0, 0), (0, 1, 0).
+INode* modelNode(const int faces) {
+    TriObject* const object = CreateNewTriObject();
+    object->mesh.setNumVerts(3);
+    object->mesh.setVert(0, 0.f, 0.f, 0.f);
+    object->mesh.setVert(1, 1.f, 0.f, 0.f);
+    object->mesh.setVert(2, 0.f, 1.f, 0.f);
+    object->mesh.setNumFaces(faces);
+    for (int f = 0; f < faces; ++f) {
+        object->mesh.faces[size_t(f)].setVerts(0, 1, 2);
+    }
+    return GetCOREInterface()->CreateObjectNode(object);
+}
+
+Matrix3 moved(const float x, const float scaleX = 1.f) {
+    Matrix3 tm;
+    tm.SetRow(0, Point3(scaleX, 0.f, 0.f));
+    tm.SetTrans(Point3(x, 0.f, 0.f));
+    return tm;
+}
+
+TEST_F(DistanceTexTest, ScatterInstancesPlaceTheirModelsWithoutTheMirrorSwap) {
+    auto* const scatter = new ScatterDouble;
+    scatter->models = {modelNode(1)};
+    scatter->instances = {{0, moved(10.f)}, {0, moved(20.f, -1.f)}, {3, moved(30.f)}};
+    listNode(scatter, moved(1000.f));
+    mMap->LoadMapFiles(80);
+    EXPECT_EQ(scatter->updatedAt, 80);
+    const Stack<TriangleGeometry> records = mMap->geometry();
+    ASSERT_EQ(records.size(), 2) << "an instance of no model adds nothing";
+    EXPECT_EQ(records[0].corner(0), pos(10.f, 0.f, 0.f)) << "the instance transform, not the node's";
+    EXPECT_EQ(records[1].corner(0), pos(20.f, 0.f, 0.f));
+    EXPECT_EQ(records[1].corner(1), pos(-1.f, 0.f, 0.f)) << "a mirroring instance keeps the edges' order";
+    EXPECT_EQ(records[1].corner(2), pos(0.f, 1.f, 0.f));
+    EXPECT_FALSE(mMap->scatterLimitReached());
+}
+
+TEST_F(DistanceTexTest, AScatterAddsAtMostFiveMillionRecordsAndSaysSoUntilTheNextGathering) {
+    auto* const scatter = new ScatterDouble;
+    scatter->models = {modelNode(1000000)};
+    for (int i = 0; i < 10; ++i) {
+        scatter->instances.push_back({0, moved(float(i))});
+    }
+    listNode(scatter);
+    mMap->LoadMapFiles(0);
+    EXPECT_TRUE(mMap->scatterLimitReached());
+    {
+        const Stack<TriangleGeometry> records = mMap->geometry();
+        ASSERT_EQ(records.size(), 5000000);
+        EXPECT_EQ(records[4999999].corner(0), pos(4.f, 0.f, 0.f)) << "the first five instances";
+    }
+    block()->Delete(NODES, 0, 1);
+    mMap->LoadMapFiles(0);
+    EXPECT_FALSE(mMap->scatterLimitReached());
+    EXPECT_EQ(mMap->geometry().size(), 0);
 }
 
 } // namespace
