@@ -284,6 +284,77 @@ RegisteredClassDesc<DistanceTex>& distanceTexClassDesc() {
     return classDesc;
 }
 
+namespace {
+
+constexpr int LIST_BOX = 5001;
+constexpr int ADD_BUTTON = 5000;
+constexpr int REMOVE_BUTTON = 5002;
+constexpr int LIST_BUTTON = 5003;
+constexpr int INSIDE_CONTROLS[] = {6356, 6107, 16590, 16589};
+constexpr int SCATTER_WARNING_TEXT = 6372;
+
+} // namespace
+
+void DistanceTexDlgProc::onInitDialog(TimeValue, IParamBlock2* pb, const HWND hwnd) {
+    mList = std::make_unique<NodeListControl>();
+    mList->bind(hwnd, LIST_BOX, ADD_BUTTON, REMOVE_BUTTON, LIST_BUTTON, pb, NODES);
+    if (ICustButton* const add = mList->pickButton().button()) {
+        add->SetText(L"");
+    }
+}
+
+void DistanceTexDlgProc::onDestroy(TimeValue, IParamBlock2*, HWND) {
+    mList.reset();
+}
+
+void DistanceTexDlgProc::onCommand(TimeValue, IParamBlock2*, HWND, const WPARAM wParam, LPARAM) {
+    if (mList) {
+        mList->handleCommand(wParam);
+    }
+}
+
+void DistanceTexDlgProc::onPaint(const TimeValue t, IParamBlock2* pb, const HWND hwnd) {
+    if (!pb) {
+        return;
+    }
+    if (ICustButton* const list = GetICustButton(GetDlgItem(hwnd, LIST_BUTTON))) {
+        list->SetText(formatNodeListSummary(pb, NODES, 0, u"object", u"objects").toWide().c_str());
+        ReleaseICustButton(list);
+    }
+    const bool inside = pb->GetInt(USE_INSIDE, t) != 0;
+    for (const int id : INSIDE_CONTROLS) {
+        setControlEnabled(id, inside);
+    }
+    if (IParamMap2* const map = paramMap()) {
+        map->Enable(TEXMAP_INSIDE, inside);
+    }
+    auto* const owner = dynamic_cast<DistanceTex*>(pb->GetOwner());
+    setControlVisible(SCATTER_WARNING_TEXT, owner != nullptr && owner->scatterLimitReached());
+}
+
+void DistanceTexDlgProc::initTooltips(IParamMap2*) {
+    setParamTooltip(DISTANCE_SCALE_TEXMAP,
+                    u"When used, both near and far distances will be multiplied by the color values in the Distance "
+                    u"scale map. A value of 1 (white) means near and far distances will be unchanged, while lower "
+                    u"values will reduce both near and far distances.");
+    setParamTooltip(USE_INSIDE, u"When checked, a different color/texmap will be applied for points that are "
+                                u"'inside' (based on the shading normal) the 'Distance from' objects. When unchecked, "
+                                u"the same distance gradient as for outside objects will be used.");
+    setParamTooltip(DISTANCE_FAR,
+                    u"When all surfaces of any objects included in the 'Distance from' list are farther than this "
+                    u"distance, Color/texmap far will be used. For distances between near and far, a blend between "
+                    u"the near and far colors/texmaps will be used.");
+    setParamTooltip(DISTANCE_NEAR,
+                    u"When any surface of any objects included in the 'Distance from' list is closer than this "
+                    u"distance, Color/texmap near will be used. For distances between near and far, a blend between "
+                    u"the near and far colors/texmaps will be used.");
+    setParamTooltip(INSIDE_MODE,
+                    u"How to determine the inside of a mesh that we're measuring distance from:\n\n'Precise mode': "
+                    u"More robustly determines the inside of all meshes.\n'Fast mode': A bit faster mode which works "
+                    u"correctly only with simple meshes.\n\nGenerally you don't need to use the fast mode unless you "
+                    u"need to render older scenes.");
+}
+
 DistanceTexDlgProc& distanceTexDlgProc() {
     return dlgProc;
 }

@@ -76,6 +76,19 @@ protected:
         return data.get(data.distanceFrom).size();
     }
 
+    /// The map's rollout, painted.
+    IParamMap2* openRollout() {
+        IParamMap2* const rollout =
+            CreateCPParamMap2(block(), GetCOREInterface(), moduleInstance, MAKEINTRESOURCEW(6339),
+                              L"Vantor Distance Texmap", 0, &distanceTexDlgProc());
+        EXPECT_NE(rollout, nullptr);
+        SendMessageW(rollout->GetHWnd(), WM_PAINT, 0, 0);
+        return rollout;
+    }
+    static bool warningShown(IParamMap2* rollout) {
+        return (GetWindowLongW(GetDlgItem(rollout->GetHWnd(), 6372), GWL_STYLE) & WS_VISIBLE) != 0;
+    }
+
     MainThreadBinding mMainThread;
     DistanceTex* mMap = nullptr;
 };
@@ -408,6 +421,8 @@ TEST_F(DistanceTexTest, AScatterAddsAtMostFiveMillionRecordsAndSaysSoUntilTheNex
     listNode(scatter);
     mMap->LoadMapFiles(0);
     EXPECT_TRUE(mMap->scatterLimitReached());
+    IParamMap2* const rollout = openRollout();
+    EXPECT_TRUE(warningShown(rollout));
     {
         const Stack<TriangleGeometry> records = mMap->geometry();
         ASSERT_EQ(records.size(), 5000000);
@@ -417,6 +432,35 @@ TEST_F(DistanceTexTest, AScatterAddsAtMostFiveMillionRecordsAndSaysSoUntilTheNex
     mMap->LoadMapFiles(0);
     EXPECT_FALSE(mMap->scatterLimitReached());
     EXPECT_EQ(mMap->geometry().size(), 0);
+    SendMessageW(rollout->GetHWnd(), WM_PAINT, 0, 0);
+    EXPECT_FALSE(warningShown(rollout));
+    DestroyCPParamMap2(rollout);
+}
+
+TEST_F(DistanceTexTest, TheRolloutSummarisesTheListAndEnablesTheInsideControlsWithUseInside) {
+    IParamMap2* const rollout = openRollout();
+    const HWND hwnd = rollout->GetHWnd();
+    const auto caption = [hwnd] {
+        ICustButton* const button = GetICustButton(GetDlgItem(hwnd, 5003));
+        wchar_t text[64] = {};
+        button->GetText(text, 64);
+        ReleaseICustButton(button);
+        return std::wstring(text);
+    };
+    EXPECT_EQ(caption(), L"0 objects included...");
+    EXPECT_FALSE(warningShown(rollout));
+    listTriangle(Matrix3());
+    SendMessageW(hwnd, WM_PAINT, 0, 0);
+    EXPECT_EQ(caption(), L"1 object included...");
+    for (const bool inside : {false, true}) {
+        SCOPED_TRACE(inside);
+        block()->SetValue(USE_INSIDE, 0, inside ? 1 : 0);
+        SendMessageW(hwnd, WM_PAINT, 0, 0);
+        for (const int id : {6356, 6107, 16590, 16589, 6357}) {
+            EXPECT_EQ(IsWindowEnabled(GetDlgItem(hwnd, id)) != 0, inside) << id;
+        }
+    }
+    DestroyCPParamMap2(rollout);
 }
 
 } // namespace
