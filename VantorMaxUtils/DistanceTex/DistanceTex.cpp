@@ -230,15 +230,16 @@ Interval DistanceTex::Validity(const TimeValue t) {
 }
 
 void DistanceTex::rebuildGeometry(const TimeValue t) {
-    Stack<TriangleGeometry> gathered;
+    // Gathered in place under the lock: a conversion on a worker waits for the new list rather than taking the old
+    // one, and the list's storage is reused instead of a second list being built beside it.
+    const std::lock_guard lock(mGeometryLock);
+    mGeometry.clear();
     bool limitReached = false;
     for (int i = 0; i < pblock->Count(NODES); ++i) {
         if (INode* const node = listedNode(*pblock, t, i)) {
-            appendNodeGeometry(gathered, *node, t, true, limitReached);
+            appendNodeGeometry(mGeometry, *node, t, true, limitReached);
         }
     }
-    const std::lock_guard lock(mGeometryLock);
-    mGeometry = std::move(gathered);
     mScatterLimitReached = limitReached;
 }
 
