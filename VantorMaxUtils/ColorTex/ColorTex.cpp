@@ -122,8 +122,8 @@ AColor hexColor(const MCHAR* text) {
     unsigned value = 0;
     std::wistringstream(digits) >> std::hex >> value;
     constexpr float TO_UNIT = 0.003921569f;
-    return removeGamma(AColor(float(value >> 16) * TO_UNIT, float((value >> 8) & 255) * TO_UNIT,
-                              float(value & 255) * TO_UNIT, 0.f));
+    return removeGamma(
+        AColor(float(value >> 16) * TO_UNIT, float((value >> 8) & 255) * TO_UNIT, float(value & 255) * TO_UNIT, 0.f));
 }
 
 } // namespace
@@ -153,6 +153,80 @@ SharedPtr<IMap> ColorTex::convertToIMap(const TimeValue t, ConversionContext&) {
     data.set(data.color, Rgb(color.r, color.g, color.b, color.a));
     data.set(data.alpha, pblock->GetFloat(ALPHA, t));
     return map;
+}
+
+namespace {
+
+constexpr int PREVIEW_SWATCH = 5792;
+constexpr int PREVIEW_TEXT = 45000;
+constexpr int SOLID_SWATCH = 5468;
+constexpr int HDR_CONTROLS[] = {5477, 5478, 5470, 5472, 5464, 5466};
+constexpr int TEMPERATURE_CONTROLS[] = {5479, 5480};
+constexpr int HEX_EDIT = 5073;
+constexpr int LINEAR_CHECKBOX = 5071;
+
+} // namespace
+
+String srgbPreviewText(const AColor& clamped) {
+    const auto srgb = [](const float c) {
+        return String::fromInt(i32(std::lround(255.f * std::clamp(std::pow(c, 0.45454544f), 0.f, 1.f))));
+    };
+    return u"sRGB 8bit values:\nR: " + srgb(clamped.r) + u", G: " + srgb(clamped.g) + u", B: " + srgb(clamped.b);
+}
+
+void ColorTexDlgProc::onInitDialog(TimeValue, IParamBlock2*, const HWND hwnd) {
+    mPreview = GetIColorSwatch(GetDlgItem(hwnd, PREVIEW_SWATCH));
+    if (mPreview) {
+        mPreview->Disable();
+    }
+}
+
+void ColorTexDlgProc::onDestroy(TimeValue, IParamBlock2*, HWND) {
+    if (mPreview) {
+        ReleaseIColorSwatch(mPreview);
+        mPreview = nullptr;
+    }
+}
+
+void ColorTexDlgProc::onPaint(const TimeValue t, IParamBlock2* pb, HWND) {
+    if (!pb) {
+        return;
+    }
+    int method = pb->GetInt(METHOD, t);
+    if (method < 0 || method > 3) {
+        method = 0;
+    }
+    setControlEnabled(SOLID_SWATCH, method == 0);
+    for (const int id : HDR_CONTROLS) {
+        setControlEnabled(id, method == 1);
+    }
+    for (const int id : TEMPERATURE_CONTROLS) {
+        setControlEnabled(id, method == 2);
+    }
+    setControlEnabled(HEX_EDIT, method == 3);
+    setControlEnabled(LINEAR_CHECKBOX, method == 0 || method == 1);
+
+    const AColor c = colorTexColor(*pb, t);
+    const AColor clamped(std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f), 1.f);
+    if (mPreview) {
+        const auto byte = [](const float v) { return int(v * 255.f + 0.5f); };
+        mPreview->SetColor(RGB(byte(clamped.r), byte(clamped.g), byte(clamped.b)), FALSE);
+    }
+    SetWindowTextW(GetDlgItem(windowHandle(), PREVIEW_TEXT), srgbPreviewText(clamped).toWide().c_str());
+}
+
+void ColorTexDlgProc::initTooltips(IParamMap2*) {
+    setParamTooltip(
+        COLOR_HDR, u"Same as solid color, but with spinners allowing you to set values higher than 1 or lower than 0.");
+    setParamTooltip(ALPHA, u"Texture alpha to output. When used with VantorMtl, values lower than 1 will cause the "
+                           u"texture output to be mixed with the corresponding color slot.");
+    setParamTooltip(MULTIPLIER, u"Multiplies the result by a constant number.");
+    setParamTooltip(HEX_COLOR, u"Web hex color input (in form of #rrggbb). The leading pound character is optional.");
+    setParamTooltip(INPUT_IS_LINEAR,
+                    u"When unchecked, the input is assumed to be in gamma-corrected sRGB space, and gamma will be "
+                    u"removed from it.\n\nWhen using the Vantor improved color picker dialog, this option should be "
+                    u"checked unless you know what you are doing. Values entered in sRGB in the Vantor color picker "
+                    u"will be displayed correctly only when this checkbox is checked.");
 }
 
 RegisteredClassDesc<ColorTex>& colorTexClassDesc() {

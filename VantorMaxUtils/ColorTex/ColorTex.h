@@ -31,8 +31,21 @@ protected:
     SharedPtr<IMap> convertToIMap(TimeValue t, ConversionContext& context) override;
 };
 
-/// The procedure of the map's rollout.
-class ColorTexDlgProc : public DlgProcBase {};
+/// The procedure of the map's rollout: only the chosen way of giving the colour is editable, and the result (without
+/// the multiplier) shows in the preview swatch with its sRGB 8-bit values.
+class ColorTexDlgProc : public DlgProcBase {
+public:
+    void onInitDialog(TimeValue t, IParamBlock2* pb, HWND hwnd) override;
+    void onDestroy(TimeValue t, IParamBlock2* pb, HWND hwnd) override;
+    void onPaint(TimeValue t, IParamBlock2* pb, HWND hwnd) override;
+    void initTooltips(IParamMap2* map) override;
+
+private:
+    IColorSwatch* mPreview = nullptr;
+};
+
+/// The text under the preview swatch for a colour clamped to [0, 1]: its sRGB 8-bit values.
+String srgbPreviewText(const AColor& clamped);
 
 /// The map's colour at `t` from its block, before the multiplier: r, g, b and a fourth lane nothing downstream uses.
 AColor colorTexColor(IParamBlock2& block, TimeValue t);

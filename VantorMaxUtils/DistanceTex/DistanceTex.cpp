@@ -1,15 +1,20 @@
 #include "VantorMaxUtils/DistanceTex/DistanceTex.h"
 
-#include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxShared/ColorOrMapParams.h"
+#include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 #include "VantorMaxUtils/Common/BlockParams.h"
 #include "VantorMaxUtils/DistanceTex/DistanceGeometry.h"
+
+#include "maxsdk/Modifier.h"
 
 #include "tintlib/DistanceMap.h"
 #include "tulmar/data/GroupRegistration.h"
 #include "tulmar/thread/MainThread.h"
 #include "vantor/scene/Sun.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace Tulmar::Vantor {
 
@@ -30,10 +35,6 @@ RegisteredClassDesc<DistanceTex> classDesc(DISTANCE_TEX_CLASS_ID, TEXMAP_CLASS_I
                                            String(TEXMAP_CAT_3D), {}, 0);
 DistanceTexDlgProc dlgProc;
 NullView nullView;
-
-// The scatter object and its second class.
-const Class_ID SCATTER_CLASS_ID(0x63b20069, 0x325e5220);
-const Class_ID SCATTER_SECOND_CLASS_ID(0x63b20069, 0x325e5221);
 
 /// The distance is measured to meshes and splines: only nodes whose object gives one of them (or the system's light
 /// and scatter objects, which the render core turns into meshes) may be listed.
@@ -57,6 +58,38 @@ public:
 };
 
 NodeValidator validator;
+
+/// The scatter object's switch of its automatic viewport updates (its first block).
+constexpr ParamID SCATTER_AUTOMATIC_UPDATES = 414;
+/// Other makers' scatter and instancing objects, which evaluate their maps in the viewport.
+const Class_ID FOREIGN_VIEWPORT_USERS[] = {Class_ID(0x79fe41c2, 0x1d7b4fb1), Class_ID(0x39712def, 0x10a72959),
+                                           Class_ID(0x22c14099, 0x358a09fe)};
+
+/// Stops at the first dependent of the map that evaluates it in the viewport, so that the map shows the listed nodes
+/// as they are now. Each kind is asked through its own interface: nothing reads a dependent's memory directly.
+class FindViewportUsersProc : public DependentEnumProc {
+public:
+    int proc(ReferenceMaker* maker) override {
+        found = isViewportUser(*maker);
+        return found ? 1 : 0;
+    }
+    bool found = false;
+
+private:
+    static bool isViewportUser(ReferenceMaker& maker) {
+        const Class_ID id = maker.ClassID();
+        if (id == VIEWPORT_MAP_USER_CLASS_ID) {
+            auto* const user = dynamic_cast<ViewportMapUser*>(&maker);
+            return user != nullptr && (user->flagWord() & VIEWPORT_MAP_USER_NO_VIEWPORT) == 0;
+        }
+        if (id == SCATTER_CLASS_ID || id == SCATTER_SECOND_CLASS_ID) {
+            IParamBlock2* const pb = maker.GetParamBlock(0);
+            return pb != nullptr && pb->GetInt(SCATTER_AUTOMATIC_UPDATES, 0) != 0;
+        }
+        return std::find(std::begin(FOREIGN_VIEWPORT_USERS), std::end(FOREIGN_VIEWPORT_USERS), id) !=
+               std::end(FOREIGN_VIEWPORT_USERS);
+    }
+};
 
 /// The list's buttons and captions follow the nodes: a change refreshes the whole rollout.
 class DistanceTexAccessor : public PBAccessor {
@@ -197,15 +230,17 @@ Interval DistanceTex::Validity(const TimeValue t) {
 }
 
 void DistanceTex::rebuildGeometry(const TimeValue t) {
-    Stack<TriangleGeometry> gathered;
+    // Gathered in place under the lock: a conversion on a worker waits for the new list rather than taking the old
+    // one, and the list's storage is reused instead of a second list being built beside it.
+    const std::lock_guard lock(mGeometryLock);
+    mGeometry.clear();
+    bool limitReached = false;
     for (int i = 0; i < pblock->Count(NODES); ++i) {
         if (INode* const node = listedNode(*pblock, t, i)) {
-            appendNodeGeometry(gathered, *node, t, true);
+            appendNodeGeometry(mGeometry, *node, t, true, limitReached);
         }
     }
-    const std::lock_guard lock(mGeometryLock);
-    mGeometry = std::move(gathered);
-    mScatterLimitReached = false;
+    mScatterLimitReached = limitReached;
 }
 
 Stack<TriangleGeometry> DistanceTex::geometry() const {
@@ -213,9 +248,15 @@ Stack<TriangleGeometry> DistanceTex::geometry() const {
     return mGeometry;
 }
 
+bool DistanceTex::hasViewportUser() {
+    FindViewportUsersProc users;
+    DoEnumDependents(&users);
+    return users.found;
+}
+
 SharedPtr<IMap> DistanceTex::convertToIMap(const TimeValue t, ConversionContext& context) {
     // Off the main thread the scene is not touched: the list of the last gathering serves.
-    if (mRendering && isMainThread()) {
+    if (isMainThread() && (mRendering || hasViewportUser())) {
         rebuildGeometry(t);
     }
     auto map = makeShared<DistanceMap>();
@@ -229,21 +270,90 @@ SharedPtr<IMap> DistanceTex::convertToIMap(const TimeValue t, ConversionContext&
     Texmap* scaleMap = nullptr;
     Interval ignored = FOREVER;
     pblock->GetValue(DISTANCE_SCALE_TEXMAP, t, scaleMap, ignored);
-    data.set(data.distanceScale,
-             ColorOrMap(Rgb(1.f, 1.f, 1.f, 1.f),
-                        scaleMap != nullptr && context.converter != nullptr
-                            ? context.converter->convert(scaleMap, context.owner, context.flag)
-                            : nullptr,
-                        pblock->GetInt(DISTANCE_SCALE_TEXMAP_ON, t) != 0));
+    data.set(data.distanceScale, ColorOrMap(Rgb(1.f, 1.f, 1.f, 1.f),
+                                            scaleMap != nullptr && context.converter != nullptr
+                                                ? context.converter->convert(scaleMap, context.owner, context.flag)
+                                                : nullptr,
+                                            pblock->GetInt(DISTANCE_SCALE_TEXMAP_ON, t) != 0));
     data.set(data.useColorInside, pblock->GetInt(USE_INSIDE, 0) != 0);
-    data.set(data.normalInsideDetection,
-             DistanceMap::InsideDetectionMode(getIntInRange(*pblock, INSIDE_MODE, t)));
+    data.set(data.normalInsideDetection, DistanceMap::InsideDetectionMode(getIntInRange(*pblock, INSIDE_MODE, t)));
     distanceTexBlockDesc().InvalidateUI();
     return map;
 }
 
 RegisteredClassDesc<DistanceTex>& distanceTexClassDesc() {
     return classDesc;
+}
+
+namespace {
+
+constexpr int LIST_BOX = 5001;
+constexpr int ADD_BUTTON = 5000;
+constexpr int REMOVE_BUTTON = 5002;
+constexpr int LIST_BUTTON = 5003;
+constexpr int INSIDE_CONTROLS[] = {6356, 6107, 16590, 16589};
+constexpr int SCATTER_WARNING_TEXT = 6372;
+
+} // namespace
+
+void DistanceTexDlgProc::onInitDialog(TimeValue, IParamBlock2* pb, const HWND hwnd) {
+    mList = std::make_unique<NodeListControl>();
+    mList->bind(hwnd, LIST_BOX, ADD_BUTTON, REMOVE_BUTTON, LIST_BUTTON, pb, NODES);
+    if (ICustButton* const add = mList->pickButton().button()) {
+        add->SetText(L"");
+    }
+}
+
+void DistanceTexDlgProc::onDestroy(TimeValue, IParamBlock2*, HWND) {
+    mList.reset();
+}
+
+void DistanceTexDlgProc::onCommand(TimeValue, IParamBlock2*, HWND, const WPARAM wParam, LPARAM) {
+    if (mList) {
+        mList->handleCommand(wParam);
+    }
+}
+
+void DistanceTexDlgProc::onPaint(const TimeValue t, IParamBlock2* pb, const HWND hwnd) {
+    if (!pb) {
+        return;
+    }
+    if (ICustButton* const list = GetICustButton(GetDlgItem(hwnd, LIST_BUTTON))) {
+        list->SetText(formatNodeListSummary(pb, NODES, 0, u"object", u"objects").toWide().c_str());
+        ReleaseICustButton(list);
+    }
+    const bool inside = pb->GetInt(USE_INSIDE, t) != 0;
+    for (const int id : INSIDE_CONTROLS) {
+        setControlEnabled(id, inside);
+    }
+    if (IParamMap2* const map = paramMap()) {
+        map->Enable(TEXMAP_INSIDE, inside);
+    }
+    auto* const owner = dynamic_cast<DistanceTex*>(pb->GetOwner());
+    setControlVisible(SCATTER_WARNING_TEXT, owner != nullptr && owner->scatterLimitReached());
+}
+
+void DistanceTexDlgProc::initTooltips(IParamMap2*) {
+    setParamTooltip(DISTANCE_SCALE_TEXMAP,
+                    u"When used, both near and far distances will be multiplied by the color values in the Distance "
+                    u"scale map. A value of 1 (white) means near and far distances will be unchanged, while lower "
+                    u"values will reduce both near and far distances.");
+    setParamTooltip(USE_INSIDE, u"When checked, a different color/texmap will be applied for points that are "
+                                u"'inside' (based on the shading normal) the 'Distance from' objects. When unchecked, "
+                                u"the same distance gradient as for outside objects will be used.");
+    setParamTooltip(DISTANCE_FAR,
+                    u"When all surfaces of any objects included in the 'Distance from' list are farther than this "
+                    u"distance, Color/texmap far will be used. For distances between near and far, a blend between "
+                    u"the near and far colors/texmaps will be used.");
+    setParamTooltip(DISTANCE_NEAR,
+                    u"When any surface of any objects included in the 'Distance from' list is closer than this "
+                    u"distance, Color/texmap near will be used. For distances between near and far, a blend between "
+                    u"the near and far colors/texmaps will be used.");
+    setParamTooltip(INSIDE_MODE,
+                    u"How to determine the inside of a mesh that we're measuring distance from:\n\n'Precise mode': "
+                    u"More robustly determines the inside of all meshes.\n'Fast mode': A bit faster mode which works "
+                    u"correctly only with simple meshes.\n\nGenerally you don't need to use the fast mode unless you "
+                    u"need to render older scenes.");
 }
 
 DistanceTexDlgProc& distanceTexDlgProc() {

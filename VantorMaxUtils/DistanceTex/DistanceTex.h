@@ -2,11 +2,13 @@
 
 #include "VantorMaxShared/ClassDesc.h"
 #include "VantorMaxShared/DlgProcBase.h"
+#include "VantorMaxShared/NodeListControl.h"
 #include "VantorMaxUtils/Common/MapHolderTexmap.h"
 
 #include "tintlib/DistanceMap.h"
 #include "tulmar/core/Stack.h"
 
+#include <memory>
 #include <mutex>
 
 namespace Tulmar::Vantor {
@@ -57,6 +59,8 @@ public:
 
     /// Empties the geometry list and gathers the listed nodes' geometry at `t` in world space. Main thread.
     void rebuildGeometry(TimeValue t);
+    /// Whether a dependent evaluates the map in the viewport (it then shows the listed nodes as they are now).
+    bool hasViewportUser();
     /// A copy of the list of the last gathering.
     Stack<TriangleGeometry> geometry() const;
     /// Whether the last gathering cut a scatter object at the record limit (the rollout's warning).
@@ -75,7 +79,19 @@ private:
 };
 
 /// The procedure of the map's rollout.
-class DistanceTexDlgProc : public DlgProcBase {};
+class DistanceTexDlgProc : public DlgProcBase {
+public:
+    void onInitDialog(TimeValue t, IParamBlock2* pb, HWND hwnd) override;
+    void onDestroy(TimeValue t, IParamBlock2* pb, HWND hwnd) override;
+    void onCommand(TimeValue t, IParamBlock2* pb, HWND hwnd, WPARAM wParam, LPARAM lParam) override;
+    /// The "List..." caption summarises the list; the inside controls follow `useInside`, and the scatter warning
+    /// shows while the last gathering cut a scatter object.
+    void onPaint(TimeValue t, IParamBlock2* pb, HWND hwnd) override;
+    void initTooltips(IParamMap2* map) override;
+
+private:
+    std::unique_ptr<NodeListControl> mList;
+};
 
 RegisteredClassDesc<DistanceTex>& distanceTexClassDesc();
 DistanceTexDlgProc& distanceTexDlgProc();

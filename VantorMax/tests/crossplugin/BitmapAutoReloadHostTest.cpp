@@ -20,8 +20,7 @@ TEST(BitmapAutoReloadHostTest, TheLoadedPluginsControllerIsSuspendedAndResumed) 
     EXPECT_FALSE(suspendBitmapAutoReload()) << "no scene-objects plug-in yet";
 
     DllDir dlls;
-    const MaxStandIn::DllLoadResult loaded =
-        dlls.loadDll(std::filesystem::path(VANTOR_UTILS_LIBRARY).wstring());
+    const MaxStandIn::DllLoadResult loaded = dlls.loadDll(std::filesystem::path(VANTOR_UTILS_LIBRARY).wstring());
     ASSERT_TRUE(loaded.loaded()) << std::filesystem::path(loaded.error).string();
     BitmapTexReloadController* const controller = findBitmapTexReloadController();
     ASSERT_NE(controller, nullptr);

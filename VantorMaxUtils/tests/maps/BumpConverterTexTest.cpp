@@ -153,7 +153,8 @@ TEST(BumpConverterMapEntityTest, AnswersZeroUntilPreparedThenItsInputAndReleases
     holder = nullptr;
     EXPECT_TRUE(watch.expired()) << "the prepared input goes with its map";
     const DataObjects::GroupTypeDefinition* const group =
-        DataObjects::TypeDatabase::instance().lookupNativeGroupDefinition(typeid(BumpConverterMap::BumpConverterMapData));
+        DataObjects::TypeDatabase::instance().lookupNativeGroupDefinition(
+            typeid(BumpConverterMap::BumpConverterMapData));
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->version(), 1);
 }

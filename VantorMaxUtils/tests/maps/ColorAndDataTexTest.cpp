@@ -53,8 +53,12 @@ TEST_F(ColorTexTest, HexTextsIgnorePoundSpacesTabsAndCaseAndElseGiveRed) {
         float r, g, b;
     };
     const Case cases[] = {
-        {L"#ff8000", 1.f, 0.2195f, 0.f}, {L"ff8000", 1.f, 0.2195f, 0.f},    {L"FF 80 00", 1.f, 0.2195f, 0.f},
-        {L"#ff\t8000", 1.f, 0.2195f, 0.f}, {L" #FF8000 ", 1.f, 0.2195f, 0.f}, {L"#fff", 1.f, 0.f, 0.f},
+        {L"#ff8000", 1.f, 0.2195f, 0.f},
+        {L"ff8000", 1.f, 0.2195f, 0.f},
+        {L"FF 80 00", 1.f, 0.2195f, 0.f},
+        {L"#ff\t8000", 1.f, 0.2195f, 0.f},
+        {L" #FF8000 ", 1.f, 0.2195f, 0.f},
+        {L"#fff", 1.f, 0.f, 0.f},
         {L"", 1.f, 0.f, 0.f},
     };
     block().SetValue(METHOD, 0, 3);
@@ -76,9 +80,9 @@ TEST_F(ColorTexTest, SolidAndHdrColoursLoseGammaOnlyWhenNotLinearKeepingTheSign)
         bool linear;
         float r, g, b;
     };
-    for (const Case c : {Case{0, true, 0.5f, 0.5f, 0.5f}, Case{0, false, 0.2176f, 0.2176f, 0.2176f},
-                         Case{1, true, -0.5f, 2.f, 0.5f}, Case{1, false, -0.2176f, 4.5948f, 0.2176f},
-                         Case{7, false, 0.2176f, 0.2176f, 0.2176f}}) {
+    for (const Case c :
+         {Case{0, true, 0.5f, 0.5f, 0.5f}, Case{0, false, 0.2176f, 0.2176f, 0.2176f}, Case{1, true, -0.5f, 2.f, 0.5f},
+          Case{1, false, -0.2176f, 4.5948f, 0.2176f}, Case{7, false, 0.2176f, 0.2176f, 0.2176f}}) {
         SCOPED_TRACE(testing::Message() << "method " << c.method << ", linear " << c.linear);
         block().SetValue(METHOD, 0, c.method);
         block().SetValue(INPUT_IS_LINEAR, 0, c.linear);
@@ -124,7 +128,7 @@ TEST(DataTexTest, ScenesFromBeforeTheCurrentBlockRenumberTheMode) {
         int loaded;
     };
     const Case cases[] = {
-        {1983000, 12, 10}, {1983000, 2, 2}, {1983000, 5, 4},   {1983000, 9, 9},
+        {1983000, 12, 10}, {1983000, 2, 2},   {1983000, 5, 4}, {1983000, 9, 9},
         {1983000, 11, 9},  {1983713, 12, 12}, {1983813, 5, 5}, {1983814, 5, 4},
     };
     for (const Case& c : cases) {
@@ -137,6 +141,53 @@ TEST(DataTexTest, ScenesFromBeforeTheCurrentBlockRenumberTheMode) {
         EXPECT_EQ(loaded->GetParamBlock(0)->GetInt(DATA_TEX_MODE), c.loaded);
         loaded->DeleteThis();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ColorTexTest, TheRolloutEnablesTheChosenInputAndPreviewsTheColourWithoutTheMultiplier) {
+    IParamMap2* const rollout = CreateCPParamMap2(&block(), GetCOREInterface(), moduleInstance, MAKEINTRESOURCEW(5604),
+                                                  L"Vantor Solid Color Texmap", 0, &colorTexDlgProc());
+    ASSERT_NE(rollout, nullptr);
+    const HWND hwnd = rollout->GetHWnd();
+    const auto enabled = [hwnd](const int id) { return IsWindowEnabled(GetDlgItem(hwnd, id)) != 0; };
+    const struct {
+        int method;
+        bool swatch, hdr, temperature, hex, linear;
+    } cases[] = {
+        {0, true, false, false, false, true},
+        {1, false, true, false, false, true},
+        {2, false, false, true, false, false},
+        {3, false, false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        block().SetValue(METHOD, 0, c.method);
+        SendMessageW(hwnd, WM_PAINT, 0, 0);
+        EXPECT_EQ(enabled(5468), c.swatch);
+        for (const int id : {5477, 5478, 5470, 5472, 5464, 5466}) {
+            EXPECT_EQ(enabled(id), c.hdr) << id;
+        }
+        EXPECT_EQ(enabled(5479), c.temperature);
+        EXPECT_EQ(enabled(5073), c.hex);
+        EXPECT_EQ(enabled(5071), c.linear);
+    }
+    EXPECT_FALSE(enabled(5792)) << "the preview only displays";
+
+    block().SetValue(METHOD, 0, 1);
+    block().SetValue(COLOR_HDR, 0, Point3(2.f, 0.5f, -1.f));
+    block().SetValue(MULTIPLIER, 0, 3.f);
+    SendMessageW(hwnd, WM_PAINT, 0, 0);
+    IColorSwatch* const preview = GetIColorSwatch(GetDlgItem(hwnd, 5792));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetColor(), RGB(255, 128, 0));
+    ReleaseIColorSwatch(preview);
+    wchar_t text[128] = {};
+    GetWindowTextW(GetDlgItem(hwnd, 45000), text, 128);
+    EXPECT_EQ(std::wstring(text), L"sRGB 8bit values:\nR: 255, G: 186, B: 0");
+    DestroyCPParamMap2(rollout);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace Tulmar {
 namespace {
@@ -160,26 +161,90 @@ TEST(SkyMapTest, TheSunsDiscDimsAndReddensTowardsTheHorizonAndVanishesBelowIt) {
     EXPECT_FLOAT_EQ(luminance(Dir(0.f, 0.f, 1.f), Rgb(2.f, 2.f, 2.f)).g, 2.f * zenith.g);
 }
 
-TEST(DebugMapTest, ShowsTheWireColourAndTheUvw) {
+/// The colour a debug map of `mode` on channel 2 shows at `context`.
+RgbAlpha debugColor(const IShadeContext& context, const DebugMap::Mode mode) {
+    const SharedPtr<DebugMap> map = makeSharedDebugMap();
+    map->data().set(map->data().mode, mode);
+    map->data().set(map->data().uvwChannel, 2);
+    map->ensurePrepared();
+    return map->evalColorImpl(context, nullptr);
+}
+
+TEST(DebugMapTest, EveryModeShowsItsPropertyOfTheHostsPoints) {
+    using M = DebugMap::Mode;
     Vantor::AttributeSet attributes;
     const StaticArray<f32, 4> wire = {0.5f, 0.25f, 1.f, 1.f};
     attributes.set(Vantor::hashCoreAttributeKey(Vantor::CoreAttributeKeys::WIRE_COLOR),
                    Vantor::AttributeValue::of(Vantor::AttributeType::COLOR, wire));
-    Vantor::SettableShadeContext context;
-    context.channels[2].uvw = Pos(0.1f, 0.2f, 0.3f);
-    const auto colorOf = [&context](const DebugMap::Mode mode) {
-        const SharedPtr<DebugMap> map = makeSharedDebugMap();
-        map->data().set(map->data().mode, mode);
-        map->data().set(map->data().uvwChannel, 2);
-        map->ensurePrepared();
-        return map->evalColorImpl(context, nullptr);
+    const int record = 0;
+    Vantor::SettableShadeContext base;
+    base.kindCodeValue = IShadeContext::HOST_CONTEXT_CODE;
+    base.channels[2].uvw = Pos(0.1f, 0.2f, 0.3f);
+    base.channels[2].derivative = Dir(0.f, 3.f, 4.f);
+    base.channels[2].tangents = {Dir(2.f, 0.f, 0.f), Dir(0.f, 1.f, 0.f), Dir(0.f, 0.f, 1.f)};
+    base.positionValue = Pos(1.f, 2.f, 3.f);
+    base.rayValue.origin = Pos(1.f, 2.f, 8.f);
+    base.shadingNormal = Dir(0.f, 0.f, 1.f);
+    base.geometricNormal = Dir(0.f, 1.f, 0.f);
+    base.gradientPair = {Dir(0.25f, 0.f, 0.f), Dir(0.5f, 0.f, 0.f)};
+    const auto bytes = [](const int r, const int g, const int b) {
+        return Rgb(f32(r) * 0.003921569f, f32(g) * 0.003921569f, f32(b) * 0.003921569f);
     };
-    // Without the attribute the wire colour is black.
-    EXPECT_EQ(colorOf(DebugMap::Mode::WIRE_COLOR), (RgbAlpha{Rgb(0.f, 0.f, 0.f, 1.f), 1.f}));
-    context.attributes = &attributes;
-    EXPECT_EQ(colorOf(DebugMap::Mode::WIRE_COLOR), (RgbAlpha{Rgb(0.5f, 0.25f, 1.f, 1.f), 1.f}));
-    EXPECT_EQ(colorOf(DebugMap::Mode::UVW), (RgbAlpha{Rgb(0.1f, 0.2f, 0.3f, 1.f), 1.f}));
-    EXPECT_EQ(colorOf(DebugMap::Mode::WORLD_POSITION), (RgbAlpha{Rgb(0.f, 0.f, 0.f, 1.f), 1.f}));
+    struct Case {
+        const char* name;
+        M mode;
+        std::function<void(Vantor::SettableShadeContext&)> set;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"another kind of point", M::WORLD_POSITION, [](auto& c) { c.kindCodeValue = 0; }, Rgb()},
+        {"no primitive record", M::PRIMITIVE_TYPE, [](auto&) {}, Rgb(1.f, 0.f, 0.f)},
+        {"a primitive record", M::PRIMITIVE_TYPE, [&](auto& c) { c.record = &record; }, Rgb(0.f, 1.f, 0.f)},
+        {"mesh component 0", M::MESH_COMPONENT, [](auto& c) { c.component = 0; }, bytes(227, 166, 248)},
+        {"no mesh component", M::MESH_COMPONENT, [](auto& c) { c.component = -1; }, Rgb(1.f, 0.f, 0.f)},
+        {"primitive 1", M::PRIMITIVE_ID, [](auto& c) { c.primitive = 1; }, bytes(146, 207, 241)},
+        {"source node 42", M::SOURCE_NODE, [](auto& c) { c.instance = 42; }, bytes(116, 195, 73)},
+        {"dUvw", M::D_UVW, [](auto&) {}, Rgb(0.f, 3.f, 4.f)},
+        {"abs dUvw", M::ABS_D_UVW, [](auto&) {}, Rgb(5.f, 5.f, 5.f)},
+        {"pixel to world 200", M::PIXEL_TO_WORLD, [](auto& c) { c.pixelToWorld = 200.f; }, Rgb(200.f, 2.f, 1.f)},
+        {"pixel to world 0", M::PIXEL_TO_WORLD, [](auto& c) { c.pixelToWorld = 0.f; }, Rgb(0.f, 0.f, -20.f)},
+        {"world position", M::WORLD_POSITION, [](auto&) {}, Rgb(1.f, 2.f, 3.f)},
+        {"shading normal", M::SHADING_NORMAL, [](auto&) {}, Rgb(0.5f, 0.5f, 1.f)},
+        {"geometry normal", M::GEOMETRY_NORMAL, [](auto&) {}, Rgb(0.5f, 1.f, 0.5f)},
+        {"dot product facing the camera", M::DOT_PRODUCT_SHADING, [](auto&) {}, Rgb(1.f, 1.f, 1.f)},
+        {"z-depth", M::Z_DEPTH, [](auto&) {}, Rgb(5.f, 5.f, 5.f)},
+        {"front side", M::BACKSIDE_HIT, [](auto&) {}, Rgb()},
+        {"back side", M::BACKSIDE_HIT, [](auto& c) { c.backFaceValue = true; }, Rgb(1.f, 1.f, 1.f)},
+        {"tangent", M::TANGENT, [](auto&) {}, Rgb(1.f, 0.f, 0.f)},
+        {"object-space normal", M::OBJECT_SPACE_NORMAL, [](auto&) {}, Rgb(0.5f, 0.5f, 1.f)},
+        {"object gradient", M::OBJECT_GRADIENT, [](auto&) {}, Rgb(0.75f, 0.5f, 0.f)},
+        {"no wire colour", M::WIRE_COLOR, [](auto&) {}, Rgb()},
+        {"wire colour", M::WIRE_COLOR, [&](auto& c) { c.attributes = &attributes; }, Rgb(0.5f, 0.25f, 1.f)},
+        {"uvw", M::UVW, [](auto&) {}, Rgb(0.1f, 0.2f, 0.3f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vantor::SettableShadeContext context = base;
+        c.set(context);
+        const RgbAlpha color = debugColor(context, c.mode);
+        EXPECT_NEAR(color.color.r, c.expected.r, 1e-4f);
+        EXPECT_NEAR(color.color.g, c.expected.g, 1e-4f);
+        EXPECT_NEAR(color.color.b, c.expected.b, 1e-4f);
+        EXPECT_EQ(color.alpha, 1.f);
+    }
+    // The same id always gives the same colour, another id another one.
+    Vantor::SettableShadeContext context = base;
+    context.instance = 7;
+    const Rgb seven = debugColor(context, M::SOURCE_NODE).color;
+    EXPECT_EQ(debugColor(context, M::SOURCE_NODE).color, seven);
+    context.instance = 8;
+    EXPECT_NE(debugColor(context, M::SOURCE_NODE).color, seven);
+    // The material id hashes the name.
+    context.material = u"Steel";
+    const Rgb steel = debugColor(context, M::MATERIAL_ID).color;
+    context.material = u"Wood";
+    EXPECT_NE(debugColor(context, M::MATERIAL_ID).color, steel);
+
     const auto& names = debugMapModeNames();
     ASSERT_EQ(names.size(), 19);
     EXPECT_EQ(names[17].first, u"wireColor");

@@ -64,6 +64,35 @@ private:
     bool mEnabledInRender = true;
 };
 
+/// 3ds Max's own class (0x000c4d32, 0) of a dependent that evaluates its texture maps in the viewport, unless bit
+/// 0x100 of its flag word is set. The stand-in keeps the word and one map reference; it evaluates nothing.
+inline const Class_ID VIEWPORT_MAP_USER_CLASS_ID(0x000c4d32, 0);
+inline constexpr ULONG VIEWPORT_MAP_USER_NO_VIEWPORT = 0x100;
+
+class ViewportMapUser : public ReferenceTarget {
+public:
+    Class_ID ClassID() override { return VIEWPORT_MAP_USER_CLASS_ID; }
+    SClass_ID SuperClassID() override { return OSM_CLASS_ID; }
+    /// The flag word (bit 0x100: the maps are not evaluated in the viewport).
+    ULONG flagWord() const { return mFlags; }
+    void setFlagWord(const ULONG flags) { mFlags = flags; }
+
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(const int i) override { return i == 0 ? mMap : nullptr; }
+    void SetReference(const int i, RefTargetHandle target) override {
+        if (i == 0) {
+            mMap = target;
+        }
+    }
+    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) override {
+        return REF_SUCCEED;
+    }
+
+private:
+    ULONG mFlags = 0;
+    RefTargetHandle mMap = nullptr;
+};
+
 /// An object made of a base object and a modifier stack. Modifier 0 is the top of the stack: it is
 /// applied last.
 class IDerivedObject : public Object {

@@ -5,9 +5,11 @@
 
 namespace Tulmar {
 
-/// Shows a property of the shading point as a colour. WIRE_COLOR shows the instance's wire colour (the
-/// "shadLib.wireCol" attribute; black without one) and UVW the mapping channel's coordinates; the other modes are
-/// not drawn by this library and show black. The alpha is always 1.
+/// Shows a property of the shading point as a colour, at points of a host application's shade context only (kind code
+/// 38; black elsewhere). Ids (mesh component, primitive, source node) show as the colour of their attribute-key hash,
+/// the material id as the hash of its name; normals as (1 + n) / 2; the pixel-to-world ratio l as (l, l / 100,
+/// log200 l floored at -20); the wire colour is the "shadLib.wireCol" attribute (black without one). The alpha is
+/// always 1.
 class DebugMap : public IMap {
 public:
     enum class Mode : i32 {
@@ -47,6 +49,9 @@ public:
     void prepareForRendering() const override;
 
 private:
+    /// The colour of the point under the prepared mode.
+    Rgb modeColor(const IShadeContext& context) const;
+
     DebugMapData mData;
     mutable Mode mMode = Mode::PRIMITIVE_TYPE;
     mutable i32 mUvwChannel = 0;
