@@ -4,7 +4,7 @@
 #include "VantorMax/core/RenderParams.h"
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/parsers/ParserSettings.h"
-#include "VantorMax/parsers/RaySwitcherMap.h"
+#include "VantorMaxShared/maps/RaySwitcherMap.h"
 #include "VantorMax/parsers/SceneParser.h"
 #include "VantorMax/settings/MaxSettings.h"
 

@@ -153,34 +153,4 @@ void FresnelMap::prepareForRendering() const {
     mPerpendicular = mData.get(mData.perpendicularMap);
 }
 
-namespace {
-
-/// The back side: by the side value when the point carries one, else by the back-face flag of a context built
-/// over a 3ds Max shade context.
-bool backSide(const IShadeContext& context) {
-    if (context.hasSideValue()) {
-        return context.sideValue(0).x >= 0.5f;
-    }
-    return context.kindCode() == IShadeContext::HOST_CONTEXT_CODE && context.backFace();
-}
-
-} // namespace
-
-RgbAlpha FrontBackMap::evalColorImpl(const IShadeContext& context, MapCache* cache) const {
-    return colorOf(backSide(context) ? mBack : mFront, context, cache);
-}
-
-MonoAlpha FrontBackMap::evalMonoImpl(const IShadeContext& context, MapCache* cache) const {
-    return monoOf(backSide(context) ? mBack : mFront, context, cache);
-}
-
-Dir FrontBackMap::evalBumpImpl(const IShadeContext& context, MapCache* cache) const {
-    return bumpOf(backSide(context) ? mBack : mFront, context, cache);
-}
-
-void FrontBackMap::prepareForRendering() const {
-    mFront = makeScalarSlot(mData.get(mData.frontMap));
-    mBack = makeScalarSlot(mData.get(mData.backMap));
-}
-
 } // namespace Tulmar

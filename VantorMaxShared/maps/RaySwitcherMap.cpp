@@ -6,11 +6,28 @@
 #include "tulmar/data/GroupRegistration.h"
 #include "vantor/scene/IShadeContext.h"
 
+#include <bit>
 #include <cmath>
 
 namespace Tulmar {
 
 namespace {
+
+bool sameIgnoringAlpha(const ColorOrMap& a, const ColorOrMap& b) {
+    return a.map == b.map && a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+           a.enabled == b.enabled;
+}
+
+/// Nothing evaluates a record before the map is prepared: until then its colour is no number.
+PreparedColorOrMap unpreparedRecord() {
+    PreparedColorOrMap record;
+    const f32 allBits = std::bit_cast<f32>(u32(0xffffffff));
+    const f32 quietNan = std::bit_cast<f32>(u32(0x7fc00001));
+    record.color = RgbAlpha{Rgb(allBits, allBits, allBits, quietNan), quietNan};
+    record.mono = 0.f;
+    record.monoAlpha = 0.f;
+    return record;
+}
 
 [[maybe_unused]] const bool REGISTERED = [] {
     Entity::registerClass<RaySwitcherMap>();
@@ -19,6 +36,21 @@ namespace {
 }();
 
 } // namespace
+
+RaySwitcherMap::RaySwitcherMap() {
+    for (PreparedColorOrMap& record : mRecords) {
+        record = unpreparedRecord();
+    }
+}
+
+bool RaySwitcherMap::setMaps(const Variants& variants) {
+    const Variants stored = mData.get(mData.maps);
+    bool same = true;
+    for (i32 i = 0; i < 4; ++i) {
+        same = same && sameIgnoringAlpha(stored[i], variants[i]);
+    }
+    return !same && mData.set(mData.maps, variants);
+}
 
 i32 RaySwitcherMap::wrapKind(const i32 kind) {
     return ((kind % 4) + 4) % 4;
@@ -40,7 +72,7 @@ i32 RaySwitcherMap::kindAt(const IShadeContext& context) {
 }
 
 void RaySwitcherMap::prepareForRendering() const {
-    const StaticArray<ColorOrMap, 4> maps = mData.get(mData.maps);
+    const Variants maps = mData.get(mData.maps);
     for (i32 k = 0; k < 4; ++k) {
         Vantor::prepareColorOrMap(mRecords[k], maps[k]);
     }

@@ -7,19 +7,28 @@
 
 namespace Tulmar {
 
-/// One of four colours or maps by the kind of ray that reaches the point: 0 global illumination (every ray not
-/// listed below), 1 reflected, 2 refracted, 3 direct. A point in selection mode, or a material-editor sample, picks
-/// the kind from four stripes across its x (u of channel 0). Both plug-ins build it: the renderer for the
-/// environment's ray overrides, the scene-objects plug-in for its ray-switch texmap.
+/// One of four colours or maps by the kind of ray that reaches the point: 0 normal (global illumination and every
+/// ray not listed below), 1 reflected, 2 refracted, 3 direct. A selected point, or a material-editor sample, picks
+/// the kind from four stripes across its x (the selection value, or u of channel 0). Both plug-ins build it: the
+/// renderer for the environment's ray overrides, the scene-objects plug-in for its ray-switch texmap.
 class RaySwitcherMap : public IMap {
 public:
+    enum class RayKind : u8 { NORMAL = 0, REFLECTED = 1, REFRACTED = 2, DIRECT = 3 };
+    using Variants = StaticArray<ColorOrMap, 4>;
+
     struct RaySwitcherMapData : DataObjects::Group<RaySwitcherMapData> {
-        DataObjects::PropertyLocator<StaticArray<ColorOrMap, 4>> maps{*this, u"maps"};
+        /// Element i for ray kind i.
+        DataObjects::PropertyLocator<Variants> maps{*this, u"maps"};
     };
+
+    RaySwitcherMap();
 
     RaySwitcherMapData& data() { return mData; }
     const RaySwitcherMapData& data() const { return mData; }
     DataObjects::GroupObject* dataGroup() override { return &mData; }
+    /// Writes the four variants; four that differ from the stored ones only in alpha store nothing. Answers
+    /// whether they changed (the group's observers are told then).
+    bool setMaps(const Variants& variants);
 
     /// A stripe or ray-kind number brought into 0 to 3 (negative numbers wrap round).
     static i32 wrapKind(i32 kind);

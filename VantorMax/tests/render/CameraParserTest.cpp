@@ -294,7 +294,7 @@ TEST_F(CameraParserTest, ViewportsHaveNoDepthOfFieldAndParallelViewsTheirZoomedW
     EXPECT_EQ(parsed.camera.get(parsed.camera.focusDistance), AnimatedType<f32>(100.f));
     EXPECT_TRUE(parsed.camera.get(parsed.camera.viewportOrtho));
     EXPECT_EQ(parsed.camera.get(parsed.camera.type), CameraType::ORTHOGRAPHIC);
-    EXPECT_FLOAT_EQ(parsed.camera.get(parsed.camera.orthoWidth), 200.f);
+    EXPECT_EQ(parsed.camera.get(parsed.camera.orthoWidth), AnimatedType<f32>(200.f));
 
     mParams.projType = PROJ_PERSPECTIVE;
     mParams.fov = 1.f;

@@ -3,7 +3,7 @@
 #include "VantorMax/core/RenderHandlingIds.h"
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/parsers/EnvironmentExport.h"
-#include "VantorMax/parsers/RaySwitcherMap.h"
+#include "VantorMaxShared/maps/RaySwitcherMap.h"
 
 #include "vantor/scene/SettableShadeContext.h"
 
@@ -51,16 +51,16 @@ TEST(RaySwitcherMapTest, TheVariantFollowsTheSelectionValueOrTheRayKind) {
     for (const Selection c :
          {Selection{0.3f, 1}, Selection{1.f, 0}, Selection{0.5f, 2}, Selection{-0.25f, 3}, Selection{-1.3f, 3},
           Selection{nan, 0}, Selection{1e30f, 0}, Selection{std::numeric_limits<f32>::infinity(), 0}}) {
-        EXPECT_EQ(RaySwitcherMap::slotOfSelection(c.x), c.slot) << c.x;
+        EXPECT_EQ(RaySwitcherMap::stripeOf(c.x), c.slot) << c.x;
     }
-    for (const auto& [kind, slot] : {std::pair<u8, i32>{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {255, 0}}) {
-        EXPECT_EQ(RaySwitcherMap::slotOfRayKind(kind), slot) << i32(kind);
+    for (const u8 kind : {0, 1, 2, 3}) {
+        EXPECT_EQ(RaySwitcherMap::kindAt(rayOfKind(kind)), kind);
     }
     // A selected point goes by its value, any other by its ray kind.
     SettableShadeContext context = rayOfKind(3);
-    EXPECT_EQ(RaySwitcherMap::slotOf(context), 3);
+    EXPECT_EQ(RaySwitcherMap::kindAt(context), 3);
     context.selections[0] = Dir(0.3f, 0.f, 0.f);
-    EXPECT_EQ(RaySwitcherMap::slotOf(context), 1);
+    EXPECT_EQ(RaySwitcherMap::kindAt(context), 1);
 }
 
 TEST(RaySwitcherMapTest, EnabledMapsAreEvaluatedAndOtherVariantsGiveTheirColour) {

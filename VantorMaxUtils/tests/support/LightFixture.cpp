@@ -1,5 +1,4 @@
 #include "LightFixture.h"
-#include "TestClassDesc.h"
 
 #include "VantorMaxShared/TargetableObject.h"
 #include "VantorMaxShared/TexmapHelpers.h"
@@ -9,7 +8,6 @@ namespace LightTest {
 
 using namespace Tulmar::Vantor;
 using TestClasses::makeTarget;
-using TestClasses::TestClassDesc;
 
 Class_ID CorrectionDouble::ClassID() {
     return VANTOR_COLOR_CORRECT_CLASS_ID;
