@@ -11,6 +11,12 @@
 #include "VantorMaxUtils/Common/ExcludeListButtons.h"
 #include "VantorMaxUtils/Common/RuleRollout.h"
 
+#include "VantorMaxShared/FilePathButton.h"
+#include "VantorMaxShared/ParamBlockHelpers.h"
+
+#include "tulmar/io/Files.h"
+#include "tulmar/string/Format.h"
+
 #include "vantor/core/IRenderingCore.h"
 
 #include <initializer_list>
@@ -28,6 +34,7 @@ constexpr int LUT_SELECT_FILE = 44022;
 constexpr int LUT_COMBO = 44023;
 constexpr int PRESET_LOAD = 44024;
 constexpr int PRESET_SAVE = 44025;
+constexpr i32 LUT_FOLDER_LENGTH = 25;
 
 enum Rollout : MapID {
     DISPLAY = 0,
@@ -262,15 +269,46 @@ class TiltShiftDlgProc : public RuleRollout {
 
 class TonemappingDlgProc : public RuleRollout {
 public:
+    void onInitDialog(const TimeValue t, IParamBlock2* pb, HWND hwnd) override {
+        mLutButton = FilePathButton{GetICustButton(GetDlgItem(hwnd, LUT_SELECT_FILE)), CAM_LUT_FILENAME};
+        mLutListFilled = true;
+        if (pb != nullptr && !readPbString(pb, CAM_LUT_FILENAME, t).isEmpty()) {
+            fillLutList(pb, hwnd, t);
+        }
+        RuleRollout::onInitDialog(t, pb, hwnd);
+    }
+    void onDestroy(const TimeValue t, IParamBlock2* pb, HWND hwnd) override {
+        ReleaseICustButton(mLutButton.button);
+        mLutButton = FilePathButton{};
+        mLutPaths.clear();
+        RuleRollout::onDestroy(t, pb, hwnd);
+    }
     void onCommand(const TimeValue t, IParamBlock2* pb, HWND hwnd, const WPARAM wParam, const LPARAM lParam) override {
         auto* const camera = pb != nullptr ? dynamic_cast<Camera*>(pb->GetOwner()) : nullptr;
-        if (camera != nullptr && LOWORD(wParam) == PRESET_SAVE) {
-            savePostprocessPreset(*camera);
-        } else if (camera != nullptr && LOWORD(wParam) == PRESET_LOAD) {
-            loadPostprocessPreset(*camera);
+        if (camera != nullptr) {
+            switch (LOWORD(wParam)) {
+            case PRESET_SAVE:
+                savePostprocessPreset(*camera);
+                break;
+            case PRESET_LOAD:
+                loadPostprocessPreset(*camera);
+                break;
+            case LUT_SELECT_FILE:
+                selectLutFile(pb, hwnd, t);
+                break;
+            case LUT_COMBO:
+                if (HIWORD(wParam) == CBN_SELCHANGE) {
+                    chooseLut(pb, hwnd, t);
+                }
+                break;
+            default:
+                break;
+            }
         }
         RuleRollout::onCommand(t, pb, hwnd, wParam, lParam);
     }
+    /// The LUT file changed: the list is filled again at the next repaint.
+    void lutFileChanged() { mLutListFilled = false; }
 
 private:
     void applyRules(IParamBlock2& pb, const TimeValue t) override {
@@ -286,6 +324,9 @@ private:
         setControlEnabled(LUT_SELECT_FILE, lutOn);
         setControlEnabled(LUT_COMBO, lutOn);
         enableParams(pb, {CAM_LUT_OPACITY}, lutOn);
+        if (!mLutListFilled && !readPbString(&pb, CAM_LUT_FILENAME, t).isEmpty()) {
+            fillLutList(&pb, windowHandle(), t);
+        }
     }
     void handleInitTooltips() override {
         setParamTooltip(CAM_WHITE_BALANCE,
@@ -293,6 +334,48 @@ private:
         setParamTooltip(CAM_OVERRIDE_LUT,
                         u"When enabled, LUT specified below will be used instead of the global settings.");
     }
+
+    /// Lists the LUT files beside the current one and selects the current one.
+    void fillLutList(IParamBlock2* pb, HWND hwnd, const TimeValue t) {
+        SendDlgItemMessageW(hwnd, LUT_COMBO, CB_RESETCONTENT, 0, 0);
+        mLutPaths.clear();
+        const Io::Path current(readPbString(pb, CAM_LUT_FILENAME, t));
+        for (const Io::Path& file : Io::getFiles(current.parentDirectory(), {u"cube", u"3dl"}, 0)) {
+            const std::wstring name = file.fileName().toWide();
+            const LRESULT index = SendDlgItemMessageW(hwnd, LUT_COMBO, CB_ADDSTRING, 0, LPARAM(name.c_str()));
+            if (file.fileName() == current.fileName()) {
+                SendDlgItemMessageW(hwnd, LUT_COMBO, CB_SETCURSEL, WPARAM(index), 0);
+            }
+            mLutPaths.push(file);
+        }
+        mLutListFilled = true;
+    }
+    void selectLutFile(IParamBlock2* pb, HWND hwnd, const TimeValue t) {
+        const Io::Path chosen = browseForFile(mLutButton, pb, t, GetCOREInterface()->GetMAXHWnd(),
+                                              u"Select a LUT file", {Io::FileFilter::LUT_FILES}, Io::Path());
+        if (chosen.isEmpty()) {
+            return;
+        }
+        fillLutList(pb, hwnd, t);
+        if (mLutButton.button != nullptr) {
+            mLutButton.button->SetText(
+                Str::ellipsize(chosen.parentDirectory().nativeStr(), LUT_FOLDER_LENGTH).toWide().c_str());
+        }
+    }
+    void chooseLut(IParamBlock2* pb, HWND hwnd, const TimeValue t) {
+        const LRESULT index = SendDlgItemMessageW(hwnd, LUT_COMBO, CB_GETCURSEL, 0, 0);
+        if (index < 0 || index >= mLutPaths.size()) {
+            return;
+        }
+        const String path = mLutPaths[i32(index)].nativeStr();
+        if (path != readPbString(pb, CAM_LUT_FILENAME, t)) {
+            pb->SetValue(CAM_LUT_FILENAME, t, path.toWide().c_str());
+        }
+    }
+
+    FilePathButton mLutButton;
+    Stack<Io::Path> mLutPaths;
+    bool mLutListFilled = true;
 };
 
 class PostprocessDlgProc : public RuleRollout {
@@ -370,6 +453,10 @@ DistortionDlgProc distortionDlgProc;
 EnvironmentDlgProc environmentDlgProc;
 
 } // namespace
+
+void lutFileChanged() {
+    tonemappingDlgProc.lutFileChanged();
+}
 
 void addCameraRollouts(ParamBlockDesc2& block) {
     block.AddRollout({DISPLAY, 6349, 8004, 0, 0, &displayDlgProc});

@@ -10,7 +10,7 @@ namespace Tulmar::Vantor {
 class RuleRollout : public DlgProcBase {
 public:
     void Update(TimeValue t) override;
-    void handleInitDialog(TimeValue t) override { Update(t); }
+    void onInitDialog(TimeValue t, IParamBlock2*, HWND) override { Update(t); }
     void handlePaint(TimeValue t) override { Update(t); }
 
 protected:

@@ -2,15 +2,24 @@
 // renderer's settings enable.
 
 #include "VantorMaxShared/ClassDesc.h"
+#include "VantorMaxShared/ParamBlockHelpers.h"
 #include "VantorMaxUtils/Camera/Camera.h"
 #include "VantorMaxUtils/Camera/CameraClassDesc.h"
 #include "VantorMaxUtils/Camera/CameraParams.h"
 #include "VantorMaxUtils/CameraMod/CameraMod.h"
 #include "VantorMaxUtils/CameraMod/CameraModDlgProcs.h"
 
+#include "tulmar/string/Format.h"
+#include "tulmarwx/DialogScript.h"
+#include "winapi/UiStandIn.h"
+
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <unistd.h>
 #include <tuple>
 
 using namespace Tulmar::Vantor;
@@ -278,6 +287,63 @@ TEST_F(CameraRolloutTest, TheLegacyTiltAndShiftSwitchShowsOnlyForOldScenes) {
     block->SetValue(CAM_SHOW_LEGACY_UI, 0, 1);
     repaint();
     EXPECT_TRUE(visible());
+}
+
+class CameraLutListTest : public CameraRolloutTest {
+protected:
+    void SetUp() override {
+        CameraRolloutTest::SetUp();
+        folder = std::filesystem::temp_directory_path() / ("vantor-camera-luts-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder / "warm");
+        std::filesystem::create_directories(folder / "empty");
+        for (const char* name : {"b.3dl", "a.cube", "notes.txt"}) {
+            std::ofstream(folder / "warm" / name) << "LUT\n";
+        }
+        std::ofstream(folder / "empty" / "only.txt") << "x\n";
+        block->SetValue(CAM_OVERRIDE_LUT, 0, 1);
+    }
+    void TearDown() override {
+        CameraRolloutTest::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    static Tulmar::Io::Path pathOf(const std::filesystem::path& path) {
+        return Tulmar::Io::Path::fromNative(path.string());
+    }
+    static int count(HWND dialog) { return int(SendDlgItemMessageW(dialog, 44023, CB_GETCOUNT, 0, 0)); }
+    static int selected(HWND dialog) { return int(SendDlgItemMessageW(dialog, 44023, CB_GETCURSEL, 0, 0)); }
+
+    Tulmar::Wx::ScopedDialogScript script;
+    std::filesystem::path folder;
+};
+
+TEST_F(CameraLutListTest, ListsTheLutFilesBesideTheCurrentOneAndChoosingOneStoresIt) {
+    block->SetValue(CAM_LUT_FILENAME, 0, pathOf(folder / "warm" / "b.3dl").nativeStr().toWide().c_str());
+    HWND const dialog = openRollout(6);
+    ASSERT_EQ(count(dialog), 2) << "the .cube and .3dl files only";
+    EXPECT_EQ(selected(dialog), 1) << "sorted by path, the current file selected";
+    WinApiStandIn_chooseComboBoxItem(GetDlgItem(dialog, 44023), 0);
+    EXPECT_EQ(readPbString(block, CAM_LUT_FILENAME, 0), pathOf(folder / "warm" / "a.cube").nativeStr());
+}
+
+TEST_F(CameraLutListTest, SelectFileRefillsTheListAndShowsTheFolderShortened) {
+    HWND const dialog = openRollout(6);
+    EXPECT_EQ(count(dialog), 0) << "no LUT file yet";
+    const std::filesystem::path chosen = folder / "warm" / "a.cube";
+    Tulmar::Wx::DialogScript::push(Tulmar::Wx::DialogAnswer::path(pathOf(chosen)));
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(44022, BN_CLICKED), LPARAM(GetDlgItem(dialog, 44022)));
+    EXPECT_EQ(readPbString(block, CAM_LUT_FILENAME, 0), pathOf(chosen).nativeStr());
+    EXPECT_EQ(count(dialog), 2);
+    ICustButton* const button = GetICustButton(GetDlgItem(dialog, 44022));
+    wchar_t text[256] = {};
+    button->GetText(text, 256);
+    ReleaseICustButton(button);
+    EXPECT_EQ(Tulmar::String(text),
+              Tulmar::Str::ellipsize(pathOf(folder / "warm").nativeStr(), 25));
+    EXPECT_LE(std::wcslen(text), 25u);
+
+    block->SetValue(CAM_LUT_FILENAME, 0, pathOf(folder / "empty" / "none.cube").nativeStr().toWide().c_str());
+    repaint();
+    EXPECT_EQ(count(dialog), 0) << "a folder without LUT files";
 }
 
 } // namespace
