@@ -181,21 +181,16 @@ class DisplayDlgProc : public RuleRollout {
     }
 };
 
-class PhotographicDlgProc : public RuleRollout {
+class PhotographicDlgProc : public ExcludeListRollout {
 public:
-    void onInitDialog(const TimeValue t, IParamBlock2* pb, HWND hwnd) override {
-        mList.attach(pb, hwnd);
-        RuleRollout::onInitDialog(t, pb, hwnd);
-    }
-    void onDestroy(const TimeValue t, IParamBlock2* pb, HWND hwnd) override {
-        mList.release();
-        RuleRollout::onDestroy(t, pb, hwnd);
-    }
+    PhotographicDlgProc()
+        : ExcludeListRollout(INCLUDE_EXCLUDE_BUTTON, INCLUDE_EXCLUDE_ADD, CAM_EXCLUDE_LIST,
+                             CAM_EXCLUDE_LIST_INCLUDE_MOD, false) {}
     void onCommand(const TimeValue t, IParamBlock2* pb, HWND hwnd, const WPARAM wParam, const LPARAM lParam) override {
         if (pb != nullptr && pb->GetInt(CAM_OVERRIDE_VISIBILITY, t) != 0) {
             mList.onCommand(pb, wParam);
         }
-        RuleRollout::onCommand(t, pb, hwnd, wParam, lParam);
+        ExcludeListRollout::onCommand(t, pb, hwnd, wParam, lParam);
     }
 
 private:
@@ -225,9 +220,6 @@ private:
         enableParams(pb, {CAM_SHUTTER_OFFSET}, blur);
     }
     void handleInitTooltips() override { setParamTooltip(CAM_FOV, u"Horizontal perspective FOV in degrees."); }
-
-    ExcludeListButtons mList{INCLUDE_EXCLUDE_BUTTON, INCLUDE_EXCLUDE_ADD, CAM_EXCLUDE_LIST,
-                             CAM_EXCLUDE_LIST_INCLUDE_MOD, false};
 };
 
 class DofMbDlgProc : public RuleRollout {

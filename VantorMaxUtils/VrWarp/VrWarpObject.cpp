@@ -101,16 +101,11 @@ constexpr int CAMERA_LIST_ADD = 6360;
 
 /// The warp's rollout: the target camera can be selected in the viewport, the camera list is edited through the
 /// include/exclude buttons, and the depth is manual only with its override.
-class WarpDlgProc : public RuleRollout {
+class WarpDlgProc : public ExcludeListRollout {
 public:
-    void onInitDialog(const TimeValue t, IParamBlock2* pb, HWND hwnd) override {
-        mList.attach(pb, hwnd);
-        RuleRollout::onInitDialog(t, pb, hwnd);
-    }
-    void onDestroy(const TimeValue t, IParamBlock2* pb, HWND hwnd) override {
-        mList.release();
-        RuleRollout::onDestroy(t, pb, hwnd);
-    }
+    WarpDlgProc()
+        : ExcludeListRollout(CAMERA_LIST_BUTTON, CAMERA_LIST_ADD, WARP_CAMERA_LIST, WARP_INCLUDE_MOD, false,
+                             u"camera", u"cameras") {}
     void onCommand(const TimeValue t, IParamBlock2* pb, HWND hwnd, const WPARAM wParam, const LPARAM lParam) override {
         if (pb != nullptr && LOWORD(wParam) == SELECT_CAMERA_BUTTON) {
             INode* camera = nullptr;
@@ -122,7 +117,7 @@ public:
         } else if (pb != nullptr) {
             mList.onCommand(pb, wParam);
         }
-        RuleRollout::onCommand(t, pb, hwnd, wParam, lParam);
+        ExcludeListRollout::onCommand(t, pb, hwnd, wParam, lParam);
     }
 
 private:
@@ -144,9 +139,6 @@ private:
                                              u"depth value.");
         setParamTooltip(WARP_DEPTH, u"How far away the warp icon will appear to be in the VR app.");
     }
-
-    ExcludeListButtons mList{CAMERA_LIST_BUTTON, CAMERA_LIST_ADD, WARP_CAMERA_LIST, WARP_INCLUDE_MOD, false,
-                             u"camera", u"cameras"};
 };
 
 WarpDlgProc warpDlgProc;
