@@ -15,6 +15,7 @@
 #include "VantorMaxShared/ParamBlockHelpers.h"
 
 #include "tulmar/io/Files.h"
+#include "tulmar/win/PopupMenu.h"
 #include "tulmar/string/Format.h"
 
 #include "vantor/core/IRenderingCore.h"
@@ -35,6 +36,7 @@ constexpr int LUT_COMBO = 44023;
 constexpr int PRESET_LOAD = 44024;
 constexpr int PRESET_SAVE = 44025;
 constexpr i32 LUT_FOLDER_LENGTH = 25;
+constexpr int FOCUS_NODE_BUTTON = 6110;
 
 enum Rollout : MapID {
     DISPLAY = 0,
@@ -223,6 +225,24 @@ private:
 };
 
 class DofMbDlgProc : public RuleRollout {
+public:
+    void onInitDialog(const TimeValue t, IParamBlock2* pb, HWND hwnd) override {
+        if (ICustButton* const button = GetICustButton(GetDlgItem(hwnd, FOCUS_NODE_BUTTON))) {
+            button->SetRightClickNotify(TRUE);
+            ReleaseICustButton(button);
+        }
+        RuleRollout::onInitDialog(t, pb, hwnd);
+    }
+    void onCommand(const TimeValue t, IParamBlock2* pb, HWND hwnd, const WPARAM wParam, const LPARAM lParam) override {
+        if (pb != nullptr && LOWORD(wParam) == FOCUS_NODE_BUTTON && HIWORD(wParam) == BN_RIGHTCLICK) {
+            Stack<PopupMenuItem> items;
+            items.push({String(u"Reset node"), [pb] { pb->Reset(CAM_DOF_OVERRIDE_FOCUS_NODE, -1, TRUE, TRUE); }});
+            doPopupMenu(items, GetDlgItem(hwnd, FOCUS_NODE_BUTTON));
+        }
+        RuleRollout::onCommand(t, pb, hwnd, wParam, lParam);
+    }
+
+private:
     void applyRules(IParamBlock2& pb, const TimeValue t) override {
         const bool persp = perspective(pb, t);
         enableParams(pb, {CAM_ENABLE_DOF, CAM_OVERRIDE_FOCUS_DISTANCE}, persp);

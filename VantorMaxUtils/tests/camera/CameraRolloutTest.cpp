@@ -289,6 +289,23 @@ TEST_F(CameraRolloutTest, TheLegacyTiltAndShiftSwitchShowsOnlyForOldScenes) {
     EXPECT_TRUE(visible());
 }
 
+TEST_F(CameraRolloutTest, ResetNodeClearsTheFocusNode) {
+    INode* const focus = GetCOREInterface()->CreateObjectNode(static_cast<Camera*>(cameraClassDesc().Create(FALSE)));
+    block->SetValue(CAM_DOF_OVERRIDE_FOCUS_NODE, 0, focus);
+    HWND const dialog = openRollout(3);
+    const auto focusNode = [&] {
+        INode* node = nullptr;
+        Interval valid = FOREVER;
+        block->GetValue(CAM_DOF_OVERRIDE_FOCUS_NODE, 0, node, valid);
+        return node;
+    };
+    ASSERT_EQ(focusNode(), focus);
+    WinApiStandIn_queuePopupMenuChoice(L"Reset node");
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(6110, BN_RIGHTCLICK), LPARAM(GetDlgItem(dialog, 6110)));
+    EXPECT_EQ(focusNode(), nullptr);
+    MaxStandIn::resetScene();
+}
+
 class CameraLutListTest : public CameraRolloutTest {
 protected:
     void SetUp() override {
