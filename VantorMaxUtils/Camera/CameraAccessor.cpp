@@ -1,6 +1,7 @@
 #include "VantorMaxUtils/Camera/CameraAccessor.h"
 
 #include "VantorMaxUtils/Camera/Camera.h"
+#include "VantorMaxUtils/Camera/CameraRollouts.h"
 
 #include "VantorMaxUtils/Common/ScopeExit.h"
 
@@ -123,6 +124,7 @@ void CameraAccessor::Set(PB2Value& value, ReferenceMaker* owner, const ParamID i
         refreshUi();
         break;
     case CAM_LUT_FILENAME:
+        lutFileChanged();
         refreshUi();
         break;
     case CAM_PROJECTION:
@@ -134,10 +136,14 @@ void CameraAccessor::Set(PB2Value& value, ReferenceMaker* owner, const ParamID i
     case CAM_EXCLUDE_LIST_INCLUDE_MOD:
         block->NotifyDependents(FOREVER, PART_ALL, REFMSG_CAMERA_SHUTTER_OR_VISIBILITY_CHANGED);
         break;
-    case CAM_FISHEYE_PROJECTION:
-        block->GetDesc()->GetParamDef(CAM_FISHEYE_FOV).range_high.f =
-            camera->getMaxFisheyeFov(value.i) * RADIANS_TO_DEGREES;
+    case CAM_FISHEYE_PROJECTION: {
+        const float limit = camera->getMaxFisheyeFov(value.i);
+        block->GetDesc()->GetParamDef(CAM_FISHEYE_FOV).range_high.f = limit * RADIANS_TO_DEGREES;
+        if (block->GetFloat(CAM_FISHEYE_FOV, t) > limit) {
+            block->SetValue(CAM_FISHEYE_FOV, t, limit);
+        }
         break;
+    }
     default:
         break;
     }

@@ -3,6 +3,7 @@
 #include "VantorMaxUtils/Camera/Camera.h"
 #include "VantorMaxUtils/Camera/CameraAccessor.h"
 #include "VantorMaxUtils/Camera/CameraParams.h"
+#include "VantorMaxUtils/Camera/CameraRollouts.h"
 #include "VantorMaxUtils/Common/ParamRows.h"
 
 #include <algorithm>
@@ -172,7 +173,8 @@ RegisteredClassDesc<Camera>& cameraClassDesc() {
 ParamBlockDesc2& cameraBlockDesc() {
     static ParamBlockDesc2 block(0, L"VantorCameraCd", CAMERA_BLOCK_NAME, &cameraClassDesc(),
                                  P_AUTO_CONSTRUCT | P_AUTO_UI | P_MULTIMAP | P_VERSION);
-    static const bool built = (block.SetVersion(CAMERA_BLOCK_VERSION), block.SetRefNo(0), addCameraParams(block), true);
+    static const bool built = (block.SetVersion(CAMERA_BLOCK_VERSION), block.SetRefNo(0), addCameraRollouts(block),
+                               addCameraParams(block), bindCameraControls(block), true);
     (void)built;
     return block;
 }

@@ -37,21 +37,6 @@ IParamBlock2* systemRendererBlock() {
                                                                                    : nullptr;
 }
 
-void CameraModRollout::Update(const TimeValue t) {
-    IParamBlock2* const pb = paramMapParamBlock();
-    if (pb != nullptr && windowHandle() != nullptr) {
-        applyRules(*pb, t);
-    }
-}
-
-void CameraModRollout::enableParams(IParamBlock2& pb, const std::initializer_list<ParamID> ids, const bool enable) {
-    for (const ParamID id : ids) {
-        for (const int control : pb.GetDesc()->GetParamDef(id).ctrl_IDs) {
-            setControlEnabled(control, enable);
-        }
-    }
-}
-
 void BasicModDlgProc::applyRules(IParamBlock2& pb, const TimeValue t) {
     const bool dofOff = on(pb, CAMMOD_OVERRIDE_DOF_OFF, t);
     enableParams(pb, {CAMMOD_USE_OVERRIDE_FOCUS}, !dofOff);

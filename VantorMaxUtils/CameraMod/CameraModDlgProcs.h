@@ -1,49 +1,34 @@
 #pragma once
 
-#include "VantorMaxShared/DlgProcBase.h"
-
-#include <initializer_list>
+#include "VantorMaxUtils/Common/RuleRollout.h"
 
 namespace Tulmar::Vantor {
 
-/// A rollout of the camera modifier: its rules enable the controls of the settings that apply, on every repaint.
-class CameraModRollout : public DlgProcBase {
-public:
-    void Update(TimeValue t) override;
-    void handleInitDialog(TimeValue t) override { Update(t); }
-    void handlePaint(TimeValue t) override { Update(t); }
-
-protected:
-    virtual void applyRules(IParamBlock2& pb, TimeValue t) = 0;
-    /// Enables every control bound to the parameters.
-    void enableParams(IParamBlock2& pb, std::initializer_list<ParamID> ids, bool enable);
-};
-
-class BasicModDlgProc : public CameraModRollout {
+class BasicModDlgProc : public RuleRollout {
     void applyRules(IParamBlock2& pb, TimeValue t) override;
 };
 
-class ToneMapDlgProc : public CameraModRollout {
+class ToneMapDlgProc : public RuleRollout {
     void applyRules(IParamBlock2& pb, TimeValue t) override;
     void handleInitTooltips() override;
 };
 
-class ProjectionModDlgProc : public CameraModRollout {
+class ProjectionModDlgProc : public RuleRollout {
     void applyRules(IParamBlock2& pb, TimeValue t) override;
     void handleInitTooltips() override;
 };
 
-class BloomGlareModDlgProc : public CameraModRollout {
+class BloomGlareModDlgProc : public RuleRollout {
     void applyRules(IParamBlock2& pb, TimeValue t) override;
     void handleInitTooltips() override;
 };
 
-class VignetteModDlgProc : public CameraModRollout {
+class VignetteModDlgProc : public RuleRollout {
     void applyRules(IParamBlock2& pb, TimeValue t) override;
     void handleInitTooltips() override;
 };
 
-class SharpeningModDlgProc : public CameraModRollout {
+class SharpeningModDlgProc : public RuleRollout {
     void applyRules(IParamBlock2& pb, TimeValue t) override;
     void handleInitTooltips() override;
 };

@@ -5,12 +5,15 @@
 namespace Tulmar::Vantor {
 
 ExcludeListButtons::ExcludeListButtons(const int listButton, const int pickButton, const ParamID nodeParam,
-                                       const ParamID includeParam, const bool addSelectionOnPress)
+                                       const ParamID includeParam, const bool addSelectionOnPress, String singular,
+                                       String plural)
     : mListId(listButton)
     , mPickId(pickButton)
     , mNodeParam(nodeParam)
     , mIncludeParam(includeParam)
-    , mAddSelectionOnPress(addSelectionOnPress) {}
+    , mAddSelectionOnPress(addSelectionOnPress)
+    , mSingular(std::move(singular))
+    , mPlural(std::move(plural)) {}
 
 void ExcludeListButtons::attach(IParamBlock2* pb, HWND dialog) {
     release();
@@ -40,7 +43,7 @@ void ExcludeListButtons::onCommand(IParamBlock2* pb, const WPARAM wParam) {
 
 void ExcludeListButtons::showSummary(IParamBlock2* pb) {
     if (mListButton && pb) {
-        const String caption = formatNodeListSummary(pb, mNodeParam, mIncludeParam, u"object", u"objects");
+        const String caption = formatNodeListSummary(pb, mNodeParam, mIncludeParam, mSingular, mPlural);
         mListButton->SetText(caption.toWide().c_str());
     }
 }

@@ -2,6 +2,8 @@
 
 #include "VantorMaxShared/PickModeButton.h"
 
+#include "tulmar/core/String.h"
+
 #include "max.h"
 
 #include <memory>
@@ -12,8 +14,9 @@ namespace Tulmar::Vantor {
 /// dialog and shows a summary of the list as its caption, and a pick button that adds nodes.
 class ExcludeListButtons {
 public:
+    /// `singular` and `plural` name the listed nodes in the summary.
     ExcludeListButtons(int listButton, int pickButton, ParamID nodeParam, ParamID includeParam,
-                       bool addSelectionOnPress);
+                       bool addSelectionOnPress, String singular = u"object", String plural = u"objects");
     ~ExcludeListButtons() { release(); }
     ExcludeListButtons(const ExcludeListButtons&) = delete;
     ExcludeListButtons& operator=(const ExcludeListButtons&) = delete;
@@ -24,7 +27,7 @@ public:
     void release();
     /// Handles the rollout's WM_COMMAND when it comes from one of the buttons.
     void onCommand(IParamBlock2* pb, WPARAM wParam);
-    /// Sets the list button's caption: "<n> object(s) excluded..." (or "included...").
+    /// Sets the list button's caption: "<n> object(s) excluded..." (or "included..."), with the class's nouns.
     void showSummary(IParamBlock2* pb);
     /// Leaves picking, when the pick button picks.
     void endPickMode();
@@ -35,6 +38,8 @@ private:
     ParamID mNodeParam;
     ParamID mIncludeParam;
     bool mAddSelectionOnPress;
+    String mSingular;
+    String mPlural;
     ICustButton* mListButton = nullptr;
     std::unique_ptr<PickModeButton> mPickButton;
 };

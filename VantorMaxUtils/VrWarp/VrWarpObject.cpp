@@ -1,7 +1,9 @@
 #include "VantorMaxUtils/VrWarp/VrWarpObject.h"
 
+#include "VantorMaxUtils/Common/ExcludeListButtons.h"
 #include "VantorMaxUtils/Common/LegacyDisplayColor.h"
 #include "VantorMaxUtils/Common/MatrixHelpers.h"
+#include "VantorMaxUtils/Common/RuleRollout.h"
 
 #include <algorithm>
 
@@ -93,6 +95,54 @@ public:
     Point3 start;
 };
 
+constexpr int SELECT_CAMERA_BUTTON = 6358;
+constexpr int CAMERA_LIST_BUTTON = 6359;
+constexpr int CAMERA_LIST_ADD = 6360;
+
+/// The warp's rollout: the target camera can be selected in the viewport, the camera list is edited through the
+/// include/exclude buttons, and the depth is manual only with its override.
+class WarpDlgProc : public ExcludeListRollout {
+public:
+    WarpDlgProc()
+        : ExcludeListRollout(CAMERA_LIST_BUTTON, CAMERA_LIST_ADD, WARP_CAMERA_LIST, WARP_INCLUDE_MOD, false,
+                             u"camera", u"cameras") {}
+    void onCommand(const TimeValue t, IParamBlock2* pb, HWND hwnd, const WPARAM wParam, const LPARAM lParam) override {
+        if (pb != nullptr && LOWORD(wParam) == SELECT_CAMERA_BUTTON) {
+            INode* camera = nullptr;
+            Interval valid = FOREVER;
+            pb->GetValue(WARP_PICK_CAMERA, t, camera, valid);
+            if (camera != nullptr) {
+                GetCOREInterface()->SelectNode(camera);
+            }
+        } else if (pb != nullptr) {
+            mList.onCommand(pb, wParam);
+        }
+        ExcludeListRollout::onCommand(t, pb, hwnd, wParam, lParam);
+    }
+
+private:
+    void applyRules(IParamBlock2& pb, const TimeValue t) override {
+        mList.showSummary(&pb);
+        enableParams(pb, {WARP_DEPTH}, pb.GetInt(WARP_DEPTH_OVERRIDE, t) != 0);
+    }
+    void handleInitTooltips() override {
+        setParamTooltip(WARP_NAME, u"The text to be displayed under the warp in the VR app.");
+        setParamTooltip(WARP_TARGET, u"The filename of the target panorama (without .jpg). The warp will load this "
+                                     u"file when activated by click or gaze in the VR app.");
+        setParamTooltip(WARP_PICK_CAMERA,
+                        u"The target camera associated with this warp. This warp will not be visible in renders "
+                        u"from the target camera. To exclude the warp from other cameras, use the camera "
+                        u"include/exclude list below.");
+        setParamTooltip(WARP_SIZE, u"Set the size of the warp icon when displayed in the VR app. Range is 0.5 to 2.");
+        setParamTooltip(WARP_DEPTH_OVERRIDE, u"If unchecked, the distance from the viewer to the warp icon is "
+                                             u"calculated from the scene; if checked, you can manually enter this "
+                                             u"depth value.");
+        setParamTooltip(WARP_DEPTH, u"How far away the warp icon will appear to be in the VR app.");
+    }
+};
+
+WarpDlgProc warpDlgProc;
+
 void drawIcon(GraphicsWindow& gw, const float size) {
     for (WarpIconLine& line : VrWarpObject::iconLines(size)) {
         gw.polyline(int(line.points.size()), line.points.data(), nullptr, line.closed ? TRUE : FALSE, nullptr);
@@ -102,6 +152,7 @@ void drawIcon(GraphicsWindow& gw, const float size) {
 void buildWarpBlock(ParamBlockDesc2& block) {
     block.SetVersion(0);
     block.SetRefNo(0);
+    block.AddRollout({0, 6338, 6249, 0, 0, &warpDlgProc});
     block.AddParam(WARP_NAME, L"warpName", TYPE_STRING, P_ANIMATABLE, 8571).BindControl(TYPE_EDITBOX, {6112});
     block.AddParam(WARP_TARGET, L"warpTarget", TYPE_STRING, P_ANIMATABLE, 8572).BindControl(TYPE_EDITBOX, {6113});
     block.AddParam(WARP_PICK_CAMERA, L"warpPickCamera", TYPE_INODE, 0, 8573)

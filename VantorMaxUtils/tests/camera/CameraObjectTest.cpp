@@ -320,10 +320,12 @@ TEST_F(CameraAccessorTest, KeepsTheRangePairsInOrder) {
 
 TEST_F(CameraAccessorTest, TheFisheyeProjectionLimitsTheFisheyeFieldOfView) {
     const ParamDef& fov = block->GetDesc()->GetParamDef(CAM_FISHEYE_FOV);
+    block->SetValue(CAM_FISHEYE_FOV, 0, 270.f * DEGREES);
     for (const auto& [projection, limit] : {std::pair{2, 180.f}, {3, 359.f}, {0, 360.f}, {1, 360.f}}) {
         block->SetValue(CAM_FISHEYE_PROJECTION, 0, projection);
         EXPECT_NEAR(fov.range_high.f, limit, 1e-3f) << projection;
     }
+    EXPECT_NEAR(block->GetFloat(CAM_FISHEYE_FOV) / DEGREES, 180.f, 1e-3f) << "clamped by the orthographic fisheye";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "VantorMaxUtils/Camera/Camera.h"
 #include "VantorMaxUtils/Camera/CameraClassDesc.h"
 #include "VantorMaxUtils/Camera/CameraParams.h"
+#include "VantorMaxShared/ClassDesc.h"
 #include "VantorMaxUtils/VrWarp/VrWarpObject.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,37 @@ TEST_F(VrWarpTest, AClickMakesATinyWarpAndADragSizesItsIcon) {
     EXPECT_FLOAT_EQ(box.pmin.z, -100.f);
     EXPECT_EQ(warp->Display(0, warpNode, &view, 0), 0);
     EXPECT_EQ(view.getGW()->records().size(), 9u) << "one polyline per line";
+}
+
+TEST_F(VrWarpTest, TheRolloutSummarisesTheCameraListAndEnablesTheDepthWithItsOverride) {
+    INode* const listed = addCamera(L"Roof");
+    INode* const target = addCamera(L"Hall");
+    block->SetCount(WARP_CAMERA_LIST, 1);
+    block->SetValue(WARP_CAMERA_LIST, 0, listed, 0);
+    block->SetValue(WARP_PICK_CAMERA, 0, target);
+    const ParamBlockRollout* const rollout = block->GetDesc()->GetRollout(0);
+    ASSERT_NE(rollout, nullptr);
+    IParamMap2* const map = CreateCPParamMap2(0, block, GetCOREInterface(), moduleInstance,
+                                              MAKEINTRESOURCEW(rollout->dialogId), L"VR Warp", 0, rollout->dlgProc);
+    ASSERT_NE(map, nullptr);
+    HWND const dialog = map->GetHWnd();
+    map->Invalidate();
+    ICustButton* const button = GetICustButton(GetDlgItem(dialog, 6359));
+    wchar_t text[64] = {};
+    button->GetText(text, 64);
+    ReleaseICustButton(button);
+    EXPECT_EQ(std::wstring(text), L"1 camera excluded...");
+    const auto enabled = [&](const int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; };
+    EXPECT_FALSE(enabled(6367));
+    EXPECT_FALSE(enabled(6368));
+    block->SetValue(WARP_DEPTH_OVERRIDE, 0, 1);
+    map->Invalidate();
+    EXPECT_TRUE(enabled(6367));
+    EXPECT_TRUE(enabled(6368));
+    GetCOREInterface()->ClearNodeSelection();
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(6358, BN_CLICKED), LPARAM(GetDlgItem(dialog, 6358)));
+    EXPECT_TRUE(target->Selected()) << "the target camera is selected in the viewport";
+    DestroyCPParamMap2(map);
 }
 
 } // namespace

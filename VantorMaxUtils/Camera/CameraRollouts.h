@@ -1,0 +1,14 @@
+#pragma once
+
+#include "max.h"
+
+namespace Tulmar::Vantor {
+
+/// Binds the camera block's parameters to the controls of its ten rollouts.
+void bindCameraControls(ParamBlockDesc2& block);
+/// Tells the Tone Mapping rollout that the LUT file changed, so that it lists that file's folder at its next repaint.
+void lutFileChanged();
+/// Declares the ten rollouts, in the order the panel shows them.
+void addCameraRollouts(ParamBlockDesc2& block);
+
+} // namespace Tulmar::Vantor
