@@ -1,10 +1,17 @@
 #include "VantorMaxUtils/ColorCorrectTex/ColorCorrectTex.h"
 
+#include "VantorMaxShared/ParamBlockHelpers.h"
+#include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 #include "VantorMaxUtils/Common/BlockParams.h"
+
+#include "maxsdk/Assets.h"
 
 #include "tintlib/ColorCorrectMap.h"
 #include "tintlib/TonemapControlMap.h"
 #include "tulmar/data/GroupRegistration.h"
+#include "tulmar/math/ColorCurve.h"
+
+#include <span>
 
 namespace Tulmar::Vantor {
 
@@ -125,9 +132,97 @@ ParamBlockDesc2 blockDesc(0, L"ColorCorrectTex", S_BLOCK, &classDesc, P_AUTO_CON
 
 } // namespace
 
-SharedPtr<IMap> ColorCorrectTex::convertToIMap(TimeValue, ConversionContext&) {
-    // The map does not build its render-core map yet: the converter wraps it in the generic adapter.
-    return {};
+namespace {
+
+/// The LUT file's full path at time 0; empty when no file is set or it does not resolve.
+Io::Path lutFullPath(IParamBlock2& pb) {
+    const String name = readPbString(&pb, LUT_FILE, 0);
+    if (name.isEmpty()) {
+        return {};
+    }
+    return Io::Path(
+        String(IFileResolutionManager::GetInstance()
+                   ->GetFullFilePath(name.toWide().c_str(), MaxSDK::AssetManagement::kPhotometricAsset, false)
+                   .data()));
+}
+
+/// One tone curve from its node table (x and y of each node) and its interpolation mode.
+Curve readCurve(IParamBlock2& pb, const ParamID nodes, const ParamID interpolation, const TimeValue t) {
+    Stack<Vector2> points;
+    for (int i = 0; i < pb.Count(nodes); ++i) {
+        const Point3 node = pb.GetPoint3(nodes, t, i);
+        points.push(Vector2(node.x, node.y));
+    }
+    return Curve(std::span<const Vector2>(points.data(), size_t(points.size())),
+                 CurveInterpolation(getIntInRange(pb, interpolation, t)));
+}
+
+/// A sub-map converted with the context's converter; empty without a map or a converter.
+SharedPtr<IMap> convertSubMap(IParamBlock2& pb, const ParamID id, const TimeValue t, const ConversionContext& context) {
+    Texmap* texmap = nullptr;
+    Interval ignored = FOREVER;
+    pb.GetValue(id, t, texmap, ignored);
+    return texmap && context.converter ? context.converter->convert(texmap, context.owner, context.flag) : nullptr;
+}
+
+} // namespace
+
+ColorCurve readColorCurve(IParamBlock2& pb, const TimeValue t) {
+    ColorCurve curve;
+    curve[ColorCurve::MASTER] = readCurve(pb, CURVE_MASTER_NODES, CURVE_MASTER_INTERPOL, t);
+    curve[ColorCurve::RED] = readCurve(pb, CURVE_RED_NODES, CURVE_RED_INTERPOL, t);
+    curve[ColorCurve::GREEN] = readCurve(pb, CURVE_GREEN_NODES, CURVE_GREEN_INTERPOL, t);
+    curve[ColorCurve::BLUE] = readCurve(pb, CURVE_BLUE_NODES, CURVE_BLUE_INTERPOL, t);
+    return curve;
+}
+
+SharedPtr<IMap> ColorCorrectTex::convertToIMap(const TimeValue t, ConversionContext& context) {
+    IParamBlock2& pb = *pblock;
+    auto map = makeShared<ColorCorrectMap>();
+    ColorCorrectMap::ColorCorrectMapData& data = map->data();
+    data.set(data.settingsSource, ColorCorrectMap::SettingsSource(getIntInRange(pb, CONTROLS_SOURCE, t)));
+    data.set(data.brightness, pb.GetFloat(BRIGHTNESS, t));
+    data.set(data.contrast, pb.GetFloat(CONTRAST, t));
+    data.set(data.saturation, pb.GetFloat(SATURATION, t));
+    data.set(data.hueShift, pb.GetFloat(HUE, t));
+    data.set(data.invertColors, pb.GetInt(INVERT, t) != 0);
+    data.set(data.gamma, pb.GetFloat(GAMMA, t));
+    data.set(data.temperature, pb.GetFloat(TEMPERATURE, t));
+    data.set(data.greenMagentaTint, pb.GetFloat(GREEN_MAGENTA_TINT, t));
+    data.set(data.exposure, pb.GetFloat(EXPOSURE, t));
+    const Color tint = pb.GetColor(TINT, t);
+    data.set(data.tint, ColorOrMap(Rgb(tint.r, tint.g, tint.b, 1.f)));
+    data.set(data.lutEnable, pb.GetInt(LUT_ENABLE, t) != 0);
+    const Io::Path lut = lutFullPath(pb);
+    data.set(data.lutFileName, lut);
+    data.set(data.lutConvertToLog, pb.GetInt(LUT_LOG, t) != 0);
+    data.set(data.lutOpacity, pb.GetFloat(LUT_OPACITY, t));
+    data.set(data.curvesColorCurve, readColorCurve(pb, t));
+    data.set(data.curvesEnable, pb.GetInt(CURVE_ENABLED, t) != 0);
+    data.set(data.inputMap, ColorOrMap(Rgb(), convertSubMap(pb, INPUT_TEXMAP, t, context)));
+
+    SharedPtr<IMap> settings = convertSubMap(pb, COPIED_MAP, t, context);
+    if (auto* const control = dynamic_cast<TonemapControlMap*>(settings.get())) {
+        settings = control->data().get(control->data().inputMap).map;
+    }
+    auto* const settingsMap = dynamic_cast<ColorCorrectMap*>(settings.get());
+    data.set(data.settingsMap, settingsMap
+                                   ? EntityHolder<ColorCorrectMap>(SharedPtr<ColorCorrectMap>(settings, settingsMap))
+                                   : EntityHolder<ColorCorrectMap>());
+    colorCorrectTexBlockDesc().InvalidateUI();
+
+    if (pb.GetInt(AFFECTED_BY_COLOR_MAPPING, t) != 0) {
+        return map;
+    }
+    // Outside the frame buffer's colour mapping: its exposure and tone mapping are taken off again, and the LUT
+    // only when this map applies one.
+    auto control = makeShared<TonemapControlMap>();
+    TonemapControlMap::TonemapControlMapData& controlData = control->data();
+    controlData.set(controlData.inputMap, ColorOrMap(Rgb(), map));
+    controlData.set(controlData.toneMappingAffected, false);
+    controlData.set(controlData.exposureAffected, false);
+    controlData.set(controlData.lutAffected, data.get(data.lutEnable) && !lut.isEmpty());
+    return control;
 }
 
 RegisteredClassDesc<ColorCorrectTex>& colorCorrectTexClassDesc() {

@@ -5,6 +5,8 @@
 #include "VantorMaxShared/TexmapHelpers.h"
 #include "VantorMaxUtils/Common/MapHolderTexmap.h"
 
+#include "tulmar/math/ColorCurve.h"
+
 namespace Tulmar::Vantor {
 
 /// The parameters of "ColorCorrectTex". Saved scenes and other code (the bitmap wrapping of the shared layer)
@@ -55,6 +57,9 @@ protected:
 
 /// The procedure of the map's rollout.
 class ColorCorrectTexDlgProc : public DlgProcBase {};
+
+/// The four tone curves of the block at `t` (master, red, green, blue): each node's x and y, and its interpolation.
+ColorCurve readColorCurve(IParamBlock2& pb, TimeValue t);
 
 RegisteredClassDesc<ColorCorrectTex>& colorCorrectTexClassDesc();
 ColorCorrectTexDlgProc& colorCorrectTexDlgProc();

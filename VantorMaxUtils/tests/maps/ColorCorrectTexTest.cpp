@@ -1,0 +1,146 @@
+// The colour-correction map's builder: every parameter reaches the render-core map through its clamps, the copied
+// map's settings, and the tone-map control wrap of a map outside the frame buffer's colour mapping.
+
+#include "VantorMaxUtils/ColorCorrectTex/ColorCorrectTex.h"
+
+#include "VantorMaxShared/maps/TexmapToIMapConverter.h"
+
+#include "tintlib/ColorCorrectMap.h"
+#include "tintlib/TonemapControlMap.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+using namespace Tulmar;
+using namespace Tulmar::Vantor;
+using namespace ColorCorrectTexParams;
+namespace fs = std::filesystem;
+
+class ColorCorrectTexTest : public testing::Test {
+protected:
+    void SetUp() override {
+        MaxStandIn::resetScene();
+        mMap = static_cast<ColorCorrectTex*>(colorCorrectTexClassDesc().Create());
+        mFolder = fs::temp_directory_path() / ("colorCorrect-" + std::to_string(getpid()));
+        fs::create_directories(mFolder);
+    }
+    void TearDown() override {
+        mMap->DeleteThis();
+        fs::remove_all(mFolder);
+        MaxStandIn::resetScene();
+    }
+    IParamBlock2& block() { return *mMap->GetParamBlock(0); }
+    SharedPtr<IMap> convert(ColorCorrectTex* map = nullptr) {
+        TexmapToIMapConverter converter(TexmapToIMapConverter::Options{});
+        ConversionContext context(&converter, nullptr, {}, false);
+        return static_cast<IMapHolder*>(map ? map : mMap)->getMap(0, context);
+    }
+
+    ColorCorrectTex* mMap = nullptr;
+    fs::path mFolder;
+};
+
+TEST_F(ColorCorrectTexTest, EveryParameterReachesTheColorCorrectMapThroughItsClamps) {
+    const fs::path lut = mFolder / "look.cube";
+    std::ofstream(lut) << "LUT_1D_SIZE 2\n0 0 0\n1 1 1\n";
+    IParamBlock2& pb = block();
+    pb.SetValue(BRIGHTNESS, 0, 0.25f);
+    pb.SetValue(CONTRAST, 0, 2.f);
+    pb.SetValue(SATURATION, 0, -0.5f);
+    pb.SetValue(HUE, 0, 30.f);
+    pb.SetValue(INVERT, 0, 1);
+    pb.SetValue(GAMMA, 0, 2.f);
+    pb.SetValue(TEMPERATURE, 0, 5000.f);
+    pb.SetValue(GREEN_MAGENTA_TINT, 0, 0.5f);
+    pb.SetValue(EXPOSURE, 0, 1.5f);
+    pb.SetValue(TINT, 0, Color(1.f, 0.5f, 0.25f));
+    pb.SetValue(LUT_ENABLE, 0, 1);
+    pb.SetValue(LUT_FILE, 0, lut.wstring().c_str());
+    pb.SetValue(LUT_LOG, 0, 1);
+    pb.SetValue(LUT_OPACITY, 0, 0.5f);
+    pb.SetValue(CURVE_ENABLED, 0, 1);
+    pb.SetValue(CURVE_RED_INTERPOL, 0, 1);
+    const SharedPtr<IMap> result = convert();
+    auto* const map = dynamic_cast<ColorCorrectMap*>(result.get());
+    ASSERT_NE(map, nullptr);
+    const ColorCorrectMap::ColorCorrectMapData& data = map->data();
+    EXPECT_EQ(data.get(data.settingsSource), ColorCorrectMap::SettingsSource::OWN);
+    EXPECT_FLOAT_EQ(data.get(data.brightness), 0.25f);
+    EXPECT_FLOAT_EQ(data.get(data.contrast), 2.f);
+    EXPECT_FLOAT_EQ(data.get(data.saturation), -0.5f);
+    EXPECT_FLOAT_EQ(data.get(data.hueShift), 30.f);
+    EXPECT_TRUE(data.get(data.invertColors));
+    EXPECT_FLOAT_EQ(data.get(data.gamma), 2.f);
+    EXPECT_FLOAT_EQ(data.get(data.temperature), 5000.f);
+    EXPECT_FLOAT_EQ(data.get(data.greenMagentaTint), 0.5f);
+    EXPECT_FLOAT_EQ(data.get(data.exposure), 1.5f);
+    EXPECT_EQ(data.get(data.tint).color, Rgb(1.f, 0.5f, 0.25f, 1.f));
+    EXPECT_FALSE(data.get(data.tint).usesMap());
+    EXPECT_TRUE(data.get(data.lutEnable));
+    EXPECT_EQ(data.get(data.lutFileName), Io::Path(String(lut.wstring().c_str())));
+    EXPECT_TRUE(data.get(data.lutConvertToLog));
+    EXPECT_FLOAT_EQ(data.get(data.lutOpacity), 0.5f);
+    EXPECT_TRUE(data.get(data.curvesEnable));
+    EXPECT_EQ(data.get(data.curvesColorCurve), readColorCurve(pb, 0));
+    EXPECT_EQ(data.get(data.curvesColorCurve)[ColorCurve::RED].interpolation, CurveInterpolation::LINEAR_SPLINES);
+    EXPECT_FALSE(data.get(data.inputMap).usesMap()) << "no input map";
+
+    // A missing LUT file gives an empty path.
+    pb.SetValue(LUT_FILE, 0, (mFolder / "missing.cube").wstring().c_str());
+    const SharedPtr<IMap> missing = convert();
+    auto* const withoutLut = dynamic_cast<ColorCorrectMap*>(missing.get());
+    ASSERT_NE(withoutLut, nullptr);
+    EXPECT_TRUE(withoutLut->data().get(withoutLut->data().lutFileName).isEmpty());
+}
+
+TEST_F(ColorCorrectTexTest, OutsideTheColorMappingTheMapIsWrappedWithTheLutFlagFollowingTheFile) {
+    const fs::path lut = mFolder / "look.cube";
+    std::ofstream(lut) << "LUT_1D_SIZE 2\n0 0 0\n1 1 1\n";
+    block().SetValue(AFFECTED_BY_COLOR_MAPPING, 0, 0);
+    const struct {
+        const char* name;
+        bool lutOn;
+        fs::path file;
+        bool lutAffected;
+    } cases[] = {
+        {"LUT off", false, lut, false},
+        {"missing file", true, mFolder / "missing.cube", false},
+        {"existing file", true, lut, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        block().SetValue(LUT_ENABLE, 0, c.lutOn ? 1 : 0);
+        block().SetValue(LUT_FILE, 0, c.file.wstring().c_str());
+        const SharedPtr<IMap> result = convert();
+        auto* const control = dynamic_cast<TonemapControlMap*>(result.get());
+        ASSERT_NE(control, nullptr);
+        const TonemapControlMap::TonemapControlMapData& data = control->data();
+        EXPECT_FALSE(data.get(data.toneMappingAffected));
+        EXPECT_FALSE(data.get(data.exposureAffected));
+        EXPECT_EQ(data.get(data.lutAffected), c.lutAffected);
+        EXPECT_NE(dynamic_cast<ColorCorrectMap*>(data.get(data.inputMap).map.get()), nullptr);
+    }
+}
+
+TEST_F(ColorCorrectTexTest, TheCopiedMapLendsItsColorCorrectMapEvenWhenItIsWrapped) {
+    auto* const source = static_cast<ColorCorrectTex*>(colorCorrectTexClassDesc().Create());
+    source->GetParamBlock(0)->SetValue(AFFECTED_BY_COLOR_MAPPING, 0, 0);
+    source->GetParamBlock(0)->SetValue(BRIGHTNESS, 0, 0.75f);
+    block().SetValue(CONTROLS_SOURCE, 0, 1);
+    block().SetValue(COPIED_MAP, 0, static_cast<Texmap*>(source));
+    const SharedPtr<IMap> result = convert();
+    auto* const map = dynamic_cast<ColorCorrectMap*>(result.get());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->data().get(map->data().settingsSource), ColorCorrectMap::SettingsSource::SETTINGS_MAP);
+    ColorCorrectMap* const settings = map->data().get(map->data().settingsMap).get();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FLOAT_EQ(settings->data().get(settings->data().brightness), 0.75f);
+    block().SetValue(COPIED_MAP, 0, static_cast<Texmap*>(nullptr));
+}
+
+} // namespace
