@@ -19,6 +19,7 @@
 #include "vantor/core/IRenderingCore.h"
 #include "vantor/props/SimpleSettings.h"
 #include "vantor/scene/UiRecorder.h"
+#include "winapi/UiStandIn.h"
 
 #include <gmock/gmock.h>
 
@@ -329,4 +330,63 @@ TEST(DockedPixelsTest, BytesAreBlueGreenRedClampedAndRounded) {
     const u8* data = buffer.data();
     convertDockedPixels(rows, buffer);
     EXPECT_EQ(buffer.data(), data);
+}
+
+namespace {
+
+/// Answers every pick with what the test set and records the focus distances it was given.
+class LookupDouble final : public ISceneLookup {
+public:
+    PickedNode findPickedNode(const PickObjectResult&) override { return answer; }
+    void setCameraFocusFromPick(const f32 distance, const PickObjectResult&) override { focuses.push_back(distance); }
+    PickedNode answer;
+    std::vector<f32> focuses;
+};
+
+} // namespace
+
+TEST_F(FbWindowsTest, RightClickPickOffersTheLookupsAnswerAndTheFocusByCamera) {
+    const auto lookup = makeShared<LookupDouble>();
+    const SharedPtr<WxCustomFbWindow> window = WxCustomFbWindow::create(*core, lookup);
+    PickObjectResult pick;
+    pick.hit = true;
+    const size_t shownBefore = WinApiStandIn_shownMenus().size();
+
+    // Empty space, an orthographic camera: the error text and the focus hint, neither with an action.
+    lookup->answer = PickedNode{nullptr, u"No object associated with this geometry", NONE};
+    WinApiStandIn_queuePopupMenuChoice(L"No object associated with this geometry");
+    vfb().userPicks(pick, MouseButton::RIGHT);
+    // A perspective camera: the focus item sets the picked distance.
+    lookup->answer.focusDistance = 12.5f;
+    WinApiStandIn_queuePopupMenuChoice(L"Set focus to this point");
+    vfb().userPicks(pick, MouseButton::RIGHT);
+    // A left click on empty space selects nothing and shows no menu.
+    vfb().userPicks(pick, MouseButton::LEFT);
+
+    std::vector<WinApiStandIn_ShownMenu> menus = WinApiStandIn_shownMenus();
+    menus.erase(menus.begin(), menus.begin() + std::ptrdiff_t(shownBefore));
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_THAT(menus[0].items,
+                ElementsAre(L"No object associated with this geometry", L"Setting focus requires perspective camera"));
+    EXPECT_THAT(menus[1].items, ElementsAre(L"No object associated with this geometry", L"Set focus to this point"));
+    EXPECT_THAT(lookup->focuses, ElementsAre(12.5f));
+}
+
+TEST_F(FbWindowsTest, OneDockedViewportAtATime) {
+    ViewWindow* const view = MaxStandIn::viewWindow(MaxStandIn::viewWindowCount() - 1);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(std::wstring(view->GetName()), L"Vantor Interactive");
+    EXPECT_EQ(view->GetViewWindowClassID(), Class_ID(0x389bdc93, 0x398e27ac));
+    EXPECT_EQ(view->CanCreate(), TRUE);
+    EXPECT_EQ(view->NumberCanCreate(), 1);
+    const HWND parent = CreateWindowExW(0, WC_STATICW, L"", 0, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    const HWND viewport = view->CreateViewWindow(parent, 0, 0, 640, 480);
+    ASSERT_TRUE(IsWindow(viewport));
+    EXPECT_EQ(view->CanCreate(), FALSE);
+    EXPECT_EQ(view->NumberCanCreate(), 0);
+    EXPECT_EQ(dockedFbClientSize(), IPoint2(640, 480));
+    EXPECT_EQ(view->DestroyViewWindow(viewport), 0);
+    EXPECT_FALSE(dockedFbWindowExists());
+    EXPECT_EQ(view->CanCreate(), TRUE);
+    DestroyWindow(parent);
 }
