@@ -20,6 +20,8 @@
 #include "vantor/props/SimpleSettings.h"
 #include "vantor/scene/UiRecorder.h"
 #include "winapi/UiStandIn.h"
+#include "vantorui/ErrorWindow.h"
+#include "vantorui/Ui.h"
 
 #include <gmock/gmock.h>
 
@@ -389,4 +391,70 @@ TEST_F(FbWindowsTest, OneDockedViewportAtATime) {
     EXPECT_FALSE(dockedFbWindowExists());
     EXPECT_EQ(view->CanCreate(), TRUE);
     DestroyWindow(parent);
+}
+
+namespace {
+
+/// A PNG format that keeps the pixel type of what it was asked to write.
+class PngRecorder final : public BitmapIO {
+public:
+    int ExtCount() override { return 1; }
+    const MCHAR* Ext(int) override { return L"png"; }
+    const MCHAR* LongDesc() override { return L"PNG Image File"; }
+    const MCHAR* ShortDesc() override { return L"PNG"; }
+    BMMRES Write(int) override {
+        writtenTypes().push_back(bi.Type());
+        return BMMRES_SUCCESS;
+    }
+    static std::vector<int>& writtenTypes() {
+        static std::vector<int> types;
+        return types;
+    }
+};
+
+class PngRecorderDesc final : public ClassDesc {
+public:
+    int IsPublic() override { return TRUE; }
+    void* Create(BOOL) override { return new PngRecorder(); }
+    const MCHAR* ClassName() override { return L"PngRecorder"; }
+    SClass_ID SuperClassID() override { return BMM_IO_CLASS_ID; }
+    Class_ID ClassID() override { return Class_ID(0x41000, 0x41001); }
+    const MCHAR* Category() override { return L""; }
+};
+
+} // namespace
+
+TEST_F(FbWindowsTest, SavedPngIsSixteenBitAndAVrRenderWithWarpsWarnsOnce) {
+    PngRecorderDesc png;
+    ClassDirectory& classes = GetCOREInterface()->GetDllDir().ClassDir();
+    classes.addClass(&png);
+    PngRecorder::writtenTypes().clear();
+    TestFolder folder;
+    core->getFrameBuffer()->resize({2, 2});
+    const SharedPtr<WxCustomFbWindow> window = WxCustomFbWindow::create(*core, {});
+    Bitmap* output = makeBitmap(2, 2);
+    auto* dummy = new DummyStorageIo();
+    CameraData camera;
+    camera.set(camera.vrEnabled, true);
+    camera.set(camera.type, CameraType::SPHERICAL);
+    dummy->setCameraData({}, camera);
+    dummy->warpList().addWarp(Pos(0.f, 1.f, 0.f), 1.f, NONE, u"Door", u"hall");
+    output->AddOutput(dummy);
+    window->beginRender(output);
+
+    const std::wstring path = String::fromUtf8(folder.path("shot.png").nativeUtf8()).toWide();
+    TheManager->scriptFileDialog(path);
+    vfb().callbacks()->saveImage(*core->getFrameBuffer(), FrameBufferChannel::BEAUTY);
+    EXPECT_THAT(PngRecorder::writtenTypes(), ElementsAre(BMM_TRUE_64));
+    i32 warnings = 0;
+    for (const LogMessage& message : Ui::getErrorWindow().getMessages()) {
+        warnings += message.id == 51 ? 1 : 0;
+    }
+    EXPECT_EQ(warnings, 1);
+    // A cancelled dialog saves nothing.
+    TheManager->scriptFileDialog(std::nullopt);
+    vfb().callbacks()->saveImage(*core->getFrameBuffer(), FrameBufferChannel::BEAUTY);
+    EXPECT_EQ(PngRecorder::writtenTypes().size(), 1u);
+    window->endRender();
+    classes.removeClass(&png);
 }
