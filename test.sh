@@ -13,3 +13,5 @@ if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
     run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
 fi
 "${run[@]}"
+# A short fuzz run of every parser of outside input, in its own sanitizer build.
+tools/fuzzSmoke.sh "${FUZZ_SECONDS:-15}"

@@ -19,6 +19,9 @@
 #include "vantor/core/IRenderingCore.h"
 #include "vantor/props/SimpleSettings.h"
 #include "vantor/scene/UiRecorder.h"
+#include "winapi/UiStandIn.h"
+#include "vantorui/ErrorWindow.h"
+#include "vantorui/Ui.h"
 
 #include <gmock/gmock.h>
 
@@ -329,4 +332,129 @@ TEST(DockedPixelsTest, BytesAreBlueGreenRedClampedAndRounded) {
     const u8* data = buffer.data();
     convertDockedPixels(rows, buffer);
     EXPECT_EQ(buffer.data(), data);
+}
+
+namespace {
+
+/// Answers every pick with what the test set and records the focus distances it was given.
+class LookupDouble final : public ISceneLookup {
+public:
+    PickedNode findPickedNode(const PickObjectResult&) override { return answer; }
+    void setCameraFocusFromPick(const f32 distance, const PickObjectResult&) override { focuses.push_back(distance); }
+    PickedNode answer;
+    std::vector<f32> focuses;
+};
+
+} // namespace
+
+TEST_F(FbWindowsTest, RightClickPickOffersTheLookupsAnswerAndTheFocusByCamera) {
+    const auto lookup = makeShared<LookupDouble>();
+    const SharedPtr<WxCustomFbWindow> window = WxCustomFbWindow::create(*core, lookup);
+    PickObjectResult pick;
+    pick.hit = true;
+    const size_t shownBefore = WinApiStandIn_shownMenus().size();
+
+    // Empty space, an orthographic camera: the error text and the focus hint, neither with an action.
+    lookup->answer = PickedNode{nullptr, u"No object associated with this geometry", NONE};
+    WinApiStandIn_queuePopupMenuChoice(L"No object associated with this geometry");
+    vfb().userPicks(pick, MouseButton::RIGHT);
+    // A perspective camera: the focus item sets the picked distance.
+    lookup->answer.focusDistance = 12.5f;
+    WinApiStandIn_queuePopupMenuChoice(L"Set focus to this point");
+    vfb().userPicks(pick, MouseButton::RIGHT);
+    // A left click on empty space selects nothing and shows no menu.
+    vfb().userPicks(pick, MouseButton::LEFT);
+
+    std::vector<WinApiStandIn_ShownMenu> menus = WinApiStandIn_shownMenus();
+    menus.erase(menus.begin(), menus.begin() + std::ptrdiff_t(shownBefore));
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_THAT(menus[0].items,
+                ElementsAre(L"No object associated with this geometry", L"Setting focus requires perspective camera"));
+    EXPECT_THAT(menus[1].items, ElementsAre(L"No object associated with this geometry", L"Set focus to this point"));
+    EXPECT_THAT(lookup->focuses, ElementsAre(12.5f));
+}
+
+TEST_F(FbWindowsTest, OneDockedViewportAtATime) {
+    ViewWindow* const view = MaxStandIn::viewWindow(MaxStandIn::viewWindowCount() - 1);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(std::wstring(view->GetName()), L"Vantor Interactive");
+    EXPECT_EQ(view->GetViewWindowClassID(), Class_ID(0x389bdc93, 0x398e27ac));
+    EXPECT_EQ(view->CanCreate(), TRUE);
+    EXPECT_EQ(view->NumberCanCreate(), 1);
+    const HWND parent = CreateWindowExW(0, WC_STATICW, L"", 0, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    const HWND viewport = view->CreateViewWindow(parent, 0, 0, 640, 480);
+    ASSERT_TRUE(IsWindow(viewport));
+    EXPECT_EQ(view->CanCreate(), FALSE);
+    EXPECT_EQ(view->NumberCanCreate(), 0);
+    EXPECT_EQ(dockedFbClientSize(), IPoint2(640, 480));
+    EXPECT_EQ(view->DestroyViewWindow(viewport), 0);
+    EXPECT_FALSE(dockedFbWindowExists());
+    EXPECT_EQ(view->CanCreate(), TRUE);
+    DestroyWindow(parent);
+}
+
+namespace {
+
+/// A PNG format that keeps the pixel type of what it was asked to write.
+class PngRecorder final : public BitmapIO {
+public:
+    int ExtCount() override { return 1; }
+    const MCHAR* Ext(int) override { return L"png"; }
+    const MCHAR* LongDesc() override { return L"PNG Image File"; }
+    const MCHAR* ShortDesc() override { return L"PNG"; }
+    BMMRES Write(int) override {
+        writtenTypes().push_back(bi.Type());
+        return BMMRES_SUCCESS;
+    }
+    static std::vector<int>& writtenTypes() {
+        static std::vector<int> types;
+        return types;
+    }
+};
+
+class PngRecorderDesc final : public ClassDesc {
+public:
+    int IsPublic() override { return TRUE; }
+    void* Create(BOOL) override { return new PngRecorder(); }
+    const MCHAR* ClassName() override { return L"PngRecorder"; }
+    SClass_ID SuperClassID() override { return BMM_IO_CLASS_ID; }
+    Class_ID ClassID() override { return Class_ID(0x41000, 0x41001); }
+    const MCHAR* Category() override { return L""; }
+};
+
+} // namespace
+
+TEST_F(FbWindowsTest, SavedPngIsSixteenBitAndAVrRenderWithWarpsWarnsOnce) {
+    PngRecorderDesc png;
+    ClassDirectory& classes = GetCOREInterface()->GetDllDir().ClassDir();
+    classes.addClass(&png);
+    PngRecorder::writtenTypes().clear();
+    TestFolder folder;
+    core->getFrameBuffer()->resize({2, 2});
+    const SharedPtr<WxCustomFbWindow> window = WxCustomFbWindow::create(*core, {});
+    Bitmap* output = makeBitmap(2, 2);
+    auto* dummy = new DummyStorageIo();
+    CameraData camera;
+    camera.set(camera.vrEnabled, true);
+    camera.set(camera.type, CameraType::SPHERICAL);
+    dummy->setCameraData({}, camera);
+    dummy->warpList().addWarp(Pos(0.f, 1.f, 0.f), 1.f, NONE, u"Door", u"hall");
+    output->AddOutput(dummy);
+    window->beginRender(output);
+
+    const std::wstring path = String::fromUtf8(folder.path("shot.png").nativeUtf8()).toWide();
+    TheManager->scriptFileDialog(path);
+    vfb().callbacks()->saveImage(*core->getFrameBuffer(), FrameBufferChannel::BEAUTY);
+    EXPECT_THAT(PngRecorder::writtenTypes(), ElementsAre(BMM_TRUE_64));
+    i32 warnings = 0;
+    for (const LogMessage& message : Ui::getErrorWindow().getMessages()) {
+        warnings += message.id == 51 ? 1 : 0;
+    }
+    EXPECT_EQ(warnings, 1);
+    // A cancelled dialog saves nothing.
+    TheManager->scriptFileDialog(std::nullopt);
+    vfb().callbacks()->saveImage(*core->getFrameBuffer(), FrameBufferChannel::BEAUTY);
+    EXPECT_EQ(PngRecorder::writtenTypes().size(), 1u);
+    window->endRender();
+    classes.removeClass(&png);
 }

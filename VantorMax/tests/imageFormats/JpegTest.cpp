@@ -3,6 +3,7 @@
 #include "VantorMax/tests/imageFormats/ImageFormatsFixture.h"
 
 #include "tulmar/core/Exception.h"
+#include "winapi/UiStandIn.h"
 #include "vantor/core/Core.h"
 
 #include <gmock/gmock.h>
@@ -179,4 +180,39 @@ TEST_F(JpegTest, RenderWithWarpsCarriesTheExifBlockThatExiftoolReads) {
                                           (folder.root() / "vr.vjpg").string());
     ASSERT_TRUE(tool.ok) << tool.output;
     EXPECT_EQ(tool.output, "Vantor Renderer\n" + Core::getLibVersion().asUtf8() + "\n" + compact + "\n" + json + "\n");
+}
+
+TEST_F(JpegTest, OptionsDialogMirrorsQualityAndFileSizeAndKeepsTheChoice) {
+    const HINSTANCE module = reinterpret_cast<HINSTANCE>(0x2507);
+    WinApiStandIn_DialogTemplate dialog{WS_POPUP | WS_CAPTION, 0, L"Vantor JPEG Image Control", 0, 0, 200, 148, {}};
+    for (const int id : {2416, 2418, 2419}) {
+        dialog.controls.push_back({id, TRACKBAR_CLASSW, WS_VISIBLE, L"", 12, short(26 + (id - 2416) * 18), 176, 14});
+    }
+    for (const int id : {2417, 2420}) {
+        dialog.controls.push_back({id, WC_STATICW, WS_VISIBLE, L"100", 160, short(16 + (id - 2417) * 24), 28, 8});
+    }
+    dialog.controls.push_back({IDOK, WC_BUTTONW, WS_VISIBLE, L"OK", 44, 126, 50, 14});
+    ASSERT_TRUE(WinApiStandIn_AddDialogTemplate(module, MAKEINTRESOURCEW(2507), dialog));
+
+    VantorJpeg jpeg;
+    int fileSize = 0;
+    std::wstring label;
+    WinApiStandIn_queueDialogStep([&](const HWND window) {
+        // The dialog opens on the options: 95 and, mirrored, 6.
+        EXPECT_EQ(SendMessageW(GetDlgItem(window, 2418), TBM_GETPOS, 0, 0), 6);
+        WinApiStandIn_dragTrackbar(GetDlgItem(window, 2416), 80);
+        fileSize = int(SendMessageW(GetDlgItem(window, 2418), TBM_GETPOS, 0, 0));
+        wchar_t text[16] = {};
+        GetDlgItemTextW(window, 2417, text, 16);
+        label = text;
+        WinApiStandIn_dragTrackbar(GetDlgItem(window, 2419), 30);
+        SendMessageW(window, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(DialogBoxParamW(module, MAKEINTRESOURCEW(2507), nullptr, JpegQualityDlgProc,
+                              reinterpret_cast<LPARAM>(&jpeg)),
+              1);
+    EXPECT_EQ(fileSize, 21);
+    EXPECT_EQ(label, L"80");
+    EXPECT_EQ(jpeg.options().quality, 80);
+    EXPECT_EQ(jpeg.options().smoothing, 30);
 }

@@ -4,6 +4,8 @@
 #include "tulmar/thread/Clock.h"
 #include "vantor/scene/UiRecorder.h"
 
+#include <windows.h>
+
 namespace Tulmar::Vantor {
 
 namespace {
@@ -66,6 +68,20 @@ Expected<VfbTabState> VfbTabState::deserialize(const String& text) {
         }
     }
     return state;
+}
+
+WxVfb::~WxVfb() {
+    if (mWindow.exists()) {
+        DestroyWindow(mWindow.hwnd());
+    }
+}
+
+WindowHandle WxVfb::getHwnd() const {
+    if (!mWindow.exists()) {
+        mWindow = CreateWindowExW(0, WC_STATICW, L"Vantor Frame Buffer", 0, 0, 0, 640, 480, nullptr, nullptr, nullptr,
+                                  nullptr);
+    }
+    return mWindow;
 }
 
 void WxVfb::setCallbacks(SharedPtr<IVfbCallbacks> callbacks) {

@@ -224,7 +224,8 @@ TEST_F(RenderCoreUiTest, FrameBufferWindowKeepsStateAndReportsUserActions) {
     vfb.userCloses();
     EXPECT_EQ(callbacks->calls, Stack<String>{u"closed"});
     EXPECT_EQ(vfb.visibilityMode(), 0);
-    EXPECT_TRUE(vfb.getHwnd().isNull());
+    // An in-memory window stands for it, so that menus can be shown over it.
+    EXPECT_TRUE(vfb.getHwnd().exists());
 }
 
 TEST_F(RenderCoreUiTest, RefreshTimeComesFromTheInjectedClock) {

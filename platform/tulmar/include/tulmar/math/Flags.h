@@ -41,7 +41,7 @@ public:
     friend constexpr Flags operator&(Flags a, const Flags b) { return a &= b; }
     friend constexpr Flags operator^(Flags a, const Flags b) { return a ^= b; }
     constexpr Flags operator~() const { return fromBits(~mBits); }
-    friend constexpr bool operator==(const Flags a, const Flags b) = default;
+    friend constexpr bool operator==(Flags a, Flags b) = default;
 
 private:
     Storage mBits = 0;

@@ -88,6 +88,8 @@ public:
 /// `user...` operations stand for what a user does in the window.
 class WxVfb final : public IWxVfb {
 public:
+    WxVfb() = default;
+    ~WxVfb() override;
     void setCallbacks(SharedPtr<IVfbCallbacks> callbacks) override;
     void setPickFunction(PickFunction pick) override;
     void setVisibilityMode(i32 mode) override;
@@ -95,7 +97,9 @@ public:
     void setControlStates(const String& text, u32 mask) override;
     void restoreTabState(const VfbTabState& state) override;
     void onResized() override;
-    WindowHandle getHwnd() const override { return {}; }
+    /// An in-memory window that stands for the frame-buffer window (made on first use, again when it is gone), so
+    /// that menus can be shown over it.
+    WindowHandle getHwnd() const override;
     i64 getLastRefreshTime() const override { return mLastRefresh; }
 
     const SharedPtr<IVfbCallbacks>& callbacks() const { return mCallbacks; }
@@ -118,6 +122,7 @@ private:
     u32 mControlMask = 0;
     VfbTabState mTabState;
     i64 mLastRefresh = 0;
+    mutable WindowHandle mWindow;
 };
 
 } // namespace Tulmar::Vantor

@@ -1,0 +1,66 @@
+// The image editor's layered EXR loader, with its attribute mapping and element list, over any file.
+
+#include "FuzzSupport.h"
+
+#include "base/image/ExrLoader.h"
+
+#include <ImfHeader.h>
+#include <ImfMultiPartInputFile.h>
+#include <ImfStdIO.h>
+
+#include <sstream>
+
+namespace {
+
+/// The decoder sizes its channels from the data windows: files beyond the fuzzer's pixel budget are skipped before
+/// anything is decoded, the product taken in 64 bits.
+bool withinPixelBudget(const Tulmar::Io::Path& path) {
+    try {
+        Imf::MultiPartInputFile file(path.nativeUtf8().c_str());
+        int64_t total = 0;
+        for (int part = 0; part < file.parts(); ++part) {
+            const Imath::Box2i window = file.header(part).dataWindow();
+            const int64_t width = int64_t(window.max.x) - window.min.x + 1;
+            const int64_t height = int64_t(window.max.y) - window.min.y + 1;
+            if (width <= 0 || height <= 0) {
+                continue;
+            }
+            if (width > Tulmar::Fuzz::MAX_FUZZ_PIXELS || height > Tulmar::Fuzz::MAX_FUZZ_PIXELS) {
+                return false;
+            }
+            total += width * height;
+            if (total > Tulmar::Fuzz::MAX_FUZZ_PIXELS) {
+                return false;
+            }
+        }
+        return true;
+    } catch (...) {
+        // A header OpenEXR itself refuses is still handed to the loader: its refusal is what is tested.
+        return true;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, const size_t size) {
+    const Tulmar::Io::Path path = Tulmar::Fuzz::writeInput(data, size, "vxr");
+    if (!withinPixelBudget(path)) {
+        return 0;
+    }
+    Tulmar::Vantor::ExrLoader loader;
+    const Tulmar::Expected<Tulmar::Vantor::ChannelImage> image = loader.load(path);
+    if (!image) {
+        Tulmar::Fuzz::touch(image.error().data(), size_t(image.error().size()) * 2);
+        return 0;
+    }
+    for (const auto& [name, attribute] : image->attributes()) {
+        Tulmar::Fuzz::touch(name.data(), size_t(name.size()) * 2);
+        Tulmar::Fuzz::touchValue(attribute->equals(*attribute));
+    }
+    for (const auto& [name, channel] : image->channels()) {
+        Tulmar::Fuzz::touch(name.data(), size_t(name.size()) * 2);
+        Tulmar::Fuzz::touchValue(channel->getValueCount());
+        Tulmar::Fuzz::touchValue(int64_t(channel->getWidth()) * channel->getHeight());
+    }
+    return 0;
+}
