@@ -17,8 +17,6 @@ public:
 
 } // namespace
 
-VANTOR_PENDING void applyMtlEditorSettings(IMaxSettings&) {}
-
 VANTOR_PENDING bool dockedFbWindowExists() {
     return false;
 }
