@@ -8,8 +8,6 @@
 
 namespace Tulmar::Vantor {
 
-VANTOR_PENDING void applyMtlEditorSettings(IMaxSettings&) {}
-
 VANTOR_PENDING SharedPtr<ISceneLookup> getSceneLookup(VantorMax&) {
     return nullptr;
 }
