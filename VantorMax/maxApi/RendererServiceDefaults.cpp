@@ -3,6 +3,7 @@
 // precedence at link time, and its entry here should then be deleted.
 
 #include "VantorMax/core/RendererServices.h"
+#include "VantorMax/parsers/FluidGridSampler.h"
 
 #define VANTOR_PENDING [[gnu::weak]]
 
@@ -72,6 +73,10 @@ VANTOR_PENDING BitmapImpl<Rgb> readBitmapToImage(const Bitmap&, const Bucket&, i
 
 VANTOR_PENDING f32 fileOutputGamma() {
     return gammaMgr.IsEnabled() ? gammaMgr.GetFileOutGamma() : 1.f;
+}
+
+VANTOR_PENDING FluidSample convertFluidSample(EmberonFD::IGrid*, const Pos&, f32, i32, u32, f32, f32, f32) {
+    return {};
 }
 
 } // namespace Tulmar::Vantor
