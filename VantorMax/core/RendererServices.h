@@ -34,8 +34,6 @@ void resetRuntimeValuesToDefaults(IMaxSettings& settings);
 void clearOverrides(IMaxSettings& settings);
 /// Sets an override of `settings` that holds for one render only.
 void setOverride(IMaxSettings& settings, i32 id, const Property& value);
-/// The material editor's derived render settings go into `settings`.
-void applyMtlEditorSettings(IMaxSettings& settings);
 /// The material of reference parameter `paramId` of the settings parameter block, or null.
 Mtl* getMtlParam(const IMaxSettings& settings, i32 paramId);
 /// The nodes of node-list parameter `paramId`; `include` receives the include flag of `includeModeId`.

@@ -3,12 +3,11 @@
 // precedence at link time, and its entry here should then be deleted.
 
 #include "VantorMax/core/RendererServices.h"
+#include "VantorMax/parsers/FluidGridSampler.h"
 
 #define VANTOR_PENDING [[gnu::weak]]
 
 namespace Tulmar::Vantor {
-
-VANTOR_PENDING void applyMtlEditorSettings(IMaxSettings&) {}
 
 VANTOR_PENDING SharedPtr<ISceneLookup> getSceneLookup(VantorMax&) {
     return nullptr;
@@ -74,6 +73,10 @@ VANTOR_PENDING BitmapImpl<Rgb> readBitmapToImage(const Bitmap&, const Bucket&, i
 
 VANTOR_PENDING f32 fileOutputGamma() {
     return gammaMgr.IsEnabled() ? gammaMgr.GetFileOutGamma() : 1.f;
+}
+
+VANTOR_PENDING FluidSample convertFluidSample(EmberonFD::IGrid*, const Pos&, f32, i32, u32, f32, f32, f32) {
+    return {};
 }
 
 } // namespace Tulmar::Vantor

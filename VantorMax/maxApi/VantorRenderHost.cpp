@@ -5,6 +5,7 @@
 #include "VantorMax/core/RendererServices.h"
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/maxApi/VantorMax.h"
+#include "VantorMax/parsers/MaterialPreview.h"
 #include "VantorMaxShared/PluginClassCast.h"
 #include "VantorMaxUtils/Camera/Camera.h"
 
@@ -48,7 +49,7 @@ CameraExportResult VantorRenderHost::parseCamera(RenderParams& params, IMaxSetti
 }
 
 void VantorRenderHost::applyMtlEditorSettings(IMaxSettings& settings) {
-    Vantor::applyMtlEditorSettings(settings);
+    applyDerivedRenderSettings(settings, mRenderer.getSettings());
 }
 
 Telemetry::RenderProtocol* VantorRenderHost::getRenderProtocol() {

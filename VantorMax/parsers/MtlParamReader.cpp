@@ -3,18 +3,18 @@
 #include "VantorMax/parsers/MaterialFactory.h"
 #include "VantorMax/parsers/MaterialSlotProduct.h"
 #include "VantorMax/parsers/MaterialSlots.h"
+#include "VantorMax/renderElements/ParamReaders.h"
 
 namespace Tulmar::Vantor {
 
 namespace {
 
 template <typename T> T readValueOf(IParamBlock2* block, const ParamID id, const TimeValue t, const int tab) {
-    T value{};
-    Interval valid = FOREVER;
-    if (block == nullptr || !block->GetValue(id, t, value, valid, tab)) {
+    const std::optional<T> value = readParamValue<T>(block, id, t, nullptr, tab);
+    if (!value) {
         throw InvalidParam();
     }
-    return value;
+    return *value;
 }
 
 } // namespace
@@ -34,7 +34,7 @@ i32 readPblockIntValue(IParamBlock2* block, const ParamID id, const TimeValue t,
 i32 readPblockIntInRange(IParamBlock2* block, const ParamID id, const TimeValue t) {
     const i32 value = readPblockIntValue(block, id, t);
     const ParamDef& def = block->GetParamDef(id);
-    if (value < def.range_low.i || value > def.range_high.i) {
+    if ((def.flags & P_HAS_RANGE) != 0 && (value < def.range_low.i || value > def.range_high.i)) {
         return def.def.i;
     }
     return value;

@@ -23,7 +23,7 @@ f32 readPblockFloat(IParamBlock2* block, ParamID id, TimeValue t, int tab = 0);
 /// True when the stored integer is non-zero.
 bool readPblockInt(IParamBlock2* block, ParamID id, TimeValue t, int tab = 0);
 i32 readPblockIntValue(IParamBlock2* block, ParamID id, TimeValue t, int tab = 0);
-/// The stored integer, or the declared default when it lies outside the declared range.
+/// The stored integer, or the declared default when the parameter declares a range and the value lies outside it.
 i32 readPblockIntInRange(IParamBlock2* block, ParamID id, TimeValue t);
 /// The stored colour with alpha 1.0.
 Rgb readPblockColor(IParamBlock2* block, ParamID id, TimeValue t, int tab = 0);

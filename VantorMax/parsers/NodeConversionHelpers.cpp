@@ -40,4 +40,14 @@ SharedPtr<INode> makeSharedNodeHandle(INode* node, const i32 value, Function<voi
     return SharedPtr<INode>(node, [value, release](INode* held) { release(held, value); });
 }
 
+AffineTm interpolate(const AffineTm& a, const AffineTm& b, const f32 f) {
+    AffineTm result;
+    for (i32 r = 0; r < 3; ++r) {
+        for (i32 c = 0; c < 4; ++c) {
+            result(r, c) = a(r, c) * (1.f - f) + b(r, c) * f;
+        }
+    }
+    return result;
+}
+
 } // namespace Tulmar::Vantor

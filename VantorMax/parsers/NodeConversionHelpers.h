@@ -31,6 +31,9 @@ struct HandleSet {
 /// least one.
 Stack<AffineTm> appendInstanceTransforms(const AnimatedType<AffineTm>& samples, const AffineTm& tm);
 
+/// The transform a fraction `f` of the way from `a` to `b`, element by element.
+AffineTm interpolate(const AffineTm& a, const AffineTm& b, f32 f);
+
 /// Runs `script` quietly; the nodes of the node array it answers, or none for any other answer or a failed
 /// script.
 Optional<std::unordered_set<OpaqueHandle>> runNodeQueryScript(const String& script);

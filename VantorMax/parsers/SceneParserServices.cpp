@@ -4,6 +4,7 @@
 #include "VantorMax/core/RenderParams.h"
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/core/WaitWhileBusy.h"
+#include "VantorMax/parsers/NodeConversionHelpers.h"
 #include "VantorMax/parsers/ParserSettings.h"
 
 #include "VantorMaxShared/SceneHelpers.h"
@@ -32,16 +33,6 @@ constexpr ParamID MULTI_SUB_IDS = 3;
 constexpr ParamID MULTI_SUB_ON = 1;
 /// The hair modifier's option.
 constexpr ParamID HAIR_OPTION = 100;
-
-AffineTm interpolate(const AffineTm& a, const AffineTm& b, const f32 f) {
-    AffineTm result;
-    for (i32 r = 0; r < 3; ++r) {
-        for (i32 c = 0; c < 4; ++c) {
-            result(r, c) = a(r, c) * (1.f - f) + b(r, c) * f;
-        }
-    }
-    return result;
-}
 
 } // namespace
 

@@ -170,12 +170,12 @@ AColor VantorBakeElement::GetBackgroundColor() {
 }
 
 void BeautyBakeElement::fillElementParams(const ElementSetup& setup, RenderElementData& data) {
-    const bool denoise = readBool(block(), USE_DENOISE, setup.time);
+    const bool denoise = getParamBool(&block(), USE_DENOISE, setup.time);
     editGroup(data, data.virtualBeauty, [denoise](VirtualBeauty& g) { g.set(g.denoiseAmount, denoise ? 1.f : 0.f); });
 }
 
 void DiffuseBakeElement::fillElementParams(const ElementSetup& setup, RenderElementData& data) {
-    data.set(data.denoise, readBool(block(), USE_DENOISE, setup.time));
+    data.set(data.denoise, getParamBool(&block(), USE_DENOISE, setup.time));
     editGroup(data, data.components, [](Components& c) {
         c.set(c.directIncluded, componentSelector(ComponentBits::DIFFUSE));
         c.set(c.indirectIncluded, componentSelector(ComponentBits::DIFFUSE));
@@ -206,7 +206,7 @@ void AoBakeElement::fillElementParams(const ElementSetup& setup, RenderElementDa
         g.set(g.overrideBackground, true);
         g.set(g.overrideBackgroundColor, Rgb(1.f, 1.f, 1.f, 1.f));
     });
-    data.set(data.denoise, readBool(block(), USE_DENOISE, setup.time));
+    data.set(data.denoise, getParamBool(&block(), USE_DENOISE, setup.time));
 }
 
 } // namespace Tulmar::Vantor

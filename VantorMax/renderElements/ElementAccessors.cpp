@@ -64,7 +64,7 @@ void NodeSourceAccessor::Set(PB2Value& value, ReferenceMaker* owner, const Param
     for (int i = 0; i < manager->NumRenderElements(); ++i) {
         auto* const other = asOwnRenderElement(manager->GetRenderElement(i));
         if (other == nullptr || other == owner || other->ClassID() != LIGHT_SELECT_ELEMENT_CLASS_ID ||
-            readIntInRange(other->block(), NODE_SOURCE, t) != 1) {
+            readPblockIntInRange(&other->block(), NODE_SOURCE, t) != 1) {
             continue;
         }
         value.i = 0;

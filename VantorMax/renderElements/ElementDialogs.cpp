@@ -89,7 +89,7 @@ void MaskDlgProc::onPaint(const TimeValue t, IParamBlock2* pb, HWND hwnd) {
     if (pb == nullptr) {
         return;
     }
-    const int mode = readIntInRange(*pb, 203, t);
+    const int mode = readPblockIntInRange(pb, 203, t);
     for (size_t row = 0; row < 4; ++row) {
         const MaskRow& r = MASK_ROWS[row];
         const bool enabled = (row == 0) == (mode == 0);
@@ -198,7 +198,7 @@ void LightSelectDlgProc::onPaint(const TimeValue t, IParamBlock2* pb, HWND) {
     if (pb == nullptr) {
         return;
     }
-    const bool specific = readIntInRange(*pb, 753, t) == 0;
+    const bool specific = readPblockIntInRange(pb, 753, t) == 0;
     for (const int id : {LIGHTS_LIST, LIGHTS_PICK, LIGHTS_REMOVE, LIGHTS_EDIT, INCLUDE_ENVIRONMENT}) {
         setControlEnabled(id, specific);
     }

@@ -2,6 +2,9 @@
 
 #include "max.h"
 
+#include "VantorMax/parsers/MtlParamReader.h"
+#include "VantorMax/renderElements/ParamReaders.h"
+
 #include "tulmar/core/Types.h"
 
 namespace Tulmar::Vantor {
@@ -47,10 +50,5 @@ constexpr ParamID BACKGROUND_COLOR = 58;
 constexpr ParamID AUTO_SIZE = 59;
 constexpr ParamID AO_MAX_DISTANCE = 20;
 } // namespace ElementParam
-
-/// An integer parameter at `t`; a value outside the parameter's declared range gives its declared default.
-i32 readIntInRange(IParamBlock2& block, ParamID id, TimeValue t);
-/// A boolean parameter at `t` (non-zero is true).
-bool readBool(IParamBlock2& block, ParamID id, TimeValue t);
 
 } // namespace Tulmar::Vantor

@@ -25,19 +25,6 @@ constexpr u32 ELEMENT_COPY_FLAGS = 14;
 
 } // namespace
 
-i32 readIntInRange(IParamBlock2& block, const ParamID id, const TimeValue t) {
-    const i32 value = block.GetInt(id, t);
-    const ParamDef& def = block.GetParamDef(id);
-    if ((def.flags & P_HAS_RANGE) != 0 && (value < def.range_low.i || value > def.range_high.i)) {
-        return def.def.i;
-    }
-    return value;
-}
-
-bool readBool(IParamBlock2& block, const ParamID id, const TimeValue t) {
-    return block.GetInt(id, t) != 0;
-}
-
 namespace ElementCommon {
 
 MSTR uniqueElementName(const String& className) {

@@ -24,13 +24,13 @@ constexpr i32 MESSAGE_VELOCITY_MOTION_BLUR = 42;
 constexpr i32 MESSAGE_ENVIRONMENT_INDEX = 78;
 
 void setDenoise(RenderElementData& data, IParamBlock2& block, const ParamID id, const TimeValue t) {
-    data.set(data.denoise, readBool(block, id, t));
+    data.set(data.denoise, getParamBool(&block, id, t));
 }
 
 void setBloomGlare(RenderElementData& data, IParamBlock2& block, const ParamID bloom, const ParamID glare,
                    const TimeValue t) {
-    data.set(data.bloom, readBool(block, bloom, t));
-    data.set(data.glare, readBool(block, glare, t));
+    data.set(data.bloom, getParamBool(&block, bloom, t));
+    data.set(data.glare, getParamBool(&block, glare, t));
 }
 
 /// One mask criterion set: object id, material id and node list with their switches.
@@ -42,13 +42,13 @@ constexpr MaskRow MONO_ROW{204, 205, 206, 207, 208, 209, 232};
 Mask::Channel readMaskChannel(IParamBlock2& block, const MaskRow& row, const i32 operation, const TimeValue t) {
     Mask::Channel channel;
     channel.operation = operation;
-    if (readBool(block, row.objectOn, t)) {
+    if (getParamBool(&block, row.objectOn, t)) {
         channel.objectId = block.GetInt(row.objectId, t);
     }
-    if (readBool(block, row.materialOn, t)) {
+    if (getParamBool(&block, row.materialOn, t)) {
         channel.materialId = block.GetInt(row.materialId, t);
     }
-    if (readBool(block, row.nodesOn, t)) {
+    if (getParamBool(&block, row.nodesOn, t)) {
         channel.nodes = readNodeTabParam(&block, row.nodes, row.include);
     }
     return channel;
@@ -99,18 +99,18 @@ void ComponentsElement::fillElementParams(const ElementSetup& setup, RenderEleme
     const TimeValue t = setup.time;
     const auto bits = [&](const ParamID diffuse, const ParamID reflect, const ParamID refract,
                           const ParamID translucency) {
-        return componentSelector(u8((readBool(pb, diffuse, t) ? ComponentBits::DIFFUSE : 0) |
-                                    (readBool(pb, reflect, t) ? ComponentBits::REFLECT : 0) |
-                                    (readBool(pb, refract, t) ? ComponentBits::REFRACT : 0) |
-                                    (readBool(pb, translucency, t) ? ComponentBits::TRANSLUCENCY : 0)));
+        return componentSelector(u8((getParamBool(&pb, diffuse, t) ? ComponentBits::DIFFUSE : 0) |
+                                    (getParamBool(&pb, reflect, t) ? ComponentBits::REFLECT : 0) |
+                                    (getParamBool(&pb, refract, t) ? ComponentBits::REFRACT : 0) |
+                                    (getParamBool(&pb, translucency, t) ? ComponentBits::TRANSLUCENCY : 0)));
     };
     setDenoise(data, pb, 621, t);
     editGroup(data, data.components, [&](Components& c) {
-        c.set(c.emissionIncluded, readBool(pb, 618, t));
+        c.set(c.emissionIncluded, getParamBool(&pb, 618, t));
         c.set(c.directIncluded, bits(610, 611, 612, 613));
         c.set(c.indirectIncluded, bits(614, 615, 616, 617));
-        c.set(c.volumetricDirectIncluded, readBool(pb, 619, t));
-        c.set(c.volumetricIndirectIncluded, readBool(pb, 620, t));
+        c.set(c.volumetricDirectIncluded, getParamBool(&pb, 619, t));
+        c.set(c.volumetricIndirectIncluded, getParamBool(&pb, 620, t));
     });
 }
 
@@ -119,18 +119,18 @@ void ShadowElement::fillElementParams(const ElementSetup& setup, RenderElementDa
 }
 
 void RawComponentElement::fillElementParams(const ElementSetup& setup, RenderElementData& data) {
-    const i32 which = readIntInRange(block(), 607, setup.time);
+    const i32 which = readPblockIntInRange(&block(), 607, setup.time);
     editGroup(data, data.rawComponent, [which](RawComponent& g) { g.set(g.type, BsdfComp(which)); });
     setDenoise(data, block(), 608, setup.time);
 }
 
 void SourceColorElement::fillElementParams(const ElementSetup& setup, RenderElementData& data) {
-    const i32 which = readIntInRange(block(), 605, setup.time);
+    const i32 which = readPblockIntInRange(&block(), 605, setup.time);
     editGroup(data, data.sourceColor, [which](SourceColor& g) { g.set(g.type, SourceColorType(which)); });
 }
 
 void IdElement::fillElementParams(const ElementSetup& setup, RenderElementData& data) {
-    const i32 what = readIntInRange(block(), 600, setup.time);
+    const i32 what = readPblockIntInRange(&block(), 600, setup.time);
     editGroup(data, data.idInfo, [what](IdInfo& g) { g.set(g.type, IdType(what)); });
 }
 
@@ -216,7 +216,7 @@ void ZDepthElement::fillElementParams(const ElementSetup& setup, RenderElementDa
     const TimeValue t = setup.time;
     f32 minDepth = pb.GetFloat(200, t);
     f32 maxDepth = pb.GetFloat(201, t);
-    if (readBool(pb, 198, t) && setup.camera != nullptr) {
+    if (getParamBool(&pb, 198, t) && setup.camera != nullptr) {
         ::Object* const object = setup.camera->EvalWorldState(t).obj;
         if (object != nullptr && object->SuperClassID() == CAMERA_CLASS_ID) {
             auto* const camera = static_cast<CameraObject*>(object);
@@ -228,9 +228,9 @@ void ZDepthElement::fillElementParams(const ElementSetup& setup, RenderElementDa
     editGroup(data, data.zDepth, [&](ZDepth& g) {
         g.set(g.minDepth, minDepth);
         g.set(g.maxDepth, maxDepth);
-        g.set(g.clamp, readBool(pb, 199, t));
+        g.set(g.clamp, getParamBool(&pb, 199, t));
         g.set(g.enviroDistance, pb.GetFloat(1203, t));
-        g.set(g.overrideEnviroDistance, readBool(pb, 1204, t));
+        g.set(g.overrideEnviroDistance, getParamBool(&pb, 1204, t));
     });
 }
 
@@ -254,7 +254,7 @@ void VelocityElement::fillElementParams(const ElementSetup& setup, RenderElement
     editGroup(data, data.velocity, [&](Velocity& g) {
         g.set(g.multiplier, pb.GetFloat(70, setup.time));
         g.set(g.offset, pb.GetFloat(71, setup.time));
-        g.set(g.mode, VelocityMode(readIntInRange(pb, 72, setup.time)));
+        g.set(g.mode, VelocityMode(readPblockIntInRange(&pb, 72, setup.time)));
     });
 }
 
@@ -262,8 +262,8 @@ void MaskElement::fillElementParams(const ElementSetup& setup, RenderElementData
     IParamBlock2& pb = block();
     const TimeValue t = setup.time;
     data.setElementType(1019);
-    const i32 operation = readIntInRange(pb, 228, t);
-    const auto mode = Mask::Mode(readIntInRange(pb, 203, t));
+    const i32 operation = readPblockIntInRange(&pb, 228, t);
+    const auto mode = Mask::Mode(readPblockIntInRange(&pb, 203, t));
     editGroup(data, data.mask, [&](Mask& mask) {
         mask.set(mask.mode, mode);
         StaticArray<Mask::Channel, 3> channels;
@@ -290,7 +290,7 @@ void TexmapElement::fillElementParams(const ElementSetup& setup, RenderElementDa
         SharedPtr<IMap> map = setup.converter != nullptr ? setup.converter->convert(texmap, nullptr, true) : nullptr;
         editGroup(data, data.map, [&](Map& g) {
             g.set(g.excluded, readNodeTabParam(&pb, 261, 262));
-            g.set(g.overrideBackground, readBool(pb, 263, t));
+            g.set(g.overrideBackground, getParamBool(&pb, 263, t));
             g.set(g.overrideBackgroundColor, Rgb(background.r, background.g, background.b, 1.f));
             g.set(g.map, ColorOrMap(Rgb(0.f, 0.f, 0.f), std::move(map)));
         });
@@ -321,7 +321,7 @@ void DrDebugElement::fillElementParams(const ElementSetup&, RenderElementData& d
 
 Optional<i32> LightSelectElement::includedEnvironmentIndex(const ElementSetup& setup) {
     IParamBlock2& pb = block();
-    if (!readBool(pb, 752, setup.time)) {
+    if (!getParamBool(&pb, 752, setup.time)) {
         return NONE;
     }
     const i32 index = pb.GetInt(754, setup.time);
@@ -352,7 +352,7 @@ void LightSelectElement::fillElementParams(const ElementSetup& setup, RenderElem
     IParamBlock2& pb = block();
     const TimeValue t = setup.time;
     LightSelect group = data.get(data.lightSelect);
-    if (readIntInRange(pb, 753, t) != 0) {
+    if (readPblockIntInRange(&pb, 753, t) != 0) {
         group.set(group.includeRest, true);
     } else {
         Stack<OpaqueHandle> nodes;
