@@ -164,7 +164,12 @@ ParseEnvironment& manyNodes() {
         for (i32 o = 0; o < OBJECT_COUNT; ++o) {
             TriObject* const object = CreateNewTriObject();
             for (i32 n = 0; n < NODE_COUNT / OBJECT_COUNT; ++n) {
-                GetCOREInterface()->CreateObjectNode(object);
+                // Made as the host makes nodes, without its search for a unique name (quadratic in the node count).
+                auto* const node = new INode();
+                node->SetName((L"Node" + std::to_wstring(o * (NODE_COUNT / OBJECT_COUNT) + n)).c_str());
+                node->SetTMController(NewDefaultMatrix3Controller());
+                GetCOREInterface()->GetRootNode()->AttachChild(node, FALSE);
+                node->SetObjectRef(object);
             }
         }
     }

@@ -210,6 +210,9 @@ private:
     bool mIsRoot = false;
     INode* mParent = nullptr;
     std::vector<INode*> mChildren;
+    /// The empty slots of mChildren (children deleted while held), so that a scene without any answers its child
+    /// queries at once.
+    int mEmptyChildSlots = 0;
     Control* mTMControl = nullptr;
     Object* mObject = nullptr;
     Mtl* mMtl = nullptr;

@@ -70,7 +70,12 @@ INode::~INode() {
     // The parent's slot is emptied while this is still a node: emptied from the reference target's destructor, the
     // parent would read this node's parent link after the node part has ended.
     if (mParent) {
-        std::replace(mParent->mChildren.begin(), mParent->mChildren.end(), this, static_cast<INode*>(nullptr));
+        for (INode*& slot : mParent->mChildren) {
+            if (slot == this) {
+                slot = nullptr;
+                ++mParent->mEmptyChildSlots;
+            }
+        }
         mParent = nullptr;
     }
     // Children that live on (held elsewhere) no longer have this parent.
@@ -90,6 +95,9 @@ void INode::SetName(const MCHAR* name) {
 }
 
 INode* INode::GetChildNode(const int i) {
+    if (mEmptyChildSlots == 0) {
+        return i >= 0 && size_t(i) < mChildren.size() ? mChildren[size_t(i)] : nullptr;
+    }
     int seen = 0;
     for (INode* child : mChildren) {
         if (child && seen++ == i) {
@@ -100,7 +108,7 @@ INode* INode::GetChildNode(const int i) {
 }
 
 int INode::NumberOfChildren() {
-    return int(std::count_if(mChildren.begin(), mChildren.end(), [](INode* child) { return child; }));
+    return int(mChildren.size()) - mEmptyChildSlots;
 }
 
 void INode::detachFromParent() {
@@ -116,6 +124,9 @@ void INode::detachFromParent() {
     const auto index = at - parent->mChildren.begin();
     // Released without deleting: whoever detaches the node decides what becomes of it.
     parent->ReplaceReference(3 + int(index), nullptr, FALSE);
+    if (!parent->mChildren[size_t(index)]) {
+        --parent->mEmptyChildSlots;
+    }
     parent->mChildren.erase(parent->mChildren.begin() + index);
 }
 
@@ -135,6 +146,7 @@ void INode::AttachChild(INode* child, const int keepTM) {
     // makes this its parent, so the former one is taken before.
     INode* former = child->mParent;
     mChildren.push_back(nullptr);
+    ++mEmptyChildSlots;
     ReplaceReference(3 + int(mChildren.size()) - 1, child);
     child->mParent = former;
     child->detachFromParent();
@@ -354,6 +366,7 @@ void INode::SetReference(const int i, RefTargetHandle target) {
         if (mChildren[k] && mChildren[k]->mParent == this && mChildren[k] != node) {
             mChildren[k]->mParent = nullptr;
         }
+        mEmptyChildSlots += (mChildren[k] ? 0 : -1) + (node ? 0 : 1);
         mChildren[k] = node;
         if (node) {
             node->mParent = this;
@@ -504,6 +517,7 @@ IOResult INode::Load(ILoad* iload) {
     mBakeElements.assign(size_t(baked.elements), nullptr);
     // The slots are filled when the scene restores the references.
     mChildren.assign(size_t(counts.children), nullptr);
+    mEmptyChildSlots = counts.children;
     mXRefs.clear();
     for (const MSTR& file : xrefFiles) {
         mXRefs.push_back(XRefEntry{file, nullptr, 0});
