@@ -146,8 +146,6 @@ void sendRenderBeginTelemetry(Telemetry::RenderProtocol& protocol, const IMaxSet
 void sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, i32 endState);
 
 // Renderer tools.
-/// The modifiers of the node's stack, top first, through every derived object.
-std::vector<Modifier*> collectModifiers(INode* node);
 /// Opens the lister dialog on tab `tab`, parented to `parent`.
 void showListerDialog(HWND parent, i32 tab);
 

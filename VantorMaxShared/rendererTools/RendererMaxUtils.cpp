@@ -18,6 +18,22 @@ namespace {
 
 const Class_ID XREF_OBJECT_CLASS_ID(0x92aab38c, 0);
 
+/// A modifier switched off (0x200) or switched off in renders (0x20).
+constexpr DWORD MODIFIER_OFF_FLAGS = 0x220;
+
+/// Calls `visit` for each modifier of the node's stack, top first, until it answers false.
+template <typename Visit> void forEachModifier(INode* node, Visit&& visit) {
+    ::Object* object = node->GetObjectRef();
+    while (auto* const derived = dynamic_cast<IDerivedObject*>(object)) {
+        for (int i = 0; i < derived->NumModifiers(); ++i) {
+            if (!visit(derived->GetModifier(i))) {
+                return;
+            }
+        }
+        object = derived->GetObjRef();
+    }
+}
+
 constexpr ParamID ENVIRONMENT_MODE = 1057;
 constexpr ParamID ENVIRONMENT_MAP_COUNT = 1111;
 constexpr i32 MULTIPLE_ENVIRONMENT_MAPS = 2;
@@ -93,6 +109,24 @@ bool isNodeInScene(INode* node, const i32 walkFlags) {
             return !found;
         },
         walkFlags);
+    return found;
+}
+
+std::vector<Modifier*> collectModifiers(INode* node) {
+    std::vector<Modifier*> modifiers;
+    forEachModifier(node, [&](Modifier* modifier) {
+        modifiers.push_back(modifier);
+        return true;
+    });
+    return modifiers;
+}
+
+bool hasEnabledModifierOfClass(INode* node, const std::set<Class_ID>& classes) {
+    bool found = false;
+    forEachModifier(node, [&](Modifier* modifier) {
+        found = classes.contains(modifier->ClassID()) && !modifier->TestAFlag(MODIFIER_OFF_FLAGS);
+        return !found;
+    });
     return found;
 }
 

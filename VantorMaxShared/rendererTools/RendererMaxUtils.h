@@ -12,7 +12,9 @@
 
 #include "max.h"
 
+#include <set>
 #include <span>
+#include <vector>
 
 namespace Tulmar::Vantor {
 
@@ -34,6 +36,10 @@ BitmapImpl<Rgb> readBitmapToImage(const Bitmap& bitmap, const Bucket& rect, i32 
 void selectNodesByKeyState(INode* node);
 /// Whether a walk of the scene from the root node (`walkFlags` as `enumerateNodeTree` takes them) meets `node`.
 bool isNodeInScene(INode* node, i32 walkFlags);
+/// The modifiers of the node's stack, top first, through every derived object.
+std::vector<Modifier*> collectModifiers(INode* node);
+/// Whether the node's stack holds a modifier of one of `classes` that is enabled, in the viewports and in renders.
+bool hasEnabledModifierOfClass(INode* node, const std::set<Class_ID>& classes);
 /// Whether the node's object is a 3ds Max XRef object.
 bool isXRefObjectNode(INode* node);
 /// The file of the XRef scene (however deeply nested) whose tree holds `node`; empty for a node of the scene itself.

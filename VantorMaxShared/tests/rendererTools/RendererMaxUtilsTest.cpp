@@ -266,3 +266,70 @@ TEST(IgnoredParameterIdsTest, SixIdsInTheirOrder) {
     const std::span<const u16> ids = ignoredParameterIds();
     EXPECT_EQ(std::vector<u16>(ids.begin(), ids.end()), (std::vector<u16>{401, 415, 429, 404, 430, 414}));
 }
+
+namespace {
+
+class TestModifier : public Modifier {
+public:
+    explicit TestModifier(const Class_ID id)
+        : mId(id) {}
+    Class_ID ClassID() override { return mId; }
+    ChannelMask ChannelsUsed() override { return GEOM_CHANNEL; }
+    ChannelMask ChannelsChanged() override { return GEOM_CHANNEL; }
+    void ModifyObject(TimeValue, ModContext&, ObjectState*, INode*) override {}
+
+private:
+    Class_ID mId;
+};
+
+class ClassObject : public Object {
+public:
+    explicit ClassObject(const Class_ID id)
+        : mId(id) {}
+    Class_ID ClassID() override { return mId; }
+
+private:
+    Class_ID mId;
+};
+
+const Class_ID bendId(0xbe0d, 1);
+const Class_ID twistId(0xbe0d, 2);
+
+} // namespace
+
+TEST_F(RendererMaxUtilsTest, ModifierStacksAreWalkedThroughEveryDerivedObject) {
+    IDerivedObject* lower = CreateDerivedObject(HelpersTest::triangle());
+    auto* bottom = new TestModifier(twistId);
+    lower->AddModifier(bottom);
+    IDerivedObject* upper = CreateDerivedObject(lower);
+    auto* off = new TestModifier(bendId);
+    off->SetAFlag(0x200);
+    auto* offInRenders = new TestModifier(bendId);
+    offInRenders->SetAFlag(0x20);
+    upper->AddModifier(off);
+    upper->AddModifier(offInRenders);
+    INode* stacked = node(L"stacked", upper);
+
+    EXPECT_EQ(collectModifiers(stacked), (std::vector<Modifier*>{offInRenders, off, bottom}));
+    EXPECT_TRUE(collectModifiers(node(L"plain", HelpersTest::triangle())).empty());
+    EXPECT_FALSE(hasEnabledModifierOfClass(stacked, {bendId}));
+    EXPECT_TRUE(hasEnabledModifierOfClass(stacked, {bendId, twistId}));
+    EXPECT_FALSE(hasEnabledModifierOfClass(stacked, {}));
+    bottom->SetAFlag(0x20);
+    EXPECT_FALSE(hasEnabledModifierOfClass(stacked, {twistId}));
+}
+
+TEST_F(RendererMaxUtilsTest, XRefObjectNodesAreKnownByTheirObjectsClass) {
+    EXPECT_TRUE(isXRefObjectNode(node(L"xref", new ClassObject(Class_ID(0x92aab38c, 0)))));
+    EXPECT_FALSE(isXRefObjectNode(node(L"other", new ClassObject(Class_ID(0x92aab38c, 1)))));
+    EXPECT_FALSE(isXRefObjectNode(node(L"empty")));
+    EXPECT_FALSE(isXRefObjectNode(nullptr));
+}
+
+TEST_F(RendererMaxUtilsTest, ObjectCreationStartsThroughTheScript) {
+    MaxStandIn::resetScripts();
+    runStartObjectCreation(u"VantorLight");
+    ASSERT_EQ(MaxStandIn::executedScripts().size(), 1u);
+    EXPECT_EQ(MaxStandIn::executedScripts()[0].text, std::wstring(L"startObjectCreation VantorLight"));
+    MaxStandIn::resetScripts();
+}
