@@ -10,6 +10,8 @@
 #include "winapi/Keyboard.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <regex>
 
 namespace Tulmar::Vantor {
@@ -87,6 +89,26 @@ std::vector<u64> versionNumbers(const std::string& text) {
 }
 
 } // namespace
+
+ViewParams viewParamsFromView(ViewExp& view, INode*& camera) {
+    ViewParams params;
+    // Every bit set: no transform of a previous frame to blur from.
+    const f32 none = std::bit_cast<f32>(~u32(0));
+    params.prevAffineTM = Matrix3(Point3(none, none, none), Point3(none, none, none), Point3(none, none, none),
+                                  Point3(none, none, none));
+    view.GetAffineTM(params.affineTM);
+    params.projType = view.IsPerspView() ? PROJ_PERSPECTIVE : PROJ_PARALLEL;
+    params.hither = 0.f;
+    params.yon = std::numeric_limits<f32>::infinity();
+    params.distance = view.GetFocalDist();
+    params.fov = view.GetFOV();
+    auto* const view13 = dynamic_cast<ViewExp13*>(&view);
+    params.zoom = view13 != nullptr ? view13->GetZoom() : params.fov;
+    params.nearRange = 0.f;
+    params.farRange = 500.f;
+    camera = view.GetViewCamera();
+    return params;
+}
 
 void selectNodesByKeyState(INode* node) {
     NodeSelection mode = NodeSelection::REPLACE;

@@ -30,6 +30,11 @@ void copyImageToBitmap(const BitmapImpl<Rgb>& image, Bitmap& bitmap, i32 flags);
 /// a storage). A non-empty `rect` needs a bitmap with a storage.
 BitmapImpl<Rgb> readBitmapToImage(const Bitmap& bitmap, const Bucket& rect, i32 flags);
 
+// Views.
+/// The render view of the viewport `view` (no previous transform: all its components NaN); `camera` receives the
+/// view's camera node, or null.
+ViewParams viewParamsFromView(ViewExp& view, INode*& camera);
+
 // Scene queries.
 /// Selects `node` as the keyboard says: Alt removes it, Shift toggles it, Ctrl adds it, else it replaces the
 /// selection.

@@ -12,11 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 using namespace Tulmar;
 using namespace Tulmar::Vantor;
+using HelpersTest::TestModifier;
 
 namespace {
 
@@ -269,19 +272,6 @@ TEST(IgnoredParameterIdsTest, SixIdsInTheirOrder) {
 
 namespace {
 
-class TestModifier : public Modifier {
-public:
-    explicit TestModifier(const Class_ID id)
-        : mId(id) {}
-    Class_ID ClassID() override { return mId; }
-    ChannelMask ChannelsUsed() override { return GEOM_CHANNEL; }
-    ChannelMask ChannelsChanged() override { return GEOM_CHANNEL; }
-    void ModifyObject(TimeValue, ModContext&, ObjectState*, INode*) override {}
-
-private:
-    Class_ID mId;
-};
-
 class ClassObject : public Object {
 public:
     explicit ClassObject(const Class_ID id)
@@ -332,4 +322,41 @@ TEST_F(RendererMaxUtilsTest, ObjectCreationStartsThroughTheScript) {
     ASSERT_EQ(MaxStandIn::executedScripts().size(), 1u);
     EXPECT_EQ(MaxStandIn::executedScripts()[0].text, std::wstring(L"startObjectCreation VantorLight"));
     MaxStandIn::resetScripts();
+}
+
+TEST_F(RendererMaxUtilsTest, AViewportsRenderViewTakesItsTransformLensAndCamera) {
+    Matrix3 tm;
+    tm.SetTrans(Point3(1.f, 2.f, 3.f));
+    INode* camera = node(L"camera");
+    struct Case {
+        bool perspective;
+        bool later;
+        int projType;
+        float zoom;
+    };
+    for (const Case c : {Case{true, true, PROJ_PERSPECTIVE, 2.5f}, Case{false, false, PROJ_PARALLEL, 0.6f}}) {
+        ViewExp plain;
+        ViewExp13 later;
+        later.SetZoom(2.5f);
+        ViewExp& view = c.later ? later : plain;
+        view.setView(tm, 1.f, 640, 480);
+        view.setProjection(c.perspective, 0.6f, 42.f);
+        view.SetViewCamera(c.later ? camera : nullptr);
+        INode* found = reinterpret_cast<INode*>(1);
+        const ViewParams params = viewParamsFromView(view, found);
+        EXPECT_EQ(found, c.later ? camera : nullptr);
+        for (int row = 0; row < 4; ++row) {
+            EXPECT_EQ(std::bit_cast<u32>(params.prevAffineTM.GetRow(row).x), ~u32(0));
+            EXPECT_EQ(std::bit_cast<u32>(params.prevAffineTM.GetRow(row).z), ~u32(0));
+        }
+        EXPECT_EQ(params.affineTM.GetTrans(), Point3(1.f, 2.f, 3.f));
+        EXPECT_EQ(params.projType, c.projType);
+        EXPECT_EQ(params.hither, 0.f);
+        EXPECT_TRUE(std::isinf(params.yon));
+        EXPECT_EQ(params.distance, 42.f);
+        EXPECT_EQ(params.fov, 0.6f);
+        EXPECT_EQ(params.zoom, c.zoom);
+        EXPECT_EQ(params.nearRange, 0.f);
+        EXPECT_EQ(params.farRange, 500.f);
+    }
 }
