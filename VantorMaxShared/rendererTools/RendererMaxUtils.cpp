@@ -134,6 +134,28 @@ bool isNodeInScene(INode* node, const i32 walkFlags) {
     return found;
 }
 
+Object* resolveScriptedLight(Object* object) {
+    while (auto* const scripted = dynamic_cast<MSPluginLight*>(object)) {
+        object = dynamic_cast<Object*>(scripted->get_delegate());
+    }
+    return object;
+}
+
+NodeSet copyExclList(const ExclList& list) {
+    NodeSet set;
+    set.include = (list.Flags() & 1) != 0;
+    for (int i = 0; i < list.Count(); ++i) {
+        enumerateNodeTree(
+            list[i],
+            [&](INode* node, i32) {
+                set.nodes.insert(realNode(node));
+                return true;
+            },
+            WALK_XREF_SCENES);
+    }
+    return set;
+}
+
 std::vector<Modifier*> collectModifiers(INode* node) {
     std::vector<Modifier*> modifiers;
     forEachModifier(node, [&](Modifier* modifier) {

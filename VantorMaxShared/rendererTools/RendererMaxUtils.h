@@ -41,6 +41,17 @@ ViewParams viewParamsFromView(ViewExp& view, INode*& camera);
 void selectNodesByKeyState(INode* node);
 /// Whether a walk of the scene from the root node (`walkFlags` as `enumerateNodeTree` takes them) meets `node`.
 bool isNodeInScene(INode* node, i32 walkFlags);
+/// The object a scripted light stands for: its delegate, through every scripted light it leads to; any other
+/// object itself. Null when a delegate is missing.
+Object* resolveScriptedLight(Object* object);
+/// The nodes an include/exclude list names, with their descendants and group members.
+struct NodeSet {
+    /// Each node as the foundation's node key (transformed-node wrappers unwrapped).
+    std::set<INode*> nodes;
+    /// True for an include list.
+    bool include = false;
+};
+NodeSet copyExclList(const ExclList& list);
 /// The modifiers of the node's stack, top first, through every derived object.
 std::vector<Modifier*> collectModifiers(INode* node);
 /// Whether the node's stack holds a modifier of one of `classes` that is enabled, in the viewports and in renders.

@@ -360,3 +360,36 @@ TEST_F(RendererMaxUtilsTest, AViewportsRenderViewTakesItsTransformLensAndCamera)
         EXPECT_EQ(params.farRange, 500.f);
     }
 }
+
+TEST_F(RendererMaxUtilsTest, ScriptedLightsResolveToTheirInnermostDelegate) {
+    auto* light = new ClassObject(Class_ID(0x1234, 0));
+    auto* inner = new MSPluginLight(Class_ID(0x51, 1), light);
+    auto* outer = new MSPluginLight(Class_ID(0x51, 2), inner);
+    auto* empty = new MSPluginLight(Class_ID(0x51, 3));
+    EXPECT_EQ(resolveScriptedLight(outer), light);
+    EXPECT_EQ(resolveScriptedLight(light), light);
+    EXPECT_EQ(resolveScriptedLight(empty), nullptr);
+    EXPECT_EQ(resolveScriptedLight(nullptr), nullptr);
+    // The nodes own them from here, so the scene's reset deletes them.
+    node(L"outer", outer);
+    node(L"empty", empty);
+}
+
+TEST_F(RendererMaxUtilsTest, AnExclusionListCopiesItsNodesTheirDescendantsAndItsMode) {
+    INode* a = node(L"a");
+    INode* a1 = node(L"a1", nullptr, a);
+    INode* b = node(L"b");
+    node(L"c");
+    ExclList list;
+    list.AddNode(a);
+    list.AddNode(b);
+    list.AddNode(a1);
+    NodeSet set = copyExclList(list);
+    EXPECT_EQ(set.nodes, (std::set<INode*>{a, a1, b}));
+    EXPECT_FALSE(set.include);
+    list.SetInclude(TRUE);
+    list.RemoveNode(a);
+    set = copyExclList(list);
+    EXPECT_EQ(set.nodes, (std::set<INode*>{a1, b}));
+    EXPECT_TRUE(set.include);
+}
