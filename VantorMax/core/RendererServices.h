@@ -18,6 +18,7 @@
 #include "vantor/props/ISettings.h"
 #include "vantor/scene/WxVfb.h"
 #include "VantorMaxShared/maps/BitmapListeners.h"
+#include "VantorMaxShared/rendererTools/RendererMaxUtils.h"
 
 #include <memory>
 #include <utility>
@@ -74,10 +75,6 @@ public:
 };
 /// The look-up service of `renderer`'s render; null while there is none.
 SharedPtr<ISceneLookup> getSceneLookup(VantorMax& renderer);
-/// Selects `node` as the keyboard says: Alt removes it, Shift or Ctrl adds it, else it replaces the selection.
-void selectNodesByKeyState(INode* node);
-/// Whether a walk of the scene from the root node (`walkFlags` 4: group members too) meets `node`.
-bool isNodeInScene(INode* node, i32 walkFlags);
 /// Applies the frame buffer's light mix of light-select element `element` to the scene; false when it may not.
 bool applyLightMixToScene(i32 element, const Stack<Rgb>& values, f32 factor);
 /// Attaches `listener` (held weakly) to `bitmap` under `name`; it is told when 3ds Max deletes the bitmap.
@@ -147,23 +144,7 @@ void sendRenderBeginTelemetry(Telemetry::RenderProtocol& protocol, const IMaxSet
 void sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, i32 endState);
 
 // Renderer tools.
-/// The modifiers of the node's stack, top first, through every derived object.
-std::vector<Modifier*> collectModifiers(INode* node);
 /// Opens the lister dialog on tab `tab`, parented to `parent`.
 void showListerDialog(HWND parent, i32 tab);
-/// Makes the 24 material-editor sample slots render their previews again.
-void refreshMaterialEditorSlots();
-/// 3ds Max's file output gamma when its gamma correction is on, else 1.
-f32 fileOutputGamma();
-/// Bits of the flags of `copyImageToBitmap` and `readBitmapToImage`.
-namespace BitmapTransferFlag {
-/// Rows are copied on the scheduler's workers.
-constexpr i32 PARALLEL = 0x2;
-} // namespace BitmapTransferFlag
-/// Writes every row of the RGBA float `image` into `bitmap`.
-void copyImageToBitmap(const BitmapImpl<Rgb>& image, Bitmap& bitmap, i32 flags);
-/// The pixels of `rect` of `bitmap` as an RGBA float image; an empty `rect` reads the whole bitmap (0 x 0 without
-/// a storage).
-BitmapImpl<Rgb> readBitmapToImage(const Bitmap& bitmap, const Bucket& rect, i32 flags);
 
 } // namespace Tulmar::Vantor

@@ -801,16 +801,4 @@ void ReferenceManager::onNotification(void* const param, NotifyInfo* const info)
     }
 }
 
-std::vector<Modifier*> collectModifiers(INode* node) {
-    std::vector<Modifier*> modifiers;
-    ::Object* object = node->GetObjectRef();
-    while (auto* const derived = dynamic_cast<IDerivedObject*>(object)) {
-        for (int i = 0; i < derived->NumModifiers(); ++i) {
-            modifiers.push_back(derived->GetModifier(i));
-        }
-        object = derived->GetObjRef();
-    }
-    return modifiers;
-}
-
 } // namespace Tulmar::Vantor

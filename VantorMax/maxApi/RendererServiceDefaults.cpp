@@ -13,12 +13,6 @@ VANTOR_PENDING SharedPtr<ISceneLookup> getSceneLookup(VantorMax&) {
     return nullptr;
 }
 
-VANTOR_PENDING void selectNodesByKeyState(INode*) {}
-
-VANTOR_PENDING bool isNodeInScene(INode*, i32) {
-    return false;
-}
-
 VANTOR_PENDING bool applyLightMixToScene(i32, const Stack<Rgb>&, f32) {
     return false;
 }
@@ -62,18 +56,6 @@ VANTOR_PENDING void sendRenderBeginTelemetry(Telemetry::RenderProtocol&, const I
 VANTOR_PENDING void sendRenderEndTelemetry(Telemetry::RenderProtocol&, i32) {}
 
 VANTOR_PENDING void showListerDialog(HWND, i32) {}
-
-VANTOR_PENDING void refreshMaterialEditorSlots() {}
-
-VANTOR_PENDING void copyImageToBitmap(const BitmapImpl<Rgb>&, Bitmap&, i32) {}
-
-VANTOR_PENDING BitmapImpl<Rgb> readBitmapToImage(const Bitmap&, const Bucket&, i32) {
-    return {};
-}
-
-VANTOR_PENDING f32 fileOutputGamma() {
-    return gammaMgr.IsEnabled() ? gammaMgr.GetFileOutGamma() : 1.f;
-}
 
 VANTOR_PENDING FluidSample convertFluidSample(EmberonFD::IGrid*, const Pos&, f32, i32, u32, f32, f32, f32) {
     return {};

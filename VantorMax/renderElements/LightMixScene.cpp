@@ -6,6 +6,7 @@
 #include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxShared/TexmapEval.h"
 #include "VantorMaxShared/TexmapHelpers.h"
+#include "VantorMaxShared/rendererTools/RendererMaxUtils.h"
 
 #include "tulmar/core/DebugLogger.h"
 
@@ -20,25 +21,13 @@ const Class_ID COLOR_TEX_CLASS_ID(0x68426dca, 0x372362d4);
 constexpr ParamID COLOR_TEX_COLOR = 52;
 constexpr ParamID LIGHT_MTL_EMIT_LIGHT = 162;
 
-bool isInScene(INode* node) {
-    bool found = false;
-    enumerateNodeTree(
-        GetCOREInterface()->GetRootNode(),
-        [&](INode* candidate, i32) {
-            found = candidate == node;
-            return !found;
-        },
-        WALK_XREF_SCENES);
-    return found;
-}
-
 /// Collects the group's nodes and objects; `table` receives each node once, in list order.
 NodesAndObjects collect(const Stack<OpaqueHandle>& handles, std::vector<INode*>& table) {
     NodesAndObjects result;
     table.clear();
     for (const OpaqueHandle& handle : handles) {
         auto* const node = static_cast<INode*>(handle.pointer());
-        if (node == nullptr || !isInScene(node) || node->GetObjectRef() == nullptr) {
+        if (node == nullptr || !isNodeInScene(node, WALK_XREF_SCENES) || node->GetObjectRef() == nullptr) {
             continue;
         }
         result.objects.insert(node->GetObjectRef());

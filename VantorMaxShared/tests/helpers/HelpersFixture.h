@@ -22,6 +22,20 @@ inline TriObject* triangle() {
     return tri;
 }
 
+/// A modifier of a chosen class that changes nothing.
+class TestModifier : public Modifier {
+public:
+    explicit TestModifier(const Class_ID id)
+        : mId(id) {}
+    Class_ID ClassID() override { return mId; }
+    ChannelMask ChannelsUsed() override { return GEOM_CHANNEL; }
+    ChannelMask ChannelsChanged() override { return GEOM_CHANNEL; }
+    void ModifyObject(TimeValue, ModContext&, ObjectState*, INode*) override {}
+
+private:
+    Class_ID mId;
+};
+
 /// Every test starts and ends with an empty scene, gamma and UI colours as the host starts them.
 class SceneFixture : public ::testing::Test {
 protected:

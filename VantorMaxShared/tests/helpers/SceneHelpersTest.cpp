@@ -6,6 +6,7 @@
 
 using namespace Tulmar;
 using namespace Tulmar::Vantor;
+using HelpersTest::TestModifier;
 using HelpersTest::triangle;
 
 namespace {
@@ -52,19 +53,6 @@ public:
 
 private:
     Object* mReferenced;
-};
-
-class TestModifier : public Modifier {
-public:
-    explicit TestModifier(const Class_ID id)
-        : mId(id) {}
-    Class_ID ClassID() override { return mId; }
-    ChannelMask ChannelsUsed() override { return GEOM_CHANNEL; }
-    ChannelMask ChannelsChanged() override { return GEOM_CHANNEL; }
-    void ModifyObject(TimeValue, ModContext&, ObjectState*, INode*) override {}
-
-private:
-    Class_ID mId;
 };
 
 const Class_ID bendId(0xbe0d, 1);
