@@ -3,20 +3,24 @@
 #include "max.h"
 
 #include "tulmar/core/Base.h"
+#include "tulmar/core/CallbackLifetime.h"
 #include "tulmar/core/Function.h"
 #include "tulmar/core/Optional.h"
 #include "tulmar/core/Stack.h"
 #include "tulmar/core/String.h"
 
+#include <functional>
 #include <utility>
 
 namespace Tulmar::Vantor {
 
+class IRollout;
 class MaxSettings;
 
 /// A dialog control bound to a settings property (or, for a button, to a callback). `update` shows the stored value,
-/// `commit` stores the shown one, writing only what differs.
-class IWidget : public Polymorphic {
+/// `commit` stores the shown one, writing only what differs. Registrations that must end with the widget (its
+/// tooltip translations) are held by its callbacks-owner part.
+class IWidget : public Polymorphic, public CallbacksOwner {
 public:
     virtual void setEnabled(bool) {}
     virtual void commit(MaxSettings&, TimeValue) {}
@@ -38,16 +42,20 @@ private:
     i32 mProperty;
 };
 
-/// A 3ds Max spinner with its edit: it shows the stored value divided by its scale.
+/// A 3ds Max spinner with its edit: it shows the stored value divided by its scale. A `step` of -1 leaves the
+/// click step to the spinner's automatic scaling.
 class Spinner final : public IWidget {
 public:
-    Spinner(HWND dialog, int edit, int spinner, i32 property);
+    Spinner(HWND dialog, int edit, int spinner, i32 property, f64 scale = 1.0, bool worldUnits = false,
+            f32 step = -1.f);
     ~Spinner() override;
     void setEnabled(bool on) override;
     void commit(MaxSettings& settings, TimeValue t) override;
     void update(MaxSettings& settings, TimeValue t) override;
     /// The shown value times the scale, as the store holds it.
     f64 storedValue() const;
+    /// Narrows the range, clamping the current value.
+    void setLimits(f32 minimum, f32 maximum);
 
 private:
     ISpinnerControl* mSpinner;
@@ -86,8 +94,8 @@ private:
     Function<void()> mCallback;
 };
 
-/// A drop-down list whose items stand for Int values of a property. A stored value that no item has shows no
-/// selection and is kept.
+/// A drop-down list whose items stand for Int values of a property. A stored value that no item has shows the
+/// first item and is kept.
 class ComboBox final : public IWidget {
 public:
     ComboBox(HWND dialog, int item, i32 property, Stack<std::pair<i32, String>> items);
@@ -107,6 +115,65 @@ private:
     HWND mWindow;
     i32 mProperty;
     Stack<std::pair<i32, String>> mItems;
+};
+
+/// A rollout's custom button; a left click runs the action with `true`, a right click (when the button notifies
+/// them) with `false`.
+class Button final : public IWidget {
+public:
+    using Action = std::function<void(IRollout&, bool leftClick)>;
+    Button(HWND dialog, int item, IRollout& rollout, Action action, bool notifyRightClicks);
+    ~Button() override;
+    void setEnabled(bool on) override;
+    void onMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+private:
+    ICustButton* mButton;
+    IRollout& mRollout;
+    Action mAction;
+};
+
+/// Radio buttons standing for Int values of a property; with none checked the group stands for -1.
+class Radio final : public IWidget {
+public:
+    struct Item {
+        i32 value;
+        int control;
+        String tooltip;
+    };
+    Radio(HWND dialog, Stack<Item> items, i32 property);
+    void setEnabled(bool on) override;
+    void commit(MaxSettings& settings, TimeValue t) override;
+    void update(MaxSettings& settings, TimeValue t) override;
+
+private:
+    HWND mDialog;
+    Stack<Item> mItems;
+    i32 mProperty;
+};
+
+/// A duration in milliseconds over up to three spinners (hours, minutes, seconds); an absent spinner's share goes
+/// to the next smaller one that is present. It writes at every commit.
+class TimeSpinner final : public IWidget {
+public:
+    /// A pair whose edit id is 0 is absent.
+    struct Pair {
+        int edit = 0;
+        int spinner = 0;
+    };
+    TimeSpinner(HWND dialog, Pair hours, Pair minutes, Pair seconds, i32 property);
+    ~TimeSpinner() override;
+    void setEnabled(bool on) override;
+    void commit(MaxSettings& settings, TimeValue t) override;
+    void update(MaxSettings& settings, TimeValue t) override;
+
+private:
+    void show(i32 milliseconds);
+
+    ISpinnerControl* mSeconds = nullptr;
+    ISpinnerControl* mMinutes = nullptr;
+    ISpinnerControl* mHours = nullptr;
+    i32 mProperty;
 };
 
 } // namespace Tulmar::Vantor
