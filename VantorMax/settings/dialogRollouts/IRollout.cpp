@@ -128,6 +128,12 @@ CheckBox& IRollout::addCheckBox(const i32 property, const int control, const Str
     return add(std::make_unique<CheckBox>(mWindow, control, property), {property}, {control}, tooltip);
 }
 
+Colorswatch& IRollout::addColorswatch(const i32 property, const int control, const String& pickerTitle,
+                                      const String& tooltip) {
+    return add(std::make_unique<Colorswatch>(mWindow, control, property, pickerTitle), {property}, {control},
+               tooltip);
+}
+
 ComboBox& IRollout::addComboBox(const i32 property, const int control, const Stack<ComboItem>& items,
                                 const String& tooltip) {
     Stack<std::pair<i32, String>> pairs;
@@ -155,6 +161,10 @@ Spinner& IRollout::addSpinner(const i32 property, const int edit, const int spin
                               const f64 scale, const bool worldUnits, const f32 step) {
     return add(std::make_unique<Spinner>(mWindow, edit, spinner, property, scale, worldUnits, step), {property},
                {edit, spinner}, tooltip);
+}
+
+Textarea& IRollout::addTextarea(const i32 property, const int control) {
+    return add(std::make_unique<Textarea>(mWindow, control, property), {property}, {control}, {});
 }
 
 Textedit& IRollout::addTextedit(const i32 property, const int control, const String& tooltip) {

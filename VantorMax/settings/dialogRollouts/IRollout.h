@@ -71,11 +71,13 @@ protected:
     // Every tooltip may be empty.
     Button& addButton(int control, Button::Action action, bool notifyRightClicks, const String& tooltip);
     CheckBox& addCheckBox(i32 property, int control, const String& tooltip);
+    Colorswatch& addColorswatch(i32 property, int control, const String& pickerTitle, const String& tooltip);
     ComboBox& addComboBox(i32 property, int control, const Stack<ComboItem>& items, const String& tooltip);
     /// Each item's tooltip goes to its own control.
     Radio& addRadio(i32 property, Stack<Radio::Item> items);
     Spinner& addSpinner(i32 property, int edit, int spinner, const String& tooltip, f64 scale = 1.0,
                         bool worldUnits = false, f32 step = -1.f);
+    Textarea& addTextarea(i32 property, int control);
     Textedit& addTextedit(i32 property, int control, const String& tooltip);
     TimeSpinner& addTimeSpinner(i32 property, TimeSpinner::Pair hours, TimeSpinner::Pair minutes,
                                 TimeSpinner::Pair seconds, const String& tooltip);

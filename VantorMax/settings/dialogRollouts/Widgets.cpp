@@ -51,6 +51,14 @@ NumericRange numericRange(const i32 property, const bool floatOnly) {
     return {!isFloat, number(definition->def), number(definition->range_low), number(definition->range_high), true};
 }
 
+/// A list entry at or past the end of its list is neither shown nor stored.
+bool outsideTable(const MaxSettings& settings, const i32 property, const i32 tableIndex) {
+    const ParamDef* const definition = findParamDef(property);
+    IParamBlock2* const block = settings.getParamBlock();
+    return definition != nullptr && block != nullptr && definition->IsTable() &&
+           tableIndex >= block->Count(ParamID(property));
+}
+
 String editText(ICustEdit* edit) {
     MSTR text;
     edit->GetText(text);
@@ -124,7 +132,16 @@ void Spinner::setEnabled(const bool on) {
 
 void Spinner::commit(MaxSettings& settings, const TimeValue t) {
     const f64 value = storedValue();
-    writeChanged(settings, mProperty, mInteger ? Property(i32(std::trunc(value))) : Property(f32(value)), t);
+    if (mInteger) {
+        writeChanged(settings, mProperty, Property(i32(std::trunc(value))), t);
+        return;
+    }
+    // A NaN on either side counts as no change: it would otherwise be written again at every message.
+    const f32 shown = f32(value);
+    const f32 stored = settings.readProperty(mProperty, t, nullptr, 0, false).asFloat();
+    if (!std::isnan(shown) && !std::isnan(stored) && shown != stored) {
+        settings.writeProperty(mProperty, Property(shown), t, 0);
+    }
 }
 
 void Spinner::update(MaxSettings& settings, const TimeValue t) {
@@ -246,6 +263,81 @@ int ComboBox::selection() const {
 
 void ComboBox::select(const int index) {
     SendMessageW(mWindow, CB_SETCURSEL, WPARAM(index), 0);
+}
+
+Colorswatch::Colorswatch(const HWND dialog, const int item, const i32 property, const String& title,
+                         const i32 tableIndex)
+    : mSwatch(GetIColorSwatch(GetDlgItem(dialog, item)))
+    , mProperty(property)
+    , mTableIndex(tableIndex) {
+    mSwatch->SetAColor(AColor(0.f, 0.f, 0.f, 1.f), FALSE);
+    mSwatch->SetTitle(title.toWide().c_str());
+}
+
+Colorswatch::~Colorswatch() {
+    ReleaseIColorSwatch(mSwatch);
+}
+
+void Colorswatch::setEnabled(const bool on) {
+    mSwatch->Enable(on ? TRUE : FALSE);
+}
+
+void Colorswatch::commit(MaxSettings& settings, const TimeValue t) {
+    if (outsideTable(settings, mProperty, mTableIndex)) {
+        return;
+    }
+    const AColor shown = mSwatch->GetAColor();
+    const Rgb stored = settings.readProperty(mProperty, t, nullptr, mTableIndex, false).asRgb();
+    if (shown.r != stored.r || shown.g != stored.g || shown.b != stored.b) {
+        settings.writeProperty(mProperty, Property(Rgb(shown.r, shown.g, shown.b)), t, mTableIndex);
+    }
+}
+
+void Colorswatch::update(MaxSettings& settings, const TimeValue t) {
+    if (outsideTable(settings, mProperty, mTableIndex)) {
+        return;
+    }
+    const Rgb stored = settings.readProperty(mProperty, t, nullptr, mTableIndex, false).asRgb();
+    mSwatch->SetAColor(AColor(stored.r, stored.g, stored.b, 1.f), FALSE);
+}
+
+Textarea::Textarea(const HWND dialog, const int item, const i32 property)
+    : mEdit(GetDlgItem(dialog, item))
+    , mProperty(property) {}
+
+void Textarea::setEnabled(const bool on) {
+    EnableWindow(mEdit, on ? TRUE : FALSE);
+}
+
+void Textarea::commit(MaxSettings& settings, const TimeValue t) {
+    if (!mEditing) {
+        writeChanged(settings, mProperty, Property(text()), t);
+    }
+}
+
+void Textarea::update(MaxSettings& settings, const TimeValue t) {
+    SetWindowTextW(mEdit, settings.readProperty(mProperty, t, nullptr, 0, false).asString().toWide().c_str());
+}
+
+void Textarea::onMessage(const UINT, const WPARAM wparam, LPARAM) {
+    if (HIWORD(wparam) == EN_SETFOCUS) {
+        mEditing = true;
+        GetCOREInterface()->DisableAccelerators();
+    } else if (HIWORD(wparam) == EN_KILLFOCUS) {
+        mEditing = false;
+        GetCOREInterface()->EnableAccelerators();
+    }
+}
+
+String Textarea::text() const {
+    // Read again into twice the room while the text fills it.
+    std::wstring buffer(512, L'\0');
+    int length = GetWindowTextW(mEdit, buffer.data(), int(buffer.size()));
+    while (length == int(buffer.size()) - 1) {
+        buffer.assign(buffer.size() * 2, L'\0');
+        length = GetWindowTextW(mEdit, buffer.data(), int(buffer.size()));
+    }
+    return String(std::wstring(buffer.data(), size_t(length)));
 }
 
 Button::Button(const HWND dialog, const int item, IRollout& rollout, Action action, const bool notifyRightClicks)

@@ -117,6 +117,40 @@ private:
     Stack<std::pair<i32, String>> mItems;
 };
 
+/// A 3ds Max colour swatch over an Rgb property (an entry of it, for a list). Alpha is not stored: a change of
+/// alpha alone writes nothing.
+class Colorswatch final : public IWidget {
+public:
+    Colorswatch(HWND dialog, int item, i32 property, const String& title, i32 tableIndex = 0);
+    ~Colorswatch() override;
+    void setEnabled(bool on) override;
+    void commit(MaxSettings& settings, TimeValue t) override;
+    void update(MaxSettings& settings, TimeValue t) override;
+
+private:
+    IColorSwatch* mSwatch;
+    i32 mProperty;
+    i32 mTableIndex;
+};
+
+/// A multi-line Windows edit over a String property. While it has the focus 3ds Max's keyboard shortcuts are off
+/// and nothing is stored.
+class Textarea final : public IWidget {
+public:
+    Textarea(HWND dialog, int item, i32 property);
+    void setEnabled(bool on) override;
+    void commit(MaxSettings& settings, TimeValue t) override;
+    void update(MaxSettings& settings, TimeValue t) override;
+    void onMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    /// The whole text, however long.
+    String text() const;
+
+private:
+    HWND mEdit;
+    i32 mProperty;
+    bool mEditing = false;
+};
+
 /// A rollout's custom button; a left click runs the action with `true`, a right click (when the button notifies
 /// them) with `false`.
 class Button final : public IWidget {

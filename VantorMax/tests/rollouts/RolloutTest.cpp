@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <tuple>
 #include <numbers>
 
 namespace Tulmar::Vantor {
@@ -36,12 +37,17 @@ enum : int {
     SECONDS_EDIT,
     SECONDS_SPIN,
     UNBOUND = 46541,
+    TEXTAREA = 46545,
+    SWATCH,
 };
 
 // Catalogue properties the widgets bind to: an int with a range, one without, and a duration in milliseconds.
 constexpr i32 MAX_RAY_DEPTH = 117; // 0..10000, default 25
 constexpr i32 UNRANGED = 114;      // default 100
 constexpr i32 TIME_LIMIT = 136;    // 0..1000000000 ms
+constexpr i32 RENDER_STAMP = 149;  // a String
+constexpr i32 BG_COLOR = 192;      // an Rgb
+constexpr i32 BG_COLOR_LIST = 1113; // a list of Rgb
 // Properties of this program only, for the spinner's scaling.
 constexpr i32 SCALED = 32001;
 constexpr i32 ANGLE = 32002;
@@ -62,6 +68,8 @@ WinApiStandIn_DialogTemplate panelTemplate() {
     add(RADIO_2, WC_BUTTONW, BS_AUTORADIOBUTTON);
     add(COMBO, WC_COMBOBOXW, CBS_DROPDOWNLIST);
     add(UNBOUND, WC_BUTTONW, BS_AUTOCHECKBOX);
+    add(TEXTAREA, WC_EDITW, ES_MULTILINE);
+    add(SWATCH, COLORSWATCHWINDOWCLASS, 0);
     return dialog;
 }
 
@@ -94,6 +102,8 @@ public:
         , mInit(std::move(init)) {}
 
     using IRollout::addButton;
+    using IRollout::addColorswatch;
+    using IRollout::addTextarea;
     using IRollout::addComboBox;
     using IRollout::addRadio;
     using IRollout::addSpinner;
@@ -288,6 +298,42 @@ TEST_F(RolloutTest, ATimeSpinnerSplitsTheDurationOverTheSpinnersItHas) {
         EXPECT_EQ(store().readProperty(TIME_LIMIT, 0, nullptr, 0, false).asInt(), value) << "the sum comes back";
         DestroyWindow(panel);
     }
+}
+
+TEST_F(RolloutTest, ATextAreaStoresNothingWhileFocusedAndReadsALongTextWhole) {
+    TestRollout rollout(store(), [](TestRollout& r) { r.addTextarea(RENDER_STAMP, TEXTAREA); });
+    HWND panel = open(rollout);
+    paint(panel);
+    HWND edit = GetDlgItem(panel, TEXTAREA);
+    const std::wstring text(2000, L'x');
+    SendMessageW(panel, WM_COMMAND, MAKEWPARAM(TEXTAREA, EN_SETFOCUS), LPARAM(edit));
+    EXPECT_FALSE(GetCOREInterface()->AreAcceleratorsEnabled()) << "typing must not run shortcuts";
+    SetWindowTextW(edit, text.c_str());
+    SendMessageW(panel, WM_COMMAND, MAKEWPARAM(TEXTAREA, EN_CHANGE), LPARAM(edit));
+    EXPECT_EQ(store().readProperty(RENDER_STAMP, 0, nullptr, 0, false).asString(), String()) << "still editing";
+    SendMessageW(panel, WM_COMMAND, MAKEWPARAM(TEXTAREA, EN_KILLFOCUS), LPARAM(edit));
+    EXPECT_TRUE(GetCOREInterface()->AreAcceleratorsEnabled());
+    EXPECT_EQ(store().readProperty(RENDER_STAMP, 0, nullptr, 0, false).asString(), String(text));
+}
+
+TEST_F(RolloutTest, ASwatchStoresTheColourAndLeavesListEntriesPastTheEnd) {
+    TestRollout rollout(store(), [](TestRollout& r) { r.addColorswatch(BG_COLOR, SWATCH, u"Background", {}); });
+    HWND panel = open(rollout);
+    paint(panel);
+    MaxStandIn::pickSwatchColor(GetDlgItem(panel, SWATCH), AColor(0.25f, 0.5f, 0.75f, 0.2f));
+    const Rgb stored = store().readProperty(BG_COLOR, 0, nullptr, 0, false).asRgb();
+    EXPECT_EQ(std::tuple(stored.r, stored.g, stored.b), std::tuple(0.25f, 0.5f, 0.75f));
+
+    IParamBlock2& list = block();
+    const int count = list.Count(ParamID(BG_COLOR_LIST));
+    Colorswatch past(panel, SWATCH, BG_COLOR_LIST, u"Entry", count);
+    past.update(store(), 0);
+    IColorSwatch* const swatch = GetIColorSwatch(GetDlgItem(panel, SWATCH));
+    EXPECT_EQ(swatch->GetAColor().r, 0.f) << "the entry is not shown";
+    swatch->SetAColor(AColor(1.f, 1.f, 1.f, 1.f), FALSE);
+    ReleaseIColorSwatch(swatch);
+    past.commit(store(), 0);
+    EXPECT_EQ(list.Count(ParamID(BG_COLOR_LIST)), count) << "nor written";
 }
 
 TEST_F(RolloutTest, TooltipsKeepTheirLineBreaksFollowTheLanguageAndEndWithTheRollout) {
