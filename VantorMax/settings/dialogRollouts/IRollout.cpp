@@ -140,7 +140,7 @@ ComboBox& IRollout::addComboBox(const i32 property, const int control, const Sta
     for (const ComboItem& item : items) {
         pairs.push({item.data, item.text});
     }
-    return add(std::make_unique<ComboBox>(mWindow, control, property, std::move(pairs)), {property}, {control},
+    return add(std::make_unique<ComboBox>(mWindow, control, property, std::move(pairs), true), {property}, {control},
                tooltip);
 }
 

@@ -209,10 +209,12 @@ void NonRolloutButton::onMessage(const UINT, const WPARAM wparam, LPARAM) {
     }
 }
 
-ComboBox::ComboBox(const HWND dialog, const int item, const i32 property, Stack<std::pair<i32, String>> items)
+ComboBox::ComboBox(const HWND dialog, const int item, const i32 property, Stack<std::pair<i32, String>> items,
+                   const bool firstForUnknown)
     : mWindow(GetDlgItem(dialog, item))
     , mProperty(property)
-    , mItems(std::move(items)) {
+    , mItems(std::move(items))
+    , mFirstForUnknown(firstForUnknown) {
     for (const auto& [value, text] : mItems) {
         SendMessageW(mWindow, CB_ADDSTRING, 0, LPARAM(text.toWide().c_str()));
     }
@@ -234,8 +236,7 @@ void ComboBox::update(MaxSettings& settings, const TimeValue t) {
     for (int i = 0; i < mItems.size() && found < 0; ++i) {
         found = mItems[i].first == value ? i : -1;
     }
-    // A value no item has shows the first item; the store keeps it until the user chooses.
-    select(std::max(found, 0));
+    select(found < 0 && mFirstForUnknown ? 0 : found);
 }
 
 String ComboBox::getSelectedString() const {

@@ -94,11 +94,11 @@ private:
     Function<void()> mCallback;
 };
 
-/// A drop-down list whose items stand for Int values of a property. A stored value that no item has shows the
-/// first item and is kept.
+/// A drop-down list whose items stand for Int values of a property. A stored value that no item has is kept and
+/// shows no selection, or the first item when `firstForUnknown` (the rollouts' lists).
 class ComboBox final : public IWidget {
 public:
-    ComboBox(HWND dialog, int item, i32 property, Stack<std::pair<i32, String>> items);
+    ComboBox(HWND dialog, int item, i32 property, Stack<std::pair<i32, String>> items, bool firstForUnknown = false);
     void setEnabled(bool on) override;
     void commit(MaxSettings& settings, TimeValue t) override;
     void update(MaxSettings& settings, TimeValue t) override;
@@ -115,6 +115,7 @@ private:
     HWND mWindow;
     i32 mProperty;
     Stack<std::pair<i32, String>> mItems;
+    bool mFirstForUnknown;
 };
 
 /// A 3ds Max colour swatch over an Rgb property (an entry of it, for a list). Alpha is not stored: a change of
