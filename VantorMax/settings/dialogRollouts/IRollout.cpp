@@ -144,6 +144,12 @@ ComboBox& IRollout::addComboBox(const i32 property, const int control, const Sta
                tooltip);
 }
 
+PickFromSceneButton& IRollout::addPickFromSceneButton(const int control, const i32 nodeListProperty,
+                                                      const String& tooltip) {
+    return add(std::make_unique<PickFromSceneButton>(mWindow, control, mSettings.getParamBlock(), nodeListProperty),
+               {}, {control}, tooltip);
+}
+
 Radio& IRollout::addRadio(const i32 property, Stack<Radio::Item> items) {
     const Stack<Radio::Item> tooltips = items;
     std::vector<int> controls;

@@ -74,6 +74,8 @@ protected:
     Colorswatch& addColorswatch(i32 property, int control, const String& pickerTitle, const String& tooltip);
     ComboBox& addComboBox(i32 property, int control, const Stack<ComboItem>& items, const String& tooltip);
     /// Each item's tooltip goes to its own control.
+    /// The button fills the node list of the scene block; it is filed under a free negative id.
+    PickFromSceneButton& addPickFromSceneButton(int control, i32 nodeListProperty, const String& tooltip);
     Radio& addRadio(i32 property, Stack<Radio::Item> items);
     Spinner& addSpinner(i32 property, int edit, int spinner, const String& tooltip, f64 scale = 1.0,
                         bool worldUnits = false, f32 step = -1.f);

@@ -341,6 +341,25 @@ String Textarea::text() const {
     return String(std::wstring(buffer.data(), size_t(length)));
 }
 
+PickFromSceneButton::PickFromSceneButton(const HWND dialog, const int item, IParamBlock2* const block,
+                                         const i32 nodeListProperty) {
+    // A press while nodes are selected adds the selection.
+    mPicker.attach(block, dialog, item, ParamID(nodeListProperty), true);
+}
+
+void PickFromSceneButton::setEnabled(const bool on) {
+    mPicker.button()->Enable(on ? TRUE : FALSE);
+    if (!on) {
+        mPicker.endPickMode();
+    }
+}
+
+void PickFromSceneButton::onMessage(const UINT, const WPARAM wparam, LPARAM) {
+    if (HIWORD(wparam) == BN_CLICKED || HIWORD(wparam) == BN_RIGHTCLICK) {
+        mPicker.onButton(HIWORD(wparam) == BN_RIGHTCLICK);
+    }
+}
+
 Button::Button(const HWND dialog, const int item, IRollout& rollout, Action action, const bool notifyRightClicks)
     : mButton(GetICustButton(GetDlgItem(dialog, item)))
     , mRollout(rollout)

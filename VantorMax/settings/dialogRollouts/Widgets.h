@@ -2,6 +2,8 @@
 
 #include "max.h"
 
+#include "VantorMaxShared/PickModeButton.h"
+
 #include "tulmar/core/Base.h"
 #include "tulmar/core/CallbackLifetime.h"
 #include "tulmar/core/Function.h"
@@ -150,6 +152,18 @@ private:
     HWND mEdit;
     i32 mProperty;
     bool mEditing = false;
+};
+
+/// A check button that picks scene nodes straight into a node-list parameter of the scene block; it stores
+/// nothing itself. Disabling it ends a running pick.
+class PickFromSceneButton final : public IWidget {
+public:
+    PickFromSceneButton(HWND dialog, int item, IParamBlock2* block, i32 nodeListProperty);
+    void setEnabled(bool on) override;
+    void onMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+private:
+    PickModeButton mPicker;
 };
 
 /// A rollout's custom button; a left click runs the action with `true`, a right click (when the button notifies

@@ -39,6 +39,7 @@ enum : int {
     UNBOUND = 46541,
     TEXTAREA = 46545,
     SWATCH,
+    PICK,
 };
 
 // Catalogue properties the widgets bind to: an int with a range, one without, and a duration in milliseconds.
@@ -48,6 +49,7 @@ constexpr i32 TIME_LIMIT = 136;    // 0..1000000000 ms
 constexpr i32 RENDER_STAMP = 149;  // a String
 constexpr i32 BG_COLOR = 192;      // an Rgb
 constexpr i32 BG_COLOR_LIST = 1113; // a list of Rgb
+constexpr i32 OVERRIDE_EXCLUDE = 1011; // a node list
 // Properties of this program only, for the spinner's scaling.
 constexpr i32 SCALED = 32001;
 constexpr i32 ANGLE = 32002;
@@ -70,6 +72,7 @@ WinApiStandIn_DialogTemplate panelTemplate() {
     add(UNBOUND, WC_BUTTONW, BS_AUTOCHECKBOX);
     add(TEXTAREA, WC_EDITW, ES_MULTILINE);
     add(SWATCH, COLORSWATCHWINDOWCLASS, 0);
+    add(PICK, CUSTBUTTONWINDOWCLASS, 0);
     return dialog;
 }
 
@@ -105,6 +108,7 @@ public:
     using IRollout::addColorswatch;
     using IRollout::addTextarea;
     using IRollout::addComboBox;
+    using IRollout::addPickFromSceneButton;
     using IRollout::addRadio;
     using IRollout::addSpinner;
     using IRollout::addTimeSpinner;
@@ -334,6 +338,22 @@ TEST_F(RolloutTest, ASwatchStoresTheColourAndLeavesListEntriesPastTheEnd) {
     ReleaseIColorSwatch(swatch);
     past.commit(store(), 0);
     EXPECT_EQ(list.Count(ParamID(BG_COLOR_LIST)), count) << "nor written";
+}
+
+TEST_F(RolloutTest, APickButtonPicksUntilItIsDisabled) {
+    TestRollout rollout(store(), [](TestRollout& r) {
+        r.addButton(BUTTON_1, [](IRollout&, bool) {}, false, {});
+        r.addPickFromSceneButton(PICK, OVERRIDE_EXCLUDE, {});
+    });
+    HWND panel = open(rollout);
+    paint(panel);
+    ASSERT_NE(rollout.widgetOf(-2), nullptr) << "filed after the button under the next free id";
+    GetCOREInterface()->ClearNodeSelection();
+    MaxStandIn::clickButton(GetDlgItem(panel, PICK));
+    EXPECT_NE(GetCOREInterface()->GetCurPickMode(), nullptr) << "nothing selected: the press starts picking";
+    rollout.widgetOf(-2)->setEnabled(false);
+    EXPECT_EQ(GetCOREInterface()->GetCurPickMode(), nullptr);
+    EXPECT_EQ(block().Count(ParamID(OVERRIDE_EXCLUDE)), 0) << "the button itself stores nothing";
 }
 
 TEST_F(RolloutTest, TooltipsKeepTheirLineBreaksFollowTheLanguageAndEndWithTheRollout) {
