@@ -3,7 +3,11 @@
 namespace Tulmar::Vantor {
 
 u64 hashAttributeKey(const std::string_view bytes) {
-    u64 h = 0xcbf29ce484222325ull;
+    return continueAttributeKeyHash(0xcbf29ce484222325ull, bytes);
+}
+
+u64 continueAttributeKeyHash(const u64 state, const std::string_view bytes) {
+    u64 h = state;
     for (const char byte : bytes) {
         const u64 c = u64(static_cast<unsigned char>(byte));
         h ^= (c << 32) | c;

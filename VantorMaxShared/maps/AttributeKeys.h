@@ -11,6 +11,9 @@ namespace Tulmar::Vantor {
 /// mixes each byte into both halves of the state and runs three xor-shifts after every byte (not once at the end).
 /// The writers of the scene export and the readers in the maps only agree on the key texts and this hash.
 u64 hashAttributeKey(std::string_view bytes);
+/// The same hash continued over `bytes` from the state `state` that hashing a key's first part left: the hash of a
+/// key whose constant start was hashed once beforehand.
+u64 continueAttributeKeyHash(u64 state, std::string_view bytes);
 
 /// A key text as writers and readers build it: its ASCII form, with "_" in place of every character outside ASCII,
 /// so that a user-property name with an accent is found under the same hash on both sides.

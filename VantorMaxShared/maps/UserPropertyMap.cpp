@@ -25,10 +25,12 @@ void UserPropertyMap::prepareForRendering() const {
     Vantor::prepareColorOrMap(mDefaultColor, mData.get(mData.defaultColor));
     Vantor::prepareColorOrMap(mDefaultMono, mData.get(mData.defaultMono));
     mKey = std::string(Vantor::AttributeKeys::USER_PROPERTY_PREFIX) + mData.get(mData.name).toAscii();
+    mPrefixState = Vantor::hashAttributeKey(Vantor::AttributeKeys::USER_PROPERTY_PREFIX);
 }
 
 const f32* UserPropertyMap::lookUp(const IShadeContext& context) const {
-    const void* const* found = context.findAttribute(0, Vantor::hashAttributeKey(std::string_view(mKey)));
+    const std::string_view name = std::string_view(mKey).substr(Vantor::AttributeKeys::USER_PROPERTY_PREFIX.size());
+    const void* const* found = context.findAttribute(0, Vantor::continueAttributeKeyHash(mPrefixState, name));
     return found != nullptr ? static_cast<const f32*>(*found) : nullptr;
 }
 

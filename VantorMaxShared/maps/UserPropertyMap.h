@@ -42,6 +42,8 @@ private:
 
     UvwRandomizerData mData;
     mutable std::string mKey;
+    // The key's constant prefix is hashed once; the name's bytes at every evaluation.
+    mutable u64 mPrefixState = 0;
     mutable PreparedColorOrMap mDefaultColor;
     mutable PreparedColorOrMap mDefaultMono;
 };

@@ -1,7 +1,12 @@
 #include "VantorMax/settings/dialogRollouts/Widgets.h"
 
+#include "VantorMax/settings/CoreParamBlockDesc2.h"
 #include "VantorMax/settings/MaxSettings.h"
 
+#include "tulmar/core/Exception.h"
+#include "vantor/props/PropertyDescriptor.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace Tulmar::Vantor {
@@ -13,6 +18,45 @@ void writeChanged(MaxSettings& settings, const i32 property, const Property& val
     if (settings.readProperty(property, t, nullptr, 0, false) != value) {
         settings.writeProperty(property, value, t, 0);
     }
+}
+
+/// What a spinner may show of a property: its core descriptor's, or else its parameter definition's.
+struct NumericRange {
+    bool integer = false;
+    f64 defaultValue = 0.0;
+    f64 minimum = 0.0;
+    f64 maximum = 0.0;
+    bool limited = false;
+};
+
+/// `floatOnly`: a parameter definition must be of a float kind (a spinner shows nothing else of the block).
+NumericRange numericRange(const i32 property, const bool floatOnly) {
+    if (const PropertyDescriptor* const descriptor = PropertyDescriptor::get(property)) {
+        const bool integer = descriptor->type == PropertyType::INT;
+        const auto number = [integer](const Property& value) {
+            return integer ? f64(value.asInt()) : f64(value.asFloat());
+        };
+        if (!descriptor->hasRange()) {
+            return {integer, number(descriptor->defaultValue)};
+        }
+        return {integer, number(descriptor->defaultValue), number(descriptor->minimum), number(descriptor->maximum),
+                true};
+    }
+    const ParamDef* const definition = findParamDef(property);
+    const bool isFloat = definition != nullptr && (definition->type == TYPE_FLOAT || definition->type == TYPE_WORLD);
+    if (definition == nullptr || (floatOnly && !isFloat)) {
+        TULMAR_STOP();
+    }
+    const auto number = [isFloat](const PB2Value& value) { return isFloat ? f64(value.f) : f64(value.i); };
+    return {!isFloat, number(definition->def), number(definition->range_low), number(definition->range_high), true};
+}
+
+/// A list entry at or past the end of its list is neither shown nor stored.
+bool outsideTable(const MaxSettings& settings, const i32 property, const i32 tableIndex) {
+    const ParamDef* const definition = findParamDef(property);
+    IParamBlock2* const block = settings.getParamBlock();
+    return definition != nullptr && block != nullptr && definition->IsTable() &&
+           tableIndex >= block->Count(ParamID(property));
 }
 
 String editText(ICustEdit* edit) {
@@ -45,16 +89,34 @@ bool CheckBox::isChecked() const {
     return SendMessageW(GetDlgItem(mDialog, mItem), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-Spinner::Spinner(const HWND dialog, const int edit, const int spinner, const i32 property)
+Spinner::Spinner(const HWND dialog, const int edit, const int spinner, const i32 property, const f64 scale,
+                 const bool worldUnits, const f32 step)
     : mSpinner(GetISpinner(GetDlgItem(dialog, spinner)))
     , mEdit(GetICustEdit(GetDlgItem(dialog, edit)))
+    , mScale(scale)
     , mProperty(property) {
-    const PropertyDescriptor* const descriptor = PropertyDescriptor::get(property);
-    mInteger = descriptor != nullptr && descriptor->type == PropertyType::INT;
-    mSpinner->LinkToEdit(GetDlgItem(dialog, edit), mInteger ? EDITTYPE_INT : EDITTYPE_FLOAT);
-    mSpinner->SetAutoScale(TRUE);
-    if (descriptor != nullptr && descriptor->hasRange()) {
-        mSpinner->SetLimits(descriptor->minimum.asFloat(), descriptor->maximum.asFloat(), FALSE);
+    const NumericRange range = numericRange(property, true);
+    mInteger = range.integer;
+    const f64 k = 1.0 / scale;
+    if (mInteger) {
+        mSpinner->LinkToEdit(GetDlgItem(dialog, edit), EDITTYPE_INT);
+        mSpinner->SetValue(int(range.defaultValue * k), FALSE);
+        if (range.limited) {
+            mSpinner->SetLimits(std::max(int(range.minimum * k), -1073741824),
+                                std::min(int(range.maximum * k), 1073741823), TRUE);
+        }
+    } else {
+        mSpinner->LinkToEdit(GetDlgItem(dialog, edit), worldUnits ? EDITTYPE_UNIVERSE : EDITTYPE_FLOAT);
+        mSpinner->SetValue(float(range.defaultValue * k), FALSE);
+        if (range.limited) {
+            mSpinner->SetLimits(float(range.minimum * k), float(range.maximum * k), TRUE);
+        }
+    }
+    if (step != -1.f) {
+        mSpinner->SetAutoScale(FALSE);
+        mSpinner->SetScale(step);
+    } else {
+        mSpinner->SetAutoScale(TRUE);
     }
 }
 
@@ -70,7 +132,16 @@ void Spinner::setEnabled(const bool on) {
 
 void Spinner::commit(MaxSettings& settings, const TimeValue t) {
     const f64 value = storedValue();
-    writeChanged(settings, mProperty, mInteger ? Property(i32(std::trunc(value))) : Property(f32(value)), t);
+    if (mInteger) {
+        writeChanged(settings, mProperty, Property(i32(std::trunc(value))), t);
+        return;
+    }
+    // A NaN on either side counts as no change: it would otherwise be written again at every message.
+    const f32 shown = f32(value);
+    const f32 stored = settings.readProperty(mProperty, t, nullptr, 0, false).asFloat();
+    if (!std::isnan(shown) && !std::isnan(stored) && shown != stored) {
+        settings.writeProperty(mProperty, Property(shown), t, 0);
+    }
 }
 
 void Spinner::update(MaxSettings& settings, const TimeValue t) {
@@ -84,6 +155,10 @@ void Spinner::update(MaxSettings& settings, const TimeValue t) {
 
 f64 Spinner::storedValue() const {
     return (mInteger ? f64(mSpinner->GetIVal()) : f64(mSpinner->GetFVal())) * mScale;
+}
+
+void Spinner::setLimits(const f32 minimum, const f32 maximum) {
+    mSpinner->SetLimits(minimum, maximum, TRUE);
 }
 
 Textedit::Textedit(const HWND dialog, const int item, const i32 property)
@@ -134,10 +209,12 @@ void NonRolloutButton::onMessage(const UINT, const WPARAM wparam, LPARAM) {
     }
 }
 
-ComboBox::ComboBox(const HWND dialog, const int item, const i32 property, Stack<std::pair<i32, String>> items)
+ComboBox::ComboBox(const HWND dialog, const int item, const i32 property, Stack<std::pair<i32, String>> items,
+                   const bool firstForUnknown)
     : mWindow(GetDlgItem(dialog, item))
     , mProperty(property)
-    , mItems(std::move(items)) {
+    , mItems(std::move(items))
+    , mFirstForUnknown(firstForUnknown) {
     for (const auto& [value, text] : mItems) {
         SendMessageW(mWindow, CB_ADDSTRING, 0, LPARAM(text.toWide().c_str()));
     }
@@ -159,7 +236,7 @@ void ComboBox::update(MaxSettings& settings, const TimeValue t) {
     for (int i = 0; i < mItems.size() && found < 0; ++i) {
         found = mItems[i].first == value ? i : -1;
     }
-    select(found);
+    select(found < 0 && mFirstForUnknown ? 0 : found);
 }
 
 String ComboBox::getSelectedString() const {
@@ -187,6 +264,229 @@ int ComboBox::selection() const {
 
 void ComboBox::select(const int index) {
     SendMessageW(mWindow, CB_SETCURSEL, WPARAM(index), 0);
+}
+
+Colorswatch::Colorswatch(const HWND dialog, const int item, const i32 property, const String& title,
+                         const i32 tableIndex)
+    : mSwatch(GetIColorSwatch(GetDlgItem(dialog, item)))
+    , mProperty(property)
+    , mTableIndex(tableIndex) {
+    mSwatch->SetAColor(AColor(0.f, 0.f, 0.f, 1.f), FALSE);
+    mSwatch->SetTitle(title.toWide().c_str());
+}
+
+Colorswatch::~Colorswatch() {
+    ReleaseIColorSwatch(mSwatch);
+}
+
+void Colorswatch::setEnabled(const bool on) {
+    mSwatch->Enable(on ? TRUE : FALSE);
+}
+
+void Colorswatch::commit(MaxSettings& settings, const TimeValue t) {
+    if (outsideTable(settings, mProperty, mTableIndex)) {
+        return;
+    }
+    const AColor shown = mSwatch->GetAColor();
+    const Rgb stored = settings.readProperty(mProperty, t, nullptr, mTableIndex, false).asRgb();
+    if (shown.r != stored.r || shown.g != stored.g || shown.b != stored.b) {
+        settings.writeProperty(mProperty, Property(Rgb(shown.r, shown.g, shown.b)), t, mTableIndex);
+    }
+}
+
+void Colorswatch::update(MaxSettings& settings, const TimeValue t) {
+    if (outsideTable(settings, mProperty, mTableIndex)) {
+        return;
+    }
+    const Rgb stored = settings.readProperty(mProperty, t, nullptr, mTableIndex, false).asRgb();
+    mSwatch->SetAColor(AColor(stored.r, stored.g, stored.b, 1.f), FALSE);
+}
+
+Textarea::Textarea(const HWND dialog, const int item, const i32 property)
+    : mEdit(GetDlgItem(dialog, item))
+    , mProperty(property) {}
+
+void Textarea::setEnabled(const bool on) {
+    EnableWindow(mEdit, on ? TRUE : FALSE);
+}
+
+void Textarea::commit(MaxSettings& settings, const TimeValue t) {
+    if (!mEditing) {
+        writeChanged(settings, mProperty, Property(text()), t);
+    }
+}
+
+void Textarea::update(MaxSettings& settings, const TimeValue t) {
+    SetWindowTextW(mEdit, settings.readProperty(mProperty, t, nullptr, 0, false).asString().toWide().c_str());
+}
+
+void Textarea::onMessage(const UINT, const WPARAM wparam, LPARAM) {
+    if (HIWORD(wparam) == EN_SETFOCUS) {
+        mEditing = true;
+        GetCOREInterface()->DisableAccelerators();
+    } else if (HIWORD(wparam) == EN_KILLFOCUS) {
+        mEditing = false;
+        GetCOREInterface()->EnableAccelerators();
+    }
+}
+
+String Textarea::text() const {
+    // Read again into twice the room while the text fills it.
+    std::wstring buffer(512, L'\0');
+    int length = GetWindowTextW(mEdit, buffer.data(), int(buffer.size()));
+    while (length == int(buffer.size()) - 1) {
+        buffer.assign(buffer.size() * 2, L'\0');
+        length = GetWindowTextW(mEdit, buffer.data(), int(buffer.size()));
+    }
+    return String(std::wstring(buffer.data(), size_t(length)));
+}
+
+PickFromSceneButton::PickFromSceneButton(const HWND dialog, const int item, IParamBlock2* const block,
+                                         const i32 nodeListProperty) {
+    // A press while nodes are selected adds the selection.
+    mPicker.attach(block, dialog, item, ParamID(nodeListProperty), true);
+}
+
+void PickFromSceneButton::setEnabled(const bool on) {
+    mPicker.button()->Enable(on ? TRUE : FALSE);
+    if (!on) {
+        mPicker.endPickMode();
+    }
+}
+
+void PickFromSceneButton::onMessage(const UINT, const WPARAM wparam, LPARAM) {
+    if (HIWORD(wparam) == BN_CLICKED || HIWORD(wparam) == BN_RIGHTCLICK) {
+        mPicker.onButton(HIWORD(wparam) == BN_RIGHTCLICK);
+    }
+}
+
+Button::Button(const HWND dialog, const int item, IRollout& rollout, Action action, const bool notifyRightClicks)
+    : mButton(GetICustButton(GetDlgItem(dialog, item)))
+    , mRollout(rollout)
+    , mAction(std::move(action)) {
+    mButton->SetRightClickNotify(notifyRightClicks ? TRUE : FALSE);
+}
+
+Button::~Button() {
+    ReleaseICustButton(mButton);
+}
+
+void Button::setEnabled(const bool on) {
+    mButton->Enable(on ? TRUE : FALSE);
+}
+
+void Button::onMessage(const UINT, const WPARAM wparam, LPARAM) {
+    if (HIWORD(wparam) == BN_CLICKED || HIWORD(wparam) == BN_RIGHTCLICK) {
+        mAction(mRollout, HIWORD(wparam) == BN_CLICKED);
+    }
+}
+
+Radio::Radio(const HWND dialog, Stack<Item> items, const i32 property)
+    : mDialog(dialog)
+    , mItems(std::move(items))
+    , mProperty(property) {}
+
+void Radio::setEnabled(const bool on) {
+    for (const Item& item : mItems) {
+        EnableWindow(GetDlgItem(mDialog, item.control), on ? TRUE : FALSE);
+    }
+}
+
+void Radio::commit(MaxSettings& settings, const TimeValue t) {
+    i32 value = -1;
+    for (int i = mItems.size() - 1; i >= 0; --i) {
+        if (SendMessageW(GetDlgItem(mDialog, mItems[i].control), BM_GETCHECK, 0, 0) == BST_CHECKED) {
+            value = mItems[i].value;
+        }
+    }
+    writeChanged(settings, mProperty, Property(value), t);
+}
+
+void Radio::update(MaxSettings& settings, const TimeValue t) {
+    const i32 value = settings.readProperty(mProperty, t, nullptr, 0, false).asInt();
+    for (const Item& item : mItems) {
+        SendMessageW(GetDlgItem(mDialog, item.control), BM_SETCHECK, item.value == value ? BST_CHECKED : BST_UNCHECKED,
+                     0);
+    }
+}
+
+namespace {
+
+constexpr i32 HOUR = 3600000;
+constexpr i32 MINUTE = 60000;
+constexpr i32 SECOND = 1000;
+
+ISpinnerControl* linkedSpinner(const HWND dialog, const TimeSpinner::Pair pair) {
+    if (pair.edit == 0) {
+        return nullptr;
+    }
+    ISpinnerControl* const spinner = GetISpinner(GetDlgItem(dialog, pair.spinner));
+    spinner->LinkToEdit(GetDlgItem(dialog, pair.edit), EDITTYPE_INT);
+    return spinner;
+}
+
+} // namespace
+
+TimeSpinner::TimeSpinner(const HWND dialog, const Pair hours, const Pair minutes, const Pair seconds,
+                         const i32 property)
+    : mSeconds(linkedSpinner(dialog, seconds))
+    , mMinutes(linkedSpinner(dialog, minutes))
+    , mHours(linkedSpinner(dialog, hours))
+    , mProperty(property) {
+    const NumericRange range = numericRange(property, false);
+    const i32 minimum = i32(range.minimum);
+    const i32 maximum = i32(range.maximum);
+    if (mHours != nullptr) {
+        mHours->SetLimits(minimum / HOUR, maximum / HOUR - (mMinutes != nullptr ? 1 : 0), FALSE);
+    }
+    if (mMinutes != nullptr) {
+        mMinutes->SetLimits(0, mHours != nullptr ? 59 : maximum / MINUTE - 1, FALSE);
+    }
+    if (mSeconds != nullptr) {
+        mSeconds->SetLimits(minimum / SECOND, mMinutes != nullptr ? 59 : maximum / SECOND, FALSE);
+    }
+    show(i32(range.defaultValue));
+}
+
+TimeSpinner::~TimeSpinner() {
+    for (ISpinnerControl* const spinner : {mSeconds, mMinutes, mHours}) {
+        if (spinner != nullptr) {
+            ReleaseISpinner(spinner);
+        }
+    }
+}
+
+void TimeSpinner::setEnabled(const bool on) {
+    for (ISpinnerControl* const spinner : {mSeconds, mMinutes, mHours}) {
+        if (spinner != nullptr) {
+            spinner->Enable(on ? TRUE : FALSE);
+        }
+    }
+}
+
+void TimeSpinner::commit(MaxSettings& settings, const TimeValue t) {
+    const auto shown = [](ISpinnerControl* const spinner) { return spinner != nullptr ? spinner->GetIVal() : 0; };
+    settings.writeProperty(mProperty,
+                           Property(shown(mSeconds) * SECOND + shown(mMinutes) * MINUTE + shown(mHours) * HOUR), t, 0);
+}
+
+void TimeSpinner::update(MaxSettings& settings, const TimeValue t) {
+    show(settings.readProperty(mProperty, t, nullptr, 0, false).asInt());
+}
+
+void TimeSpinner::show(const i32 milliseconds) {
+    const i32 hours = mHours != nullptr ? milliseconds / HOUR : 0;
+    const i32 minutes = milliseconds / MINUTE - hours * 60;
+    if (mHours != nullptr) {
+        mHours->SetValue(int(hours), FALSE);
+    }
+    if (mMinutes != nullptr) {
+        mMinutes->SetValue(int(minutes), FALSE);
+    }
+    if (mSeconds != nullptr) {
+        const i32 seconds = milliseconds / SECOND - (milliseconds / MINUTE) * 60;
+        mSeconds->SetValue(int(seconds + (mMinutes != nullptr ? 0 : minutes * 60)), FALSE);
+    }
 }
 
 } // namespace Tulmar::Vantor

@@ -29,6 +29,9 @@ TEST(AttributeKeysTest, HashesKnownByteSequences) {
     // The shifts run after every byte: running them once at the end gives another value.
     EXPECT_NE(hashAttributeKey(std::string_view("abc")), 0xf87ebeefdf66dd44ull);
     EXPECT_NE(hashAttributeKey(std::string_view("ABC")), hashAttributeKey(std::string_view("abc")));
+    // A key's start hashed once and the rest continued from there give the whole key's hash.
+    EXPECT_EQ(continueAttributeKeyHash(hashAttributeKey(std::string_view("a")), "bc"), 0x1883c496eebd2a0full);
+    EXPECT_EQ(continueAttributeKeyHash(hashAttributeKey(std::string_view("abc")), ""), 0x1883c496eebd2a0full);
 }
 
 TEST(AttributeKeysTest, AgreesWithTheRenderCoreOnEveryKey) {

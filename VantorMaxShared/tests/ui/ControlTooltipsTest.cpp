@@ -3,6 +3,7 @@
 #include "VantorMaxShared/scatter/ControlTooltips.h"
 
 #include <string>
+#include <utility>
 
 using namespace UiTest;
 using Tulmar::String;
@@ -82,6 +83,32 @@ TEST_F(ControlTooltipsTest, AttachingAgainStartsOver) {
     ASSERT_EQ(add(tooltips, FIRST, u"One").size(), 1u);
     tooltips.attach(dialog, module());
     EXPECT_EQ(add(tooltips, FIRST, u"Two").size(), 1u) << "the earlier entries are forgotten";
+}
+
+TEST_F(ControlTooltipsTest, SwitchingSilencesAndRestoresEveryTooltipThroughItsDelays) {
+    ControlTooltips tooltips;
+    tooltips.attach(dialog, module());
+    tooltips.setTooltipsEnabled(false);
+    EXPECT_FALSE(tooltips.tooltipsEnabled()) << "an empty holder only stores the state";
+    const std::vector<HWND> first = add(tooltips, FIRST, u"One\nTwo");
+    ASSERT_EQ(first.size(), 1u);
+    const auto delays = [](HWND tooltip) {
+        return std::pair(SendMessageW(tooltip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0),
+                         SendMessageW(tooltip, TTM_GETDELAYTIME, TTDT_INITIAL, 0));
+    };
+    EXPECT_EQ(delays(first[0]), std::pair(LRESULT(0), LRESULT(32767))) << "a tooltip added while off is silent";
+    tooltips.setTooltipsEnabled(true);
+    const std::vector<HWND> second = add(tooltips, SECOND, u"Three");
+    ASSERT_EQ(second.size(), 1u);
+    for (HWND tooltip : {first[0], second[0]}) {
+        EXPECT_EQ(delays(tooltip), std::pair(LRESULT(32767), LRESULT(500)));
+    }
+    tooltips.setTooltipsEnabled(false);
+    for (HWND tooltip : {first[0], second[0]}) {
+        EXPECT_EQ(delays(tooltip), std::pair(LRESULT(0), LRESULT(32767))) << "every window, none re-created";
+    }
+    EXPECT_EQ(tooltips.textOf(FIRST), String(u"One\r\nTwo")) << "the shown text is kept";
+    EXPECT_EQ(tooltips.textOf(4999), String());
 }
 
 } // namespace

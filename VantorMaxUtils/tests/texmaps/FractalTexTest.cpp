@@ -56,7 +56,7 @@ TEST(FractalTexTest, BlockValuesReachTheMapValidatedAndClamped) {
 }
 
 TEST(FractalTexTest, TheClassIsListedOnlyInTheDevelopmentEnvironment) {
-    // The tests run outside it; the host's listing test runs inside it too.
+    // The tests run outside it; the host listing tests (tests/CMakeLists.txt) cover both environments.
     for (i32 i = 0; i < getRegisteredClassDescs().count(); ++i) {
         EXPECT_NE(getRegisteredClassDescs().at(i), &fractalTexClassDesc());
     }
