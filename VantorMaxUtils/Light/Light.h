@@ -3,6 +3,7 @@
 #include "VantorMaxShared/LightmixModifiable.h"
 #include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxShared/TargetableObject.h"
+#include "VantorMaxUtils/Common/DisplayLine.h"
 #include "VantorMaxUtils/Common/LightTemplate.h"
 #include "VantorMaxUtils/Light/IScorchLightInterface.h"
 #include "VantorMaxUtils/Light/LightIes.h"
@@ -48,6 +49,15 @@ public:
     const MCHAR* GetObjectName() override { return L"VantorLight"; }
     void InitNodeName(MSTR& name) override { name = MSTR(L"VantorLight"); }
     BOOL PolygonCount(TimeValue t, int& numFaces, int& numVerts) override;
+
+    // The legacy viewport: the emitter mesh in the light's colour, the gizmo and the target line.
+    int Display(TimeValue t, INode* node, ViewExp* vpt, int flags) override;
+    int HitTest(TimeValue t, INode* node, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) override;
+    void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
+    void GetWorldBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
+    /// The direction gizmo at t: the IES profile's web when it shows, else the shape's rays. Widens the gizmo
+    /// bounds, which are reset first.
+    std::vector<DisplayLine> gizmoLines(TimeValue t);
 
     // Lights.
     RefResult EvalLightState(TimeValue t, Interval& valid, LightState* ls) override;
@@ -122,7 +132,13 @@ private:
     float fallsize() const;
 
     std::unique_ptr<ILightType> shape;
+    /// Whether the light has a size to draw at t.
+    bool visibleInViewport(TimeValue t);
+    /// Sets the node's transform and draws the gizmo (and, unless hit testing, the mesh) into the legacy window.
+    void drawLegacy(TimeValue t, INode* node, ViewExp* vpt);
+
     SharedPtr<Io::IesLight> ies;
+    Box3 gizmoBounds;
     bool iesReload = true;
     String iesText;
     String iesName = u"None";
