@@ -2,6 +2,7 @@
 // line, the hit test and the bounding boxes.
 
 #include "VantorMaxShared/NodeColors.h"
+#include "VantorMaxUtils/Common/LegacyPick.h"
 #include "VantorMaxUtils/Light/Light.h"
 #include "VantorMaxUtils/Light/LightIes.h"
 
@@ -139,24 +140,19 @@ int Light::HitTest(const TimeValue t, INode* node, const int type, const int cro
         return 0;
     }
     GraphicsWindow* gw = vpt->getGW();
-    HitRegion region;
-    MakeHitRegion(region, type, crossing, 4, p);
-    const DWORD limits = gw->getRndLimits();
-    gw->setRndLimits(limits | GW_PICK);
-    gw->setHitRegion(&region);
-    gw->clearHitCode();
+    const LegacyPick pick(gw, type, crossing, p);
     drawLegacy(t, node, vpt);
     bool hit = gw->checkHitCode() != 0 || hitTestTargetLine(gw, node, t, 1.f);
     if (!hit) {
         if (pblock->GetInt(LIGHT_VIEWPORT_WIREFRAME, t) != 0) {
-            gw->setRndLimits((limits | GW_PICK | GW_WIREFRAME) & ~GW_ILLUM);
+            gw->setRndLimits((pick.limits() | GW_PICK | GW_WIREFRAME) & ~GW_ILLUM);
         }
         Matrix3 tm = node->GetObjectTM(t);
         gw->setTransform(tm);
         ::Mesh& mesh = const_cast<::Mesh&>(shape->mesh(t));
+        HitRegion region = pick.region;
         hit = mesh.select(gw, gw->getMaterial(), &region, TRUE) != FALSE;
     }
-    gw->setRndLimits(limits);
     return hit ? 1 : 0;
 }
 

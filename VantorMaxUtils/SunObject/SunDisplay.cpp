@@ -5,6 +5,7 @@
 #include "VantorMaxShared/LinesRenderItem.h"
 #include "VantorMaxShared/MeshHelpers.h"
 #include "VantorMaxShared/NodeColors.h"
+#include "VantorMaxUtils/Common/LegacyPick.h"
 #include "VantorMaxUtils/SunObject/SunCreation.h"
 #include "VantorMaxUtils/SunObject/SunObject.h"
 
@@ -127,12 +128,7 @@ int SunObject::HitTest(const TimeValue t, INode* node, const int type, const int
         return 0;
     }
     GraphicsWindow* gw = vpt->getGW();
-    HitRegion region;
-    MakeHitRegion(region, type, crossing, 4, p);
-    const DWORD limits = gw->getRndLimits();
-    gw->setRndLimits((limits | GW_PICK) & ~GW_ILLUM);
-    gw->setHitRegion(&region);
-    gw->clearHitCode();
+    const LegacyPick pick(gw, type, crossing, p, GW_ILLUM);
     const bool daylight = isDaylightDriven(node);
     drawLegacy(t, node, vpt, daylight ? screenIconRadius(node, vpt, t) : 0.f);
     bool hit = gw->checkHitCode() != 0;
@@ -144,7 +140,6 @@ int SunObject::HitTest(const TimeValue t, INode* node, const int type, const int
     } else if (!hit) {
         hit = hitTestTargetLine(gw, node, t, 1.f);
     }
-    gw->setRndLimits(limits);
     return hit ? 1 : 0;
 }
 
