@@ -1,10 +1,19 @@
 #pragma once
 
 #include "max.h"
+#include "maxsdk/Nitrous.h"
 
 #include <vector>
 
 namespace Tulmar::Vantor {
+
+#if VANTOR_MAX_VERSION >= 2015
+/// The Nitrous display of the light-like objects.
+using ObjectDisplayInterface = MaxSDK::Graphics::IObjectDisplay2;
+#else
+/// The 2014 build draws the light-like objects through Display only.
+class ObjectDisplayInterface {};
+#endif
 
 /// One polyline of an object's viewport gizmo, in the node's object space.
 struct DisplayLine {

@@ -1,6 +1,10 @@
 // The light's legacy viewport display: the emitter mesh, the direction gizmo (rays or the IES web), the target
 // line, the hit test and the bounding boxes.
 
+#include "VantorMaxShared/CustomItemBase.h"
+#include "VantorMaxShared/LinesRenderItem.h"
+#include "VantorMaxShared/MeshEdgeItem.h"
+#include "VantorMaxShared/MeshRenderItem.h"
 #include "VantorMaxShared/NodeColors.h"
 #include "VantorMaxUtils/Common/LegacyPick.h"
 #include "VantorMaxUtils/Light/Light.h"
@@ -175,5 +179,51 @@ void Light::GetWorldBoundBox(const TimeValue t, INode* node, ViewExp* vpt, Box3&
         box = box * node->GetObjectTM(t);
     }
 }
+
+#if VANTOR_MAX_VERSION >= 2015
+bool Light::UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayContext& context,
+                               MaxSDK::Graphics::UpdateNodeContext& nodeContext,
+                               MaxSDK::Graphics::IRenderItemContainer& items) {
+    using namespace MaxSDK::Graphics;
+    INode* node = nodeContext.GetNode();
+    if (!node) {
+        return false;
+    }
+    const TimeValue t = context.GetDisplayTime();
+    Matrix3 tm = node->GetObjectTM(t);
+    updateArea(t, tm);
+    const bool wireframe = pblock->GetInt(LIGHT_VIEWPORT_WIREFRAME, t) != 0;
+    IParamBlock2* block = pblock;
+    const auto lineColor = [block](INode* drawn, const TimeValue at) {
+        return nodeIconColor(drawn, block->GetInt(LIGHT_ON, at) != 0);
+    };
+    const bool visible = visibleInViewport(t);
+    ::Mesh& mesh = const_cast<::Mesh&>(shape->mesh(t));
+    if (visible) {
+        auto* edges = new MeshEdgeItem(&mesh);
+        edges->setColorFunction(lineColor);
+        addCustomRenderItem(items, edges, wireframe ? RenderItemVisible_Wireframe : RenderItemVisible_Shaded);
+    }
+    auto* gizmo = new LinesRenderItem;
+    gizmo->setColorFunction(lineColor);
+    for (const DisplayLine& line : gizmoLines(t)) {
+        gizmo->AddLineStrip(line.points.data(), AColor(1.f, 1.f, 0.f), line.points.size(), line.closed);
+    }
+    addCustomRenderItem(items, gizmo);
+    drawTargetLine(items);
+    if (visible && !wireframe) {
+        // The solid mesh: the light's colour while it is on or selected, the freeze colour when frozen, else black.
+        Point3 color(0.f, 0.f, 0.f);
+        if (node->Selected() || pblock->GetInt(LIGHT_ON, t) != 0) {
+            color = displayColor(t);
+        } else if (node->IsFrozen()) {
+            const Color frozen(GetUIColor(COLOR_FREEZE));
+            color = Point3(frozen.r, frozen.g, frozen.b);
+        }
+        addCustomRenderItem(items, new MeshRenderItem(mesh, AColor(color.x, color.y, color.z, 1.f), node));
+    }
+    return true;
+}
+#endif
 
 } // namespace Tulmar::Vantor

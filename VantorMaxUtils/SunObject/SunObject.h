@@ -18,13 +18,6 @@
 
 namespace Tulmar::Vantor {
 
-#if VANTOR_MAX_VERSION >= 2015
-using SunDisplayInterface = MaxSDK::Graphics::IObjectDisplay2;
-#else
-/// The 2014 build draws the sun through Display only.
-class SunDisplayInterface {};
-#endif
-
 /// The sun's viewport shape for target distance `distance`, size multiplier `size` and icon radius `iconRadius`: the
 /// disc at `distance` (at the origin when `atOrigin`, for a targeted or daylight-driven sun) with its spokes, the
 /// star icon at the origin and, with `arrow`, the axis and the arrow head pointing at the origin.
@@ -45,7 +38,7 @@ class SunObject : public LightTemplate<SunObjectTraits>,
                   public IScorchSunInterface,
                   public TargetableObject,
                   public LightEmitterShape,
-                  public SunDisplayInterface {
+                  public ObjectDisplayInterface {
 public:
     static inline const Class_ID CLASS_ID = VANTOR_SUN_CLASS_ID;
 

@@ -91,5 +91,32 @@ TEST_F(LightDisplayTest, TheLocalBoxHoldsTheShapeAndTheGizmo) {
     }
 }
 
+#if VANTOR_MAX_VERSION >= 2015
+TEST_F(LightDisplayTest, NitrousDrawsTheSolidMeshOnlyOutsideWireframe) {
+    using namespace MaxSDK::Graphics;
+    block()->SetValue(LIGHT_WIDTH, 0, 1.f);
+    const auto groups = [&] {
+        UpdateDisplayContext context;
+        UpdateNodeContext node;
+        node.node = mNode;
+        IRenderItemContainer items;
+        EXPECT_TRUE(light().UpdatePerNodeItems(context, node, items));
+        std::vector<int> found;
+        for (size_t i = 0; i < items.GetNumberOfRenderItems(); ++i) {
+            found.push_back(items.GetRenderItem(i).GetVisibilityGroup());
+        }
+        return found;
+    };
+    // Edges, gizmo, mesh (no target, so no target line item).
+    const std::vector<int> shaded = groups();
+    ASSERT_GE(shaded.size(), 3u);
+    EXPECT_EQ(shaded.front(), RenderItemVisible_Shaded);
+    block()->SetValue(LIGHT_VIEWPORT_WIREFRAME, 0, TRUE);
+    const std::vector<int> wireframe = groups();
+    EXPECT_EQ(wireframe.size(), shaded.size() - 1) << "no solid mesh";
+    EXPECT_EQ(wireframe.front(), RenderItemVisible_Wireframe);
+}
+#endif
+
 } // namespace
 } // namespace LightTest
