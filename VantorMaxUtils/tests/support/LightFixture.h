@@ -3,6 +3,8 @@
 // A scene for the light's tests: a light in a node, metres as system units, the target class and a stand-in of the
 // colour-correction map (registered with its Class_ID) that the light mix wraps texture maps in.
 
+#include "TestClassDesc.h"
+
 #include "VantorMaxUtils/Light/Light.h"
 
 #include <gtest/gtest.h>
@@ -42,25 +44,7 @@ public:
     RefTargetHandle Clone(RemapDir&) override { return new PlainMap; }
 };
 
-/// A descriptor of a test class, made by `make`.
-template <typename Make> class TestClassDesc : public ClassDesc2 {
-public:
-    TestClassDesc(const SClass_ID superClass, const Class_ID id, Make make)
-        : superClass(superClass)
-        , id(id)
-        , make(make) {}
-    int IsPublic() override { return 0; }
-    void* Create(BOOL) override { return make(); }
-    const MCHAR* ClassName() override { return L"TestClass"; }
-    SClass_ID SuperClassID() override { return superClass; }
-    Class_ID ClassID() override { return id; }
-    const MCHAR* Category() override { return L""; }
-
-private:
-    SClass_ID superClass;
-    Class_ID id;
-    Make make;
-};
+using TestClasses::TestClassDesc;
 
 class LightFixture : public testing::Test {
 protected:
