@@ -130,6 +130,29 @@ using SunRank = std::tuple<bool, bool, i32, String>;
 
 } // namespace
 
+SkyTex::SkyTex(ClassDesc2* desc)
+    : MapHolderTexmap(desc) {}
+
+SkyTex::~SkyTex() {
+    if (mShaderManager) {
+        MaxSDK::Graphics::IShaderManagerCreator::GetInstance()->DeleteShaderManager(mShaderManager);
+    }
+}
+
+BaseInterface* SkyTex::GetInterface(const Interface_ID id) {
+    if (id == ISHADER_MANAGER_INTERFACE_ID) {
+        if (!mShaderManager) {
+            mShaderManager = MaxSDK::Graphics::IShaderManagerCreator::GetInstance()->CreateShaderManager(
+                0, L"max_Bitmap_Phen", L"", this);
+        }
+        return mShaderManager;
+    }
+    if (id == IPARAMETER_TRANSLATOR_INTERFACE_ID) {
+        return &mViewportParams;
+    }
+    return MapHolderTexmap::GetInterface(id);
+}
+
 std::pair<INode*, SunObject*> SkyTex::getSun(const TimeValue t) {
     if (getIntInRange(*pblock, SUN_SELECTION_MODE, t) == int(SunSelectionMode::MANUAL)) {
         INode* picked = dynamic_cast<INode*>(pblock->GetReferenceTarget(SELECTED_SUN, t));

@@ -4,6 +4,7 @@
 #include "VantorMaxShared/DlgProcBase.h"
 #include "VantorMaxShared/SkyTexParserInterface.h"
 #include "VantorMaxUtils/Common/MapHolderTexmap.h"
+#include "VantorMaxUtils/SkyTex/SkyEnvironmentImage.h"
 
 #include "tintlib/SkyMap.h"
 
@@ -47,7 +48,12 @@ inline constexpr const char16_t* NO_SUN_FOUND_TEXT = u"No suitable sun found in 
 /// follows, picked by hand or found in the scene.
 class SkyTex : public MapHolderTexmap<SkyTex>, public SkyTexParserInterface {
 public:
-    using MapHolderTexmap::MapHolderTexmap;
+    explicit SkyTex(ClassDesc2* desc);
+    /// Frees the viewport shader, when one was made.
+    ~SkyTex() override;
+
+    /// The viewport's bitmap shader (made on the first request) and the parameters it reads.
+    BaseInterface* GetInterface(Interface_ID id) override;
 
     /// The sun the sky follows at `t`: the picked sun in manual mode, else (or when the pick is no sun) the best one
     /// in the scene, whose name then goes to parameter 111.
@@ -65,6 +71,9 @@ protected:
 private:
     /// The automatic search, with the map's name as the name the best sun resembles most.
     std::pair<INode*, SunObject*> searchSun(TimeValue t);
+
+    SkyViewportParams mViewportParams{*this};
+    MaxSDK::Graphics::IShaderManager* mShaderManager = nullptr;
 };
 
 /// The procedure of the sky's two rollouts (0: the sky, 1: the Nimb-fake model): controls follow the sky model and
