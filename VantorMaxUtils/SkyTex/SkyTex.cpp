@@ -8,6 +8,7 @@
 #include "tulmar/core/Exception.h"
 #include "tulmar/data/GroupRegistration.h"
 #include "tulmar/string/Levenshtein.h"
+#include "tulmar/thread/MainThread.h"
 
 #include <algorithm>
 #include <tuple>
@@ -186,12 +187,23 @@ std::pair<INode*, SunObject*> SkyTex::searchSun(const TimeValue t) {
         WALK_XREF_SCENES);
 
     const String shown = best.first ? std::get<3>(bestRank) : String(NO_SUN_FOUND_TEXT);
+    // The renderer asks for the sun on its conversion threads too; the block changes on the main thread only, and
+    // the search never waits for it.
+    const AnimHandle handle = Animatable::GetHandleByAnim(this);
+    executeInMainThread([handle, t, shown] {
+        if (auto* sky = dynamic_cast<SkyTex*>(Animatable::GetAnimByHandle(handle))) {
+            sky->showSunName(t, shown);
+        }
+    });
+    return best;
+}
+
+void SkyTex::showSunName(const TimeValue t, const String& name) {
     const MCHAR* stored = pblock->GetStr(AUTO_SELECTED_SUN_NAME, t);
-    if (!stored || String(stored) != shown) {
-        pblock->SetValue(AUTO_SELECTED_SUN_NAME, t, shown.toWide().c_str());
+    if (!stored || String(stored) != name) {
+        pblock->SetValue(AUTO_SELECTED_SUN_NAME, t, name.toWide().c_str());
         skyTexBlockDesc().InvalidateUI();
     }
-    return best;
 }
 
 SharedPtr<SkyMap> SkyTex::makeSkyMap(const TimeValue t) {

@@ -71,6 +71,8 @@ protected:
 private:
     /// The automatic search, with the map's name as the name the best sun resembles most.
     std::pair<INode*, SunObject*> searchSun(TimeValue t);
+    /// Parameter 111 := `name` when it differs, repainting the rollouts. Main thread.
+    void showSunName(TimeValue t, const String& name);
 
     SkyViewportParams mViewportParams{*this};
     MaxSDK::Graphics::IShaderManager* mShaderManager = nullptr;

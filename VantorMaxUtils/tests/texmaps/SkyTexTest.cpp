@@ -13,6 +13,9 @@
 #include "VantorMaxUtils/SunObject/SunParams.h"
 
 #include "tintlib/SkyMap.h"
+#include "tulmar/thread/MainThread.h"
+
+#include <thread>
 
 namespace TexmapTest {
 namespace {
@@ -38,6 +41,8 @@ protected:
     }
     String autoSunName() { return String(sky.block()->GetStr(AUTO_SELECTED_SUN_NAME, 0)); }
 
+    /// The test's thread plays 3ds Max's main thread.
+    MainThreadBinding mainThread;
     NewMap<SkyTex> sky{skyTexClassDesc()};
 };
 
@@ -143,6 +148,16 @@ TEST_F(SkyTexTest, RenamingTheMapInAutomaticModeChoosesItsSunAtOnce) {
     sky.block()->SetValue(SUN_SELECTION_MODE, 0, 1);
     sky->SetName(MSTR(L"North"));
     EXPECT_EQ(autoSunName(), u"South") << "manual mode searches only when asked";
+}
+
+TEST_F(SkyTexTest, ASearchOnAnotherThreadLeavesTheNameToTheMainThread) {
+    INode* node = addSun(L"Sun");
+    std::pair<INode*, SunObject*> found;
+    std::thread([&] { found = sky->getSun(0); }).join();
+    EXPECT_EQ(found.first, node);
+    EXPECT_EQ(autoSunName(), u"") << "not before the main thread runs its jobs";
+    pumpMainThread();
+    EXPECT_EQ(autoSunName(), u"Sun");
 }
 
 TEST_F(SkyTexTest, TheRenderCoreSkyTakesTheBlockAndTheSunsFluxAndDirection) {
