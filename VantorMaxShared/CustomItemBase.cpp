@@ -31,11 +31,11 @@ DWORD packItemColor(const Color& color) {
     return 0xFF000000u | (channel(color.r) << 16) | (channel(color.g) << 8) | channel(color.b);
 }
 
-void addCustomRenderItem(IRenderItemContainer& container, ICustomRenderItem* item) {
+void addCustomRenderItem(IRenderItemContainer& container, ICustomRenderItem* item, const int group) {
     CustomRenderItemHandle handle;
     handle.Initialize();
     handle.SetCustomImplementation(item);
-    handle.SetVisibilityGroup(RenderItemVisible_Gizmo);
+    handle.SetVisibilityGroup(group);
     container.AddRenderItem(handle);
 }
 

@@ -36,8 +36,10 @@ bool isOwnersView(MaxSDK::Graphics::DrawContext& dc, INode* owner);
 /// The colour packed as 0xFFRRGGBB, each channel the low 8 bits of int(c × 255 + 0.5).
 DWORD packItemColor(const Color& color);
 
-/// Wraps `item` in a custom render item handle of the gizmo visibility group and adds it.
-void addCustomRenderItem(MaxSDK::Graphics::IRenderItemContainer& container, MaxSDK::Graphics::ICustomRenderItem* item);
+/// Wraps `item` in a custom render item handle of visibility group `group` (the gizmo group unless
+/// given) and adds it.
+void addCustomRenderItem(MaxSDK::Graphics::IRenderItemContainer& container, MaxSDK::Graphics::ICustomRenderItem* item,
+                         int group = MaxSDK::Graphics::RenderItemVisible_Gizmo);
 
 /// Whether the viewports run the retained-mode (render item) display.
 bool isNitrousActive();

@@ -93,6 +93,11 @@ BaseInterface* Light::GetInterface(const Interface_ID id) {
     if (id == SCORCH_LIGHT_INTERFACE_ID) {
         return static_cast<IScorchLightInterface*>(this);
     }
+#if VANTOR_MAX_VERSION >= 2015
+    if (id == MaxSDK::Graphics::IOBJECT_DISPLAY2_INTERFACE_ID) {
+        return static_cast<MaxSDK::Graphics::IObjectDisplay2*>(this);
+    }
+#endif
     return LightTemplate::GetInterface(id);
 }
 

@@ -3,6 +3,7 @@
 #include "VantorMaxShared/LightmixModifiable.h"
 #include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxShared/TargetableObject.h"
+#include "VantorMaxUtils/Common/DisplayLine.h"
 #include "VantorMaxUtils/Common/LightTemplate.h"
 #include "VantorMaxUtils/Light/IScorchLightInterface.h"
 #include "VantorMaxUtils/Light/LightIes.h"
@@ -29,7 +30,8 @@ class Light : public LightTemplate<LightTraits>,
               public TargetableObject,
               public LightmixModifiable,
               public IScorchLightInterface,
-              public LightEmitterShape {
+              public LightEmitterShape,
+              public ObjectDisplayInterface {
 public:
     static inline const Class_ID CLASS_ID = VANTOR_LIGHT_CLASS_ID;
 
@@ -49,28 +51,57 @@ public:
     void InitNodeName(MSTR& name) override { name = MSTR(L"VantorLight"); }
     BOOL PolygonCount(TimeValue t, int& numFaces, int& numVerts) override;
 
+    // The legacy viewport: the emitter mesh in the light's colour, the gizmo and the target line.
+    int Display(TimeValue t, INode* node, ViewExp* vpt, int flags) override;
+    int HitTest(TimeValue t, INode* node, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) override;
+    void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
+    void GetWorldBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
+#if VANTOR_MAX_VERSION >= 2015
+    /// The emitter's edges, the gizmo and the target line, and the solid mesh unless drawn in wireframe.
+    bool UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayContext& context,
+                            MaxSDK::Graphics::UpdateNodeContext& nodeContext,
+                            MaxSDK::Graphics::IRenderItemContainer& items) override;
+#endif
+    /// The direction gizmo at t: the IES profile's web when it shows, else the shape's rays. Widens the gizmo
+    /// bounds, which are reset first.
+    std::vector<DisplayLine> gizmoLines(TimeValue t);
+
     // Lights.
     RefResult EvalLightState(TimeValue t, Interval& valid, LightState* ls) override;
     void SetUseLight(int onOff) override;
     BOOL GetUseLight() override;
-    float GetHotspot(TimeValue, Interval& = scratchInterval()) override { return 0.5f; }
+    float GetHotspot(TimeValue, Interval& = scratchInterval()) override {
+        return 0.5f;
+    }
     float GetFallsize(TimeValue t, Interval& valid = scratchInterval()) override;
     void SetRGBColor(TimeValue t, Point3& rgb) override;
     Point3 GetRGBColor(TimeValue t, Interval& valid = scratchInterval()) override;
     void SetIntensity(TimeValue t, float f) override;
     float GetIntensity(TimeValue t, Interval& valid = scratchInterval()) override;
-    int GetUseGlobal() override { return 1; }
-    int GetShadowType() override { return 1; }
+    int GetUseGlobal() override {
+        return 1;
+    }
+    int GetShadowType() override {
+        return 1;
+    }
     void SetProjMap(Texmap*) override {}
     void UpdateTargDistance(TimeValue, INode*) override {}
 
     GenLight* NewLight(int) override;
     int Type() override;
-    BOOL IsSpot() override { return TRUE; }
-    BOOL IsDir() override { return FALSE; }
+    BOOL IsSpot() override {
+        return TRUE;
+    }
+    BOOL IsDir() override {
+        return FALSE;
+    }
     int GetSpotShape() override;
-    Point3 GetHSVColor(TimeValue, Interval& = scratchInterval()) override { return Point3(1.f, 1.f, 1.f); }
-    int GetDecayType() override { return ATTEN_INVSQ; }
+    Point3 GetHSVColor(TimeValue, Interval& = scratchInterval()) override {
+        return Point3(1.f, 1.f, 1.f);
+    }
+    int GetDecayType() override {
+        return ATTEN_INVSQ;
+    }
     BOOL GetAffectSpecular() override;
     ShadowType* GetShadowGenerator() override;
     void SetShadowGenerator(ShadowType* generator) override;
@@ -106,13 +137,25 @@ public:
     void loadIesIfNeeded();
     /// The profile the viewport draws: loaded and "iesOn".
     bool showsIesWeb();
-    const SharedPtr<Io::IesLight>& iesProfile() const { return ies; }
-    const String& iesMessage() const { return iesText; }
-    const String& iesDisplayName() const { return iesName; }
+    const SharedPtr<Io::IesLight>& iesProfile() const {
+        return ies;
+    }
+    const String& iesMessage() const {
+        return iesText;
+    }
+    const String& iesDisplayName() const {
+        return iesName;
+    }
 
-    ILightType& shapeObject() { return *shape; }
-    float area() const { return emittingArea; }
-    int lastUnits() const { return lastIntensityUnits; }
+    ILightType& shapeObject() {
+        return *shape;
+    }
+    float area() const {
+        return emittingArea;
+    }
+    int lastUnits() const {
+        return lastIntensityUnits;
+    }
 
 private:
     LightShape currentShape(TimeValue t) const;
@@ -122,7 +165,13 @@ private:
     float fallsize() const;
 
     std::unique_ptr<ILightType> shape;
+    /// Whether the light has a size to draw at t.
+    bool visibleInViewport(TimeValue t);
+    /// Sets the node's transform and draws the gizmo (and, unless hit testing, the mesh) into the legacy window.
+    void drawLegacy(TimeValue t, INode* node, ViewExp* vpt);
+
     SharedPtr<Io::IesLight> ies;
+    Box3 gizmoBounds;
     bool iesReload = true;
     String iesText;
     String iesName = u"None";

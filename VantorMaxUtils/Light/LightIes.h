@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VantorMaxUtils/Common/DisplayLine.h"
+
 #include "tulmar/core/SharedPtr.h"
 #include "tulmar/core/String.h"
 #include "vantor/files/IesLight.h"
@@ -22,5 +24,11 @@ struct IesLoad {
 /// Loads the profile that "iesFile" of `block` names, at time 0; without `evenWhenOff` nothing loads while
 /// "iesOn" is off.
 IesLoad loadIesProfile(IParamBlock2* block, bool evenWhenOff);
+
+/// The goniometric web of `profile` for a shape whose local box has the diagonal `diagonal` and gizmo size
+/// `gizmoSize`: for each of 12 azimuths (30 degrees apart) a polyline over the vertical angles, sent in connected
+/// pieces of at most 32 points, then a closed ring of the 12 azimuths per vertical angle. Empty for a profile without
+/// values.
+std::vector<DisplayLine> iesWebLines(const Io::IesLight& profile, float diagonal, float gizmoSize);
 
 } // namespace Tulmar::Vantor

@@ -9,6 +9,7 @@
 #include "VantorMaxUtils/Common/BlockAsset.h"
 #include "VantorMaxUtils/Common/IconCreateCallback.h"
 #include "VantorMaxUtils/Common/LegacyDisplayColor.h"
+#include "VantorMaxUtils/Common/LegacyPick.h"
 #include "VantorMaxUtils/Proxy/MaxMeshSample.h"
 #include "VantorMaxUtils/Proxy/ProxyClassDesc.h"
 
@@ -546,14 +547,8 @@ int Proxy::HitTest(const TimeValue t, INode* node, int type, int crossing, int, 
     }
     updateViewportCache(t);
     GraphicsWindow* const gw = vpt->getGW();
-    HitRegion region;
-    MakeHitRegion(region, type, crossing, 4, p);
-    const DWORD limits = gw->getRndLimits();
-    gw->setRndLimits(limits | GW_PICK);
-    gw->setHitRegion(&region);
-    gw->clearHitCode();
+    const LegacyPick pick(gw, type, crossing, p);
     drawLegacy(t, node, vpt);
-    gw->setRndLimits(limits);
     return gw->checkHitCode();
 }
 

@@ -5,6 +5,7 @@
 #include "VantorMaxShared/LinesRenderItem.h"
 #include "VantorMaxShared/MeshHelpers.h"
 #include "VantorMaxShared/NodeColors.h"
+#include "VantorMaxUtils/Common/LegacyPick.h"
 #include "VantorMaxUtils/SunObject/SunCreation.h"
 #include "VantorMaxUtils/SunObject/SunObject.h"
 
@@ -46,12 +47,12 @@ float screenIconRadius(INode* node, ViewExp* vpt, const TimeValue t) {
 
 } // namespace
 
-std::vector<SunShapeLine> sunShapeLines(const float distance, const float size, const float iconRadius,
-                                        const bool atOrigin, const bool arrow) {
-    std::vector<SunShapeLine> lines;
+std::vector<DisplayLine> sunShapeLines(const float distance, const float size, const float iconRadius,
+                                       const bool atOrigin, const bool arrow) {
+    std::vector<DisplayLine> lines;
     const float radius = discRadius(size, distance);
     const float height = atOrigin ? 0.f : distance;
-    SunShapeLine disc{{}, true};
+    DisplayLine disc{{}, true};
     for (int i = 0; i < DISC_POINTS; ++i) {
         disc.points.push_back(circlePoint(i, radius, height));
     }
@@ -60,7 +61,7 @@ std::vector<SunShapeLine> sunShapeLines(const float distance, const float size, 
         lines.push_back({{centre, disc.points[size_t(i)]}, false});
     }
     lines.insert(lines.begin(), std::move(disc));
-    SunShapeLine star{{}, true};
+    DisplayLine star{{}, true};
     for (int i = 0; i < DISC_POINTS; i += 2) {
         star.points.push_back(circlePoint(i, (i / 2) % 2 == 0 ? RAY_RATIO * iconRadius : iconRadius, 0.f));
     }
@@ -100,11 +101,10 @@ void SunObject::drawLegacy(const TimeValue t, INode* node, ViewExp* vpt, const f
     const float distance = targetDistance(node, t);
     const bool daylight = isDaylightDriven(node);
     const bool atOrigin = node->GetTarget() != nullptr || daylight;
-    for (SunShapeLine& line :
-         sunShapeLines(distance, pblock->GetFloat(SUN_SIZE_MULTIPLIER, t),
-                       iconRadius > 0.f ? iconRadius : ICON_SCALE * distance, atOrigin, !atOrigin)) {
-        gw->polyline(int(line.points.size()), line.points.data(), nullptr, line.closed ? TRUE : FALSE, nullptr);
-    }
+    std::vector<DisplayLine> lines =
+        sunShapeLines(distance, pblock->GetFloat(SUN_SIZE_MULTIPLIER, t),
+                      iconRadius > 0.f ? iconRadius : ICON_SCALE * distance, atOrigin, !atOrigin);
+    drawDisplayLines(gw, lines);
 }
 
 int SunObject::Display(const TimeValue t, INode* node, ViewExp* vpt, int) {
@@ -128,12 +128,7 @@ int SunObject::HitTest(const TimeValue t, INode* node, const int type, const int
         return 0;
     }
     GraphicsWindow* gw = vpt->getGW();
-    HitRegion region;
-    MakeHitRegion(region, type, crossing, 4, p);
-    const DWORD limits = gw->getRndLimits();
-    gw->setRndLimits((limits | GW_PICK) & ~GW_ILLUM);
-    gw->setHitRegion(&region);
-    gw->clearHitCode();
+    const LegacyPick pick(gw, type, crossing, p, GW_ILLUM);
     const bool daylight = isDaylightDriven(node);
     drawLegacy(t, node, vpt, daylight ? screenIconRadius(node, vpt, t) : 0.f);
     bool hit = gw->checkHitCode() != 0;
@@ -145,7 +140,6 @@ int SunObject::HitTest(const TimeValue t, INode* node, const int type, const int
     } else if (!hit) {
         hit = hitTestTargetLine(gw, node, t, 1.f);
     }
-    gw->setRndLimits(limits);
     return hit ? 1 : 0;
 }
 
@@ -185,8 +179,8 @@ bool SunObject::UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayContext&
         [block](INode* drawn, const TimeValue at) { return nodeIconColor(drawn, block->GetInt(SUN_ON, at) != 0); });
     const float distance = targetDistance(node, t);
     const bool atOrigin = node->GetTarget() != nullptr;
-    for (const SunShapeLine& line : sunShapeLines(distance, pblock->GetFloat(SUN_SIZE_MULTIPLIER, t),
-                                                  ICON_SCALE * distance, atOrigin, !atOrigin)) {
+    for (const DisplayLine& line : sunShapeLines(distance, pblock->GetFloat(SUN_SIZE_MULTIPLIER, t),
+                                                 ICON_SCALE * distance, atOrigin, !atOrigin)) {
         lines->AddLineStrip(line.points.data(), AColor(1.f, 1.f, 0.f), int(line.points.size()), line.closed);
     }
     addCustomRenderItem(items, lines);

@@ -5,6 +5,7 @@
 #include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxUtils/Common/BlockParams.h"
 #include "VantorMaxUtils/Light/LightUnits.h"
+#include "VantorMaxUtils/SkyTex/SkyTex.h"
 #include "VantorMaxUtils/SunObject/SunCreation.h"
 #include "VantorMaxUtils/SunObject/SunObject.h"
 
@@ -25,11 +26,6 @@ constexpr int TEXTURED_CHECK = 5494;
 constexpr int BAKE_COLOR_SWATCH = 6146;
 constexpr int BAKE_ON_CHECK = 6145;
 constexpr int LEGACY_COLOR_CHECK = 6259;
-
-/// The system's sky map and its link to a sun.
-const Class_ID SKY_CLASS_ID(0x59577962, 0x4cab7ac1);
-constexpr ParamID SKY_SUN_NODE = 109;
-constexpr ParamID SKY_SUN_LINKED = 110;
 
 INode* firstNode(IParamBlock2* pb) {
     auto* sun = pb ? dynamic_cast<SunObject*>(pb->GetOwner()) : nullptr;
@@ -130,14 +126,14 @@ void SunProc::addSkyEnvironment(IParamBlock2* pb, HWND hwnd) {
             return;
         }
     }
-    auto* sky = static_cast<Texmap*>(ip->CreateInstance(TEXMAP_CLASS_ID, SKY_CLASS_ID));
+    auto* sky = static_cast<Texmap*>(ip->CreateInstance(TEXMAP_CLASS_ID, SKY_TEX_CLASS_ID));
     if (!sky) {
         return;
     }
     sky->SetName(MSTR(L"Skylight environment"));
-    if (sky->ClassID() == SKY_CLASS_ID && sky->GetParamBlock(0)) {
-        sky->GetParamBlock(0)->SetValue(SKY_SUN_NODE, 0, firstNode(pb));
-        sky->GetParamBlock(0)->SetValue(SKY_SUN_LINKED, 0, TRUE);
+    if (sky->ClassID() == SKY_TEX_CLASS_ID && sky->GetParamBlock(0)) {
+        sky->GetParamBlock(0)->SetValue(SkyTexParams::SELECTED_SUN, 0, firstNode(pb));
+        sky->GetParamBlock(0)->SetValue(SkyTexParams::SUN_SELECTION_MODE, 0, int(SunSelectionMode::MANUAL));
     }
     setRendererBackgroundMap(settings, sky, 0, t);
     setControlEnabled(ADD_SKY_BUTTON, false);

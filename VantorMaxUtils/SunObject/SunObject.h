@@ -3,6 +3,7 @@
 #include "VantorMaxShared/LightmixModifiable.h"
 #include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxShared/TargetableObject.h"
+#include "VantorMaxUtils/Common/DisplayLine.h"
 #include "VantorMaxUtils/Common/LightTemplate.h"
 #include "VantorMaxUtils/SunObject/IScorchSunInterface.h"
 #include "VantorMaxUtils/SunObject/SunParams.h"
@@ -17,23 +18,10 @@
 
 namespace Tulmar::Vantor {
 
-#if VANTOR_MAX_VERSION >= 2015
-using SunDisplayInterface = MaxSDK::Graphics::IObjectDisplay2;
-#else
-/// The 2014 build draws the sun through Display only.
-class SunDisplayInterface {};
-#endif
-
-/// One line of the sun's viewport shape, in the node's object space.
-struct SunShapeLine {
-    std::vector<Point3> points;
-    bool closed = false;
-};
-
 /// The sun's viewport shape for target distance `distance`, size multiplier `size` and icon radius `iconRadius`: the
 /// disc at `distance` (at the origin when `atOrigin`, for a targeted or daylight-driven sun) with its spokes, the
 /// star icon at the origin and, with `arrow`, the axis and the arrow head pointing at the origin.
-std::vector<SunShapeLine> sunShapeLines(float distance, float size, float iconRadius, bool atOrigin, bool arrow);
+std::vector<DisplayLine> sunShapeLines(float distance, float size, float iconRadius, bool atOrigin, bool arrow);
 
 class SunObject;
 struct SunObjectTraits {
@@ -50,7 +38,7 @@ class SunObject : public LightTemplate<SunObjectTraits>,
                   public IScorchSunInterface,
                   public TargetableObject,
                   public LightEmitterShape,
-                  public SunDisplayInterface {
+                  public ObjectDisplayInterface {
 public:
     static inline const Class_ID CLASS_ID = VANTOR_SUN_CLASS_ID;
 

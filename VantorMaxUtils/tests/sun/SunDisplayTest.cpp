@@ -33,19 +33,19 @@ protected:
 };
 
 TEST_F(SunDisplayTest, TheShapeIsADiscWithSpokesAStarAndTheArrow) {
-    const std::vector<SunShapeLine> free = sunShapeLines(1000.f, 1.f, 60.f, false, true);
+    const std::vector<DisplayLine> free = sunShapeLines(1000.f, 1.f, 60.f, false, true);
     ASSERT_EQ(free.size(), 21u);
     ASSERT_EQ(free[0].points.size(), 32u);
     EXPECT_TRUE(free[0].closed);
     EXPECT_NEAR(std::hypot(free[0].points[0].x, free[0].points[0].y), 4.45f, 0.01f);
     EXPECT_EQ(free[0].points[0].z, 1000.f);
-    const SunShapeLine& star = free[17];
+    const DisplayLine& star = free[17];
     ASSERT_EQ(star.points.size(), 16u);
     EXPECT_NEAR(Length(star.points[0]), 0.65f * 60.f, 1e-3f);
     EXPECT_NEAR(Length(star.points[1]), 60.f, 1e-3f);
     EXPECT_EQ(free[18].points, (std::vector<Point3>{Point3(0.f, 0.f, 1000.f), Point3(0.f, 0.f, 0.f)}));
 
-    const std::vector<SunShapeLine> targeted = sunShapeLines(1000.f, 1.f, 60.f, true, false);
+    const std::vector<DisplayLine> targeted = sunShapeLines(1000.f, 1.f, 60.f, true, false);
     EXPECT_EQ(targeted.size(), 18u) << "no axis or arrow";
     EXPECT_EQ(targeted[0].points[0].z, 0.f);
 }

@@ -5,6 +5,7 @@
 
 #include "VantorMaxShared/ClassDesc.h"
 #include "VantorMaxShared/RendererBackground.h"
+#include "VantorMaxUtils/SkyTex/SkyTex.h"
 #include "VantorMaxUtils/SunObject/SunClassDesc.h"
 #include "VantorMaxUtils/SunObject/SunObject.h"
 
@@ -20,8 +21,6 @@ namespace {
 using namespace Tulmar;
 using namespace Tulmar::Vantor;
 namespace P = BackgroundParams;
-
-const Class_ID SKY_ID(0x59577962, 0x4cab7ac1);
 
 /// An object with one parameter block of `desc`.
 template <typename Base> class WithBlock : public Base {
@@ -54,8 +53,6 @@ public:
     void ResetParams() override {}
 };
 
-class SkyBase : public LightTest::TestMap {};
-
 ParamBlockDesc2& rendererDesc() {
     static ParamBlockDesc2 d(0, L"renderer", 0, nullptr, 0);
     static const bool built = [] {
@@ -72,26 +69,13 @@ ParamBlockDesc2& rendererDesc() {
     return d;
 }
 
-ParamBlockDesc2& skyDesc() {
-    static ParamBlockDesc2 d(0, L"sky", 0, nullptr, 0);
-    static const bool built = [] {
-        d.AddParam(109, L"sun", TYPE_INODE, 0, 0);
-        d.AddParam(110, L"sunLinked", TYPE_BOOL, 0, 0).Default(0);
-        return true;
-    }();
-    (void)built;
-    return d;
-}
-
-auto makeSky = [] { return static_cast<void*>(static_cast<Texmap*>(new WithBlock<SkyBase>(&skyDesc(), SKY_ID))); };
-
 class SunRolloutTest : public LightTest::LightFixture {
 protected:
     void SetUp() override {
         LightFixture::SetUp();
         WinApiStandIn_reset();
         InitCustomControls(moduleInstance);
-        GetCOREInterface()->GetDllDir().ClassDir().addClass(&skyClass);
+        GetCOREInterface()->GetDllDir().ClassDir().addClass(&skyTexClassDesc());
         sun = static_cast<SunObject*>(sunClassDesc().Create());
         sunNode = GetCOREInterface()->CreateObjectNode(sun);
         pb = sun->GetParamBlock(0);
@@ -100,7 +84,7 @@ protected:
         close();
         GetCOREInterface()->AssignCurRenderer(nullptr);
         GetCOREInterface()->SetEnvironmentMap(nullptr);
-        GetCOREInterface()->GetDllDir().ClassDir().removeClass(&skyClass);
+        GetCOREInterface()->GetDllDir().ClassDir().removeClass(&skyTexClassDesc());
         WinApiStandIn_reset();
         LightFixture::TearDown();
     }
@@ -131,7 +115,6 @@ protected:
     }
     void clickAddSky() { SendMessageW(map->GetHWnd(), WM_COMMAND, MAKEWPARAM(5906, BN_CLICKED), 0); }
 
-    LightTest::TestClassDesc<decltype(makeSky)> skyClass{TEXMAP_CLASS_ID, SKY_ID, makeSky};
     SunObject* sun = nullptr;
     INode* sunNode = nullptr;
     IParamBlock2* pb = nullptr;
@@ -236,10 +219,11 @@ TEST_F(SunRolloutTest, AddingTheSkyNeedsTheRendererAndAsksBeforeReplacing) {
         Texmap* now = sources.empty() ? nullptr : sources[0].map;
         if (c.added) {
             ASSERT_NE(now, nullptr);
-            EXPECT_EQ(now->ClassID(), SKY_ID);
+            EXPECT_EQ(now->ClassID(), SKY_TEX_CLASS_ID);
             EXPECT_EQ(now->GetName(), MSTR(L"Skylight environment"));
             EXPECT_EQ(now->GetParamBlock(0)->GetReferenceTarget(109), sunNode);
             EXPECT_EQ(now->GetParamBlock(0)->GetInt(110, 0), 1);
+            EXPECT_EQ(static_cast<SkyTex*>(now)->getSun(0).first, sunNode);
             EXPECT_EQ(caption(5906), MSTR(L"Environment map added"));
             EXPECT_FALSE(enabled(5906));
         } else {

@@ -87,6 +87,10 @@ Rgb SkyMap::getAverageSunLuminance(const Vantor::Sun& sun, const i32 samples) {
     return result;
 }
 
+Rgb SkyMap::getTotalSunFlux(const Vantor::Sun& sun, const i32 samples) {
+    return getAverageSunLuminance(sun, samples) * SUN_SOLID_ANGLE;
+}
+
 void SkyMap::prepareForRendering() const {}
 
 RgbAlpha SkyMap::evalColorImpl(const IShadeContext& context, MapCache*) const {

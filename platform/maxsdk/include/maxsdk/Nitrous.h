@@ -160,6 +160,8 @@ private:
 };
 
 // Visibility groups of render items.
+inline constexpr int RenderItemVisible_Shaded = 1;
+inline constexpr int RenderItemVisible_Wireframe = 2;
 inline constexpr int RenderItemVisible_Gizmo = 3;
 
 /// A handle to a render item: it holds a reference to the item's implementation.

@@ -55,6 +55,8 @@ public:
     /// `samples` directions spread over the disc: sunlight dimmed and reddened by the air it crosses, none below
     /// the horizon.
     static Rgb getAverageSunLuminance(const Vantor::Sun& sun, i32 samples);
+    /// The flux `sun` sends through its disc: that mean radiance over the disc's solid angle.
+    static Rgb getTotalSunFlux(const Vantor::Sun& sun, i32 samples);
 
     RgbAlpha evalColorImpl(const IShadeContext& context, MapCache* cache) const override;
     MonoAlpha evalMonoImpl(const IShadeContext& context, MapCache* cache) const override;
