@@ -3,22 +3,11 @@
 #include "VantorMax/parsers/MtlConverters.h"
 #include "VantorMax/parsers/MtlParamReader.h"
 
+#include "VantorMaxUtils/HairMtl/HairMtl.h"
+
 namespace Tulmar::Vantor {
 
 namespace {
-
-/// The parameters of the hair material's block "VantorHairMtlPb" that the conversion reads.
-namespace HairParam {
-enum : ParamID {
-    gBufferOverride = 139,
-    randomizeMelanin = 143,
-    giSimplification = 166,
-    mapamountBump = 138,
-    texmapOnBump = 129,
-    texmapBump = 120,
-    texmapIor = 115,
-};
-} // namespace HairParam
 
 constexpr SlotParamIds OPACITY{103, 114, 123, 132, 106};
 constexpr SlotParamIds TINT{101, 112, 121, 130, 104};
@@ -42,7 +31,7 @@ constexpr f32 HIGHLIGHT_SHIFT_SCALE = 11.459155f;
 
 SharedPtr<IMaterialHandle> convertHairMtl(const MaterialFactory& factory, ::Mtl& material,
                                           const RayVisibility visibility, INode* node) {
-    using namespace HairParam;
+    using namespace HairMtlParam;
     IParamBlock2* const pb = material.GetParamBlock(0);
     const MtlParamReader reader{factory, pb, node};
     const TimeValue t = factory.time();

@@ -3,41 +3,13 @@
 #include "VantorMax/parsers/MtlConverters.h"
 #include "VantorMax/parsers/MtlParamReader.h"
 
+#include "VantorMaxUtils/ShadowCatcherMtl/ShadowCatcherMtl.h"
+
 namespace Tulmar::Vantor {
-
-namespace {
-
-/// The parameters of the shadow catcher's block "ShadowCatcherPb".
-namespace ShadowCatcherParam {
-enum : ParamID {
-    backplateColor = 301,
-    backplateTexmap = 302,
-    alphaMode = 303,
-    shadowAmount = 304,
-    reflectLevel = 306,
-    colorReflect = 307,
-    reflectIor = 308,
-    reflectGlossiness = 309,
-    projectionMode = 310,
-    useEnviroOffscreen = 312,
-    offscreenColor = 313,
-    ofscreenMap = 350,
-    fresnelIorTexmap = 351,
-    reflectGlossinessTexmap = 352,
-    bump = 353,
-    reflectColorTexmap = 354,
-    bumpAmount = 355,
-    projectReflectionMaps = 356,
-    legacyReflect = 357,
-    legacyEnable = 358,
-};
-} // namespace ShadowCatcherParam
-
-} // namespace
 
 SharedPtr<IMaterialHandle> convertShadowCatcherMtl(const MaterialFactory& factory, ::Mtl& material,
                                                    const RayVisibility visibility, INode* node) {
-    using namespace ShadowCatcherParam;
+    using namespace ShadowCatcherMtlParam;
     IParamBlock2* const pb = material.GetParamBlock(0);
     const MtlParamReader reader{factory, pb, node};
     const TimeValue t = factory.time();

@@ -3,21 +3,11 @@
 #include "VantorMax/parsers/MtlConverters.h"
 #include "VantorMax/parsers/MtlParamReader.h"
 
+#include "VantorMaxUtils/SkinMtl/SkinMtl.h"
+
 namespace Tulmar::Vantor {
 
 namespace {
-
-/// The parameters of the skin material's block "VantorSkinMtlPb" that are not slots.
-namespace SkinParam {
-enum : ParamID {
-    sssRadiusScale = 104,
-    mapamountBump = 186,
-    texmapOnBump = 165,
-    texmapBump = 144,
-    gBufferOverride = 204,
-    sssMode = 205,
-};
-} // namespace SkinParam
 
 constexpr SlotParamIds OPACITY{122, 143, 164, 185, 123};
 constexpr SlotParamIds SKIN_COLOR{101, 124, 145, 166, 102};
@@ -38,7 +28,7 @@ MaterialMapSlot readRadiusSlot(const MtlParamReader& reader, const SlotParamIds&
 
 SharedPtr<IMaterialHandle> convertSkinMtl(const MaterialFactory& factory, ::Mtl& material,
                                           const RayVisibility visibility, INode* node) {
-    using namespace SkinParam;
+    using namespace SkinMtlParam;
     IParamBlock2* const pb = material.GetParamBlock(0);
     const MtlParamReader reader{factory, pb, node};
     const TimeValue t = factory.time();

@@ -3,38 +3,15 @@
 #include "VantorMax/parsers/MtlConverters.h"
 #include "VantorMax/parsers/MtlParamReader.h"
 
+#include "VantorMaxUtils/VolumeMtl/VolumeMtl.h"
+
 #include "vantor/scene/Medium.h"
 
 namespace Tulmar::Vantor {
 
-namespace {
-
-/// The parameters of the volume material's block "VolumeMtlPb".
-namespace VolumeParam {
-enum : ParamID {
-    absorptionDist = 101,
-    absorptionColor = 102,
-    emissionDist = 201,
-    emissionColor = 202,
-    scatteringColor = 203,
-    scatteringDirectionality = 204,
-    scatteringColorTexmap = 205,
-    absorptionColorTexmap = 206,
-    scatteringColorTexmapOn = 207,
-    absorptionColorTexmapOn = 208,
-    singleBounce = 209,
-    emissionColorTexmap = 210,
-    emissionColorTexmapOn = 211,
-    mappingMode = 212,
-    stepSize = 213,
-};
-} // namespace VolumeParam
-
-} // namespace
-
 SharedPtr<IMaterialHandle> convertVolumeMtl(const MaterialFactory& factory, ::Mtl& material,
                                             const RayVisibility visibility, INode* node) {
-    using namespace VolumeParam;
+    using namespace VolumeMtlParam;
     using Mapping = SimpleMediumParams::TextureMappingMode;
     IParamBlock2* const pb = material.GetParamBlock(0);
     const MtlParamReader reader{factory, pb, node};
