@@ -43,8 +43,6 @@ VANTOR_PENDING ITabDialogObject* renderSetupTabObject() {
     return nullptr;
 }
 
-VANTOR_PENDING void exportOwnCamera(::Object*, TimeValue, TimeValue, TimeValue, i32, IMaxSettings&, CameraData&) {}
-
 VANTOR_PENDING Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
     return NONE;
 }

@@ -1,5 +1,6 @@
 #include "HandlingFixture.h"
 
+#include "VantorMax/tests/support/PluginCamera.h"
 #include "VantorMax/tests/support/TestScenes.h"
 
 #include "VantorMax/core/RendererSettingIds.h"
@@ -173,6 +174,17 @@ TEST_F(SceneExportEndToEndTest, TheCameraGroupsInstancesMaterialsAndNormalsReach
     ASSERT_EQ(sphere.meshCount(), 1);
     EXPECT_EQ(sphere.mesh(0).normalSlots(0).size(), 6);
     EXPECT_FALSE(sphere.mesh(0).hasPerFaceMaterialIds());
+}
+
+TEST_F(SceneExportEndToEndTest, TheSystemsOwnCameraFillsTheCoresCamera) {
+    auto* const own = static_cast<CameraObject*>(TestSupport::newPluginCamera());
+    ASSERT_NE(own, nullptr);
+    own->SetFOV(0, 0.5f);
+    mCamera->SetObjectRef(own);
+    renderWith(1);
+    const CameraData camera = mHost.core->getScene()->cameraData();
+    EXPECT_NEAR(camera.get(camera.fieldOfView).first(), own->GetFOV(0), 1e-5f);
+    EXPECT_NEAR(camera.get(camera.fieldOfView).first(), 0.5f, 1e-5f);
 }
 
 TEST_F(SceneExportEndToEndTest, OneWorkerAndEightWorkersExportTheSameScene) {
