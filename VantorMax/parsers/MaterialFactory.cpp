@@ -9,10 +9,15 @@
 
 #include "VantorMaxShared/PluginClassCast.h"
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
+#include "VantorMaxUtils/HairMtl/HairMtl.h"
 #include "VantorMaxUtils/LayeredMtl/LayeredMtl.h"
 #include "VantorMaxUtils/LightMtl/LightMtl.h"
 #include "VantorMaxUtils/Mtl/Mtl.h"
+#include "VantorMaxUtils/PortalMtl/PortalMtl.h"
 #include "VantorMaxUtils/RaySwitchMtl/RaySwitchMtl.h"
+#include "VantorMaxUtils/ShadowCatcherMtl/ShadowCatcherMtl.h"
+#include "VantorMaxUtils/SkinMtl/SkinMtl.h"
+#include "VantorMaxUtils/VolumeMtl/VolumeMtl.h"
 
 #include "maxsdk/StdMtls.h"
 
@@ -20,11 +25,6 @@ namespace Tulmar::Vantor {
 
 namespace {
 
-const Class_ID VOLUME_MTL_CLASS_ID(0x39874782, 0x378cde97);
-const Class_ID SHADOW_CATCHER_MTL_CLASS_ID(0x398acead, 0xacdc3625);
-const Class_ID PORTAL_MTL_CLASS_ID(0x76666506, 0x448ade9d);
-const Class_ID HAIR_MTL_CLASS_ID(0x22c05dd6, 0xca41f546);
-const Class_ID SKIN_MTL_CLASS_ID(0xbec41c73, 0x44cfde95);
 const Class_ID EMISSIVE_MTL_CLASS_ID(0x39e763da, 0x51ed61a0);
 const Class_ID MULTI_SUB_OBJECT_CLASS_ID(0x200, 0);
 constexpr i32 UNSUPPORTED_MTL_MESSAGE = 32;
@@ -107,10 +107,10 @@ SharedPtr<IMaterialHandle> MaterialFactory::convertMaterial(::Mtl* material, con
     if (LightMtl* const light = pluginClassCast<LightMtl>(rendered)) {
         return convertLightMtl(*this, *light, visibility, node);
     }
-    if (id == VOLUME_MTL_CLASS_ID) {
+    if (id == VolumeMtlTraits::CLASS_ID) {
         return convertVolumeMtl(*this, *rendered, visibility, node);
     }
-    if (id == SHADOW_CATCHER_MTL_CLASS_ID) {
+    if (id == ShadowCatcherMtlTraits::CLASS_ID) {
         return convertShadowCatcherMtl(*this, *rendered, visibility, node);
     }
     if (id == PHYSICAL_MATERIAL_CLASS_ID) {
@@ -119,7 +119,7 @@ SharedPtr<IMaterialHandle> MaterialFactory::convertMaterial(::Mtl* material, con
     if (id == MIXMAT_CLASS_ID) {
         return convertBlendMtl(*this, *rendered, visibility, node, overrideColour);
     }
-    if (id == PORTAL_MTL_CLASS_ID) {
+    if (id == PortalMtlTraits::CLASS_ID) {
         return portalMaterial();
     }
     if (RaySwitchMtl* const raySwitch = pluginClassCast<RaySwitchMtl>(rendered)) {
@@ -128,10 +128,10 @@ SharedPtr<IMaterialHandle> MaterialFactory::convertMaterial(::Mtl* material, con
     if (LayeredMtl* const layered = pluginClassCast<LayeredMtl>(rendered)) {
         return convertLayeredMtl(*this, *layered, visibility, node, overrideColour);
     }
-    if (id == HAIR_MTL_CLASS_ID) {
+    if (id == HairMtlTraits::CLASS_ID) {
         return convertHairMtl(*this, *rendered, visibility, node);
     }
-    if (id == SKIN_MTL_CLASS_ID) {
+    if (id == SkinMtlTraits::CLASS_ID) {
         return convertSkinMtl(*this, *rendered, visibility, node);
     }
     if (id == TOPBOTTOM_CLASS_ID) {

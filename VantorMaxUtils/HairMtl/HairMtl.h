@@ -93,6 +93,7 @@ struct HairMtlTraits {
     using Class = HairMtl;
     using Base = ::Mtl;
     static constexpr SClass_ID SUPER_CLASS_ID = MATERIAL_CLASS_ID;
+    static inline const Class_ID CLASS_ID{0x22c05dd6, 0xca41f546};
 };
 
 /// The hair material "VantorHairMtl": melanin pigments, a tint, two reflection lobes, transmission

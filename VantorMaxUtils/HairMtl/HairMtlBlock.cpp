@@ -12,7 +12,7 @@ namespace {
 
 using namespace HairMtlParam;
 
-RegisteredClassDesc<HairMtl> hairMtlDesc(Class_ID(0x22c05dd6, 0xca41f546), MATERIAL_CLASS_ID, u"VantorHairMtl",
+RegisteredClassDesc<HairMtl> hairMtlDesc(HairMtlTraits::CLASS_ID, MATERIAL_CLASS_ID, u"VantorHairMtl",
                                          u"Vantor", {}, 0);
 
 constexpr MapID BASIC = HAIR_MTL_ROLLOUT_BASIC;

@@ -23,7 +23,7 @@ public:
     int IsPublic() override { return FALSE; }
 };
 
-PortalClassDesc portalMtlDesc(Class_ID(0x76666506, 0x448ade9d), MATERIAL_CLASS_ID, u"VantorPortalMtl", u"Vantor", {},
+PortalClassDesc portalMtlDesc(PortalMtlTraits::CLASS_ID, MATERIAL_CLASS_ID, u"VantorPortalMtl", u"Vantor", {},
                               0);
 
 enum : StringResID {

@@ -12,6 +12,7 @@ struct PortalMtlTraits {
     using Class = PortalMtl;
     using Base = ::Mtl;
     static constexpr SClass_ID SUPER_CLASS_ID = MATERIAL_CLASS_ID;
+    static inline const Class_ID CLASS_ID{0x76666506, 0x448ade9d};
 };
 
 /// The deprecated portal material "VantorPortalMtl": kept so that old scenes load, never offered

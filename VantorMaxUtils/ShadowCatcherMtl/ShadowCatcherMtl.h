@@ -42,6 +42,7 @@ struct ShadowCatcherMtlTraits {
     using Class = ShadowCatcherMtl;
     using Base = ::Mtl;
     static constexpr SClass_ID SUPER_CLASS_ID = MATERIAL_CLASS_ID;
+    static inline const Class_ID CLASS_ID{0x398acead, 0xacdc3625};
 };
 
 /// The shadow-catcher material "VantorShadowCatcherMtl": a matte that shows a backplate projected

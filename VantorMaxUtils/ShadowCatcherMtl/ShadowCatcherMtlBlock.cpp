@@ -12,7 +12,7 @@ namespace {
 
 using namespace ShadowCatcherMtlParam;
 
-RegisteredClassDesc<ShadowCatcherMtl> shadowCatcherMtlDesc(Class_ID(0x398acead, 0xacdc3625), MATERIAL_CLASS_ID,
+RegisteredClassDesc<ShadowCatcherMtl> shadowCatcherMtlDesc(ShadowCatcherMtlTraits::CLASS_ID, MATERIAL_CLASS_ID,
                                                            u"VantorShadowCatcherMtl", u"Vantor", {}, 0);
 
 ShadowCatcherMtlDlgProc dlgProc;

@@ -116,6 +116,7 @@ struct SkinMtlTraits {
     using Class = SkinMtl;
     using Base = ::Mtl;
     static constexpr SClass_ID SUPER_CLASS_ID = MATERIAL_CLASS_ID;
+    static inline const Class_ID CLASS_ID{0xbec41c73, 0x44cfde95};
 };
 
 /// The skin material "VantorSkinMtl": a skin colour, three subsurface-scattering layers, two

@@ -14,7 +14,7 @@ namespace {
 
 using namespace SkinMtlParam;
 
-RegisteredClassDesc<SkinMtl> skinMtlDesc(Class_ID(0xbec41c73, 0x44cfde95), MATERIAL_CLASS_ID, u"VantorSkinMtl",
+RegisteredClassDesc<SkinMtl> skinMtlDesc(SkinMtlTraits::CLASS_ID, MATERIAL_CLASS_ID, u"VantorSkinMtl",
                                          u"Vantor", {}, 0);
 
 constexpr MapID BASIC = SKIN_MTL_ROLLOUT_BASIC;

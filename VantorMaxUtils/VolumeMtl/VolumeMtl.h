@@ -36,6 +36,7 @@ struct VolumeMtlTraits {
     using Class = VolumeMtl;
     using Base = ::Mtl;
     static constexpr SClass_ID SUPER_CLASS_ID = MATERIAL_CLASS_ID;
+    static inline const Class_ID CLASS_ID{0x39874782, 0x378cde97};
 };
 
 /// The volume material "VantorVolumeMtl": the inside of a closed object as a medium that absorbs,

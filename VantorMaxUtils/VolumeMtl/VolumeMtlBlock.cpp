@@ -14,7 +14,7 @@ namespace {
 
 using namespace VolumeMtlParam;
 
-RegisteredClassDesc<VolumeMtl> volumeMtlDesc(Class_ID(0x39874782, 0x378cde97), MATERIAL_CLASS_ID, u"VantorVolumeMtl",
+RegisteredClassDesc<VolumeMtl> volumeMtlDesc(VolumeMtlTraits::CLASS_ID, MATERIAL_CLASS_ID, u"VantorVolumeMtl",
                                              u"Vantor", {}, 0);
 
 VolumeMtlDlgProc dlgProc;
