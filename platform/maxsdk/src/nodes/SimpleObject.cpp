@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 SimpleObject2::~SimpleObject2() {
@@ -371,58 +372,68 @@ BuiltInClass cylinderDesc(L"Cylinder", GEOMOBJECT_CLASS_ID, Class_ID(CYLINDER_CL
 BuiltInClass planeDesc(L"Plane", GEOMOBJECT_CLASS_ID, PLANE_CLASS_ID, L"Standard Primitives",
                        []() -> Animatable* { return new PlaneObject(); });
 
+/// One parameter of a primitive's block: sizes are world distances, counts whole numbers, switches booleans (not
+/// animatable).
+struct PrimitiveParam {
+    ParamID id;
+    const MCHAR* name;
+    ParamType2 type;
+    float value;
+};
+
+ParamBlockDesc2* primitiveBlock(const MCHAR* name, ClassDesc2& owner, std::initializer_list<PrimitiveParam> params) {
+    auto* d = new ParamBlockDesc2(0, name, 0, &owner, 0);
+    for (const PrimitiveParam& p : params) {
+        ParamDef& def = d->AddParam(p.id, p.name, p.type, p.type == TYPE_BOOL ? 0 : P_ANIMATABLE, 0);
+        if (p.type == TYPE_WORLD) {
+            def.Default(p.value);
+        } else {
+            def.Default(int(p.value));
+        }
+    }
+    return d;
+}
+
 ParamBlockDesc2& boxBlock() {
-    static ParamBlockDesc2* desc = [] {
-        auto* d = new ParamBlockDesc2(0, L"BoxParameters", 0, &boxDesc, 0);
-        d->AddParam(box_length, L"length", TYPE_WORLD, P_ANIMATABLE, 0).Default(25.f);
-        d->AddParam(box_width, L"width", TYPE_WORLD, P_ANIMATABLE, 0).Default(25.f);
-        d->AddParam(box_height, L"height", TYPE_WORLD, P_ANIMATABLE, 0).Default(25.f);
-        d->AddParam(box_wsegs, L"widthsegs", TYPE_INT, P_ANIMATABLE, 0).Default(1);
-        d->AddParam(box_lsegs, L"lengthsegs", TYPE_INT, P_ANIMATABLE, 0).Default(1);
-        d->AddParam(box_hsegs, L"heightsegs", TYPE_INT, P_ANIMATABLE, 0).Default(1);
-        d->AddParam(box_mapcoords, L"mapcoords", TYPE_BOOL, 0, 0).Default(TRUE);
-        return d;
-    }();
+    static ParamBlockDesc2* desc = primitiveBlock(L"BoxParameters", boxDesc,
+                                                  {{box_length, L"length", TYPE_WORLD, 25.f},
+                                                   {box_width, L"width", TYPE_WORLD, 25.f},
+                                                   {box_height, L"height", TYPE_WORLD, 25.f},
+                                                   {box_wsegs, L"widthsegs", TYPE_INT, 1},
+                                                   {box_lsegs, L"lengthsegs", TYPE_INT, 1},
+                                                   {box_hsegs, L"heightsegs", TYPE_INT, 1},
+                                                   {box_mapcoords, L"mapcoords", TYPE_BOOL, 1}});
     return *desc;
 }
 
 ParamBlockDesc2& sphereBlock() {
-    static ParamBlockDesc2* desc = [] {
-        auto* d = new ParamBlockDesc2(0, L"SphereParameters", 0, &sphereDesc, 0);
-        d->AddParam(sphere_radius, L"radius", TYPE_WORLD, P_ANIMATABLE, 0).Default(25.f);
-        d->AddParam(sphere_segs, L"segs", TYPE_INT, P_ANIMATABLE, 0).Default(32);
-        d->AddParam(sphere_smooth, L"smooth", TYPE_BOOL, 0, 0).Default(TRUE);
-        d->AddParam(sphere_mapcoords, L"mapcoords", TYPE_BOOL, 0, 0).Default(TRUE);
-        return d;
-    }();
+    static ParamBlockDesc2* desc = primitiveBlock(L"SphereParameters", sphereDesc,
+                                                  {{sphere_radius, L"radius", TYPE_WORLD, 25.f},
+                                                   {sphere_segs, L"segs", TYPE_INT, 32},
+                                                   {sphere_smooth, L"smooth", TYPE_BOOL, 1},
+                                                   {sphere_mapcoords, L"mapcoords", TYPE_BOOL, 1}});
     return *desc;
 }
 
 ParamBlockDesc2& cylinderBlock() {
-    static ParamBlockDesc2* desc = [] {
-        auto* d = new ParamBlockDesc2(0, L"CylinderParameters", 0, &cylinderDesc, 0);
-        d->AddParam(cyl_radius, L"radius", TYPE_WORLD, P_ANIMATABLE, 0).Default(15.f);
-        d->AddParam(cyl_height, L"height", TYPE_WORLD, P_ANIMATABLE, 0).Default(25.f);
-        d->AddParam(cyl_hsegs, L"heightsegs", TYPE_INT, P_ANIMATABLE, 0).Default(5);
-        d->AddParam(cyl_capsegs, L"capsegs", TYPE_INT, P_ANIMATABLE, 0).Default(1);
-        d->AddParam(cyl_sides, L"sides", TYPE_INT, P_ANIMATABLE, 0).Default(18);
-        d->AddParam(cyl_smooth, L"smooth", TYPE_BOOL, 0, 0).Default(TRUE);
-        d->AddParam(cyl_mapcoords, L"mapcoords", TYPE_BOOL, 0, 0).Default(TRUE);
-        return d;
-    }();
+    static ParamBlockDesc2* desc = primitiveBlock(L"CylinderParameters", cylinderDesc,
+                                                  {{cyl_radius, L"radius", TYPE_WORLD, 15.f},
+                                                   {cyl_height, L"height", TYPE_WORLD, 25.f},
+                                                   {cyl_hsegs, L"heightsegs", TYPE_INT, 5},
+                                                   {cyl_capsegs, L"capsegs", TYPE_INT, 1},
+                                                   {cyl_sides, L"sides", TYPE_INT, 18},
+                                                   {cyl_smooth, L"smooth", TYPE_BOOL, 1},
+                                                   {cyl_mapcoords, L"mapcoords", TYPE_BOOL, 1}});
     return *desc;
 }
 
 ParamBlockDesc2& planeBlock() {
-    static ParamBlockDesc2* desc = [] {
-        auto* d = new ParamBlockDesc2(0, L"PlaneParameters", 0, &planeDesc, 0);
-        d->AddParam(plane_length, L"length", TYPE_WORLD, P_ANIMATABLE, 0).Default(25.f);
-        d->AddParam(plane_width, L"width", TYPE_WORLD, P_ANIMATABLE, 0).Default(25.f);
-        d->AddParam(plane_lsegs, L"lengthsegs", TYPE_INT, P_ANIMATABLE, 0).Default(4);
-        d->AddParam(plane_wsegs, L"widthsegs", TYPE_INT, P_ANIMATABLE, 0).Default(4);
-        d->AddParam(plane_mapcoords, L"mapcoords", TYPE_BOOL, 0, 0).Default(TRUE);
-        return d;
-    }();
+    static ParamBlockDesc2* desc = primitiveBlock(L"PlaneParameters", planeDesc,
+                                                  {{plane_length, L"length", TYPE_WORLD, 25.f},
+                                                   {plane_width, L"width", TYPE_WORLD, 25.f},
+                                                   {plane_lsegs, L"lengthsegs", TYPE_INT, 4},
+                                                   {plane_wsegs, L"widthsegs", TYPE_INT, 4},
+                                                   {plane_mapcoords, L"mapcoords", TYPE_BOOL, 1}});
     return *desc;
 }
 
