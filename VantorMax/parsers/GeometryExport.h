@@ -13,6 +13,7 @@ namespace Tulmar::Vantor {
 class RenderParams;
 class SceneParser;
 struct NodeConversions;
+struct ParsedNode;
 
 /// One time step of a deforming mesh: the 3ds Max mesh, whether the export deletes it, and the lock under which
 /// it is deleted (3ds Max evaluations are serialised by it).
@@ -54,6 +55,10 @@ void warnTopologyChange(INode* node, bool velocityElement);
 /// entry's source node) with the group.
 Stack<SharedPtr<IInstance>> instanceGroup(SceneParser& parser, const Stack<i32>& entries,
                                           const SharedPtr<IGeometryGroup>& group);
+
+/// Registers the entry's node (and an element entry's source node, marking the node material-sensitive) with the
+/// group.
+void registerEntryGroup(SceneParser& parser, const ParsedNode& entry, const SharedPtr<IGeometryGroup>& group);
 
 /// Fills the geometry rows of the dispatcher with this module's conversions.
 void installGeometryConversions(NodeConversions& conversions);

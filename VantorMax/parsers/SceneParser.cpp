@@ -10,6 +10,9 @@
 #include "VantorMax/core/WaitWhileBusy.h"
 #include "VantorMax/maxApi/ReferenceManager.h"
 #include "VantorMax/parsers/GeometryExport.h"
+#include "VantorMax/parsers/LightNodes.h"
+#include "VantorMax/parsers/MaxAtmospheric.h"
+#include "VantorMax/parsers/SunNodes.h"
 #include "VantorMax/parsers/ParserSettings.h"
 #include "VantorMax/parsers/SceneParserTables.h"
 
@@ -64,6 +67,8 @@ SceneParser::SceneParser(IRenderingCore& core, RenderParams& params, ReferenceMa
     , mOutput(output) {
     initMapConverter();
     installGeometryConversions(mConversions);
+    installLightConversions(mConversions);
+    installSunConversion(mConversions);
 }
 
 SceneParser::~SceneParser() = default;
@@ -264,7 +269,7 @@ void SceneParser::parseScene(OrderedNodes changed, std::set<INode*> moved, std::
     parseNodes(serial);
     reportZeroScale();
 
-    scene().clearAtmospherics();
+    exportAtmospherics(*this);
     mZeroScaleNodes.clear();
     exportSceneWideItems();
     mEntryCounter = i32(u32(mEntryCounter) + u32(mEntries.size()));

@@ -98,6 +98,7 @@ public:
     SimpleLock& parserLock() { return mParserLock; }
     IRenderingCore& core() { return mCore; }
     RenderParams& params() { return mParams; }
+    ReferenceManager& references() { return mReferences; }
     IScene& scene() { return *mCore.getScene(); }
     i32 entryCounter() const { return mEntryCounter; }
     /// For a render that resumes numbering (and tests of the wrap).

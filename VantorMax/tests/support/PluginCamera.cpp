@@ -60,6 +60,14 @@ Modifier* newPluginModifier(const Class_ID& id) {
     return static_cast<Modifier*>(newPluginObject(OSM_CLASS_ID, id));
 }
 
+::Object* newPluginLight(const Class_ID& id) {
+    return static_cast<::Object*>(newPluginObject(LIGHT_CLASS_ID, id));
+}
+
+Texmap* newPluginTexmap(const Class_ID& id) {
+    return static_cast<Texmap*>(newPluginObject(TEXMAP_CLASS_ID, id));
+}
+
 ::Mtl* newPluginMaterial(const Class_ID& id) {
     return static_cast<::Mtl*>(newPluginObject(MATERIAL_CLASS_ID, id));
 }
