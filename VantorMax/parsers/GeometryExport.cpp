@@ -296,18 +296,22 @@ bool parseMeshImpl(SceneParser& parser, INode* node, Stack<MeshStep>& steps,
     return true;
 }
 
+void registerEntryGroup(SceneParser& parser, const ParsedNode& entry, const SharedPtr<IGeometryGroup>& group) {
+    const AnimHandle handle = Animatable::GetHandleByAnim(entry.node);
+    parser.registry().registerNodeGroup(handle, group);
+    if (entry.instance && entry.instance->sourceNode != nullptr) {
+        parser.registry().registerNodeGroup(Animatable::GetHandleByAnim(entry.instance->sourceNode), group);
+        parser.registry().markMaterialSensitive(handle);
+    }
+}
+
 Stack<SharedPtr<IInstance>> instanceGroup(SceneParser& parser, const Stack<i32>& entries,
                                           const SharedPtr<IGeometryGroup>& group) {
     Stack<SharedPtr<IInstance>> instances;
     for (const i32 n : entries) {
         const ParsedNode& entry = parser.entries()[n];
         instances.push(group->addInstance(*entry.transformOverride, OpaqueHandle::of(entry.node)));
-        const AnimHandle handle = Animatable::GetHandleByAnim(entry.node);
-        parser.registry().registerNodeGroup(handle, group);
-        if (entry.instance && entry.instance->sourceNode != nullptr) {
-            parser.registry().registerNodeGroup(Animatable::GetHandleByAnim(entry.instance->sourceNode), group);
-            parser.registry().markMaterialSensitive(handle);
-        }
+        registerEntryGroup(parser, entry, group);
     }
     return instances;
 }

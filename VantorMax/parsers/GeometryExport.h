@@ -13,6 +13,7 @@ namespace Tulmar::Vantor {
 class RenderParams;
 class SceneParser;
 struct NodeConversions;
+struct ParsedNode;
 
 /// One time step of a deforming mesh: the 3ds Max mesh, whether the export deletes it, and the lock under which
 /// it is deleted (3ds Max evaluations are serialised by it).
@@ -49,6 +50,10 @@ Stack<TimeValue> geometryStepTimes(const RenderParams& params, ::Object& object)
 /// Tells the user that `node` (may be null) changes topology within the shutter, so its motion blur (or, with a
 /// velocity render element, its velocity) is not rendered.
 void warnTopologyChange(INode* node, bool velocityElement);
+
+/// Registers the entry's node with the group, and for an element entry also its source node, the node then being
+/// marked as an element.
+void registerEntryGroup(SceneParser& parser, const ParsedNode& entry, const SharedPtr<IGeometryGroup>& group);
 
 /// Instances the group once per listed entry, in list order, and registers each entry's node (and an element
 /// entry's source node) with the group.

@@ -12,6 +12,8 @@
 #include "VantorMax/parsers/GeometryExport.h"
 #include "VantorMax/parsers/ParserSettings.h"
 #include "VantorMax/parsers/SceneParserTables.h"
+#include "VantorMax/parsers/StorageOutput.h"
+#include "VantorMax/parsers/VolumeGridExport.h"
 
 #include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxShared/maps/AttributeKeys.h"
@@ -64,6 +66,7 @@ SceneParser::SceneParser(IRenderingCore& core, RenderParams& params, ReferenceMa
     , mOutput(output) {
     initMapConverter();
     installGeometryConversions(mConversions);
+    installVolumeGridConversion(mConversions);
 }
 
 SceneParser::~SceneParser() = default;
@@ -260,6 +263,7 @@ void SceneParser::parseScene(OrderedNodes changed, std::set<INode*> moved, std::
 
     mZeroScaleNodes.clear();
     mFumeFxReported.clear();
+    attachStorageOutput(mOutput, mCore);
     convertGroups(groups);
     parseNodes(serial);
     reportZeroScale();

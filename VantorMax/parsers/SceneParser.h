@@ -99,6 +99,8 @@ public:
     IRenderingCore& core() { return mCore; }
     RenderParams& params() { return mParams; }
     IScene& scene() { return *mCore.getScene(); }
+    /// The render output bitmap; null for a render without one.
+    Bitmap* output() const { return mOutput; }
     i32 entryCounter() const { return mEntryCounter; }
     /// For a render that resumes numbering (and tests of the wrap).
     void setEntryCounter(const i32 value) { mEntryCounter = value; }
