@@ -2,6 +2,7 @@
 
 #include "max.h"
 
+#include "tulmar/core/Function.h"
 #include "tulmar/core/SharedPtr.h"
 #include "tulmar/core/Stack.h"
 #include "tulmar/thread/Locks.h"
@@ -59,6 +60,11 @@ void registerEntryGroup(SceneParser& parser, const ParsedNode& entry, const Shar
 /// entry's source node) with the group.
 Stack<SharedPtr<IInstance>> instanceGroup(SceneParser& parser, const Stack<i32>& entries,
                                           const SharedPtr<IGeometryGroup>& group);
+
+/// A geometry row's conversion: one group for the batch of `entries`, filled from the first entry's node by `fill`
+/// (removed again when that fails), then one instance per entry.
+Stack<SharedPtr<IInstance>> convertBatch(SceneParser& parser, const Stack<i32>& entries,
+                                         const Function<bool(INode*, IGeometryGroup&)>& fill);
 
 /// Fills the geometry rows of the dispatcher with this module's conversions.
 void installGeometryConversions(NodeConversions& conversions);

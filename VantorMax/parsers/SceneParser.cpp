@@ -12,6 +12,7 @@
 #include "VantorMax/parsers/GeometryExport.h"
 #include "VantorMax/parsers/ParserSettings.h"
 #include "VantorMax/parsers/SceneParserTables.h"
+#include "VantorMax/parsers/SpecialNodeExport.h"
 #include "VantorMax/parsers/StorageOutput.h"
 #include "VantorMax/parsers/VolumeGridExport.h"
 
@@ -67,6 +68,7 @@ SceneParser::SceneParser(IRenderingCore& core, RenderParams& params, ReferenceMa
     initMapConverter();
     installGeometryConversions(mConversions);
     installVolumeGridConversion(mConversions);
+    installSpecialNodeConversions(mConversions, mParams);
 }
 
 SceneParser::~SceneParser() = default;
