@@ -12,6 +12,7 @@
 #include "VantorMax/parsers/GeometryExport.h"
 #include "VantorMax/parsers/ParserSettings.h"
 #include "VantorMax/parsers/SceneParserTables.h"
+#include "VantorMax/parsers/ParticleFlowExport.h"
 #include "VantorMax/parsers/SpecialNodeExport.h"
 #include "VantorMax/parsers/StorageOutput.h"
 #include "VantorMax/parsers/VolumeGridExport.h"
@@ -69,6 +70,7 @@ SceneParser::SceneParser(IRenderingCore& core, RenderParams& params, ReferenceMa
     installGeometryConversions(mConversions);
     installVolumeGridConversion(mConversions);
     installSpecialNodeConversions(mConversions, mParams);
+    installParticleFlowConversion(mConversions);
 }
 
 SceneParser::~SceneParser() = default;
