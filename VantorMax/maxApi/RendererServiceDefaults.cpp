@@ -9,10 +9,6 @@
 
 namespace Tulmar::Vantor {
 
-VANTOR_PENDING SharedPtr<ISceneLookup> getSceneLookup(VantorMax&) {
-    return nullptr;
-}
-
 VANTOR_PENDING bool applyLightMixToScene(i32, const Stack<Rgb>&, f32) {
     return false;
 }

@@ -15,6 +15,10 @@
 #include "VantorMax/parsers/SunNodes.h"
 #include "VantorMax/parsers/ParserSettings.h"
 #include "VantorMax/parsers/SceneParserTables.h"
+#include "VantorMax/parsers/ParticleFlowExport.h"
+#include "VantorMax/parsers/SpecialNodeExport.h"
+#include "VantorMax/parsers/StorageOutput.h"
+#include "VantorMax/parsers/VolumeGridExport.h"
 
 #include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxShared/maps/AttributeKeys.h"
@@ -69,6 +73,9 @@ SceneParser::SceneParser(IRenderingCore& core, RenderParams& params, ReferenceMa
     installGeometryConversions(mConversions);
     installLightConversions(mConversions);
     installSunConversion(mConversions);
+    installVolumeGridConversion(mConversions);
+    installSpecialNodeConversions(mConversions, mParams);
+    installParticleFlowConversion(mConversions);
 }
 
 SceneParser::~SceneParser() = default;
@@ -265,6 +272,7 @@ void SceneParser::parseScene(OrderedNodes changed, std::set<INode*> moved, std::
 
     mZeroScaleNodes.clear();
     mFumeFxReported.clear();
+    attachStorageOutput(mOutput, mCore);
     convertGroups(groups);
     parseNodes(serial);
     reportZeroScale();

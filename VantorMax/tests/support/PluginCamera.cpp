@@ -56,6 +56,10 @@ bool registerPluginClasses() {
     return static_cast<::Object*>(newPluginObject(CAMERA_CLASS_ID, VANTOR_CAM_CLASS_ID));
 }
 
+::Object* newPluginSceneObject(const SClass_ID superClass, const Class_ID& id) {
+    return static_cast<::Object*>(newPluginObject(superClass, id));
+}
+
 Modifier* newPluginModifier(const Class_ID& id) {
     return static_cast<Modifier*>(newPluginObject(OSM_CLASS_ID, id));
 }

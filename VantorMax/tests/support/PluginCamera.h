@@ -8,6 +8,9 @@ namespace Tulmar::Vantor::TestSupport {
 /// Class_ID, as it reaches every camera of a scene.
 ::Object* newPluginCamera();
 
+/// An object of the scene-objects plug-in's class (`superClass`, `id`), made by its built library.
+::Object* newPluginSceneObject(SClass_ID superClass, const Class_ID& id);
+
 /// A material of the scene-objects plug-in's class `id`, made by its built library.
 ::Mtl* newPluginMaterial(const Class_ID& id);
 /// A modifier of the scene-objects plug-in's class `id`, made by its built library.
