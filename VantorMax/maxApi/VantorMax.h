@@ -104,6 +104,12 @@ public:
     const SharedPtr<IRenderingCore>& getMtlEditorCore() const { return mMtlEditorCore; }
     const SharedPtr<IFbWindow>& getFbWindow() const { return mFbWindow; }
     RendParamDlg* getParamDialog() const { return mParamDialog; }
+    /// A dialog going away stops being the current one.
+    void forgetParamDialog(const RendParamDlg* dialog) {
+        if (mParamDialog == dialog) {
+            mParamDialog = nullptr;
+        }
+    }
     RenderSession& getOffline() { return mOffline; }
     InteractiveSession& getInteractive() { return mInteractive; }
 
