@@ -3,6 +3,9 @@
 #include "VantorMax/core/SystemSettingIds.h"
 #include "VantorMax/maxApi/VantorMax.h"
 #include "VantorMax/settings/VantorRendParamDlg.h"
+#include "VantorMax/settings/dialogRollouts/AboutRollout.h"
+#include "VantorMax/settings/dialogRollouts/PerformanceRollouts.h"
+#include "VantorMax/settings/dialogRollouts/SystemRollout.h"
 
 #include "tulmar/core/DebugLogger.h"
 #include "tulmar/core/Exception.h"
@@ -95,9 +98,17 @@ int TabManager::solverRolloutId(const int solver) {
     return rollouts[size_t(solver)];
 }
 
-std::unique_ptr<IRollout> TabManager::createRollout(const int rolloutId) const {
+std::unique_ptr<IRollout> TabManager::createRollout(const int rolloutId) {
     MaxSettings& settings = mRenderer.getSettings();
     switch (rolloutId) {
+    case 5:
+        return std::make_unique<PerformanceRolloutSticky>(settings);
+    case 6:
+        return std::make_unique<PerformanceRollout>(settings);
+    case 16:
+        return std::make_unique<SystemRollout>(settings, mDialog, *this);
+    case 19:
+        return std::make_unique<AboutRollout>(settings);
     default:
         return std::make_unique<PlainRollout>(settings, row(rolloutId));
     }

@@ -44,7 +44,7 @@ public:
     /// The rollout of a GI solver value, or -1 for the solvers that have none.
     static int solverRolloutId(int solver);
     /// The rollout of a table row, over the renderer's settings.
-    std::unique_ptr<IRollout> createRollout(int rolloutId) const;
+    std::unique_ptr<IRollout> createRollout(int rolloutId);
 
     /// A rollout id, or a slot address (nothing happens for an empty slot). Only a change of presence makes or
     /// deletes the rollout.

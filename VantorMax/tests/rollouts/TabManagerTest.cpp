@@ -15,7 +15,7 @@ using TabManagerTest = SettingsTest::SettingsFixture;
 
 TEST_F(TabManagerTest, EveryRowMakesARolloutOfItsRowOnARenderSetupTab) {
     VantorRendParamDlg dialog(*renderer, nullptr, false);
-    const TabManager& tabs = *dialog.tabManager();
+    TabManager& tabs = *dialog.tabManager();
     std::vector<int> sticky;
     std::vector<int> notExported;
     for (int id = 0; id < TabManager::ROLLOUT_COUNT; ++id) {
@@ -46,7 +46,7 @@ TEST_F(TabManagerTest, SolversMapToTheirRolloutsAndIdsOutsideTheTablesAreInterna
         EXPECT_EQ(TabManager::solverRolloutId(solver), rollouts[size_t(solver)]) << solver;
     }
     VantorRendParamDlg dialog(*renderer, nullptr, false);
-    const TabManager& tabs = *dialog.tabManager();
+    TabManager& tabs = *dialog.tabManager();
     EXPECT_THROW(TabManager::solverRolloutId(6), StopException);
     EXPECT_THROW(TabManager::solverRolloutId(-1), StopException);
     EXPECT_THROW(tabs.createRollout(20), StopException);
