@@ -21,23 +21,7 @@ VANTOR_PENDING void registerBitmap(Bitmap* bitmap, const String& name, const Wea
     }
 }
 
-VANTOR_PENDING RendParamDlg* createRenderSetupDialog(IRendParams*, BOOL, VantorMax&) {
-    return nullptr;
-}
-
-VANTOR_PENDING void renderSetupPropertyChanged(RendParamDlg&, i32) {}
-
-VANTOR_PENDING void updateRenderSetupVisibility(RendParamDlg&) {}
-
-VANTOR_PENDING void updateAllRenderSetupRollouts(RendParamDlg&) {}
-
 VANTOR_PENDING void showLightMixSetupDialog(VantorMax&, HWND) {}
-
-VANTOR_PENDING void commitRenderSetupDialog() {}
-
-VANTOR_PENDING ITabDialogObject* renderSetupTabObject() {
-    return nullptr;
-}
 
 VANTOR_PENDING Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
     return NONE;

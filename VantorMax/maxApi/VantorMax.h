@@ -106,6 +106,12 @@ public:
     /// The frame-buffer windows' scene look-ups of this renderer's renders (they keep it weakly).
     const SharedPtr<ISceneLookup>& getSceneLookup() const { return mSceneLookup; }
     RendParamDlg* getParamDialog() const { return mParamDialog; }
+    /// A dialog going away stops being the current one.
+    void forgetParamDialog(const RendParamDlg* dialog) {
+        if (mParamDialog == dialog) {
+            mParamDialog = nullptr;
+        }
+    }
     RenderSession& getOffline() { return mOffline; }
     InteractiveSession& getInteractive() { return mInteractive; }
 

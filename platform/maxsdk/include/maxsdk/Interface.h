@@ -239,6 +239,16 @@ public:
     int QuickRender(TimeValue t = TIME_PosInfinity, Bitmap* rtarget = nullptr, RendProgressCallback* prog = nullptr);
     /// The bitmap of the last render shown in the rendered-frame window; null before any.
     Bitmap* GetLastRenderedImage();
+    /// The render setup window: the "Common" and "Elements" tabs, the production renderer's tabs and its parameter
+    /// dialog (MaxStandIn::renderSetupDialog). Opening an open window does nothing.
+    void OpenRenderDialog();
+    /// The renderer's parameter dialog accepts its values, then the window closes.
+    void CloseRenderDialog();
+    /// The renderer's parameter dialog rejects its values, then the window closes.
+    void CancelRenderDialog();
+    BOOL RenderDialogOpen();
+    /// The renderer's parameter dialog accepts its values; the window stays open.
+    void CommitRenderDialogParameters();
 
     // Environment.
     Point3 GetBackGround(TimeValue t, Interval& valid);
