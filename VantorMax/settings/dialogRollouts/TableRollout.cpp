@@ -34,7 +34,11 @@ void TableRollout::enable(const i32 property, const bool on) {
 
 void TableRollout::show(const int control, const bool visible) {
     const HWND item = GetDlgItem(window(), control);
-    if (item != nullptr && (IsWindowVisible(item) != FALSE) != visible) {
+    if (item == nullptr) {
+        return;
+    }
+    // The control's own state: a rolled-up panel hides all its controls without changing what each wants.
+    if (((GetWindowLongW(item, GWL_STYLE) & WS_VISIBLE) != 0) != visible) {
         ShowWindow(item, visible ? SW_SHOW : SW_HIDE);
     }
 }

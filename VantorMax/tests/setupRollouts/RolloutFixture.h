@@ -51,7 +51,8 @@ protected:
     HWND item(int control) const { return GetDlgItem(mPanel, control); }
     /// Whether the control takes input; a custom control by its own state.
     bool enabled(int control) const;
-    bool visible(int control) const { return IsWindowVisible(item(control)) != FALSE; }
+    /// Whether the control itself is shown, whatever its panel is.
+    bool visible(int control) const { return (GetWindowLongW(item(control), GWL_STYLE) & WS_VISIBLE) != 0; }
 
     /// Drives each row's control and checks that it wrote its expected value and changed no other property of the
     /// table.
