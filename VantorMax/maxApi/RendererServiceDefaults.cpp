@@ -29,10 +29,6 @@ VANTOR_PENDING Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
 
 VANTOR_PENDING void setupCustomMtlPreview(IRenderingCore&) {}
 
-VANTOR_PENDING void sendRenderBeginTelemetry(Telemetry::RenderProtocol&, const IMaxSettings&, const RenderParams&) {}
-
-VANTOR_PENDING void sendRenderEndTelemetry(Telemetry::RenderProtocol&, i32) {}
-
 VANTOR_PENDING void showListerDialog(HWND, i32) {}
 
 VANTOR_PENDING FluidSample convertFluidSample(EmberonFD::IGrid*, const Pos&, f32, i32, u32, f32, f32, f32) {
