@@ -264,6 +264,10 @@ public:
     bool isEvaluating() const { return evaluating != 0; }
     bool hasRunningTask() const { return !runningTask.expired(); }
     bool hasPendingTask() const { return pendingTask != nullptr; }
+    /// A recompute runs, waits or is scheduled.
+    bool isRecomputeRequested() const {
+        return delayedRecompute.isScheduled() || hasRunningTask() || hasPendingTask();
+    }
     IParamBlock2* getParamBlock() const { return pblock; }
     ScatterParamReader params() const { return ScatterParamReader(pblock); }
 
