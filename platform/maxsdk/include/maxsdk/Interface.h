@@ -176,6 +176,9 @@ public:
     /// Counts the redraw and calls the redraw callbacks, unless scene redraw is disabled.
     void RedrawViews(TimeValue t, DWORD vpFlags = REDRAW_NORMAL, ReferenceTarget* change = nullptr);
     int redrawCount();
+    /// The time and flags of the last counted redraw.
+    TimeValue lastRedrawTime();
+    DWORD lastRedrawFlags();
     void DisableSceneRedraw();
     void EnableSceneRedraw();
     int IsSceneRedrawDisabled();

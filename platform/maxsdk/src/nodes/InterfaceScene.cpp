@@ -426,15 +426,25 @@ void Interface::SetUnitDisplayType(const int type) {
     sceneState().unitDisplay = type;
 }
 
-void Interface::RedrawViews(TimeValue, DWORD, ReferenceTarget*) {
+void Interface::RedrawViews(const TimeValue t, const DWORD vpFlags, ReferenceTarget*) {
     if (sceneState().redrawDisabled == 0) {
         ++sceneState().redraws;
+        sceneState().lastRedrawTime = t;
+        sceneState().lastRedrawFlags = vpFlags;
         viewsRedrawn();
     }
 }
 
 int Interface::redrawCount() {
     return sceneState().redraws;
+}
+
+TimeValue Interface::lastRedrawTime() {
+    return sceneState().lastRedrawTime;
+}
+
+DWORD Interface::lastRedrawFlags() {
+    return sceneState().lastRedrawFlags;
 }
 
 void Interface::DisableSceneRedraw() {

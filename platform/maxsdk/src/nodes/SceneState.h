@@ -41,6 +41,8 @@ public:
     float unitScale = 1.f;
     int unitDisplay = UNITDISP_GENERIC;
     int redraws = 0;
+    TimeValue lastRedrawTime = 0;
+    DWORD lastRedrawFlags = 0;
     int redrawDisabled = 0;
     bool accelerators = true;
     std::set<HWND> dialogs;
