@@ -6,6 +6,9 @@
 #include "VantorMaxUtils/MaterialLibrary/MaterialDragDrop.h"
 #include "VantorMaxUtils/MaterialLibrary/MaterialLibraryPlugin.h"
 
+#include "tulmarwx/WindowUtils.h"
+
+#include <wx/app.h>
 #include <wx/window.h>
 
 namespace Tulmar::Vantor::MaterialLibrary {
@@ -17,12 +20,21 @@ MaterialDragLoop& dragLoop() {
     return loop;
 }
 
-void runDragLoop() {
+/// Follows the mouse until its button is released. The drop source grabs the mouse through a window: the wx window
+/// of the source when it is one, else the application's top window; with neither there is nothing to follow it with.
+void runDragLoop(const WindowHandle source) {
     if (dragLoop()) {
         dragLoop()();
         return;
     }
-    DummyDragDropRunner runner;
+    wxWindow* window = Wx::findWindowByNativeHandle(source.hwnd());
+    if (window == nullptr && wxTheApp != nullptr) {
+        window = wxTheApp->GetTopWindow();
+    }
+    if (window == nullptr) {
+        return;
+    }
+    DummyDragDropRunner runner(window);
     runner.DoDragDrop(wxDrag_AllowMove);
 }
 
@@ -52,7 +64,7 @@ void setMaterialDragLoop(MaterialDragLoop loop) {
 
 void dragMaterialToViewport(Plugin& plugin, const i32 index, const WindowHandle source) {
     const POINT start = clientMousePosition(source);
-    runDragLoop();
+    runDragLoop(source);
     const POINT end = clientMousePosition(source);
     Mtl* const material = materialOrReport(plugin, index);
     if (material == nullptr) {

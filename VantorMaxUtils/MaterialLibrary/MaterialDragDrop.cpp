@@ -15,8 +15,9 @@ const wxCursor& arrowCursor() {
 
 } // namespace
 
-DummyDragDropRunner::DummyDragDropRunner()
-    : mData(wxString("dummy")) {
+DummyDragDropRunner::DummyDragDropRunner(wxWindow* const window)
+    : wxDropSource(window)
+    , mData(wxString("dummy")) {
     SetData(mData);
 }
 

@@ -8,10 +8,11 @@
 namespace Tulmar::Vantor::MaterialLibrary {
 
 /// A wx drop source that only follows the mouse, with the arrow cursor throughout, until the button is released;
-/// the material itself is dropped afterwards through the host.
+/// the material itself is dropped afterwards through the host. Made with the icon-free constructor that every
+/// platform has; GTK's needs a window to grab the mouse with.
 class DummyDragDropRunner : public wxDropSource {
 public:
-    DummyDragDropRunner();
+    explicit DummyDragDropRunner(wxWindow* window);
     ~DummyDragDropRunner() override;
 
     /// Shows the arrow cursor whatever the drag would do there; true: wx shows no cursor of its own.

@@ -1,4 +1,5 @@
 #include "PickerFixture.h"
+#include "ReleaseWatch.h"
 
 #include "VantorMaxUtils/ColorPicker/PickerColors.h"
 
@@ -205,23 +206,31 @@ TEST_F(ColorPickerTest, AHundredPickersOfEachKindLeaveNoWindowAndEndOnce) {
     }
     check(callbacks);
 
+    // Every modeless instance is freed: by Destroy at once, after a user's close once the event is over.
+    const auto watch = [](const std::size_t i, ::ColorPicker* modeless) {
+        watchRelease(i, static_cast<void*>(&instanceOf(modeless)));
+    };
     callbacks = std::vector<RecordingCallback>(100);
-    for (RecordingCallback& callback : callbacks) {
-        ::ColorPicker* modeless = picker().CreateColorPicker(nullptr, DWORD(0), nullptr, &callback, L"", FALSE);
+    for (std::size_t i = 0; i < callbacks.size(); ++i) {
+        ::ColorPicker* modeless = picker().CreateColorPicker(nullptr, DWORD(0), nullptr, &callbacks[i], L"", FALSE);
+        watch(i, modeless);
         modeless->ModifyColor(DWORD(0x123456));
         modeless->Destroy();
     }
     check(callbacks);
+    EXPECT_TRUE(allWatchedReleased());
 
     callbacks = std::vector<RecordingCallback>(100);
-    for (RecordingCallback& callback : callbacks) {
-        ::ColorPicker* modeless = picker().CreateColorPicker(nullptr, AColor(0.f, 0.f, 0.f, 1.f), nullptr, &callback,
-                                                             L"", FALSE);
+    for (std::size_t i = 0; i < callbacks.size(); ++i) {
+        ::ColorPicker* modeless = picker().CreateColorPicker(nullptr, AColor(0.f, 0.f, 0.f, 1.f), nullptr,
+                                                             &callbacks[i], L"", FALSE);
+        watch(i, modeless);
         Wx::ColorPicker& window = instanceOf(modeless).window();
         window.changeColorByUser(Rgb(0.5f, 0.5f, 0.5f, 1.f));
         window.closeByUser();
     }
     check(callbacks);
+    EXPECT_TRUE(allWatchedReleased());
 }
 
 } // namespace

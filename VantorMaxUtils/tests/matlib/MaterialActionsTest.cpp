@@ -11,6 +11,7 @@
 #include "tulmar/core/Exception.h"
 #include "winapi/UiStandIn.h"
 
+#include <wx/frame.h>
 #include <wx/window.h>
 
 #include <fstream>
@@ -125,6 +126,18 @@ TEST_F(MaterialActionsTest, AMissingEntryIsReportedOverTheBrowserAtTheRelease) {
     EXPECT_EQ(messages()[0].parent, browser.getNativeHandle());
     EXPECT_TRUE(MaxStandIn::drops().empty());
     EXPECT_EQ(plugin->getLibrary().getMaterialUsageCount(1), 0);
+}
+
+TEST_F(MaterialActionsTest, TheDropSourceOnlyFollowsTheMouseWithTheArrow) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "browser");
+    DummyDragDropRunner runner(frame);
+    auto* data = dynamic_cast<wxTextDataObject*>(runner.GetDataObject());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetText(), "dummy");
+    for (const wxDragResult effect : {wxDragNone, wxDragCopy, wxDragMove}) {
+        EXPECT_TRUE(runner.GiveFeedback(effect)) << "wx shows no cursor of its own";
+    }
+    frame->Destroy();
 }
 
 TEST_F(MaterialActionsTest, TheManagerAnswersAsAMaterialSlotThatIsOnlyADragSource) {
