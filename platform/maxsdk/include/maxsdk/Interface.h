@@ -12,6 +12,7 @@ class Atmospheric;
 class Bitmap;
 class INode;
 class MtlBase;
+class MtlBaseLib;
 class Object;
 class RendProgressCallback;
 class Renderer;
@@ -270,6 +271,9 @@ public:
     /// The material editor slot `slot` (0..23); null when empty or outside.
     MtlBase* GetMtlSlot(int slot);
     void PutMtlToMtlEditor(MtlBase* mtl, int slot);
+    /// Appends the materials of the library file `name` (MaxStandIn::saveMaterialLib's format) to `lib`, creating
+    /// them through the class directory; 0 when the file cannot be read (nothing is appended then) or `lib` is null.
+    int LoadMaterialLib(const MCHAR* name, MtlBaseLib* lib = nullptr);
 
     // User interface services; defined with the user interface and viewport code they lead to.
     void SetPickMode(PickModeCallback* mode);
@@ -333,3 +337,10 @@ double GetMasterScale(int type);
 /// The value (in system units) as text in the display units: generic "12.500", metric in meters
 /// "0.318m", US in inches "12.500\"". The text is valid until the thread's next call.
 const MCHAR* FormatUniverseValue(float value);
+
+namespace MaxStandIn {
+
+/// The window that GetMAXHWnd answers from now on; null (the default) when the host shows none.
+void setMainWindow(HWND window);
+
+} // namespace MaxStandIn

@@ -375,7 +375,7 @@ void Interface::SetQuietMode(const BOOL quiet) {
 }
 
 HWND Interface::GetMAXHWnd() {
-    return nullptr;
+    return sceneState().mainWindow;
 }
 
 const MCHAR* Interface::GetDir(const int which) {
@@ -478,6 +478,9 @@ std::vector<std::pair<HWND, POINT>> viewMenusShown() {
 }
 void clearViewMenusShown() {
     viewMenus().clear();
+}
+void setMainWindow(const HWND window) {
+    sceneState().mainWindow = window;
 }
 } // namespace MaxStandIn
 

@@ -35,6 +35,7 @@ public:
     MSTR filePath;
     BOOL netServer = FALSE;
     BOOL quiet = FALSE;
+    HWND mainWindow = nullptr;
     std::map<int, MSTR> dirs;
     MSTR projectDir;
     int unitType = UNITS_INCHES;
