@@ -13,15 +13,6 @@ namespace {
 /// Levels this close to 0 displace nothing.
 constexpr f32 NO_LEVEL = 0.000001f;
 
-RayVisibility visibilityOf(INode& node, const TimeValue t) {
-    RayVisibility visibility;
-    visibility.direct = node.GetPrimaryVisibility() != FALSE;
-    visibility.reflect = visibility.refract = node.GetSecondaryVisibility() != FALSE;
-    visibility.gi = node.CastShadows() != 0;
-    visibility.nodeVisibility = node.GetVisibility(t);
-    return visibility;
-}
-
 } // namespace
 
 MtlState buildNodeDisplacement(INode* node, ::Mtl* material, ::Mtl* displacementSource,

@@ -64,6 +64,9 @@ SceneParser::SceneParser(IRenderingCore& core, RenderParams& params, ReferenceMa
     , mOutput(output) {
     initMapConverter();
     installGeometryConversions(mConversions);
+    mConversions[NodeKind::FLUID] = [](SceneParser& parser, ParsedNode& entry, ::Object* object) {
+        parser.parseFluid(entry, object);
+    };
 }
 
 SceneParser::~SceneParser() = default;

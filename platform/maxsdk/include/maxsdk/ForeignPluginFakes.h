@@ -338,7 +338,8 @@ public:
 
 /// A simulator object of class `id`: the version, particle, both grid and interactive interfaces
 /// (each can be switched off), and block 0x1234 with the parameters renderers read (the integers
-/// with ranges, so that a value out of range reads as the default). The interactive preparation of
+/// with ranges, so that a value out of range reads as the default; 52 is the particle class's
+/// float and the grid classes' integer). The interactive preparation of
 /// the object and of its companion is recorded ("PrepareFirst", "companion Enable 1", ...).
 class FakeEmberonFD : public WithParamBlock<GeomObject>,
                       public EmberonFD::IVersion,

@@ -67,6 +67,10 @@ struct ParticleSet {
     f32 size = 1.f;
     Stack<Pos> positions;
     Stack<Dir> velocities;
+    /// One per particle, when the particles differ in size.
+    Stack<f32> radii;
+    /// Where the particles of a moving set are at the shutter's close (`positions`: at its open).
+    Stack<Pos> closePositions;
 
     ParticleSet(bool motion, i32 count, i32 type, f32 size);
     i32 count() const { return positions.size(); }
