@@ -64,6 +64,9 @@ SceneParser::SceneParser(IRenderingCore& core, RenderParams& params, ReferenceMa
     , mOutput(output) {
     initMapConverter();
     installGeometryConversions(mConversions);
+    mConversions[NodeKind::HAIR_AND_FUR] = [](SceneParser& parser, ParsedNode& entry, ::Object*) {
+        parser.parseHairFur(entry);
+    };
     mConversions[NodeKind::FLUID] = [](SceneParser& parser, ParsedNode& entry, ::Object* object) {
         parser.parseFluid(entry, object);
     };

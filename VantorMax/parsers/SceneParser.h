@@ -91,6 +91,10 @@ public:
     /// The default lights of a material-editor render and the global volume material, at the end of every parse.
     void exportSceneWideItems();
 
+    /// The strands of the node's Hair and Fur modifier, written by the plug-in and read back by the bridge, as one
+    /// hair geometry with its instance and material.
+    void parseHairFur(ParsedNode& entry);
+
     // Fluid-simulator nodes: particles as primitives or a medium, volume grids as a medium or as geometry.
     void parseFluid(ParsedNode& entry, ::Object* object);
     /// The foam version check of a particle object; false when it is not converted.

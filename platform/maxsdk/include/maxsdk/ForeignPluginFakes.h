@@ -10,6 +10,7 @@
 #include "maxsdk/ParamBlock.h"
 #include "maxsdk/ParamBlockDesc.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -292,9 +293,14 @@ public:
 };
 
 /// The hair plug-in's core interface, listed while the fake lives: records each strand export
-/// ("WriteStrands <path> <time> <flag>") and answers TRUE; other functions are unknown.
+/// ("WriteStrands <path> <time> <flag>"), writes `strands` into the file, runs `duringWrite` (which may
+/// throw) and answers TRUE; other functions are unknown.
 class FakeHairExporter : public FPStaticInterface, public CallLog {
 public:
+    /// The file's content, in the hair-and-fur bridge's scratch-file format.
+    std::string strands;
+    std::function<void()> duringWrite;
+
     FakeHairExporter();
     ~FakeHairExporter() override;
     FPStatus _dispatch_fn(FunctionID fid, TimeValue t, FPValue& result, FPParams* p) override;

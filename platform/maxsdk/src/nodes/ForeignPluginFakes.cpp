@@ -3,6 +3,8 @@
 #include "maxsdk/CoreInterfaces.h"
 #include "maxsdk/INode.h"
 
+#include <fstream>
+
 namespace MaxStandIn {
 
 FakeGeomPluginClass::FakeGeomPluginClass(const Interface_ID id, ClassDesc* owner, const int version)
@@ -182,8 +184,12 @@ FPStatus FakeHairExporter::_dispatch_fn(const FunctionID fid, TimeValue, FPValue
     if (path.type != TYPE_STRING || time.type != TYPE_INT || flag.type != TYPE_INT) {
         return FPS_FAIL;
     }
-    record(L"WriteStrands " + std::wstring(path.s ? path.s : L"") + L" " + std::to_wstring(time.i) + L" " +
-           std::to_wstring(flag.i));
+    const std::wstring file = path.s ? path.s : L"";
+    record(L"WriteStrands " + file + L" " + std::to_wstring(time.i) + L" " + std::to_wstring(flag.i));
+    std::ofstream(std::string(file.begin(), file.end()), std::ios::binary) << strands;
+    if (duringWrite) {
+        duringWrite();
+    }
     result.type = TYPE_BOOL;
     result.i = TRUE;
     return FPS_OK;
