@@ -3,7 +3,6 @@
 // precedence at link time, and its entry here should then be deleted.
 
 #include "VantorMax/core/RendererServices.h"
-#include "VantorMax/parsers/FluidGridSampler.h"
 
 #define VANTOR_PENDING [[gnu::weak]]
 
@@ -30,9 +29,5 @@ VANTOR_PENDING Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
 VANTOR_PENDING void setupCustomMtlPreview(IRenderingCore&) {}
 
 VANTOR_PENDING void showListerDialog(HWND, i32) {}
-
-VANTOR_PENDING FluidSample convertFluidSample(EmberonFD::IGrid*, const Pos&, f32, i32, u32, f32, f32, f32) {
-    return {};
-}
 
 } // namespace Tulmar::Vantor

@@ -76,6 +76,12 @@ SceneParser::SceneParser(IRenderingCore& core, RenderParams& params, ReferenceMa
     installVolumeGridConversion(mConversions);
     installSpecialNodeConversions(mConversions, mParams);
     installParticleFlowConversion(mConversions);
+    mConversions[NodeKind::HAIR_AND_FUR] = [](SceneParser& parser, ParsedNode& entry, ::Object*) {
+        parser.parseHairFur(entry);
+    };
+    mConversions[NodeKind::FLUID] = [](SceneParser& parser, ParsedNode& entry, ::Object* object) {
+        parser.parseFluid(entry, object);
+    };
 }
 
 SceneParser::~SceneParser() = default;
