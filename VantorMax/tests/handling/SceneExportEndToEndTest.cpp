@@ -4,11 +4,15 @@
 #include "VantorMax/tests/support/TestScenes.h"
 
 #include "VantorMax/core/RendererSettingIds.h"
+#include "VantorMax/parsers/MaxAtmospheric.h"
+#include "VantorMax/parsers/MaxLight.h"
 
 #include "VantorMaxShared/maps/AttributeKeys.h"
 
 #include "maxsdk/Camera.h"
 #include "maxsdk/Controller.h"
+#include "maxsdk/Light.h"
+#include "maxsdk/LightAtmospheric.h"
 #include "maxsdk/ObjectTri.h"
 #include "maxsdk/StdMtls.h"
 
@@ -53,6 +57,23 @@ void moveOnX(INode* node, const f32 from, const f32 to) {
     ASSERT_NE(position, nullptr);
     position->restore(Point4(), {{-160, Point4(from, 0.f, 0.f, 0.f)}, {160, Point4(to, 0.f, 0.f, 0.f)}});
 }
+
+/// A photometric light: a light class of its own that answers the photometric interface.
+class PhotometricLight final : public StdLight, public BaseInterface {
+public:
+    Class_ID ClassID() override { return Class_ID(0x32375fcc, 0xb025cf0); }
+    Interface_ID GetID() override { return Interface_ID(0x30331006, 0x2454bd3); }
+    using StdLight::GetInterface;
+    BaseInterface* GetInterface(const Interface_ID id) override {
+        return id == GetID() ? static_cast<BaseInterface*>(this) : StdLight::GetInterface(id);
+    }
+};
+
+/// A shadow type other than the system's (shadow maps).
+class ShadowMaps final : public ShadowType {
+public:
+    Class_ID ClassID() override { return Class_ID(0x100, 0); }
+};
 
 /// What the core scene holds, in an order that does not depend on the conversion threads.
 std::string describe(IScene& scene) {
@@ -193,6 +214,36 @@ TEST_F(SceneExportEndToEndTest, OneWorkerAndEightWorkersExportTheSameScene) {
     renderWith(8);
     EXPECT_EQ(describe(*mHost.core->getScene()), serial);
     EXPECT_NE(serial.find("Moving samples 3"), std::string::npos) << serial;
+}
+
+TEST_F(SceneExportEndToEndTest, StandardLightsAndAnAtmosphericBecomeShadersOfTheCore) {
+    addNode(new StdLight(OMNI_LIGHT))->SetName(L"Omni");
+    auto* const spot = new StdLight(TSPOT_LIGHT);
+    spot->SetShadow(TRUE);
+    spot->SetShadowGenerator(new ShadowMaps());
+    INode* const spotNode = addNode(spot);
+    spotNode->SetName(L"Spot");
+    INode* const photometric = addNode(new PhotometricLight());
+    photometric->SetName(L"Photometric");
+    Interface* const ip = GetCOREInterface();
+    auto* const fog = new Atmospheric();
+    ip->AddAtmosphere(fog);
+    ip->SetRendAtmosphere(TRUE);
+    renderWith(2);
+
+    IScene& scene = *mHost.core->getScene();
+    EXPECT_EQ(scene.lightShaderCount(), 3);
+    const auto* const spotLight = dynamic_cast<const MaxLight*>(scene.lightShader(OpaqueHandle::of(spotNode)).get());
+    ASSERT_NE(spotLight, nullptr);
+    EXPECT_FALSE(spotLight->usable()) << "shadow maps leave the spot dark";
+    const auto* const photometricLight =
+        dynamic_cast<const MaxLight*>(scene.lightShader(OpaqueHandle::of(photometric)).get());
+    ASSERT_NE(photometricLight, nullptr);
+    EXPECT_TRUE(photometricLight->usable());
+    ASSERT_EQ(scene.atmospherics().size(), 1);
+    EXPECT_EQ(dynamic_cast<const MaxAtmospheric&>(*scene.atmospherics()[0]).atmospheric(), fog);
+    ip->DeleteAtmosphere(0);
+    ip->SetRendAtmosphere(FALSE);
 }
 
 } // namespace
