@@ -1,5 +1,6 @@
 #include "HandlingFixture.h"
 
+#include "VantorMax/tests/support/LightDoubles.h"
 #include "VantorMax/tests/support/PluginCamera.h"
 #include "VantorMax/tests/support/TestScenes.h"
 
@@ -57,23 +58,6 @@ void moveOnX(INode* node, const f32 from, const f32 to) {
     ASSERT_NE(position, nullptr);
     position->restore(Point4(), {{-160, Point4(from, 0.f, 0.f, 0.f)}, {160, Point4(to, 0.f, 0.f, 0.f)}});
 }
-
-/// A photometric light: a light class of its own that answers the photometric interface.
-class PhotometricLight final : public StdLight, public BaseInterface {
-public:
-    Class_ID ClassID() override { return Class_ID(0x32375fcc, 0xb025cf0); }
-    Interface_ID GetID() override { return Interface_ID(0x30331006, 0x2454bd3); }
-    using StdLight::GetInterface;
-    BaseInterface* GetInterface(const Interface_ID id) override {
-        return id == GetID() ? static_cast<BaseInterface*>(this) : StdLight::GetInterface(id);
-    }
-};
-
-/// A shadow type other than the system's (shadow maps).
-class ShadowMaps final : public ShadowType {
-public:
-    Class_ID ClassID() override { return Class_ID(0x100, 0); }
-};
 
 /// What the core scene holds, in an order that does not depend on the conversion threads.
 std::string describe(IScene& scene) {
@@ -220,10 +204,10 @@ TEST_F(SceneExportEndToEndTest, StandardLightsAndAnAtmosphericBecomeShadersOfThe
     addNode(new StdLight(OMNI_LIGHT))->SetName(L"Omni");
     auto* const spot = new StdLight(TSPOT_LIGHT);
     spot->SetShadow(TRUE);
-    spot->SetShadowGenerator(new ShadowMaps());
+    spot->SetShadowGenerator(new TestSupport::ClassShadows());
     INode* const spotNode = addNode(spot);
     spotNode->SetName(L"Spot");
-    INode* const photometric = addNode(new PhotometricLight());
+    INode* const photometric = addNode(new TestSupport::PhotometricLight());
     photometric->SetName(L"Photometric");
     Interface* const ip = GetCOREInterface();
     auto* const fog = new Atmospheric();

@@ -1,4 +1,5 @@
 #include "VantorMax/tests/render/ParserFixture.h"
+#include "VantorMax/tests/support/LightDoubles.h"
 #include "VantorMax/tests/support/PluginCamera.h"
 #include "VantorMax/tests/support/TestScenes.h"
 
@@ -31,17 +32,6 @@ namespace Tulmar::Vantor {
 namespace {
 
 const Class_ID LIGHT_ID(0x423045e5, 0x294c5879);
-
-/// A photometric light: a standard light of a class of its own that answers the photometric interface.
-class PhotometricLight final : public StdLight, public BaseInterface {
-public:
-    Class_ID ClassID() override { return Class_ID(0x32375fcc, 0xb025cf0); }
-    Interface_ID GetID() override { return Interface_ID(0x30331006, 0x2454bd3); }
-    using StdLight::GetInterface;
-    BaseInterface* GetInterface(const Interface_ID id) override {
-        return id == GetID() ? static_cast<BaseInterface*>(this) : StdLight::GetInterface(id);
-    }
-};
 
 /// A light of a class no conversion takes (a skylight).
 class OtherLight final : public StdLight {
@@ -178,7 +168,7 @@ TEST_F(LightNodesTest, AZeroScaleLightIsReportedAndSkipped) {
 
 TEST_F(LightNodesTest, StandardAndPhotometricLightsBecomeAdaptersAndOtherLightsNothing) {
     INode* const omni = addNode(L"Omni", new StdLight(OMNI_LIGHT));
-    INode* const photometric = addNode(L"Photometric", new PhotometricLight());
+    INode* const photometric = addNode(L"Photometric", new TestSupport::PhotometricLight());
     INode* const other = addNode(L"Sky", new OtherLight());
     auto* const off = new StdLight(OMNI_LIGHT);
     off->SetUseLight(FALSE);
