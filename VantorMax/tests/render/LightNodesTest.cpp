@@ -24,7 +24,11 @@
 #include "vantor/render/FrameBuffer.h"
 #include "vantor/scene/MaterialHandle.h"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace Tulmar::Vantor {
@@ -345,6 +349,30 @@ TEST_F(LightNodesTest, DeletingALightInAnUpdateRemovesItsShaderAndMarksTheLights
     EXPECT_FALSE(scene().lightShader(OpaqueHandle::of(omni)));
     EXPECT_TRUE(mReferences->lightsChanged);
     EXPECT_FALSE(mParser->registry().isLightObject(handle));
+}
+
+TEST_F(LightNodesTest, ALoadedIesProfileGoesIntoTheEmissionOnlyWhileIesIsOn) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("vantor-light-nodes-" + std::to_string(::getpid()) + ".ies");
+    std::ofstream(file, std::ios::binary) << "IESNA:LM-63-2002\r\nTILT=NONE\r\n1 1000 2 3 1 1 2 0.1 0.1 0\r\n"
+                                              "1 1 18\r\n0 45 90\r\n0\r\n100 60 20\r\n";
+    for (const bool on : {true, false}) {
+        newScene();
+        INode* const node = addOwnLight(L"Ies", {{LIGHT_IES_ON, on}});
+        node->GetObjectRef()->GetParamBlock(0)->SetValue(LIGHT_IES_FILE, 0, file.wstring().c_str());
+        mParser->parseFull(RenderSelectedFilter());
+        const SharedPtr<IGeometryGroup> group = onlyGroup();
+        ASSERT_TRUE(group);
+        const NativeMtlData& data = baseOf(*group->instances()[0]);
+        const EmissionData emission = data.get(data.emission);
+        EXPECT_EQ(emission.get(emission.profile) != nullptr, on);
+        EXPECT_EQ(emission.get(emission.iesSharpness), on ? 1.f : 0.f);
+        const auto& switcher = dynamic_cast<const RaySwitcherMtlHandle&>(*group->instances()[0]->materials()[0]);
+        EXPECT_EQ(switcher.data().get(switcher.data().directMaterial) != nullptr, on)
+            << "directly visible rays see a copy without the profile";
+        scene().removeObject(*group);
+    }
+    std::filesystem::remove(file);
 }
 
 TEST_F(LightNodesTest, RotationOfAShearedTransformIsOrthonormalAndKeepsItsTranslation) {

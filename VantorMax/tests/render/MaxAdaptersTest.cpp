@@ -286,6 +286,11 @@ TEST_F(MaxAdaptersTest, TheParseAddsActiveAtmosphericsOfOtherClassesWhenTheOptio
     ASSERT_EQ(scene.atmospherics().size(), 1);
     EXPECT_EQ(dynamic_cast<MaxAtmospheric&>(*scene.atmospherics()[0]).atmospheric(), active);
 
+    mParams.inMtlEdit = TRUE;
+    exportAtmospherics(*mParser);
+    EXPECT_TRUE(scene.atmospherics().empty()) << "a material preview";
+    mParams.inMtlEdit = FALSE;
+
     ip->SetRendAtmosphere(FALSE);
     mParser->parseFull(RenderSelectedFilter());
     EXPECT_TRUE(scene.atmospherics().empty());
