@@ -77,11 +77,8 @@ AffineTm scaledLinearPart(AffineTm tm, const f32 factor) {
 /// The emitter's place at each light step: positions and rotations as the emission stores them.
 void writeEmitterSteps(SceneParser& parser, const AnimatedType<AffineTm>& samples, const Interval& valid,
                        EmissionData& emission) {
-    const RenderParams::MotionBlur& blur = parser.params().motionBlur;
-    const i32 segments = blur.transformSegments;
-    const bool moves = !(valid.InInterval(blur.intervalStart) && valid.InInterval(blur.intervalEnd));
-    // Without segments there is one step, never a division by zero.
-    const i32 steps = blur.geometryBlur && moves && segments >= 1 ? segments + 1 : 1;
+    const i32 segments = parser.params().motionBlur.transformSegments;
+    const i32 steps = lightStepCount(parser.params().motionBlur, valid);
     Stack<StaticArray<f32, 4>> positions;
     Stack<StaticArray<f32, 12>> rotations;
     for (i32 i = 0; i < steps; ++i) {
@@ -129,6 +126,12 @@ bool keepsIdealSphere(IParamBlock2* pb, const TimeValue t) {
 }
 
 } // namespace
+
+i32 lightStepCount(const RenderParams::MotionBlur& blur, const Interval& valid) {
+    const bool changes = !(valid.InInterval(blur.intervalStart) && valid.InInterval(blur.intervalEnd));
+    // Without segments there is one step, never a division by zero.
+    return blur.geometryBlur && changes && blur.transformSegments >= 1 ? blur.transformSegments + 1 : 1;
+}
 
 AffineTm rotationOfTransform(const AffineTm& tm) {
     AffineTm result = tm;

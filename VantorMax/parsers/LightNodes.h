@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VantorMax/core/RenderParams.h"
+
 #include "max.h"
 
 #include "tulmar/core/SharedPtr.h"
@@ -25,6 +27,10 @@ bool parseLightMesh(SceneParser& parser, INode* node, Light& light, IGeometryGro
 /// A standard 3ds Max light of the entry as a light shader of the render core (through the `MaxLight` adapter),
 /// recorded as the node's light object. Lights that are off or of other classes give nothing.
 void parseMaxLight(SceneParser& parser, ParsedNode& entry);
+
+/// The emission's time steps for a light whose object holds over `valid`: one per transform segment boundary when
+/// transform blur is on and the light changes within the shutter, else one.
+i32 lightStepCount(const RenderParams::MotionBlur& blur, const Interval& valid);
 
 /// `tm` with its linear part replaced by its orthonormal polar factor; the translation kept.
 AffineTm rotationOfTransform(const AffineTm& tm);

@@ -1,14 +1,19 @@
 #include "HandlingFixture.h"
 
+#include "VantorMax/tests/support/LightDoubles.h"
 #include "VantorMax/tests/support/PluginCamera.h"
 #include "VantorMax/tests/support/TestScenes.h"
 
 #include "VantorMax/core/RendererSettingIds.h"
+#include "VantorMax/parsers/MaxAtmospheric.h"
+#include "VantorMax/parsers/MaxLight.h"
 
 #include "VantorMaxShared/maps/AttributeKeys.h"
 
 #include "maxsdk/Camera.h"
 #include "maxsdk/Controller.h"
+#include "maxsdk/Light.h"
+#include "maxsdk/LightAtmospheric.h"
 #include "maxsdk/ObjectTri.h"
 #include "maxsdk/StdMtls.h"
 
@@ -193,6 +198,36 @@ TEST_F(SceneExportEndToEndTest, OneWorkerAndEightWorkersExportTheSameScene) {
     renderWith(8);
     EXPECT_EQ(describe(*mHost.core->getScene()), serial);
     EXPECT_NE(serial.find("Moving samples 3"), std::string::npos) << serial;
+}
+
+TEST_F(SceneExportEndToEndTest, StandardLightsAndAnAtmosphericBecomeShadersOfTheCore) {
+    addNode(new StdLight(OMNI_LIGHT))->SetName(L"Omni");
+    auto* const spot = new StdLight(TSPOT_LIGHT);
+    spot->SetShadow(TRUE);
+    spot->SetShadowGenerator(new TestSupport::ClassShadows());
+    INode* const spotNode = addNode(spot);
+    spotNode->SetName(L"Spot");
+    INode* const photometric = addNode(new TestSupport::PhotometricLight());
+    photometric->SetName(L"Photometric");
+    Interface* const ip = GetCOREInterface();
+    auto* const fog = new Atmospheric();
+    ip->AddAtmosphere(fog);
+    ip->SetRendAtmosphere(TRUE);
+    renderWith(2);
+
+    IScene& scene = *mHost.core->getScene();
+    EXPECT_EQ(scene.lightShaderCount(), 3);
+    const auto* const spotLight = dynamic_cast<const MaxLight*>(scene.lightShader(OpaqueHandle::of(spotNode)).get());
+    ASSERT_NE(spotLight, nullptr);
+    EXPECT_FALSE(spotLight->usable()) << "shadow maps leave the spot dark";
+    const auto* const photometricLight =
+        dynamic_cast<const MaxLight*>(scene.lightShader(OpaqueHandle::of(photometric)).get());
+    ASSERT_NE(photometricLight, nullptr);
+    EXPECT_TRUE(photometricLight->usable());
+    ASSERT_EQ(scene.atmospherics().size(), 1);
+    EXPECT_EQ(dynamic_cast<const MaxAtmospheric&>(*scene.atmospherics()[0]).atmospheric(), fog);
+    ip->DeleteAtmosphere(0);
+    ip->SetRendAtmosphere(FALSE);
 }
 
 } // namespace

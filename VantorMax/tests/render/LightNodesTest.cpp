@@ -1,15 +1,20 @@
 #include "VantorMax/tests/render/ParserFixture.h"
+#include "VantorMax/tests/support/LightDoubles.h"
 #include "VantorMax/tests/support/PluginCamera.h"
 #include "VantorMax/tests/support/TestScenes.h"
 
 #include "VantorMax/parsers/LightNodes.h"
 #include "VantorMax/parsers/MaxLight.h"
+#include "VantorMax/maxApi/ReferenceManager.h"
 
+#include "VantorMaxUtils/Light/Light.h"
 #include "VantorMaxUtils/Light/LightParams.h"
 
 #include "maxsdk/Light.h"
 #include "maxsdk/LightObjDesc.h"
+#include "maxsdk/MaxScript.h"
 #include "maxsdk/ObjectTri.h"
+#include "maxsdk/StdMaps.h"
 
 #include "iparamb2.h"
 
@@ -19,7 +24,11 @@
 #include "vantor/render/FrameBuffer.h"
 #include "vantor/scene/MaterialHandle.h"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace Tulmar::Vantor {
@@ -27,17 +36,6 @@ namespace Tulmar::Vantor {
 namespace {
 
 const Class_ID LIGHT_ID(0x423045e5, 0x294c5879);
-
-/// A photometric light: a standard light of a class of its own that answers the photometric interface.
-class PhotometricLight final : public StdLight, public BaseInterface {
-public:
-    Class_ID ClassID() override { return Class_ID(0x32375fcc, 0xb025cf0); }
-    Interface_ID GetID() override { return Interface_ID(0x30331006, 0x2454bd3); }
-    using StdLight::GetInterface;
-    BaseInterface* GetInterface(const Interface_ID id) override {
-        return id == GetID() ? static_cast<BaseInterface*>(this) : StdLight::GetInterface(id);
-    }
-};
 
 /// A light of a class no conversion takes (a skylight).
 class OtherLight final : public StdLight {
@@ -174,7 +172,7 @@ TEST_F(LightNodesTest, AZeroScaleLightIsReportedAndSkipped) {
 
 TEST_F(LightNodesTest, StandardAndPhotometricLightsBecomeAdaptersAndOtherLightsNothing) {
     INode* const omni = addNode(L"Omni", new StdLight(OMNI_LIGHT));
-    INode* const photometric = addNode(L"Photometric", new PhotometricLight());
+    INode* const photometric = addNode(L"Photometric", new TestSupport::PhotometricLight());
     INode* const other = addNode(L"Sky", new OtherLight());
     auto* const off = new StdLight(OMNI_LIGHT);
     off->SetUseLight(FALSE);
@@ -231,6 +229,150 @@ TEST_F(LightNodesTest, AFloorLitByAnOmniOrByTheSystemsLightRendersBrighterThanWi
     const f32 omni = floorLight([] { return new StdLight(OMNI_LIGHT); }, Point3(0.f, 0.f, -5.f));
     EXPECT_GT(omni, dark + 1e-3f) << "the omni reaches the floor through its adapter";
     EXPECT_GT(bulb, dark + 1e-3f) << "the system's light emits from its sphere";
+}
+
+TEST_F(LightNodesTest, EmissionStepsFollowTheTransformSegmentsAndNoSegmentsGiveOneStep) {
+    RenderParams::MotionBlur blur;
+    blur.intervalStart = -80;
+    blur.intervalEnd = 80;
+    const Interval moving(0, 0);
+    const struct {
+        bool blurOn;
+        i32 segments;
+        Interval valid;
+        i32 steps;
+    } cases[] = {{true, 2, moving, 3}, {true, 0, moving, 1}, {false, 2, moving, 1}, {true, 2, FOREVER, 1}};
+    for (const auto& c : cases) {
+        blur.geometryBlur = c.blurOn;
+        blur.transformSegments = c.segments;
+        EXPECT_EQ(lightStepCount(blur, c.valid), c.steps) << c.blurOn << " " << c.segments;
+    }
+}
+
+TEST_F(LightNodesTest, ADirectionalLightSeenDirectlyGetsANonDirectionalCopyAndMappedSpheresTheirMesh) {
+    for (const bool fake : {true, false}) {
+        newScene();
+        addOwnLight(L"Panel", {{LIGHT_SHAPE, 1.f}, {LIGHT_DIRECTIONALITY, 0.5f}, {LIGHT_NONDIRECTIONAL_FAKE, fake}});
+        mParser->parseFull(RenderSelectedFilter());
+        const SharedPtr<IGeometryGroup> group = onlyGroup();
+        ASSERT_TRUE(group);
+        const auto& switcher = dynamic_cast<const RaySwitcherMtlHandle&>(*group->instances()[0]->materials()[0]);
+        const SharedPtr<IMaterialHandle> direct = switcher.data().get(switcher.data().directMaterial);
+        ASSERT_EQ(direct != nullptr, fake);
+        if (fake) {
+            const NativeMtlData& copy = dynamic_cast<const NativeMtlHandle&>(*direct).data();
+            const EmissionData emission = copy.get(copy.emission);
+            EXPECT_EQ(emission.get(emission.directionality), 0.f);
+            EXPECT_FALSE(emission.get(emission.profile));
+            EXPECT_TRUE(emission.get(emission.noLightEmission));
+        }
+        const EmissionData own = baseOf(*group->instances()[0]).get(baseOf(*group->instances()[0]).emission);
+        EXPECT_EQ(own.get(own.directionality), 0.5f);
+        scene().removeObject(*group);
+    }
+
+    newScene();
+    INode* const mapped = addOwnLight(L"Mapped", {{LIGHT_COLOR_MODE, 2.f}});
+    Texmap* checker = nullptr;
+    for (ClassDesc* const cd : MaxStandIn::mtlAreaClasses()) {
+        if (cd->SuperClassID() == TEXMAP_CLASS_ID && cd->ClassID() == CHECKER_CLASS_ID) {
+            checker = static_cast<Texmap*>(cd->Create(FALSE));
+        }
+    }
+    ASSERT_NE(checker, nullptr);
+    mapped->GetObjectRef()->GetParamBlock(0)->SetValue(LIGHT_TEXMAP, 0, static_cast<ReferenceTarget*>(checker));
+    mParser->parseFull(RenderSelectedFilter());
+    const SharedPtr<IGeometryGroup> group = onlyGroup();
+    ASSERT_TRUE(group);
+    EXPECT_TRUE(group->spheres().empty());
+    EXPECT_EQ(group->meshCount(), 1) << "a sphere whose colour is another map than the colour map";
+}
+
+TEST_F(LightNodesTest, TheLightsIntensityFollowsItsStoredUnitsAndKelvinPeaksAtOne) {
+    int unitType = 0;
+    float unitScale = 1.f;
+    GetCOREInterface()->GetMasterUnitInfo(&unitType, &unitScale);
+    // Ten millimetres per system unit.
+    GetCOREInterface()->SetMasterUnitInfo(UNITS_CENTIMETERS, 1.f);
+    auto* const light = static_cast<Light*>(TestSupport::newPluginLight(LIGHT_ID));
+    const struct {
+        int units;
+        f32 area;
+        f32 expected;
+    } cases[] = {{0, 100.f, 1000.f}, {1, 100.f, 46.604664f}, {2, 100.f, 146.41286f}, {3, 100.f, 0.46604668f},
+                 {3, 7.f, 0.46604668f}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(light->convertIntensity(c.units, c.area, 1000.f), c.expected, c.expected * 1e-5f) << c.units;
+    }
+    light->GetParamBlock(0)->SetValue(LIGHT_COLOR_MODE, 0, 1);
+    light->GetParamBlock(0)->SetValue(LIGHT_BLACKBODY_TEMP, 0, 6500.f);
+    Texmap* map = nullptr;
+    Point3 color;
+    f32 intensity = 0.f;
+    Interval valid = FOREVER;
+    light->evalEmission(0, 100.f, map, color, intensity, valid);
+    EXPECT_NEAR(std::max({color.x, color.y, color.z}), 1.f, 1e-6f);
+    GetCOREInterface()->SetMasterUnitInfo(unitType, unitScale);
+    light->MaybeAutoDelete();
+}
+
+TEST_F(LightNodesTest, TheScriptedExcludeListNamesTheNodeByItsHandleNeverByItsName) {
+    INode* const node = addNode(L"x\" ; deleteFile \"y", new StdLight(OMNI_LIGHT));
+    INode* const lit = addNode(L"Lit", new StdLight(OMNI_LIGHT));
+    MaxStandIn::resetScripts();
+    const std::wstring find = L"l = maxOps.getNodeByHandle " + std::to_wstring(node->GetHandle()) + L"\n";
+    FPValue list;
+    Tab<INode*> nodes;
+    nodes.Append(1, &lit);
+    list.Load(TYPE_INODE_TAB_BV, &nodes);
+    MaxStandIn::setScriptResult((find + L"l.excludeList").c_str(), list);
+
+    const ExcludedNodes excluded = getScriptedLightExcludeList(node);
+    EXPECT_FALSE(excluded.include);
+    EXPECT_EQ(excluded.nodes, Stack<OpaqueHandle>{OpaqueHandle::of(lit)});
+    ASSERT_EQ(MaxStandIn::executedScripts().size(), 2u) << "the include list first, then the exclude list";
+    for (const MaxStandIn::ExecutedScript& script : MaxStandIn::executedScripts()) {
+        EXPECT_EQ(script.text.find(L"deleteFile"), std::wstring::npos);
+        EXPECT_EQ(script.text.rfind(find, 0), 0u);
+    }
+    MaxStandIn::resetScripts();
+    EXPECT_EQ(getScriptedLightExcludeList(node), ExcludedNodes()) << "a script that answers no node list";
+}
+
+TEST_F(LightNodesTest, DeletingALightInAnUpdateRemovesItsShaderAndMarksTheLightsChanged) {
+    INode* const omni = addNode(L"Omni", new StdLight(OMNI_LIGHT));
+    mParser->parseFull(RenderSelectedFilter());
+    ASSERT_TRUE(scene().lightShader(OpaqueHandle::of(omni)));
+    mReferences->lightsChanged = false;
+    const AnimHandle handle = Animatable::GetHandleByAnim(omni);
+    mParser->parseScene(SceneParser::OrderedNodes(), {}, {}, {handle}, RenderSelectedFilter());
+    EXPECT_FALSE(scene().lightShader(OpaqueHandle::of(omni)));
+    EXPECT_TRUE(mReferences->lightsChanged);
+    EXPECT_FALSE(mParser->registry().isLightObject(handle));
+}
+
+TEST_F(LightNodesTest, ALoadedIesProfileGoesIntoTheEmissionOnlyWhileIesIsOn) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("vantor-light-nodes-" + std::to_string(::getpid()) + ".ies");
+    std::ofstream(file, std::ios::binary) << "IESNA:LM-63-2002\r\nTILT=NONE\r\n1 1000 2 3 1 1 2 0.1 0.1 0\r\n"
+                                              "1 1 18\r\n0 45 90\r\n0\r\n100 60 20\r\n";
+    for (const bool on : {true, false}) {
+        newScene();
+        INode* const node = addOwnLight(L"Ies", {{LIGHT_IES_ON, on}});
+        node->GetObjectRef()->GetParamBlock(0)->SetValue(LIGHT_IES_FILE, 0, file.wstring().c_str());
+        mParser->parseFull(RenderSelectedFilter());
+        const SharedPtr<IGeometryGroup> group = onlyGroup();
+        ASSERT_TRUE(group);
+        const NativeMtlData& data = baseOf(*group->instances()[0]);
+        const EmissionData emission = data.get(data.emission);
+        EXPECT_EQ(emission.get(emission.profile) != nullptr, on);
+        EXPECT_EQ(emission.get(emission.iesSharpness), on ? 1.f : 0.f);
+        const auto& switcher = dynamic_cast<const RaySwitcherMtlHandle&>(*group->instances()[0]->materials()[0]);
+        EXPECT_EQ(switcher.data().get(switcher.data().directMaterial) != nullptr, on)
+            << "directly visible rays see a copy without the profile";
+        scene().removeObject(*group);
+    }
+    std::filesystem::remove(file);
 }
 
 TEST_F(LightNodesTest, RotationOfAShearedTransformIsOrthonormalAndKeepsItsTranslation) {

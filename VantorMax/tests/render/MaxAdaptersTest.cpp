@@ -1,5 +1,7 @@
 #include "VantorMax/tests/render/ParserFixture.h"
 
+#include "VantorMax/tests/support/LightDoubles.h"
+
 #include "VantorMax/parsers/MaxAtmospheric.h"
 #include "VantorMax/parsers/MaxLight.h"
 
@@ -77,17 +79,6 @@ private:
     LightRecord& mRecord;
 };
 
-/// A shadow type of the given class.
-class FakeShadows final : public ShadowType {
-public:
-    explicit FakeShadows(const Class_ID id)
-        : mId(id) {}
-    Class_ID ClassID() override { return mId; }
-
-private:
-    Class_ID mId;
-};
-
 const Class_ID SHADOW_MAP_CLASS_ID(0x100, 0);
 
 /// A surface point whose material answers every direction with components 1, 2, 3 and 4 of the given weight.
@@ -151,7 +142,7 @@ protected:
 TEST_F(MaxAdaptersTest, ALightWithShadowMapsIsReportedOnceAndGivesNoLight) {
     const auto shadowMaps = [](FakeLight& light) {
         light.SetShadow(TRUE);
-        light.SetShadowGenerator(new FakeShadows(SHADOW_MAP_CLASS_ID));
+        light.SetShadowGenerator(new TestSupport::ClassShadows(SHADOW_MAP_CLASS_ID));
     };
     const std::unique_ptr<MaxLight> offline = makeLight(shadowMaps);
     EXPECT_FALSE(offline->usable());
@@ -170,7 +161,7 @@ TEST_F(MaxAdaptersTest, ShadowsOffOrTheSystemsShadowsIlluminateScaledByPi) {
         [](FakeLight& light) { light.SetShadow(FALSE); },
         [](FakeLight& light) {
             light.SetShadow(TRUE);
-            light.SetShadowGenerator(new FakeShadows(VANTOR_SHADOWS_CLASS_ID));
+            light.SetShadowGenerator(new TestSupport::ClassShadows(VANTOR_SHADOWS_CLASS_ID));
         }};
     for (const auto& setUp : setUps) {
         const std::unique_ptr<MaxLight> light = makeLight(setUp);
@@ -294,6 +285,11 @@ TEST_F(MaxAdaptersTest, TheParseAddsActiveAtmosphericsOfOtherClassesWhenTheOptio
     mParser->parseFull(RenderSelectedFilter());
     ASSERT_EQ(scene.atmospherics().size(), 1);
     EXPECT_EQ(dynamic_cast<MaxAtmospheric&>(*scene.atmospherics()[0]).atmospheric(), active);
+
+    mParams.inMtlEdit = TRUE;
+    exportAtmospherics(*mParser);
+    EXPECT_TRUE(scene.atmospherics().empty()) << "a material preview";
+    mParams.inMtlEdit = FALSE;
 
     ip->SetRendAtmosphere(FALSE);
     mParser->parseFull(RenderSelectedFilter());

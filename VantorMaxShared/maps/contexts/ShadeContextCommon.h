@@ -104,7 +104,11 @@ protected:
 
     /// The attribute of the shading point's instance under `key`, read as a T; none when absent.
     template <typename T> Optional<T> attribute(const std::string_view key) const {
-        const void* const* found = mPoint.findAttribute(0, hashAttributeKey(key));
+        return attribute<T>(hashAttributeKey(key));
+    }
+    /// The same by the key's hash, for lookups made at every evaluation.
+    template <typename T> Optional<T> attribute(const u64 hash) const {
+        const void* const* found = mPoint.findAttribute(0, hash);
         if (!found || !*found) {
             return NONE;
         }

@@ -16,7 +16,9 @@ Dir reflected(const Dir& d, const Dir& n) {
 SurfaceShadeContext::SurfaceShadeContext(const IShadeContext& point, MapCache* cache, const Settings& settings,
                                          const TimeValue t, const bool inMaterialEditor)
     : HitShadeContext(point, cache, settings, t, inMaterialEditor) {
-    const Optional<i32> particleMaterial = attribute<i32>(AttributeKeys::PFLOW_INSTANCE);
+    // Hashed once: a context is built for every evaluation.
+    static const u64 PFLOW_INSTANCE_HASH = hashAttributeKey(AttributeKeys::PFLOW_INSTANCE);
+    const Optional<i32> particleMaterial = attribute<i32>(PFLOW_INSTANCE_HASH);
     mtlNum = particleMaterial ? *particleMaterial : point.materialIndex();
 }
 
