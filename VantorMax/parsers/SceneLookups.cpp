@@ -52,12 +52,13 @@ void setCameraFocusFromPick(const WeakPtr<u64>& render, const f32 distance) {
         modifierBlock->SetValue(CAMMOD_OVERRIDE_FOCUS_DISTANCE, 0, distance);
         return;
     }
-    CameraObject* const camera =
-        resolveScriptedCamera(dynamic_cast<CameraObject*>(node->EvalWorldState(t).obj));
+    auto* const camera = dynamic_cast<CameraObject*>(node->EvalWorldState(t).obj);
     if (camera == nullptr) {
         return;
     }
-    IParamBlock2* const ownBlock = pluginClassCast<Camera>(camera) != nullptr ? camera->GetParamBlock(0) : nullptr;
+    // A scripted camera counts as the system's camera when it delegates to one.
+    Camera* const own = pluginClassCast<Camera>(resolveScriptedCamera(camera));
+    IParamBlock2* const ownBlock = own != nullptr ? own->GetParamBlock(0) : nullptr;
     if (ownBlock != nullptr && ownBlock->GetInt(CAM_OVERRIDE_FOCUS_DISTANCE, t) != 0) {
         ownBlock->SetValue(CAM_DOF_OVERRIDE_SOURCE, 0, 0);
         ownBlock->SetValue(CAM_DOF_OVERRIDE_FOCUS_DISTANCE, 0, distance);
