@@ -89,7 +89,10 @@ Expected<Mtl*> getMaterialInstance(Plugin& plugin, const i32 index) {
 }
 
 String getMaterialLibraryId(Mtl* mtl) {
-    IParamBlock2* const block = mtl->GetParamBlock(0);
+    IParamBlock2* const block = mtl->NumParamBlocks() > 0 ? mtl->GetParamBlock(0) : nullptr;
+    if (block == nullptr) {
+        return String();
+    }
     const MCHAR* const id = block->GetStr(paramIdByName(block, MATERIAL_LIBRARY_ID_PARAM), 0);
     return id != nullptr ? String(id) : String();
 }

@@ -27,6 +27,15 @@ void postErrorToMainThread(const WeakPtr<Plugin*>& liveness, const String& messa
     });
 }
 
+/// Runs a browser action; what it raises is shown over the browser instead of unwinding into the UI library.
+template <typename Action> void guardedAction(Plugin& plugin, Action&& action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        showMaterialLibraryError(plugin.messageParent(), tulmarExceptionToString(error));
+    }
+}
+
 } // namespace
 
 RegisteredClassDesc<Plugin>& pluginClassDesc() {
@@ -101,7 +110,9 @@ void Plugin::showBrowser(const bool show) {
     if (show && !mBrowserFrame) {
         mBrowserFrame.reset(new BrowserFrame(GetCOREInterface()->GetMAXHWnd(), mLibrary));
         mBrowserFrame->setOnMaterialDragStartCallback(
-            [this](const i32 index, const WindowHandle window) { dragMaterialToViewport(*this, index, window); });
+            [this](const i32 index, const WindowHandle window) {
+                guardedAction(*this, [&] { dragMaterialToViewport(*this, index, window); });
+            });
         addMaterialMenuActions();
         addLocalMaterials();
     }
@@ -111,9 +122,12 @@ void Plugin::showBrowser(const bool show) {
 }
 
 void Plugin::addMaterialMenuActions() {
-    mBrowserFrame->addMaterialMenuAction(u"Assign to selected objects",
-                                         [this](const i32 index) { assignToSelectedObjects(*this, index); });
-    mBrowserFrame->addMaterialMenuAction(u"Select in scene", [this](const i32 index) { selectInScene(*this, index); });
+    mBrowserFrame->addMaterialMenuAction(u"Assign to selected objects", [this](const i32 index) {
+        guardedAction(*this, [&] { assignToSelectedObjects(*this, index); });
+    });
+    mBrowserFrame->addMaterialMenuAction(u"Select in scene", [this](const i32 index) {
+        guardedAction(*this, [&] { selectInScene(*this, index); });
+    });
 }
 
 void Plugin::addLocalMaterials() {

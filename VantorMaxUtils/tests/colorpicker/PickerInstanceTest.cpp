@@ -134,6 +134,7 @@ TEST_F(PickerInstanceTest, AnObjectColourTellsItsOwnerOnceAndTheCallbackOnlyItsE
     window.changeColorByUser(Rgb(1.2f, 0.5f, -0.1f, 1.f));
     window.pressButton(false);
     window.pressOk();
+    EXPECT_FALSE(instanceOf(p).isAccepted());
     forget(p);
     ASSERT_EQ(received().size(), 1u);
     EXPECT_EQ(received()[0].message, UINT(3345));

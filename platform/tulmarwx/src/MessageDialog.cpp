@@ -4,6 +4,7 @@
 #include "tulmarwx/DialogScript.h"
 #include "tulmarwx/WindowUtils.h"
 
+#include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -164,17 +165,29 @@ bool MessageDialog::acceptsResult(const i32 id) const {
     return false;
 }
 
-int MessageDialog::ShowModal() {
+namespace {
+
+DialogRecord messageRecord(const HWND parent, const String& title, const String& text, const i32 icon,
+                           const Stack<String>& buttons) {
     DialogRecord record;
     record.kind = DialogKind::MESSAGE;
-    record.title = mTitle;
-    record.text = mText;
-    record.icon = mIcon;
-    record.parent = mParentHandle;
+    record.title = title;
+    record.text = text;
+    record.icon = icon;
+    record.parent = parent;
+    record.buttons = buttons;
+    return record;
+}
+
+} // namespace
+
+int MessageDialog::ShowModal() {
+    Stack<String> labels;
     for (const MessageDialogButton& button : mButtons) {
-        record.buttons.push(button.label());
+        labels.push(button.label());
     }
-    if (Optional<DialogAnswer> answer = Detail::takeScriptedAnswer(std::move(record))) {
+    if (Optional<DialogAnswer> answer =
+            Detail::takeScriptedAnswer(messageRecord(mParentHandle, mTitle, mText, mIcon, labels))) {
         return scriptedResult(*answer);
     }
     return wxDialog::ShowModal();
@@ -240,6 +253,22 @@ namespace {
 /// Shows a dialog with the frame's icon and close box plus `buttons`, and destroys it again.
 i32 runMessage(const HWND parent, const String& title, const String& text, const i32 icon,
                const Stack<const MessageDialogButton*>& buttons) {
+    if (wxTheApp == nullptr) {
+        // A process that runs no wx (the headless host) has no window to show: the message is recorded and
+        // answered by the script's button, else by its first button.
+        Stack<String> labels;
+        for (const MessageDialogButton* button : buttons) {
+            labels.push(button->label());
+        }
+        const Optional<DialogAnswer> answer =
+            Detail::takeScriptedAnswer(messageRecord(parent, title, text, icon, labels));
+        for (const MessageDialogButton* button : buttons) {
+            if (answer && answer->kind() == DialogAnswer::Kind::BUTTON_ID && answer->id() == button->id()) {
+                return button->id();
+            }
+        }
+        return buttons.empty() ? -1 : buttons[0]->id();
+    }
     Stack<const MessageDialogControl*> controls{&MessageDialogControl::FRAME_ICON, &MessageDialogControl::FRAME_CLOSE};
     for (const MessageDialogButton* button : buttons) {
         controls.push(button);
