@@ -67,14 +67,13 @@ void DrRollout::initParamsDlg() {
                    {SLAVE_LIST}, {});
     addButton(2516, [this](IRollout&, bool) { addSlaveRow(); }, false, {});
     addButton(2517, [this](IRollout&, bool) { removeSelectedSlaves(); }, false, {});
-    addButton(OPEN_EXR_FOLDER, [this](IRollout&, bool) { openReceivedExrFolder(); }, false, {});
+    mOpenExrFolder = &addButton(OPEN_EXR_FOLDER, [this](IRollout&, bool) { openReceivedExrFolder(); }, false, {});
 }
 
 void DrRollout::updateEnabledStates() {
     const bool retained = settings().getProperty(SettingId::DR_RETAIN_EXR).asBool();
-    // The folder button is the last button added.
-    if (IWidget* const open = widgetOf(-5)) {
-        open->setEnabled(retained);
+    if (mOpenExrFolder != nullptr) {
+        mOpenExrFolder->setEnabled(retained);
     }
 }
 
