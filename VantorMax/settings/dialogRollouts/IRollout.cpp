@@ -15,17 +15,17 @@ namespace {
 /// change, custom control notification 1635 and Enter in a custom edit.
 constexpr UINT CUSTOM_CONTROL_NOTIFICATIONS[] = {CC_SPINNER_CHANGE, CC_COLOR_CHANGE, WM_USER + 611, WM_CUSTEDIT_ENTER};
 
-HINSTANCE pluginModule() {
-    const MaxEnvironment* const environment = MaxEnvironment::instance();
-    return environment != nullptr && environment->getModuleHandle() != nullptr ? environment->getModuleHandle()
-                                                                               : moduleInstance;
-}
-
 TimeValue now() {
     return GetCOREInterface()->GetTime();
 }
 
 } // namespace
+
+HINSTANCE IRollout::pluginModule() {
+    const MaxEnvironment* const environment = MaxEnvironment::instance();
+    return environment != nullptr && environment->getModuleHandle() != nullptr ? environment->getModuleHandle()
+                                                                               : moduleInstance;
+}
 
 IRollout::IRollout(MaxSettings& settings, const int templateId, const int rolloutId, const int tabIndex,
                    const String& title, const int flags)
