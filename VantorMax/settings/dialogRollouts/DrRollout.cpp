@@ -77,8 +77,9 @@ void DrRollout::updateEnabledStates() {
     }
 }
 
-void DrRollout::onControlMessage(const int, const UINT message, const WPARAM wparam, const LPARAM lparam) {
-    if (mSlaves != nullptr) {
+void DrRollout::onControlMessage(const int control, const UINT message, const WPARAM wparam, const LPARAM lparam) {
+    // The list's own messages reached it already; handing them over twice would delete the next rows too.
+    if (mSlaves != nullptr && control != SLAVE_LIST) {
         mSlaves->onMessage(message, wparam, lparam);
     }
 }
