@@ -4,7 +4,15 @@
 #include "VantorMax/maxApi/VantorMax.h"
 #include "VantorMax/settings/VantorRendParamDlg.h"
 #include "VantorMax/settings/dialogRollouts/AboutRollout.h"
+#include "VantorMax/settings/dialogRollouts/BloomGlareRollout.h"
+#include "VantorMax/settings/dialogRollouts/CameraRollout.h"
+#include "VantorMax/settings/dialogRollouts/DevelRollout.h"
+#include "VantorMax/settings/dialogRollouts/DrRollout.h"
+#include "VantorMax/settings/dialogRollouts/EngineRollouts.h"
+#include "VantorMax/settings/dialogRollouts/FramebufferRollout.h"
+#include "VantorMax/settings/dialogRollouts/GiCacheRollout.h"
 #include "VantorMax/settings/dialogRollouts/PerformanceRollouts.h"
+#include "VantorMax/settings/dialogRollouts/PostProcessingRollout.h"
 #include "VantorMax/settings/dialogRollouts/SystemRollout.h"
 
 #include "tulmar/core/DebugLogger.h"
@@ -101,12 +109,40 @@ int TabManager::solverRolloutId(const int solver) {
 std::unique_ptr<IRollout> TabManager::createRollout(const int rolloutId) {
     MaxSettings& settings = mRenderer.getSettings();
     switch (rolloutId) {
+    case 2:
+        return std::make_unique<PostProcessingRollout>(settings);
+    case 3:
+        return std::make_unique<BloomGlareRollout>(settings);
+    case 4:
+        return std::make_unique<CameraRollout>(settings);
     case 5:
         return std::make_unique<PerformanceRolloutSticky>(settings);
     case 6:
         return std::make_unique<PerformanceRollout>(settings);
+    case 7:
+        return std::make_unique<DevelRollout>(settings, this);
+    case 8:
+        return std::make_unique<UhdCacheRollout>(settings);
+    case 9:
+        return std::make_unique<FourKCacheRollout>(settings);
+    case 10:
+        return std::make_unique<PhotonMapRollout>(settings);
+    case 11:
+        return std::make_unique<PpmRollout>(settings);
+    case 12:
+        return std::make_unique<VcmRollout>(settings);
+    case 13:
+        return std::make_unique<VplRollout>(settings);
+    case 14:
+        return std::make_unique<ProgressiveVplRollout>(settings);
+    case 15:
+        return std::make_unique<CausticsRollout>(settings);
     case 16:
         return std::make_unique<SystemRollout>(settings, mDialog, *this);
+    case 17:
+        return std::make_unique<FramebufferRollout>(settings);
+    case 18:
+        return std::make_unique<DrRollout>(settings);
     case 19:
         return std::make_unique<AboutRollout>(settings);
     default:

@@ -67,19 +67,19 @@ void DrRollout::initParamsDlg() {
                    {SLAVE_LIST}, {});
     addButton(2516, [this](IRollout&, bool) { addSlaveRow(); }, false, {});
     addButton(2517, [this](IRollout&, bool) { removeSelectedSlaves(); }, false, {});
-    addButton(OPEN_EXR_FOLDER, [this](IRollout&, bool) { openReceivedExrFolder(); }, false, {});
+    mOpenExrFolder = &addButton(OPEN_EXR_FOLDER, [this](IRollout&, bool) { openReceivedExrFolder(); }, false, {});
 }
 
 void DrRollout::updateEnabledStates() {
     const bool retained = settings().getProperty(SettingId::DR_RETAIN_EXR).asBool();
-    // The folder button is the last button added.
-    if (IWidget* const open = widgetOf(-5)) {
-        open->setEnabled(retained);
+    if (mOpenExrFolder != nullptr) {
+        mOpenExrFolder->setEnabled(retained);
     }
 }
 
-void DrRollout::onControlMessage(const int, const UINT message, const WPARAM wparam, const LPARAM lparam) {
-    if (mSlaves != nullptr) {
+void DrRollout::onControlMessage(const int control, const UINT message, const WPARAM wparam, const LPARAM lparam) {
+    // The list's own messages reached it already; handing them over twice would delete the next rows too.
+    if (mSlaves != nullptr && control != SLAVE_LIST) {
         mSlaves->onMessage(message, wparam, lparam);
     }
 }

@@ -38,6 +38,7 @@ private:
 
     CallbackLifetime mTooltipTranslation;
     IpBoxWidget* mSlaves = nullptr;
+    Button* mOpenExrFolder = nullptr;
 };
 
 } // namespace Tulmar::Vantor

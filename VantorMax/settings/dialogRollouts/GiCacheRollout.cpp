@@ -14,6 +14,8 @@ constexpr i32 PRESET = 1073;
 /// Values of the precomputation mode.
 constexpr i32 FROM_SCRATCH = 0;
 constexpr i32 LOAD = 1;
+/// "[...]", the rollouts' only button, is filed under the first free id.
+constexpr i32 BROWSE_BUTTON = -1;
 
 const Stack<IRollout::ComboItem>& precomputationModes() {
     static const Stack<IRollout::ComboItem> items{
@@ -60,7 +62,7 @@ void GiCacheRollout::updateEnabledStates() {
     const i32 mode = readInt(SettingId::GI_CACHE_PRECOMPUTATION);
     const bool needsFile = mode != FROM_SCRATCH || readInt(AFTER_RENDER) != 0;
     enable(SettingId::PARAM_GI_CACHE_FILE, needsFile);
-    if (IWidget* const browse = widgetOf(-1)) {
+    if (IWidget* const browse = widgetOf(BROWSE_BUTTON)) {
         browse->setEnabled(needsFile);
     }
     // A cache only loaded is never saved.
