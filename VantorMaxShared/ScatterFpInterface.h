@@ -10,6 +10,11 @@
 namespace Tulmar::Scatter {
 
 inline const Interface_ID SCATTER_FP_INTERFACE_ID(0x05784ade, 0x6ace5785);
+/// The class-level interface (GetInterface with GEOMOBJECT_CLASS_ID, the scatter's Class_ID and this id).
+inline const Interface_ID SCATTER_STATIC_FP_INTERFACE_ID(0x05784ade, 0x6ace5786);
+
+/// What a map reads of one scatter instance at shading time; made by the scatter, released through its class.
+struct InstancePrivateData;
 
 class FpInterface : public FPMixinInterface {
 public:
@@ -33,6 +38,16 @@ public:
     /// Fills `record` for instance `index` at `t`; false for an index out of range, another time, a record smaller
     /// than 8 bytes or a degenerate transform.
     virtual bool getInstanceTransform(int index, TimeValue t, InstanceRecord& record) = 0;
+    /// A new record of instance `index` at `t` (released with StaticFpInterface::releaseInstancePrivateData); null
+    /// for an index out of range or another time.
+    virtual InstancePrivateData* getInstancePrivateData(int index, TimeValue t) = 0;
+};
+
+class StaticFpInterface : public FPStaticInterface {
+public:
+    using FPStaticInterface::FPStaticInterface;
+    /// Frees a record of getInstancePrivateData; null is allowed.
+    virtual void releaseInstancePrivateData(InstancePrivateData* data) = 0;
 };
 
 inline FpInterface* scatterInterface(InterfaceServer* object) {

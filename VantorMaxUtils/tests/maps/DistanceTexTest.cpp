@@ -369,6 +369,7 @@ public:
         record.size = 64;
         return true;
     }
+    Scatter::InstancePrivateData* getInstancePrivateData(int, TimeValue) override { return nullptr; }
 
     std::vector<INode*> models;
     std::vector<Instance> instances;

@@ -195,17 +195,23 @@ FPStatus FakeHairExporter::_dispatch_fn(const FunctionID fid, TimeValue, FPValue
     return FPS_OK;
 }
 
-FakeMultiScatterModule::FakeMultiScatterModule()
-    : mModule(WinApiStandIn_RegisterModule(MultiScatter::MODULE_NAME, nullptr)) {
+FakeMultiScatterModule::FakeMultiScatterModule(const std::wstring& name, const std::string& missing)
+    : mModule(WinApiStandIn_RegisterModule(name.c_str(), nullptr)) {
     activeModule = this;
     exportFunction(mModule, "LibDescription", &multiScatterLibDescription);
     exportFunction(mModule, "LibNumberClasses", &multiScatterLibNumberClasses);
     exportFunction(mModule, "LibClassDesc", &multiScatterLibClassDesc);
     exportFunction(mModule, "LibVersion", &multiScatterLibVersion);
-    exportFunction(mModule, "calculateScatterProxy", &multiScatterCalculate);
-    exportFunction(mModule, "freeScatterProxy", &multiScatterFree);
-    exportFunction(mModule, "getScatterProxyCount", &multiScatterCount);
-    exportFunction(mModule, "getScatterProxy", &multiScatterProxies);
+    const std::pair<const char*, FARPROC> proxyFunctions[] = {
+        {"calculateScatterProxy", reinterpret_cast<FARPROC>(&multiScatterCalculate)},
+        {"freeScatterProxy", reinterpret_cast<FARPROC>(&multiScatterFree)},
+        {"getScatterProxyCount", reinterpret_cast<FARPROC>(&multiScatterCount)},
+        {"getScatterProxy", reinterpret_cast<FARPROC>(&multiScatterProxies)}};
+    for (const auto& [function, address] : proxyFunctions) {
+        if (missing != function) {
+            exportFunction(mModule, function, address);
+        }
+    }
 }
 
 FakeMultiScatterModule::~FakeMultiScatterModule() {
