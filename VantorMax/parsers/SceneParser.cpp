@@ -64,6 +64,9 @@ SceneParser::SceneParser(IRenderingCore& core, RenderParams& params, ReferenceMa
     , mOutput(output) {
     initMapConverter();
     installGeometryConversions(mConversions);
+    mConversions[NodeKind::OTHER_RENDERER_LIGHT] = [](SceneParser& parser, ParsedNode& entry, ::Object*) {
+        parser.parseForeignLight(entry);
+    };
     mConversions[NodeKind::HAIR_AND_FUR] = [](SceneParser& parser, ParsedNode& entry, ::Object*) {
         parser.parseHairFur(entry);
     };

@@ -32,6 +32,8 @@ class FluidObjectAccess;
 
 /// Whether the MultiScatter module with its four functions is loaded; searched for once per process.
 bool loadMultiScatterFunctions();
+/// The other renderer's directionality (0 to 1) as the emission's factor.
+f32 orvoDirectionalityFactor(f32 directionality);
 /// One of the two classes of the system's own scatter object.
 bool isOwnScatterClass(const Class_ID& id);
 class EmberonFdMediumParams;
@@ -113,6 +115,9 @@ public:
     /// Sends the node to its scatter bridge by the class of its object; false when the node also (or only) needs
     /// a plain entry.
     bool processScatterNode(INode* node, Stack<ParsedNode>& list);
+
+    /// The other renderer's light as emissive geometry of its shape.
+    void parseForeignLight(ParsedNode& entry);
 
     /// The strands of the node's Hair and Fur modifier, written by the plug-in and read back by the bridge, as one
     /// hair geometry with its instance and material.

@@ -280,13 +280,14 @@ ParamBlockDesc2& orvoLightBlock() {
                 d->AddParam(param, L"color", TYPE_RGBA, 0, 0).Default(Color(1.f, 1.f, 1.f));
                 break;
             case LIGHT_UNIT:
-                d->AddParam(param, L"unit", TYPE_INT, 0, 0).Default(0).Range(0, 4);
+                // Unit 5 and colour mode 2 are the plug-in's newer ones, which renderers may not know.
+                d->AddParam(param, L"unit", TYPE_INT, 0, 0).Default(0).Range(0, 5);
                 break;
             case LIGHT_TEXMAP:
                 d->AddParam(param, L"texmap", TYPE_TEXMAP, 0, 0);
                 break;
             case LIGHT_COLOR_MODE:
-                d->AddParam(param, L"colorMode", TYPE_INT, 0, 0).Default(0).Range(0, 1);
+                d->AddParam(param, L"colorMode", TYPE_INT, 0, 0).Default(0).Range(0, 2);
                 break;
             case LIGHT_EMISSION_SWITCH:
             case LIGHT_INVISIBLE:
