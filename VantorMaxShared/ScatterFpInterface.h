@@ -5,16 +5,22 @@
 
 #include "max.h"
 
+#include "tulmar/core/SharedPtr.h"
 #include "tulmar/core/Types.h"
 
 namespace Tulmar::Scatter {
 
-inline const Interface_ID SCATTER_FP_INTERFACE_ID(0x05784ade, 0x6ace5785);
-/// The class-level interface (GetInterface with GEOMOBJECT_CLASS_ID, the scatter's Class_ID and this id).
-inline const Interface_ID SCATTER_STATIC_FP_INTERFACE_ID(0x05784ade, 0x6ace5786);
+class StrewCore;
 
-/// What a map reads of one scatter instance at shading time; made by the scatter, released through its class.
-struct InstancePrivateData;
+/// One instance of a finished result, held for a later read: the result it belongs to stays alive with the
+/// handle, and the object's handle answers null once the scatter object is gone.
+struct InstancePrivateData {
+    SharedPtr<const StrewCore> core;
+    AnimHandle object = 0;
+    i32 index = -1;
+};
+
+inline const Interface_ID SCATTER_FP_INTERFACE_ID(0x05784ade, 0x6ace5785);
 
 class FpInterface : public FPMixinInterface {
 public:
@@ -38,16 +44,8 @@ public:
     /// Fills `record` for instance `index` at `t`; false for an index out of range, another time, a record smaller
     /// than 8 bytes or a degenerate transform.
     virtual bool getInstanceTransform(int index, TimeValue t, InstanceRecord& record) = 0;
-    /// A new record of instance `index` at `t` (released with StaticFpInterface::releaseInstancePrivateData); null
-    /// for an index out of range or another time.
-    virtual InstancePrivateData* getInstancePrivateData(int index, TimeValue t) = 0;
-};
-
-class StaticFpInterface : public FPStaticInterface {
-public:
-    using FPStaticInterface::FPStaticInterface;
-    /// Frees a record of getInstancePrivateData; null is allowed.
-    virtual void releaseInstancePrivateData(InstancePrivateData* data) = 0;
+    /// Instance `index` of the result computed for `t`; empty for an index out of range or another time.
+    virtual SharedPtr<InstancePrivateData> getInstance(int /*index*/, TimeValue /*t*/) { return nullptr; }
 };
 
 inline FpInterface* scatterInterface(InterfaceServer* object) {

@@ -46,7 +46,6 @@ public:
         record.size = 64;
         return index >= 0 && index < INSTANCES;
     }
-    Scatter::InstancePrivateData* getInstancePrivateData(int, TimeValue) override { return nullptr; }
     static Matrix3 transformOf(const int index) {
         Matrix3 tm;
         tm.SetTrans(Point3(float(index), 0.f, 0.f));

@@ -8,10 +8,6 @@
 
 namespace Tulmar::Vantor {
 
-VANTOR_PENDING SharedPtr<ISceneLookup> getSceneLookup(VantorMax&) {
-    return nullptr;
-}
-
 VANTOR_PENDING bool applyLightMixToScene(i32, const Stack<Rgb>&, f32) {
     return false;
 }
@@ -24,33 +20,13 @@ VANTOR_PENDING void registerBitmap(Bitmap* bitmap, const String& name, const Wea
     }
 }
 
-VANTOR_PENDING RendParamDlg* createRenderSetupDialog(IRendParams*, BOOL, VantorMax&) {
-    return nullptr;
-}
-
-VANTOR_PENDING void renderSetupPropertyChanged(RendParamDlg&, i32) {}
-
-VANTOR_PENDING void updateRenderSetupVisibility(RendParamDlg&) {}
-
-VANTOR_PENDING void updateAllRenderSetupRollouts(RendParamDlg&) {}
-
 VANTOR_PENDING void showLightMixSetupDialog(VantorMax&, HWND) {}
-
-VANTOR_PENDING void commitRenderSetupDialog() {}
-
-VANTOR_PENDING ITabDialogObject* renderSetupTabObject() {
-    return nullptr;
-}
 
 VANTOR_PENDING Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
     return NONE;
 }
 
 VANTOR_PENDING void setupCustomMtlPreview(IRenderingCore&) {}
-
-VANTOR_PENDING void sendRenderBeginTelemetry(Telemetry::RenderProtocol&, const IMaxSettings&, const RenderParams&) {}
-
-VANTOR_PENDING void sendRenderEndTelemetry(Telemetry::RenderProtocol&, i32) {}
 
 VANTOR_PENDING void showListerDialog(HWND, i32) {}
 

@@ -3,6 +3,7 @@
 #include "VantorMax/core/LogFunctions.h"
 #include "VantorMax/core/RenderParams.h"
 #include "VantorMax/parsers/GeometryExport.h"
+#include "VantorMax/parsers/LightNodes.h"
 #include "VantorMax/parsers/MaterialSlots.h"
 #include "VantorMax/parsers/MtlConverterSteps.h"
 #include "VantorMax/parsers/MtlParamReader.h"
@@ -223,6 +224,7 @@ void SceneParser::parseForeignLight(ParsedNode& entry) {
         emission.set(emission.directionality, directionality);
         emission.set(emission.twoSided, twoSided);
         emission.set(emission.visibleInCaustics, caustics);
+        emission.set(emission.excludeList, getScriptedLightExcludeList(node));
     });
     RayVisibility visibility = visibilityOf(*node, t);
     visibility.direct = visibility.direct && !readPblockInt(pb, LIGHT_INVISIBLE, t);

@@ -1,5 +1,6 @@
 #include "VantorMax/parsers/DisplacementCollection.h"
 #include "VantorMax/parsers/MaterialFactory.h"
+#include "VantorMax/parsers/MtlConverterSteps.h"
 
 #include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxUtils/DisplacementMod/DisplacementMod.h"
@@ -30,7 +31,7 @@ MtlState buildNodeDisplacement(INode* node, ::Mtl* material, ::Mtl* displacement
     if (std::abs(state.displacement.minLevel) < NO_LEVEL && std::abs(state.displacement.maxLevel) < NO_LEVEL) {
         state.displacement.map = nullptr;
     }
-    state.visibility = visibilityOf(*node, t);
+    state.visibility = nodeRayVisibility(*node, t);
     return state;
 }
 

@@ -92,11 +92,8 @@ ParsedNode& SceneParser::appendInstance(Stack<ParsedNode>& list, INode* source, 
 }
 
 void SceneParser::processScatter(INode* node, Stack<ParsedNode>& list) {
-    ::Object* const object = node->GetObjectRef();
-    auto* const scatter = Scatter::scatterInterface(object);
-    auto* const owner = static_cast<Scatter::StaticFpInterface*>(
-        GetInterface(GEOMOBJECT_CLASS_ID, object->ClassID(), Scatter::SCATTER_STATIC_FP_INTERFACE_ID));
-    if (scatter == nullptr || owner == nullptr) {
+    auto* const scatter = Scatter::scatterInterface(node->GetObjectRef());
+    if (scatter == nullptr) {
         return;
     }
     const TimeValue t = time();
@@ -113,15 +110,14 @@ void SceneParser::processScatter(INode* node, Stack<ParsedNode>& list) {
         if (source == nullptr) {
             continue;
         }
-        Scatter::InstancePrivateData* const data = scatter->getInstancePrivateData(i, t);
         ParsedNode& entry = appendInstance(list, source, AnimatedType<AffineTm>(toAffineTm(record.transform)),
                                            detailsFrom(source, node, i));
-        entry.instance->instanceData = SharedPtr<OpaqueHandle>(
-            new OpaqueHandle(data, OpaqueHandle::typeHash<Scatter::InstancePrivateData>()),
-            [owner](OpaqueHandle* handle) {
-                owner->releaseInstancePrivateData(static_cast<Scatter::InstancePrivateData*>(handle->pointer()));
-                delete handle;
-            });
+        // The handle keeps the instance's record (and the result it belongs to) until its last copy goes.
+        if (const SharedPtr<Scatter::InstancePrivateData> data = scatter->getInstance(i, t)) {
+            entry.instance->instanceData = SharedPtr<OpaqueHandle>(
+                new OpaqueHandle(data.get(), OpaqueHandle::typeHash<Scatter::InstancePrivateData>()),
+                [data](OpaqueHandle* handle) { delete handle; });
+        }
     }
 }
 

@@ -10,8 +10,15 @@
 #include "VantorMax/core/WaitWhileBusy.h"
 #include "VantorMax/maxApi/ReferenceManager.h"
 #include "VantorMax/parsers/GeometryExport.h"
+#include "VantorMax/parsers/LightNodes.h"
+#include "VantorMax/parsers/MaxAtmospheric.h"
+#include "VantorMax/parsers/SunNodes.h"
 #include "VantorMax/parsers/ParserSettings.h"
 #include "VantorMax/parsers/SceneParserTables.h"
+#include "VantorMax/parsers/ParticleFlowExport.h"
+#include "VantorMax/parsers/SpecialNodeExport.h"
+#include "VantorMax/parsers/StorageOutput.h"
+#include "VantorMax/parsers/VolumeGridExport.h"
 
 #include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxShared/maps/AttributeKeys.h"
@@ -64,6 +71,11 @@ SceneParser::SceneParser(IRenderingCore& core, RenderParams& params, ReferenceMa
     , mOutput(output) {
     initMapConverter();
     installGeometryConversions(mConversions);
+    installLightConversions(mConversions);
+    installSunConversion(mConversions);
+    installVolumeGridConversion(mConversions);
+    installSpecialNodeConversions(mConversions, mParams);
+    installParticleFlowConversion(mConversions);
     mConversions[NodeKind::OTHER_RENDERER_LIGHT] = [](SceneParser& parser, ParsedNode& entry, ::Object*) {
         parser.parseForeignLight(entry);
     };
@@ -269,11 +281,12 @@ void SceneParser::parseScene(OrderedNodes changed, std::set<INode*> moved, std::
 
     mZeroScaleNodes.clear();
     mFumeFxReported.clear();
+    attachStorageOutput(mOutput, mCore);
     convertGroups(groups);
     parseNodes(serial);
     reportZeroScale();
 
-    scene().clearAtmospherics();
+    exportAtmospherics(*this);
     mZeroScaleNodes.clear();
     exportSceneWideItems();
     mEntryCounter = i32(u32(mEntryCounter) + u32(mEntries.size()));

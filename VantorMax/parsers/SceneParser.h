@@ -145,7 +145,10 @@ public:
     SimpleLock& parserLock() { return mParserLock; }
     IRenderingCore& core() { return mCore; }
     RenderParams& params() { return mParams; }
+    ReferenceManager& references() { return mReferences; }
     IScene& scene() { return *mCore.getScene(); }
+    /// The render output bitmap; null for a render without one.
+    Bitmap* output() const { return mOutput; }
     i32 entryCounter() const { return mEntryCounter; }
     /// For a render that resumes numbering (and tests of the wrap).
     void setEntryCounter(const i32 value) { mEntryCounter = value; }

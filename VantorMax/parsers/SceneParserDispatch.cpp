@@ -8,6 +8,8 @@
 
 #include "VantorMaxShared/maps/AttributeKeys.h"
 
+#include "maxsdk/Exceptions.h"
+
 #include <exception>
 
 namespace Tulmar::Vantor {

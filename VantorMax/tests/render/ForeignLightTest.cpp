@@ -4,6 +4,7 @@
 
 #include "maxsdk/ForeignPluginFakes.h"
 #include "maxsdk/InterfaceToneOp.h"
+#include "maxsdk/MaxScript.h"
 #include "maxsdk/ObjectTri.h"
 
 #include <cmath>
@@ -190,6 +191,21 @@ TEST_F(ForeignLightTest, AFailedConversionTakesItsGroupOutOfTheScene) {
     light->setGeometry(new FailingGeometry());
     EXPECT_THROW(convert(), std::runtime_error);
     EXPECT_TRUE(mParser->scene().geometryGroups().empty());
+}
+
+TEST_F(ForeignLightTest, TheEmissionExcludesWhatTheLightsOwnListsName) {
+    INode* const lit = addNode(L"Lit", CreateNewTriObject());
+    Tab<INode*> nodes;
+    nodes.Append(1, const_cast<INode**>(&lit));
+    FPValue list;
+    list.Load(TYPE_INODE_TAB_BV, &nodes);
+    const std::wstring find = L"l = maxOps.getNodeByHandle " + std::to_wstring(node->GetHandle()) + L"\n";
+    MaxStandIn::setScriptResult((find + L"l.includeList").c_str(), list);
+    const EmissionData emission = emissionOf(*convert());
+    const ExcludedNodes excluded = emission.get(emission.excludeList);
+    EXPECT_TRUE(excluded.include);
+    EXPECT_EQ(excluded.nodes, Stack<OpaqueHandle>{OpaqueHandle::of(lit)});
+    MaxStandIn::resetScripts();
 }
 
 /// A light whose class is missing from this 3ds Max.

@@ -1,8 +1,11 @@
 #include "VantorMax/tests/render/ParserFixture.h"
 #include "VantorMax/tests/support/TestScenes.h"
 
+#include "VantorMax/core/RenderParams.h"
+
 #include "VantorMaxShared/ScatterFpInterface.h"
 
+#include "maxsdk/Controller.h"
 #include "maxsdk/ForeignPluginFakes.h"
 #include "maxsdk/ObjectTri.h"
 #include "maxsdk/StdMtls.h"
@@ -25,8 +28,8 @@ public:
     const MCHAR* Category() override { return L""; }
 };
 
-/// The system's scatter as its published interfaces show it: instance i places model `models[i]` (-1: no
-/// instance) one unit further along x, with a private record the class releases.
+/// The system's scatter as its published interface shows it: instance i places model `models[i]` (-1: no
+/// instance) one unit further along x, with a private record it is told about when it goes.
 class OwnScatter final : public GeomObject, public Scatter::FpInterface {
 public:
     Class_ID ClassID() override { return OWN_SCATTER_CLASS_ID; }
@@ -51,22 +54,19 @@ public:
         record.transform = TransMatrix(Point3(f32(index), 0.f, 0.f));
         return true;
     }
-    Scatter::InstancePrivateData* getInstancePrivateData(const int index, TimeValue) override {
-        return reinterpret_cast<Scatter::InstancePrivateData*>(&records[size_t(index)]);
+    SharedPtr<Scatter::InstancePrivateData> getInstance(const int index, TimeValue) override {
+        auto* const data = new Scatter::InstancePrivateData();
+        data->index = index;
+        return SharedPtr<Scatter::InstancePrivateData>(data, [this](Scatter::InstancePrivateData* released) {
+            releasedIndices.push_back(released->index);
+            delete released;
+        });
     }
 
     std::vector<INode*> sources;
     std::vector<int> models;
-    std::vector<int> records = std::vector<int>(8);
+    std::vector<int> releasedIndices;
     TimeValue updatedAt = -1;
-};
-
-class OwnScatterClass final : public Scatter::StaticFpInterface {
-public:
-    explicit OwnScatterClass(ClassDesc* owner)
-        : StaticFpInterface(Scatter::SCATTER_STATIC_FP_INTERFACE_ID, L"ScatterClass", 0, owner, 0) {}
-    void releaseInstancePrivateData(Scatter::InstancePrivateData* data) override { released.push_back(data); }
-    std::vector<Scatter::InstancePrivateData*> released;
 };
 
 Rgb wire(const INode* node) {
@@ -103,8 +103,6 @@ protected:
 };
 
 TEST_F(ScatterBridgesTest, TheOwnScatterGivesItsComputedInstancesWithTheirPrivateData) {
-    PluginDesc<OWN_SCATTER_CLASS_ID> desc;
-    OwnScatterClass scatterClass(&desc);
     auto* const scatter = new OwnScatter();
     scatter->sources = {source};
     scatter->models = {0, -1, 0};
@@ -121,15 +119,15 @@ TEST_F(ScatterBridgesTest, TheOwnScatterGivesItsComputedInstancesWithTheirPrivat
     EXPECT_EQ(last.instance->material, sourceMaterial);
     EXPECT_EQ(last.instance->wireColor, wire(source));
     ASSERT_TRUE(last.instance->instanceData);
-    EXPECT_TRUE(last.instance->instanceData->holds<Scatter::InstancePrivateData>());
+    ASSERT_TRUE(last.instance->instanceData->holds<Scatter::InstancePrivateData>());
+    EXPECT_EQ(last.instance->instanceData->get<Scatter::InstancePrivateData>()->index, 2);
 
-    // The record goes back to the scatter when the last copy of its handle goes.
+    // A record goes back to the scatter when the last copy of its handle goes.
     SharedPtr<OpaqueHandle> kept = last.instance->instanceData;
     list.clear();
-    EXPECT_EQ(scatterClass.released.size(), 1u);
+    EXPECT_EQ(scatter->releasedIndices, std::vector<int>{0});
     kept = nullptr;
-    ASSERT_EQ(scatterClass.released.size(), 2u);
-    EXPECT_EQ(scatterClass.released[1], scatter->getInstancePrivateData(2, 160));
+    EXPECT_EQ(scatter->releasedIndices, (std::vector<int>{0, 2}));
 }
 
 TEST_F(ScatterBridgesTest, ForestItemsArePlacedInTheForestNodeWithTheirOwnIdAndColour) {
@@ -168,6 +166,22 @@ TEST_F(ScatterBridgesTest, ForestItemsArePlacedInTheForestNodeWithTheirOwnIdAndC
     EXPECT_EQ(first.instance->instanceIndex, 1);
     EXPECT_EQ(first.instance->sourceNode, node);
     EXPECT_EQ(list[1].instance->material, material);
+
+    // A moving Forest keeps its motion samples, each composed with the item's placement.
+    auto* const position = dynamic_cast<KeyedControl*>(node->GetTMController()->GetPositionController());
+    ASSERT_NE(position, nullptr);
+    position->restore(Point4(), {{-160, Point4(0.f, 0.f, 0.f, 0.f)}, {160, Point4(16.f, 0.f, 0.f, 0.f)}});
+    RenderParams::MotionBlur& blur = mParams.motionBlur;
+    blur.geometryBlur = true;
+    blur.transformSegments = 2;
+    blur.intervalStart = 0;
+    blur.intervalEnd = 160;
+    list.clear();
+    mParser->processForestPack(node, list);
+    ASSERT_EQ(list.size(), 2);
+    const AnimatedType<AffineTm>& samples = *list[0].transformOverride;
+    ASSERT_EQ(samples.sampleCount(), 3);
+    EXPECT_EQ(samples[2].translationPart(), Pos(17.f, 0.f, 0.f));
 }
 
 TEST_F(ScatterBridgesTest, HostedScatterComposesBothInstanceMatricesWithTheHost) {

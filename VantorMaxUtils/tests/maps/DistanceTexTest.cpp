@@ -369,7 +369,6 @@ public:
         record.size = 64;
         return true;
     }
-    Scatter::InstancePrivateData* getInstancePrivateData(int, TimeValue) override { return nullptr; }
 
     std::vector<INode*> models;
     std::vector<Instance> instances;

@@ -181,6 +181,17 @@ public:
     using GeomObject::GetInterface;
 };
 
+/// The instancer plug-in's class descriptor, whose interfaces a FakeInstancerClass joins.
+class FakeInstancerDesc : public ClassDesc2 {
+public:
+    int IsPublic() override { return 0; }
+    void* Create(BOOL) override { return static_cast<Animatable*>(new FakeInstancer()); }
+    const MCHAR* ClassName() override { return L"Instancer"; }
+    SClass_ID SuperClassID() override { return GEOMOBJECT_CLASS_ID; }
+    Class_ID ClassID() override { return INSTANCER_PLUGIN_CLASS_ID; }
+    const MCHAR* Category() override { return L""; }
+};
+
 /// The instancer class's interface, listed with `owner`'s interfaces: copies the elements of the
 /// node's FakeInstancer at BeginRender and drops them at EndRender, recording both ("BeginRender
 /// 160", "EndRender").
