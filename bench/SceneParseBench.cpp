@@ -1,5 +1,6 @@
 // The scene parse of large meshes with its parallel conversion against the same parse with multithreaded parsing
-// off, and the smoothing-group normals of a mesh against a plain loop over its flat face normals.
+// off, the smoothing-group normals of a mesh against a plain loop over its flat face normals, and the Forest Pack
+// bridge against a plain loop filling the same entries.
 #include "VantorMax/core/MaxEnvironment.h"
 #include "VantorMax/core/PluginServices.h"
 #include "VantorMax/core/RenderParams.h"
@@ -7,12 +8,15 @@
 #include "VantorMax/maxApi/ReferenceManager.h"
 #include "VantorMax/maxApi/VantorMax.h"
 #include "VantorMax/parsers/MeshNormalsCalculator.h"
+#include "VantorMax/parsers/NodeConversionHelpers.h"
 #include "VantorMax/parsers/NodeAttributes.h"
 #include "VantorMax/parsers/SceneParser.h"
 #include "VantorMax/tests/support/TestApplicationContext.h"
 
 #include "VantorMaxShared/maps/AttributeKeys.h"
 
+#include "maxsdk/Controller.h"
+#include "maxsdk/ForeignPluginFakes.h"
 #include "maxsdk/ObjectTri.h"
 
 #include "tulmar/thread/MainThread.h"
@@ -271,5 +275,112 @@ void BM_FlatFaceNormals(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * mesh.getNumFaces());
 }
 BENCHMARK(BM_FlatFaceNormals)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+constexpr i32 FOREST_ITEMS = 1000000;
+
+class ForestDesc final : public ClassDesc2 {
+public:
+    int IsPublic() override { return 0; }
+    void* Create(BOOL) override { return nullptr; }
+    const MCHAR* ClassName() override { return L"Forest"; }
+    SClass_ID SuperClassID() override { return GEOMOBJECT_CLASS_ID; }
+    Class_ID ClassID() override { return ForestPack::FOREST_CLASS_ID; }
+    const MCHAR* Category() override { return L""; }
+};
+
+/// One Forest node of 1 000 000 items of one source, moving over the shutter so that it has 3 transform samples.
+struct ForestScene {
+    ForestDesc desc;
+    MaxStandIn::FakeGeomPluginClass forestClass{FOREST_CLASS_INTERFACE_ID, &desc, 1};
+    MaxStandIn::FakeForest* forest = nullptr;
+    INode* node = nullptr;
+};
+
+ForestScene& forestScene() {
+    static ForestScene scene;
+    ParseEnvironment& env = environment();
+    if (env.useScene("forest")) {
+        INode* const source = GetCOREInterface()->CreateObjectNode(CreateNewTriObject());
+        scene.forest = new MaxStandIn::FakeForest();
+        scene.forest->items.resize(FOREST_ITEMS);
+        for (i32 i = 0; i < FOREST_ITEMS; ++i) {
+            ForestPack::RenderItem& item = scene.forest->items[size_t(i)];
+            item.tm = PluginMatrix::from(TransMatrix(Point3(f32(i % 1000), f32(i / 1000), 0.f)));
+            item.node = source;
+            item.id = u32(i);
+        }
+        scene.node = GetCOREInterface()->CreateObjectNode(scene.forest);
+        auto* const position = dynamic_cast<KeyedControl*>(scene.node->GetTMController()->GetPositionController());
+        position->restore(Point4(), {{0, Point4(0.f, 0.f, 0.f, 0.f)}, {160, Point4(16.f, 0.f, 0.f, 0.f)}});
+    }
+    return scene;
+}
+
+/// The render's motion blur over [0, 160] in two segments while a benchmark runs.
+class ShutterOverTheFrame {
+public:
+    explicit ShutterOverTheFrame(RenderParams& params)
+        : mParams(params)
+        , mSaved(params.motionBlur) {
+        mParams.motionBlur.geometryBlur = true;
+        mParams.motionBlur.transformSegments = 2;
+        mParams.motionBlur.intervalStart = 0;
+        mParams.motionBlur.intervalEnd = 160;
+    }
+    ~ShutterOverTheFrame() { mParams.motionBlur = mSaved; }
+
+private:
+    RenderParams& mParams;
+    RenderParams::MotionBlur mSaved;
+};
+
+/// Target: entries per second within 2× of BM_ForestPlainLoop's, in the same run.
+void BM_ForestPackBridge(benchmark::State& state) {
+    ForestScene& forest = forestScene();
+    ParseEnvironment& env = environment();
+    const ShutterOverTheFrame shutter(env.params);
+    SharedPtr<IRenderingCore> core = Core::createInstance(makeShared<SimpleSettings>(), nullptr, u"Bench");
+    ReferenceManager::Arguments arguments;
+    arguments.sceneRoot = env.params.sceneRoot;
+    arguments.settings = &env.params.getSettings();
+    arguments.core = core.get();
+    ReferenceManager* const references = new ReferenceManager(arguments);
+    {
+        SceneParser parser(*core, env.params, *references, nullptr);
+        for (auto _ : state) {
+            Stack<ParsedNode> entries;
+            parser.processForestPack(forest.node, entries);
+            benchmark::DoNotOptimize(entries.data());
+        }
+    }
+    references->DeleteThis();
+    state.SetItemsProcessed(state.iterations() * FOREST_ITEMS);
+}
+BENCHMARK(BM_ForestPackBridge)->Unit(benchmark::kMillisecond);
+
+/// The floor: the same composed transforms into reserved entries.
+void BM_ForestPlainLoop(benchmark::State& state) {
+    ForestScene& forest = forestScene();
+    const AnimatedType<AffineTm> samples(Stack<AffineTm>{AffineTm::translation(Dir(0.f, 0.f, 0.f)),
+                                                          AffineTm::translation(Dir(8.f, 0.f, 0.f)),
+                                                          AffineTm::translation(Dir(16.f, 0.f, 0.f))});
+    for (auto _ : state) {
+        Stack<ParsedNode> entries;
+        entries.reserve(FOREST_ITEMS);
+        for (i32 i = 0; i < FOREST_ITEMS; ++i) {
+            const ForestPack::RenderItem& item = forest.forest->items[size_t(i)];
+            ParsedNode& entry = entries.push(ParsedNode(item.node, i));
+            entry.transformOverride =
+                AnimatedType<AffineTm>(appendInstanceTransforms(samples, toAffineTm(item.tm.toMatrix3())));
+        }
+        benchmark::DoNotOptimize(entries.data());
+    }
+    state.SetItemsProcessed(state.iterations() * FOREST_ITEMS);
+}
+BENCHMARK(BM_ForestPlainLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace

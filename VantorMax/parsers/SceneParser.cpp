@@ -76,6 +76,9 @@ SceneParser::SceneParser(IRenderingCore& core, RenderParams& params, ReferenceMa
     installVolumeGridConversion(mConversions);
     installSpecialNodeConversions(mConversions, mParams);
     installParticleFlowConversion(mConversions);
+    mConversions[NodeKind::OTHER_RENDERER_LIGHT] = [](SceneParser& parser, ParsedNode& entry, ::Object*) {
+        parser.parseForeignLight(entry);
+    };
     mConversions[NodeKind::HAIR_AND_FUR] = [](SceneParser& parser, ParsedNode& entry, ::Object*) {
         parser.parseHairFur(entry);
     };
@@ -264,7 +267,7 @@ void SceneParser::parseScene(OrderedNodes changed, std::set<INode*> moved, std::
     std::stable_sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
 
     mEntries.clear();
-    collectPlainEntries(nodes);
+    collectPlainEntries(nodes, multiScatterAffected);
 
     IMaxSettings& settings = mParams.getSettings();
     const bool multithreaded = readParserSetting(settings, SettingId::MULTITHREADED_PARSING, true).asBool();
@@ -292,18 +295,38 @@ void SceneParser::parseScene(OrderedNodes changed, std::set<INode*> moved, std::
     }
 }
 
-void SceneParser::collectPlainEntries(const std::vector<std::pair<INode*, i32>>& nodes) {
+void SceneParser::collectPlainEntries(const std::vector<std::pair<INode*, i32>>& nodes,
+                                      const bool multiScatterAffected) {
     mEntries.reserve(i32(nodes.size()));
+    bool multiScatterSeen = false;
     for (const auto& [node, order] : nodes) {
         if (::Object* const object = node->GetObjectRef();
             object != nullptr && object->ClassID() == MULTISCATTER_CLASS_ID) {
             mRegistry.markMultiScatterNode(Animatable::GetHandleByAnim(node));
+            multiScatterSeen = true;
         }
-        if (!isNodeRendered(node)) {
+        if (!isNodeRendered(node) || collectScatterEntries(node)) {
             continue;
         }
         mEntries.push(ParsedNode(node, mEntryCounter));
         mEntryCounter = i32(u32(mEntryCounter) + 1u);
+    }
+    if ((multiScatterSeen || multiScatterAffected) && loadMultiScatterFunctions()) {
+        processMultiscatter(mEntries);
+    }
+}
+
+bool SceneParser::collectScatterEntries(INode* node) {
+    const i32 before = mEntries.size();
+    try {
+        return processScatterNode(node, mEntries);
+    } catch (...) {
+        // What a failing bridge appended is dropped with it; the parse goes on with the other nodes.
+        while (mEntries.size() > before) {
+            mEntries.pop();
+        }
+        reportConversionFailure(node, std::current_exception());
+        return true;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 
 #include "max.h"
+#include "maxsdk/ForeignPlugins.h"
 
 #include "tulmar/core/Stack.h"
 #include "tulmar/thread/Locks.h"
@@ -28,6 +29,13 @@ namespace Tulmar::Vantor {
 class RenderParams;
 class ReferenceManager;
 class FluidObjectAccess;
+
+/// Whether the MultiScatter module with its four functions is loaded; searched for once per process.
+bool loadMultiScatterFunctions();
+/// The other renderer's directionality (0 to 1) as the emission's factor.
+f32 orvoDirectionalityFactor(f32 directionality);
+/// One of the two classes of the system's own scatter object.
+bool isOwnScatterClass(const Class_ID& id);
 class EmberonFdMediumParams;
 
 /// The materials of one entry: a handle, a state and a displacement per material slot.
@@ -91,6 +99,26 @@ public:
     /// The default lights of a material-editor render and the global volume material, at the end of every parse.
     void exportSceneWideItems();
 
+    // Scatter objects, the system's own and other firms': each appends an entry per instance to `list`.
+    void processScatter(INode* node, Stack<ParsedNode>& list);
+    void processForestPack(INode* node, Stack<ParsedNode>& list);
+    void processHostedScatter(INode* node, Stack<ParsedNode>& list);
+    void processNeatScatter(INode* node, Stack<ParsedNode>& list);
+    void processSiNiDisperse(INode* node, Stack<ParsedNode>& list);
+    void processSiNiScatter(INode* node, Stack<ParsedNode>& list);
+    void processSiNiClone(INode* node, Stack<ParsedNode>& list);
+    /// The three SiNi instancers: the interface `id` and how it names source `i`.
+    void processSiNi(INode* node, Stack<ParsedNode>& list, const Interface_ID& id,
+                     const Function<INode*(SiNiInstancer::RenderFP&, int)>& sourceAt);
+    /// The instances of every MultiScatter object, once the module's functions were loaded.
+    void processMultiscatter(Stack<ParsedNode>& list);
+    /// Sends the node to its scatter bridge by the class of its object; false when the node also (or only) needs
+    /// a plain entry.
+    bool processScatterNode(INode* node, Stack<ParsedNode>& list);
+
+    /// The other renderer's light as emissive geometry of its shape.
+    void parseForeignLight(ParsedNode& entry);
+
     /// The strands of the node's Hair and Fur modifier, written by the plug-in and read back by the bridge, as one
     /// hair geometry with its instance and material.
     void parseHairFur(ParsedNode& entry);
@@ -140,7 +168,12 @@ private:
 
     void removeNode(AnimHandle handle, std::set<AnimHandle>& target);
     bool passesFilter(INode* node) const;
-    void collectPlainEntries(const std::vector<std::pair<INode*, i32>>& nodes);
+    /// The node list: plain entries and the instances of scatter objects.
+    void collectPlainEntries(const std::vector<std::pair<INode*, i32>>& nodes, bool multiScatterAffected);
+    /// The scatter bridge of a node, its failure reported with the node; false when the node needs a plain entry.
+    bool collectScatterEntries(INode* node);
+    ParsedNode& appendInstance(Stack<ParsedNode>& list, INode* source, AnimatedType<AffineTm> transform,
+                               InstanceDetails details);
     void prepareEntries(std::set<INode*>& serialNodes, bool multithreaded, Stack<Stack<i32>>& groups,
                         Stack<i32>& serial);
     void convertGroups(const Stack<Stack<i32>>& groups);

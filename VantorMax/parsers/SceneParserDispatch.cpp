@@ -37,6 +37,7 @@ const ClassRow ROWS_AFTER_LIGHTS[] = {
     {Class_ID(0x3fd938d0, 0x69a6747f), NodeKind::FLUID}, {Class_ID(0x7a100fac, 0x92fb1bcc), NodeKind::FLUID},
     {Class_ID(0x2ccd1923, 0x342e7058), NodeKind::FLUID}, {Class_ID(0x560dea7e, 0x16c414c4), NodeKind::VOLUME_GRID}};
 const Class_ID FUMEFX_CLASS_ID(0x35cb3c1b, 0x56b616b1);
+const Class_ID MISSING_LIGHT_CLASS_ID(0xffffffff, 0);
 const Class_ID STRANDS_CLASS_ID(0x65c071fc, 0x27dc3eb0);
 const Class_ID ELEMENTS_CLASS_ID(0x596c46de, 0x49056d4a);
 const Class_ID PROXY_CLASS_ID(0x2b0264bc, 0x05ec07f5);
@@ -68,7 +69,8 @@ Optional<NodeKind> entryKind(const NodeConversions& conversions, INode* node, ::
         return row;
     }
     if (superClass == LIGHT_CLASS_ID) {
-        return NodeKind::MAX_LIGHT;
+        // A light of a missing class, as scenes of the other renderer leave them.
+        return id == MISSING_LIGHT_CLASS_ID ? NodeKind::OTHER_RENDERER_LIGHT : NodeKind::MAX_LIGHT;
     }
     return findRow(ROWS_AFTER_LIGHTS, id);
 }

@@ -425,12 +425,14 @@ public:
 
 /// "MultiScatter.dlo" as a fake module of the Windows API stand-in, while the fake lives: the
 /// plug-in entry points (no classes) and the four proxy functions, which answer `proxies` and
-/// record their calls ("Calculate 160", "Count", "Proxies", "Free"). One at a time.
+/// record their calls ("Calculate 160", "Count", "Proxies", "Free"). One at a time. A module of
+/// another name, or one that leaves the proxy function `missing` out, can be made as well.
 class FakeMultiScatterModule : public CallLog {
 public:
     std::vector<MultiScatter::Proxy> proxies;
 
-    FakeMultiScatterModule();
+    explicit FakeMultiScatterModule(const std::wstring& name = MultiScatter::MODULE_NAME,
+                                    const std::string& missing = {});
     ~FakeMultiScatterModule();
     FakeMultiScatterModule(const FakeMultiScatterModule&) = delete;
     FakeMultiScatterModule& operator=(const FakeMultiScatterModule&) = delete;

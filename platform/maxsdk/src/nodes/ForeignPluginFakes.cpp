@@ -195,17 +195,23 @@ FPStatus FakeHairExporter::_dispatch_fn(const FunctionID fid, TimeValue, FPValue
     return FPS_OK;
 }
 
-FakeMultiScatterModule::FakeMultiScatterModule()
-    : mModule(WinApiStandIn_RegisterModule(MultiScatter::MODULE_NAME, nullptr)) {
+FakeMultiScatterModule::FakeMultiScatterModule(const std::wstring& name, const std::string& missing)
+    : mModule(WinApiStandIn_RegisterModule(name.c_str(), nullptr)) {
     activeModule = this;
     exportFunction(mModule, "LibDescription", &multiScatterLibDescription);
     exportFunction(mModule, "LibNumberClasses", &multiScatterLibNumberClasses);
     exportFunction(mModule, "LibClassDesc", &multiScatterLibClassDesc);
     exportFunction(mModule, "LibVersion", &multiScatterLibVersion);
-    exportFunction(mModule, "calculateScatterProxy", &multiScatterCalculate);
-    exportFunction(mModule, "freeScatterProxy", &multiScatterFree);
-    exportFunction(mModule, "getScatterProxyCount", &multiScatterCount);
-    exportFunction(mModule, "getScatterProxy", &multiScatterProxies);
+    const std::pair<const char*, FARPROC> proxyFunctions[] = {
+        {"calculateScatterProxy", reinterpret_cast<FARPROC>(&multiScatterCalculate)},
+        {"freeScatterProxy", reinterpret_cast<FARPROC>(&multiScatterFree)},
+        {"getScatterProxyCount", reinterpret_cast<FARPROC>(&multiScatterCount)},
+        {"getScatterProxy", reinterpret_cast<FARPROC>(&multiScatterProxies)}};
+    for (const auto& [function, address] : proxyFunctions) {
+        if (missing != function) {
+            exportFunction(mModule, function, address);
+        }
+    }
 }
 
 FakeMultiScatterModule::~FakeMultiScatterModule() {
@@ -274,13 +280,14 @@ ParamBlockDesc2& orvoLightBlock() {
                 d->AddParam(param, L"color", TYPE_RGBA, 0, 0).Default(Color(1.f, 1.f, 1.f));
                 break;
             case LIGHT_UNIT:
-                d->AddParam(param, L"unit", TYPE_INT, 0, 0).Default(0).Range(0, 4);
+                // Unit 5 and colour mode 2 are the plug-in's newer ones, which renderers may not know.
+                d->AddParam(param, L"unit", TYPE_INT, 0, 0).Default(0).Range(0, 5);
                 break;
             case LIGHT_TEXMAP:
                 d->AddParam(param, L"texmap", TYPE_TEXMAP, 0, 0);
                 break;
             case LIGHT_COLOR_MODE:
-                d->AddParam(param, L"colorMode", TYPE_INT, 0, 0).Default(0).Range(0, 1);
+                d->AddParam(param, L"colorMode", TYPE_INT, 0, 0).Default(0).Range(0, 2);
                 break;
             case LIGHT_EMISSION_SWITCH:
             case LIGHT_INVISIBLE:

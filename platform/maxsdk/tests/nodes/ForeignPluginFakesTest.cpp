@@ -165,7 +165,7 @@ TEST_F(ForeignPluginFakesTest, TheOrvoLightReadsItsFortyParametersWithRangedInte
     EXPECT_EQ(block->GetColor(Orvo::LIGHT_COLOR), Color(1.f, 1.f, 1.f));
     EXPECT_TRUE(block->SetValue(Orvo::LIGHT_TYPE, 0, Orvo::LIGHT_DISC));
     EXPECT_EQ(block->GetInt(Orvo::LIGHT_TYPE), Orvo::LIGHT_DISC);
-    EXPECT_EQ(block->GetParamDef(Orvo::LIGHT_UNIT).range_high.i, 4);
+    EXPECT_EQ(block->GetParamDef(Orvo::LIGHT_UNIT).range_high.i, 5);
 
     TriObject* geometry = triangle();
     light->setGeometry(geometry);
