@@ -50,7 +50,16 @@ inline constexpr DWORD COLOR_CORRECT_TEX_BLOCK_VERSION = 1983714;
 /// colour-correct map.
 class ColorCorrectTex : public DisplayableTexmapMixin<MapHolderTexmap<ColorCorrectTex>> {
 public:
-    using DisplayableTexmapMixin::DisplayableTexmapMixin;
+    explicit ColorCorrectTex(ClassDesc2* desc);
+
+    /// The input, and the settings map only while the settings come from it.
+    int NumSubTexmaps() override;
+    /// The settings slot takes only another colour-correction map.
+    void SetSubTexmap(int i, Texmap* map) override;
+    /// Also schedules the upgrade of an old scene's block once it is loaded.
+    IOResult Load(ILoad* iload) override;
+    /// The LUT file, then the sub-maps.
+    void EnumAuxFiles(AssetEnumCallback& callback, DWORD flags) override;
 
 protected:
     SharedPtr<IMap> convertToIMap(TimeValue t, ConversionContext& context) override;

@@ -2,11 +2,15 @@
 // map's settings, and the tone-map control wrap of a map outside the frame buffer's colour mapping.
 
 #include "VantorMaxUtils/ColorCorrectTex/ColorCorrectTex.h"
+#include "VantorMaxUtils/DataTex/DataTex.h"
 
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 
 #include "tintlib/ColorCorrectMap.h"
 #include "tintlib/TonemapControlMap.h"
+
+#include "AssetRecorder.h"
+#include "OlderBlockLoad.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +145,127 @@ TEST_F(ColorCorrectTexTest, TheCopiedMapLendsItsColorCorrectMapEvenWhenItIsWrapp
     ASSERT_NE(settings, nullptr);
     EXPECT_FLOAT_EQ(settings->data().get(settings->data().brightness), 0.75f);
     block().SetValue(COPIED_MAP, 0, static_cast<Texmap*>(nullptr));
+}
+
+TEST_F(ColorCorrectTexTest, TheSettingsSlotFollowsTheSourceAndTakesOnlyColorCorrectionMaps) {
+    EXPECT_EQ(mMap->NumSubTexmaps(), 1);
+    block().SetValue(CONTROLS_SOURCE, 0, 1);
+    EXPECT_EQ(mMap->NumSubTexmaps(), 2);
+    EXPECT_EQ(String(mMap->GetSubTexmapSlotName(1).data()), u"Settings");
+
+    auto* const other = static_cast<Texmap*>(dataTexClassDesc().Create());
+    mMap->SetSubTexmap(1, other);
+    EXPECT_EQ(mMap->GetSubTexmap(1), nullptr);
+    mMap->SetSubTexmap(0, other);
+    EXPECT_EQ(mMap->GetSubTexmap(0), other) << "any map is an input";
+
+    auto* const source = static_cast<ColorCorrectTex*>(colorCorrectTexClassDesc().Create());
+    mMap->SetSubTexmap(1, source);
+    EXPECT_EQ(mMap->GetSubTexmap(1), source);
+    mMap->SetSubTexmap(1, nullptr);
+    EXPECT_EQ(mMap->GetSubTexmap(1), nullptr);
+}
+
+TEST_F(ColorCorrectTexTest, OldScenesLoadWithTheirSaturationAndLegacyCheckboxUpgraded) {
+    const struct {
+        DWORD version;
+        float saturation;
+        bool affected;
+        float loadedSaturation;
+        bool shown;
+    } cases[] = {
+        {1983712, 0.5f, true, 0.15f, false}, {1983712, -0.5f, true, -0.5f, false}, {1983712, 0.5f, false, 0.15f, true},
+        {1983713, 0.5f, false, 0.5f, true},  {1983713, 0.5f, true, 0.5f, false},    {1983714, 0.5f, false, 0.5f, false},
+        {1983814, 0.5f, false, 0.5f, false}, {1983815, 0.5f, false, 0.15f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.version << " saturation " << c.saturation << " affected " << c.affected
+                                        );
+        ParamBlockDesc2 older(0, L"ColorCorrectTex", 0, nullptr, P_VERSION);
+        older.SetVersion(c.version);
+        older.AddParam(SATURATION, L"saturation", TYPE_FLOAT, P_ANIMATABLE, 0).Default(c.saturation);
+        older.AddParam(AFFECTED_BY_COLOR_MAPPING, L"affectedByColorMapping", TYPE_BOOL, P_ANIMATABLE, 0)
+            .Default(c.affected ? 1 : 0);
+        MtlBase* const loaded = MapTest::loadWithOlderBlock(colorCorrectTexClassDesc(), older);
+        ASSERT_NE(loaded, nullptr);
+        IParamBlock2& pb = *loaded->GetParamBlock(0);
+        EXPECT_FLOAT_EQ(pb.GetFloat(SATURATION, 0), c.loadedSaturation);
+        EXPECT_EQ(pb.GetInt(SHOW_AFFECTED_BY_COLOR_MAPPING, 0) != 0, c.shown);
+        loaded->DeleteThis();
+    }
+
+    // A map whose block was not loaded from the scene has nothing to upgrade.
+    block().SetValue(SATURATION, 0, 0.5f);
+    block().SetValue(AFFECTED_BY_COLOR_MAPPING, 0, 0);
+    MaxStandIn::ChunkReader chunks(std::vector<std::uint8_t>{});
+    ASSERT_EQ(mMap->Load(&chunks), IO_OK);
+    chunks.runPostLoadCallbacks();
+    EXPECT_FLOAT_EQ(block().GetFloat(SATURATION, 0), 0.5f);
+    EXPECT_EQ(block().GetInt(SHOW_AFFECTED_BY_COLOR_MAPPING, 0), 0);
+}
+
+TEST_F(ColorCorrectTexTest, TheLutFileIsARenderAssetAndTheSubMapsAreAlwaysEnumerated) {
+    const fs::path lut = mFolder / "look.cube";
+    std::ofstream(lut) << "LUT_1D_SIZE 2\n0 0 0\n1 1 1\n";
+    auto* const input = static_cast<ColorCorrectTex*>(colorCorrectTexClassDesc().Create());
+    const fs::path inputLut = mFolder / "input.cube";
+    std::ofstream(inputLut) << "LUT_1D_SIZE 2\n0 0 0\n1 1 1\n";
+    input->GetParamBlock(0)->SetValue(LUT_FILE, 0, inputLut.wstring().c_str());
+    block().SetValue(INPUT_TEXMAP, 0, static_cast<Texmap*>(input));
+    const struct {
+        const char* name;
+        fs::path file;
+        DWORD flags;
+        bool marked;
+        size_t recorded;
+        size_t declared;
+    } cases[] = {
+        {"render files", lut, FILE_ENUM_RENDER, false, 2, 0},
+        {"missing only, present", lut, FILE_ENUM_RENDER | FILE_ENUM_MISSING_ONLY, false, 0, 0},
+        {"missing only, missing", mFolder / "gone.cube", FILE_ENUM_RENDER | FILE_ENUM_MISSING_ONLY, false, 1, 0},
+        {"accessors", lut, FILE_ENUM_RENDER | FILE_ENUM_ACCESSOR_INTERFACE, false, 0, 2},
+        {"no file, accessors", {}, FILE_ENUM_RENDER | FILE_ENUM_ACCESSOR_INTERFACE, false, 0, 1},
+        {"viewport files", lut, FILE_ENUM_VP, false, 0, 0},
+        {"already enumerated", lut, FILE_ENUM_RENDER | FILE_ENUM_CHECK_AWORK1, true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        block().SetValue(LUT_FILE, 0, c.file.wstring().c_str());
+        c.marked ? mMap->SetAFlag(A_WORK1) : mMap->ClearAFlag(A_WORK1);
+        input->ClearAFlag(A_WORK1);
+        AssetRecorder recorder;
+        mMap->EnumAuxFiles(recorder, c.flags);
+        EXPECT_EQ(recorder.recorded.size(), c.recorded);
+        EXPECT_EQ(recorder.declared.size(), c.declared);
+        for (const auto type : recorder.declaredTypes) {
+            EXPECT_EQ(type, MaxSDK::AssetManagement::kPhotometricAsset);
+        }
+    }
+    mMap->ClearAFlag(A_WORK1);
+}
+
+TEST_F(ColorCorrectTexTest, TheAccessorRepointsTheLutFile) {
+    block().SetValue(LUT_FILE, 0, (mFolder / "old.cube").wstring().c_str());
+    AssetRecorder recorder;
+    recorder.retarget = MaxSDK::AssetManagement::IAssetManager::GetInstance()->GetAsset(
+        MSTR((mFolder / "new.cube").wstring().c_str()), MaxSDK::AssetManagement::kPhotometricAsset);
+    mMap->EnumAuxFiles(recorder, FILE_ENUM_RENDER | FILE_ENUM_ACCESSOR_INTERFACE);
+    ASSERT_EQ(recorder.declared.size(), 1u);
+    EXPECT_EQ(String(block().GetStr(LUT_FILE, 0)), String((mFolder / "new.cube").wstring().c_str()));
+}
+
+TEST_F(ColorCorrectTexTest, AClonedMapIsAColorCorrectionMapWithItsOwnCopyOfTheBlock) {
+    block().SetValue(BRIGHTNESS, 0, 0.5f);
+    block().SetValue(CONTROLS_SOURCE, 0, 1);
+    RemapDir remap;
+    auto* const clone = dynamic_cast<ColorCorrectTex*>(mMap->Clone(remap));
+    ASSERT_NE(clone, nullptr);
+    EXPECT_NE(clone->GetParamBlock(0), &block());
+    EXPECT_FLOAT_EQ(clone->GetParamBlock(0)->GetFloat(BRIGHTNESS, 0), 0.5f);
+    EXPECT_EQ(clone->NumSubTexmaps(), 2);
+    block().SetValue(BRIGHTNESS, 0, -0.5f);
+    EXPECT_FLOAT_EQ(clone->GetParamBlock(0)->GetFloat(BRIGHTNESS, 0), 0.5f);
+    clone->DeleteThis();
 }
 
 } // namespace
