@@ -1,6 +1,7 @@
 #include "VantorMaxUtils/ColorCorrectTex/ColorCorrectTex.h"
 
 #include "VantorMaxShared/ParamBlockHelpers.h"
+#include "VantorMaxUtils/ColorCorrectTex/ColorCorrectCurveEditor.h"
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 #include "VantorMaxUtils/Common/BlockAsset.h"
 #include "VantorMaxUtils/Common/BlockParams.h"
@@ -12,6 +13,7 @@
 #include "tintlib/TonemapControlMap.h"
 #include "tulmar/data/GroupRegistration.h"
 #include "tulmar/math/ColorCurve.h"
+#include "tulmar/thread/MainThread.h"
 
 #include <span>
 
@@ -193,6 +195,12 @@ ColorCorrectTex::ColorCorrectTex(ClassDesc2* desc)
     subMapTable.push(SubMapSlot{u"Settings", COPIED_MAP, 0});
 }
 
+ColorCorrectTex::~ColorCorrectTex() {
+    if (ColorCorrectCurveEditor::editedMap() == this) {
+        ColorCorrectCurveEditor::close();
+    }
+}
+
 int ColorCorrectTex::NumSubTexmaps() {
     return getIntInRange(*pblock, CONTROLS_SOURCE, 0) == 1 ? 2 : 1;
 }
@@ -250,7 +258,8 @@ SharedPtr<IMap> ColorCorrectTex::convertToIMap(const TimeValue t, ConversionCont
     data.set(data.lutFileName, lut);
     data.set(data.lutConvertToLog, pb.GetInt(LUT_LOG, t) != 0);
     data.set(data.lutOpacity, pb.GetFloat(LUT_OPACITY, t));
-    data.set(data.curvesColorCurve, readColorCurve(pb, t));
+    const ColorCurve curve = readColorCurve(pb, t);
+    data.set(data.curvesColorCurve, curve);
     data.set(data.curvesEnable, pb.GetInt(CURVE_ENABLED, t) != 0);
     data.set(data.inputMap, ColorOrMap(Rgb(), convertSubMap(pb, INPUT_TEXMAP, t, context)));
 
@@ -262,7 +271,14 @@ SharedPtr<IMap> ColorCorrectTex::convertToIMap(const TimeValue t, ConversionCont
     data.set(data.settingsMap, settingsMap
                                    ? EntityHolder<ColorCorrectMap>(SharedPtr<ColorCorrectMap>(settings, settingsMap))
                                    : EntityHolder<ColorCorrectMap>());
-    colorCorrectTexBlockDesc().InvalidateUI();
+    // The open editor and the rollout follow the map just built. They live on the main thread, and a render converts
+    // on workers: from there the refresh is queued, never waited for, and finds the map again by its handle.
+    executeInMainThread([handle = Animatable::GetHandleByAnim(this), t, curve] {
+        if (auto* const self = dynamic_cast<ColorCorrectTex*>(Animatable::GetAnimByHandle(handle))) {
+            ColorCorrectCurveEditor::refresh(*self, t, curve);
+            colorCorrectTexBlockDesc().InvalidateUI();
+        }
+    });
 
     if (pb.GetInt(AFFECTED_BY_COLOR_MAPPING, t) != 0) {
         return map;

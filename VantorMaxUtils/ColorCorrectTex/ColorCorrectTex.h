@@ -51,6 +51,8 @@ inline constexpr DWORD COLOR_CORRECT_TEX_BLOCK_VERSION = 1983714;
 class ColorCorrectTex : public DisplayableTexmapMixin<MapHolderTexmap<ColorCorrectTex>> {
 public:
     explicit ColorCorrectTex(ClassDesc2* desc);
+    /// The curve editor of this map closes with it.
+    ~ColorCorrectTex() override;
 
     /// The input, and the settings map only while the settings come from it.
     int NumSubTexmaps() override;

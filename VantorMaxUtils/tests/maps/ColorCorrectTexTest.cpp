@@ -2,12 +2,16 @@
 // map's settings, and the tone-map control wrap of a map outside the frame buffer's colour mapping.
 
 #include "VantorMaxUtils/ColorCorrectTex/ColorCorrectTex.h"
+#include "VantorMaxUtils/ColorCorrectTex/ColorCorrectCurveEditor.h"
+#include "VantorMaxUtils/ColorTex/ColorTex.h"
 #include "VantorMaxUtils/DataTex/DataTex.h"
 
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 
 #include "tintlib/ColorCorrectMap.h"
 #include "tintlib/TonemapControlMap.h"
+#include "tulmar/thread/MainThread.h"
+#include "vantor/scene/UiRecorder.h"
 
 #include "AssetRecorder.h"
 #include "OlderBlockLoad.h"
@@ -16,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -266,6 +271,172 @@ TEST_F(ColorCorrectTexTest, AClonedMapIsAColorCorrectionMapWithItsOwnCopyOfTheBl
     block().SetValue(BRIGHTNESS, 0, -0.5f);
     EXPECT_FLOAT_EQ(clone->GetParamBlock(0)->GetFloat(BRIGHTNESS, 0), 0.5f);
     clone->DeleteThis();
+}
+
+/// The map with the curve editor open over it, and the recorder of what the editor was told.
+class ColorCorrectCurveEditorTest : public ColorCorrectTexTest {
+protected:
+    void SetUp() override {
+        ColorCorrectTexTest::SetUp();
+        mMap->SetName(L"Look");
+        UiRecorder::instance().clear();
+    }
+    void TearDown() override {
+        ColorCorrectCurveEditor::close();
+        ColorCorrectTexTest::TearDown();
+    }
+    RecordedCurveDialog* dialog() const {
+        return dynamic_cast<RecordedCurveDialog*>(ColorCorrectCurveEditor::editor());
+    }
+    i32 recorded(const String& line) const {
+        i32 count = 0;
+        for (const String& l : UiRecorder::instance().lines()) {
+            count += l.startsWith(line) ? 1 : 0;
+        }
+        return count;
+    }
+    /// A solid input of exactly `color`.
+    Texmap* solidInput(const Point3& color) {
+        auto* const solid = static_cast<Texmap*>(colorTexClassDesc().Create());
+        solid->GetParamBlock(0)->SetValue(ColorTexParams::METHOD, 0, 1);
+        solid->GetParamBlock(0)->SetValue(ColorTexParams::COLOR_HDR, 0, color);
+        block().SetValue(INPUT_TEXMAP, 0, solid);
+        return solid;
+    }
+
+    MainThreadBinding mMainThread;
+};
+
+TEST_F(ColorCorrectCurveEditorTest, OneEditorIsOpenAtATimeAndANewOneReplacesAClosedOne) {
+    block().SetValue(CURVE_RED_INTERPOL, 0, 1);
+    ColorCorrectCurveEditor::open(*mMap, 0, nullptr);
+    RecordedCurveDialog* const first = dialog();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->title(), u"Look - Curve Editor");
+    EXPECT_EQ(first->colorCurve(), readColorCurve(block(), 0));
+    EXPECT_FALSE(first->inputAvailable()) << "no input map";
+    EXPECT_EQ(ColorCorrectCurveEditor::editedMap(), mMap);
+
+    ColorCorrectCurveEditor::open(*mMap, 0, nullptr);
+    EXPECT_EQ(dialog(), first) << "a second editor while one is shown does nothing";
+    EXPECT_EQ(recorded(u"openCurveDialog"), 1);
+
+    first->close();
+    solidInput(Point3(0.5f, 0.5f, 0.5f));
+    ColorCorrectCurveEditor::open(*mMap, 0, nullptr);
+    EXPECT_EQ(recorded(u"curveDialog.destroy"), 1) << "the closed editor is replaced";
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_TRUE(dialog()->isShown());
+    EXPECT_TRUE(dialog()->inputAvailable());
+
+    ColorCorrectCurveEditor::close();
+    EXPECT_EQ(ColorCorrectCurveEditor::editor(), nullptr);
+    EXPECT_EQ(ColorCorrectCurveEditor::editedMap(), nullptr);
+}
+
+TEST_F(ColorCorrectCurveEditorTest, AnEditedCurveIsWrittenBackAsPointsAndMode) {
+    ColorCorrectCurveEditor::open(*mMap, 0, nullptr);
+    ASSERT_NE(dialog(), nullptr);
+    ColorCurve edited;
+    edited[ColorCurve::GREEN].points = {Vector2(0.f, 0.1f), Vector2(0.5f, 0.7f), Vector2(1.f, 0.9f)};
+    edited[ColorCurve::GREEN].interpolation = CurveInterpolation::LINEAR_SPLINES;
+    dialog()->callbacks()->curveChanged(ColorCurve::GREEN, edited);
+    ASSERT_EQ(block().Count(CURVE_GREEN_NODES), 3);
+    EXPECT_EQ(block().GetPoint3(CURVE_GREEN_NODES, 0, 1), Point3(0.5f, 0.7f, 0.f));
+    EXPECT_EQ(block().GetInt(CURVE_GREEN_INTERPOL, 0), 1);
+    EXPECT_EQ(block().Count(CURVE_RED_NODES), 0) << "other channels stay";
+
+    edited[ColorCurve::GREEN].points = {Vector2(0.f, 0.f)};
+    dialog()->callbacks()->curveChanged(ColorCurve::GREEN, edited);
+    EXPECT_EQ(block().Count(CURVE_GREEN_NODES), 1) << "the table shrinks to the curve";
+    EXPECT_EQ(dialog()->callbacks()->getRefreshInterval(), 100);
+    EXPECT_FALSE(dialog()->callbacks()->pickColor(Pixel{1, 1}).has_value());
+}
+
+TEST_F(ColorCorrectCurveEditorTest, TheHistogramCountsEachChannelOfTheInputInItsBin) {
+    ColorCorrectCurveEditor::open(*mMap, 0, nullptr);
+    ASSERT_NE(dialog(), nullptr);
+    Wx::ICurvePanelCallbacks& callbacks = *dialog()->callbacks();
+    EXPECT_TRUE(callbacks.getHistogram(Vector2(0.f, 1.f), 0, 4).isEmpty()) << "no input";
+
+    ColorCorrectCurveEditor::close();
+    solidInput(Point3(0.1f, 0.3f, 1.f));
+    ColorCorrectCurveEditor::open(*mMap, 0, nullptr);
+    ASSERT_NE(dialog(), nullptr);
+    const struct {
+        i32 channel;
+        Vector2 range;
+        Stack<u64> counts;
+    } cases[] = {
+        {0, Vector2(0.f, 1.f), {0, 16, 0, 0}},      // mean 0.4667
+        {1, Vector2(0.f, 1.f), {16, 0, 0, 0}},      // 0.1
+        {2, Vector2(0.f, 1.f), {0, 16, 0, 0}},      // 0.3
+        {3, Vector2(0.f, 1.f), {0, 0, 0, 0}},       // 1 is the top of the range: outside
+        {1, Vector2(0.15f, 1.15f), {16, 0, 0, 0}},  // a little below the range: still bin 0
+        {1, Vector2(0.5f, 1.5f), {0, 0, 0, 0}},     // more than one bin below
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "channel " << c.channel << " from " << c.range.x);
+        const Histogram histogram = dialog()->callbacks()->getHistogram(c.range, c.channel, 4);
+        EXPECT_EQ(histogram, Histogram(c.counts, c.range.x, c.range.y))
+            << histogram.count(0) << " " << histogram.count(1) << " " << histogram.count(2) << " "
+            << histogram.count(3);
+    }
+}
+
+TEST_F(ColorCorrectCurveEditorTest, BuildingTheEditedMapRefreshesTheEditorOrClosesItForCopiedSettings) {
+    ColorCorrectCurveEditor::open(*mMap, 0, nullptr);
+    ASSERT_NE(dialog(), nullptr);
+    block().SetCount(CURVE_MASTER_NODES, 2);
+    block().SetValue(CURVE_MASTER_NODES, 0, Point3(0.f, 0.2f, 0.f), 0);
+    block().SetValue(CURVE_MASTER_NODES, 0, Point3(1.f, 0.8f, 0.f), 1);
+    solidInput(Point3(0.5f, 0.5f, 0.5f));
+    UiRecorder::instance().clear();
+
+    // Another map's build leaves the editor alone.
+    auto* const other = static_cast<ColorCorrectTex*>(colorCorrectTexClassDesc().Create());
+    convert(other);
+    EXPECT_EQ(recorded(u"curveDialog."), 0);
+    other->DeleteThis();
+
+    convert();
+    EXPECT_EQ(dialog()->colorCurve(), readColorCurve(block(), 0));
+    EXPECT_TRUE(dialog()->inputAvailable());
+    EXPECT_EQ(recorded(u"curveDialog.refresh"), 1);
+
+    block().SetValue(CONTROLS_SOURCE, 0, 1);
+    convert();
+    EXPECT_EQ(ColorCorrectCurveEditor::editor(), nullptr) << "settings from another map close the editor";
+    EXPECT_EQ(recorded(u"curveDialog.close"), 1);
+}
+
+TEST_F(ColorCorrectCurveEditorTest, AWorkerBuildQueuesTheEditorRefreshForTheMainThread) {
+    ColorCorrectCurveEditor::open(*mMap, 0, nullptr);
+    ASSERT_NE(dialog(), nullptr);
+    block().SetValue(CURVE_BLUE_INTERPOL, 0, 1);
+    UiRecorder::instance().clear();
+    std::thread([&] { convert(); }).join();
+    EXPECT_EQ(recorded(u"curveDialog."), 0) << "nothing touched off the main thread";
+    pumpMainThread();
+    EXPECT_EQ(recorded(u"curveDialog.refresh"), 1);
+    EXPECT_EQ(dialog()->colorCurve(), readColorCurve(block(), 0));
+
+    // A map deleted before the queue ran is not reached.
+    auto* const gone = static_cast<ColorCorrectTex*>(colorCorrectTexClassDesc().Create());
+    std::thread([&] { convert(gone); }).join();
+    gone->DeleteThis();
+    UiRecorder::instance().clear();
+    pumpMainThread();
+    EXPECT_EQ(recorded(u"curveDialog."), 0);
+}
+
+TEST_F(ColorCorrectCurveEditorTest, DeletingTheEditedMapClosesTheEditor) {
+    auto* const edited = static_cast<ColorCorrectTex*>(colorCorrectTexClassDesc().Create());
+    ColorCorrectCurveEditor::open(*edited, 0, nullptr);
+    ASSERT_NE(dialog(), nullptr);
+    edited->DeleteThis();
+    EXPECT_EQ(ColorCorrectCurveEditor::editor(), nullptr);
+    EXPECT_EQ(ColorCorrectCurveEditor::editedMap(), nullptr);
 }
 
 } // namespace
