@@ -1,7 +1,7 @@
 #pragma once
 
 #include "VantorMaxShared/ClassDesc.h"
-#include "VantorMaxShared/DlgProcBase.h"
+#include "VantorMaxUtils/ColorCorrectTex/ColorCorrectTexDlgProc.h"
 #include "VantorMaxShared/TexmapHelpers.h"
 #include "VantorMaxUtils/Common/DisplayableTexmapMixin.h"
 #include "VantorMaxUtils/Common/MapHolderTexmap.h"
@@ -66,9 +66,6 @@ public:
 protected:
     SharedPtr<IMap> convertToIMap(TimeValue t, ConversionContext& context) override;
 };
-
-/// The procedure of the map's rollout.
-class ColorCorrectTexDlgProc : public DlgProcBase {};
 
 /// The four tone curves of the block at `t` (master, red, green, blue): each node's x and y, and its interpolation.
 ColorCurve readColorCurve(IParamBlock2& pb, TimeValue t);

@@ -11,7 +11,9 @@
 #include "tintlib/ColorCorrectMap.h"
 #include "tintlib/TonemapControlMap.h"
 #include "tulmar/thread/MainThread.h"
+#include "tulmarwx/DialogScript.h"
 #include "vantor/scene/UiRecorder.h"
+#include "winapi/UiStandIn.h"
 
 #include "AssetRecorder.h"
 #include "OlderBlockLoad.h"
@@ -437,6 +439,153 @@ TEST_F(ColorCorrectCurveEditorTest, DeletingTheEditedMapClosesTheEditor) {
     edited->DeleteThis();
     EXPECT_EQ(ColorCorrectCurveEditor::editor(), nullptr);
     EXPECT_EQ(ColorCorrectCurveEditor::editedMap(), nullptr);
+}
+
+/// The map's rollout open over its block.
+class ColorCorrectRolloutTest : public ColorCorrectCurveEditorTest {
+protected:
+    void SetUp() override {
+        ColorCorrectCurveEditorTest::SetUp();
+        mRollout = CreateCPParamMap2(&block(), GetCOREInterface(), moduleInstance, MAKEINTRESOURCEW(5593),
+                                     L"Vantor Color Correct Texmap", 0, &colorCorrectTexDlgProc());
+        ASSERT_NE(mRollout, nullptr);
+        mHwnd = mRollout->GetHWnd();
+    }
+    void TearDown() override {
+        closeRollout();
+        ColorCorrectCurveEditorTest::TearDown();
+    }
+    void closeRollout() {
+        if (mRollout != nullptr) {
+            DestroyCPParamMap2(mRollout);
+            mRollout = nullptr;
+        }
+    }
+    void paint() const { SendMessageW(mHwnd, WM_PAINT, 0, 0); }
+    void click(const int id, const WORD code = BN_CLICKED) const {
+        SendMessageW(mHwnd, WM_COMMAND, MAKEWPARAM(id, code), LPARAM(GetDlgItem(mHwnd, id)));
+    }
+    bool enabled(const int id) const { return IsWindowEnabled(GetDlgItem(mHwnd, id)) != 0; }
+    COLORREF swatch(const int id) const {
+        IColorSwatch* const control = GetIColorSwatch(GetDlgItem(mHwnd, id));
+        const COLORREF color = control->GetColor();
+        ReleaseIColorSwatch(control);
+        return color;
+    }
+    String lutCaption() const {
+        ICustButton* const button = GetICustButton(GetDlgItem(mHwnd, 6373));
+        wchar_t text[512] = {};
+        button->GetText(text, 512);
+        ReleaseICustButton(button);
+        return String(text);
+    }
+
+    IParamMap2* mRollout = nullptr;
+    HWND mHwnd = nullptr;
+};
+
+TEST_F(ColorCorrectRolloutTest, OnlyTheSettingsInUseAreEditable) {
+    const int ownSettings[] = {5008, 5010, 6115, 6903, 5012, 5074, 5078, 6079, 5014, 6390, 5020, 5166};
+    for (const int source : {0, 1}) {
+        for (const int lut : {0, 1}) {
+            for (const int curves : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << "source " << source << " LUT " << lut << " curves " << curves);
+                block().SetValue(CONTROLS_SOURCE, 0, source);
+                block().SetValue(LUT_ENABLE, 0, lut);
+                block().SetValue(CURVE_ENABLED, 0, curves);
+                paint();
+                const bool own = source == 0;
+                EXPECT_EQ(enabled(16591), !own);
+                for (const int id : ownSettings) {
+                    EXPECT_EQ(enabled(id), own) << id;
+                }
+                for (const int id : {6373, 5022, 5017}) {
+                    EXPECT_EQ(enabled(id), own && lut == 1) << id;
+                }
+                EXPECT_EQ(enabled(5425), own && curves == 1);
+            }
+        }
+    }
+    EXPECT_FALSE(enabled(16588)) << "the swatches only show";
+    EXPECT_FALSE(enabled(5424));
+
+    for (const int shown : {0, 1}) {
+        block().SetValue(SHOW_AFFECTED_BY_COLOR_MAPPING, 0, shown);
+        paint();
+        EXPECT_EQ((GetWindowLongW(GetDlgItem(mHwnd, 5336), GWL_STYLE) & WS_VISIBLE) != 0, shown == 1);
+    }
+}
+
+TEST_F(ColorCorrectRolloutTest, TheSwatchesShowTheTemperatureAndTheGreenMagentaTint) {
+    paint();
+    const COLORREF white = swatch(16588);
+    EXPECT_EQ(std::max({GetRValue(white), GetGValue(white), GetBValue(white)}), 255) << "normalised";
+    EXPECT_GT(std::min({GetRValue(white), GetGValue(white), GetBValue(white)}), 200) << "6500 K is near white";
+    block().SetValue(TEMPERATURE, 0, 3000.f);
+    paint();
+    EXPECT_GT(GetRValue(swatch(16588)), GetBValue(swatch(16588))) << "warm";
+
+    const struct {
+        float tint;
+        int red, green;
+    } cases[] = {{0.f, 128, 128}, {0.00005f, 128, 128}, {0.5f, 59, 182}, {-0.5f, 182, 59}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tint);
+        block().SetValue(GREEN_MAGENTA_TINT, 0, c.tint);
+        paint();
+        const COLORREF color = swatch(5424);
+        EXPECT_NEAR(GetRValue(color), c.red, 1);
+        EXPECT_NEAR(GetGValue(color), c.green, 1);
+        EXPECT_EQ(GetBValue(color), GetRValue(color));
+    }
+}
+
+TEST_F(ColorCorrectRolloutTest, TheLutButtonShowsPicksAndClearsTheFile) {
+    Wx::ScopedDialogScript script;
+    block().SetValue(LUT_ENABLE, 0, 1);
+    paint();
+    EXPECT_EQ(lutCaption(), u"None");
+
+    const size_t menusBefore = WinApiStandIn_shownMenus().size();
+    click(6373, BN_RIGHTCLICK);
+    EXPECT_EQ(WinApiStandIn_shownMenus().size(), menusBefore) << "no menu without a file";
+
+    Wx::DialogScript::push(Wx::DialogAnswer::path(Io::Path(String((mFolder / "missing.cube").wstring().c_str()))));
+    click(6373);
+    EXPECT_EQ(String(block().GetStr(LUT_FILE, 0)), u"") << "a file that is not there changes nothing";
+    ASSERT_EQ(Wx::DialogScript::shown().size(), 1);
+    EXPECT_EQ(Wx::DialogScript::shown()[0].title, u"Select a LUT file");
+
+    const fs::path lut = mFolder / "look.cube";
+    std::ofstream(lut) << "LUT_1D_SIZE 2\n0 0 0\n1 1 1\n";
+    const String lutPath = Io::Path(String(lut.wstring().c_str())).nativeStr();
+    Wx::DialogScript::push(Wx::DialogAnswer::path(Io::Path(lutPath)));
+    click(6373);
+    EXPECT_EQ(String(block().GetStr(LUT_FILE, 0)), lutPath);
+    paint();
+    EXPECT_EQ(lutCaption(), lutPath);
+
+    WinApiStandIn_queuePopupMenuChoice(L"Clear");
+    click(6373, BN_RIGHTCLICK);
+    ASSERT_EQ(WinApiStandIn_shownMenus().size(), menusBefore + 1);
+    EXPECT_EQ(WinApiStandIn_shownMenus().back().items, (std::vector<std::wstring>{L"Open in folder...", L"Clear"}));
+    EXPECT_EQ(String(block().GetStr(LUT_FILE, 0)), u"");
+    EXPECT_EQ(lutCaption(), u"None");
+}
+
+TEST_F(ColorCorrectRolloutTest, TheEditorButtonOpensTheEditorOverTheRolloutAndClosingTheRolloutClosesIt) {
+    block().SetValue(CURVE_ENABLED, 0, 1);
+    paint();
+    click(5425);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(recorded(u"openCurveDialog \"Look - Curve Editor\" parent"), 1);
+    EXPECT_EQ(ColorCorrectCurveEditor::editedMap(), mMap);
+    click(5425);
+    EXPECT_EQ(recorded(u"openCurveDialog"), 1) << "shown already";
+
+    closeRollout();
+    EXPECT_EQ(ColorCorrectCurveEditor::editor(), nullptr);
+    EXPECT_EQ(recorded(u"curveDialog.close"), 1);
 }
 
 } // namespace
