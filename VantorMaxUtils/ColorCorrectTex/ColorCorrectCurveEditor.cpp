@@ -97,8 +97,8 @@ void open(ColorCorrectTex& map, const TimeValue t, const HWND parent) {
     IParamBlock2& pb = *map.GetParamBlock(0);
     Texmap* const input = inputTexmap(pb, t);
     auto callbacks = makeShared<ColorCorrectCurveCallbacks>(pb, input, t);
-    s.editor = openCurveDialog(String(map.GetName().data()) + u" - Curve Editor", readColorCurve(pb, t), parent,
-                               callbacks);
+    s.editor =
+        openCurveDialog(String(map.GetName().data()) + u" - Curve Editor", readColorCurve(pb, t), parent, callbacks);
     s.editor->setInputAvailable(input != nullptr);
     s.callbacks = std::move(callbacks);
     s.map = &map;

@@ -1,8 +1,8 @@
 #include "VantorMaxUtils/ColorCorrectTex/ColorCorrectTex.h"
 
 #include "VantorMaxShared/ParamBlockHelpers.h"
-#include "VantorMaxUtils/ColorCorrectTex/ColorCorrectCurveEditor.h"
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
+#include "VantorMaxUtils/ColorCorrectTex/ColorCorrectCurveEditor.h"
 #include "VantorMaxUtils/Common/BlockAsset.h"
 #include "VantorMaxUtils/Common/BlockParams.h"
 #include "VantorMaxUtils/Common/BlockUpgradePostLoad.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "VantorMaxShared/ClassDesc.h"
-#include "VantorMaxUtils/ColorCorrectTex/ColorCorrectTexDlgProc.h"
 #include "VantorMaxShared/TexmapHelpers.h"
+#include "VantorMaxUtils/ColorCorrectTex/ColorCorrectTexDlgProc.h"
 #include "VantorMaxUtils/Common/DisplayableTexmapMixin.h"
 #include "VantorMaxUtils/Common/MapHolderTexmap.h"
 

@@ -182,12 +182,11 @@ TEST_F(ColorCorrectTexTest, OldScenesLoadWithTheirSaturationAndLegacyCheckboxUpg
         bool shown;
     } cases[] = {
         {1983712, 0.5f, true, 0.15f, false}, {1983712, -0.5f, true, -0.5f, false}, {1983712, 0.5f, false, 0.15f, true},
-        {1983713, 0.5f, false, 0.5f, true},  {1983713, 0.5f, true, 0.5f, false},    {1983714, 0.5f, false, 0.5f, false},
+        {1983713, 0.5f, false, 0.5f, true},  {1983713, 0.5f, true, 0.5f, false},   {1983714, 0.5f, false, 0.5f, false},
         {1983814, 0.5f, false, 0.5f, false}, {1983815, 0.5f, false, 0.15f, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.version << " saturation " << c.saturation << " affected " << c.affected
-                                        );
+        SCOPED_TRACE(testing::Message() << c.version << " saturation " << c.saturation << " affected " << c.affected);
         ParamBlockDesc2 older(0, L"ColorCorrectTex", 0, nullptr, P_VERSION);
         older.SetVersion(c.version);
         older.AddParam(SATURATION, L"saturation", TYPE_FLOAT, P_ANIMATABLE, 0).Default(c.saturation);
@@ -370,12 +369,12 @@ TEST_F(ColorCorrectCurveEditorTest, TheHistogramCountsEachChannelOfTheInputInIts
         Vector2 range;
         Stack<u64> counts;
     } cases[] = {
-        {0, Vector2(0.f, 1.f), {0, 16, 0, 0}},      // mean 0.4667
-        {1, Vector2(0.f, 1.f), {16, 0, 0, 0}},      // 0.1
-        {2, Vector2(0.f, 1.f), {0, 16, 0, 0}},      // 0.3
-        {3, Vector2(0.f, 1.f), {0, 0, 0, 0}},       // 1 is the top of the range: outside
-        {1, Vector2(0.15f, 1.15f), {16, 0, 0, 0}},  // a little below the range: still bin 0
-        {1, Vector2(0.5f, 1.5f), {0, 0, 0, 0}},     // more than one bin below
+        {0, Vector2(0.f, 1.f), {0, 16, 0, 0}},     // mean 0.4667
+        {1, Vector2(0.f, 1.f), {16, 0, 0, 0}},     // 0.1
+        {2, Vector2(0.f, 1.f), {0, 16, 0, 0}},     // 0.3
+        {3, Vector2(0.f, 1.f), {0, 0, 0, 0}},      // 1 is the top of the range: outside
+        {1, Vector2(0.15f, 1.15f), {16, 0, 0, 0}}, // a little below the range: still bin 0
+        {1, Vector2(0.5f, 1.5f), {0, 0, 0, 0}},    // more than one bin below
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "channel " << c.channel << " from " << c.range.x);
