@@ -2,7 +2,10 @@
 
 #include "VantorMaxShared/ParamBlockHelpers.h"
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
+#include "VantorMaxUtils/ColorCorrectTex/ColorCorrectCurveEditor.h"
+#include "VantorMaxUtils/Common/BlockAsset.h"
 #include "VantorMaxUtils/Common/BlockParams.h"
+#include "VantorMaxUtils/Common/BlockUpgradePostLoad.h"
 
 #include "maxsdk/Assets.h"
 
@@ -10,6 +13,7 @@
 #include "tintlib/TonemapControlMap.h"
 #include "tulmar/data/GroupRegistration.h"
 #include "tulmar/math/ColorCurve.h"
+#include "tulmar/thread/MainThread.h"
 
 #include <span>
 
@@ -39,7 +43,8 @@ public:
     /// Never asked: the block always makes the full call.
     BOOL Validate(PB2Value&) override { TULMAR_STOP(); }
     BOOL Validate(PB2Value& value, ReferenceMaker*, const ParamID id, int) override {
-        return id != COPIED_MAP || dynamic_cast<ColorCorrectTex*>(value.r) != nullptr;
+        // No map is accepted too: the slot must be clearable.
+        return id != COPIED_MAP || value.r == nullptr || dynamic_cast<ColorCorrectTex*>(value.r) != nullptr;
     }
 };
 
@@ -165,7 +170,63 @@ SharedPtr<IMap> convertSubMap(IParamBlock2& pb, const ParamID id, const TimeValu
     return texmap && context.converter ? context.converter->convert(texmap, context.owner, context.flag) : nullptr;
 }
 
+/// Older blocks stored a saturation whose positive side worked 0.3 times as strongly (before 1983713); and a scene
+/// that switched the colour mapping off keeps the legacy checkbox that does so visible (before 1983714).
+void upgradeBlock(IParamBlock2& pb, const DWORD savedVersion) {
+    if (savedVersion - COLOR_CORRECT_TEX_BLOCK_VERSION <= 100) {
+        return;
+    }
+    if (savedVersion != COLOR_CORRECT_TEX_BLOCK_VERSION - 1) {
+        const float saturation = pb.GetFloat(SATURATION, 0);
+        if (saturation > 0.f) {
+            pb.SetValue(SATURATION, 0, saturation * 0.3f);
+        }
+    }
+    if (pb.GetInt(AFFECTED_BY_COLOR_MAPPING, 0) == 0) {
+        pb.SetValue(SHOW_AFFECTED_BY_COLOR_MAPPING, 0, 1);
+    }
+}
+
 } // namespace
+
+ColorCorrectTex::ColorCorrectTex(ClassDesc2* desc)
+    : DisplayableTexmapMixin(desc) {
+    subMapTable.push(SubMapSlot{u"Input", INPUT_TEXMAP, 0});
+    subMapTable.push(SubMapSlot{u"Settings", COPIED_MAP, 0});
+}
+
+ColorCorrectTex::~ColorCorrectTex() {
+    if (ColorCorrectCurveEditor::editedMap() == this) {
+        ColorCorrectCurveEditor::close();
+    }
+}
+
+int ColorCorrectTex::NumSubTexmaps() {
+    return getIntInRange(*pblock, CONTROLS_SOURCE, 0) == 1 ? 2 : 1;
+}
+
+void ColorCorrectTex::SetSubTexmap(const int i, Texmap* map) {
+    if (i == 1 && map != nullptr && map->ClassID() != VANTOR_COLOR_CORRECT_CLASS_ID) {
+        return;
+    }
+    DisplayableTexmapMixin::SetSubTexmap(i, map);
+}
+
+IOResult ColorCorrectTex::Load(ILoad* iload) {
+    iload->RegisterPostLoadCallback(new BlockUpgradePostLoad(this, &upgradeBlock));
+    return DisplayableTexmapMixin::Load(iload);
+}
+
+void ColorCorrectTex::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flags) {
+    if ((flags & FILE_ENUM_CHECK_AWORK1) != 0 && TestAFlag(A_WORK1)) {
+        return;
+    }
+    if ((flags & FILE_ENUM_RENDER) != 0) {
+        BlockAssetAccessor accessor(*pblock, LUT_FILE, MaxSDK::AssetManagement::kPhotometricAsset);
+        enumBlockAsset(callback, flags, accessor);
+    }
+    DisplayableTexmapMixin::EnumAuxFiles(callback, flags);
+}
 
 ColorCurve readColorCurve(IParamBlock2& pb, const TimeValue t) {
     ColorCurve curve;
@@ -197,7 +258,8 @@ SharedPtr<IMap> ColorCorrectTex::convertToIMap(const TimeValue t, ConversionCont
     data.set(data.lutFileName, lut);
     data.set(data.lutConvertToLog, pb.GetInt(LUT_LOG, t) != 0);
     data.set(data.lutOpacity, pb.GetFloat(LUT_OPACITY, t));
-    data.set(data.curvesColorCurve, readColorCurve(pb, t));
+    const ColorCurve curve = readColorCurve(pb, t);
+    data.set(data.curvesColorCurve, curve);
     data.set(data.curvesEnable, pb.GetInt(CURVE_ENABLED, t) != 0);
     data.set(data.inputMap, ColorOrMap(Rgb(), convertSubMap(pb, INPUT_TEXMAP, t, context)));
 
@@ -209,7 +271,14 @@ SharedPtr<IMap> ColorCorrectTex::convertToIMap(const TimeValue t, ConversionCont
     data.set(data.settingsMap, settingsMap
                                    ? EntityHolder<ColorCorrectMap>(SharedPtr<ColorCorrectMap>(settings, settingsMap))
                                    : EntityHolder<ColorCorrectMap>());
-    colorCorrectTexBlockDesc().InvalidateUI();
+    // The open editor and the rollout follow the map just built. They live on the main thread, and a render converts
+    // on workers: from there the refresh is queued, never waited for, and finds the map again by its handle.
+    executeInMainThread([handle = Animatable::GetHandleByAnim(this), t, curve] {
+        if (auto* const self = dynamic_cast<ColorCorrectTex*>(Animatable::GetAnimByHandle(handle))) {
+            ColorCorrectCurveEditor::refresh(*self, t, curve);
+            colorCorrectTexBlockDesc().InvalidateUI();
+        }
+    });
 
     if (pb.GetInt(AFFECTED_BY_COLOR_MAPPING, t) != 0) {
         return map;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "VantorMaxShared/ClassDesc.h"
-#include "VantorMaxShared/DlgProcBase.h"
 #include "VantorMaxShared/TexmapHelpers.h"
+#include "VantorMaxUtils/ColorCorrectTex/ColorCorrectTexDlgProc.h"
 #include "VantorMaxUtils/Common/DisplayableTexmapMixin.h"
 #include "VantorMaxUtils/Common/MapHolderTexmap.h"
 
@@ -50,14 +50,22 @@ inline constexpr DWORD COLOR_CORRECT_TEX_BLOCK_VERSION = 1983714;
 /// colour-correct map.
 class ColorCorrectTex : public DisplayableTexmapMixin<MapHolderTexmap<ColorCorrectTex>> {
 public:
-    using DisplayableTexmapMixin::DisplayableTexmapMixin;
+    explicit ColorCorrectTex(ClassDesc2* desc);
+    /// The curve editor of this map closes with it.
+    ~ColorCorrectTex() override;
+
+    /// The input, and the settings map only while the settings come from it.
+    int NumSubTexmaps() override;
+    /// The settings slot takes only another colour-correction map.
+    void SetSubTexmap(int i, Texmap* map) override;
+    /// Also schedules the upgrade of an old scene's block once it is loaded.
+    IOResult Load(ILoad* iload) override;
+    /// The LUT file, then the sub-maps.
+    void EnumAuxFiles(AssetEnumCallback& callback, DWORD flags) override;
 
 protected:
     SharedPtr<IMap> convertToIMap(TimeValue t, ConversionContext& context) override;
 };
-
-/// The procedure of the map's rollout.
-class ColorCorrectTexDlgProc : public DlgProcBase {};
 
 /// The four tone curves of the block at `t` (master, red, green, blue): each node's x and y, and its interpolation.
 ColorCurve readColorCurve(IParamBlock2& pb, TimeValue t);

@@ -37,11 +37,11 @@ WORD toWord(const float c) {
 
 } // namespace
 
-PreviewBitmap makePreviewBitmap(const MCHAR* name, const int side) {
+PreviewBitmap makePreviewBitmap(const MCHAR* name, const int side, const int type) {
     BitmapInfo info(name);
     info.SetWidth(side);
     info.SetHeight(side);
-    info.SetType(BMM_TRUE_64);
+    info.SetType(type);
     return PreviewBitmap(TheManager->Create(&info), [](Bitmap* b) {
         if (b) {
             b->DeleteThis();

@@ -6,9 +6,9 @@
 
 namespace Tulmar::Vantor {
 
-/// A square 64-bit bitmap of the bitmap manager, deleted with its holder; null when it cannot be made.
+/// A square bitmap of the bitmap manager (64-bit unless told), deleted with its holder; null when it cannot be made.
 using PreviewBitmap = std::unique_ptr<Bitmap, void (*)(Bitmap*)>;
-PreviewBitmap makePreviewBitmap(const MCHAR* name, int side);
+PreviewBitmap makePreviewBitmap(const MCHAR* name, int side, int type = BMM_TRUE_64);
 
 /// The viewport bitmap of a texmap of the system: its own colour evaluation over one unit square, at least 1024
 /// pixels a side (more when the handle maker prefers), rendered in rows of ten on the high-priority scheduler with

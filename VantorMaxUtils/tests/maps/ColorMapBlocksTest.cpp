@@ -181,6 +181,8 @@ TEST(ColorCorrectTexBlockTest, OnlyAColorCorrectionMapLendsItsSettings) {
 
     EXPECT_EQ(stopSourceOfValueOnlyCall(colorCorrectTexBlockDesc().GetParamDef(COPIED_MAP)),
               String(u"ColorCorrectTex"));
+    EXPECT_TRUE(cc.block()->SetValue(COPIED_MAP, 0, static_cast<Texmap*>(nullptr))) << "the slot can be cleared";
+    EXPECT_EQ(cc.block()->GetReferenceTarget(COPIED_MAP), nullptr);
 }
 
 TEST(ColorTexBlockTest, NewMapIsOpaqueLinearWhiteAndColourInputsRefreshTheRollout) {
