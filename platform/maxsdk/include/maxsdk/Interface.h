@@ -8,6 +8,8 @@
 #include "maxsdk/Tab.h"
 #include "maxsdk/Time.h"
 
+#include <functional>
+
 class Atmospheric;
 class Bitmap;
 class INode;
@@ -276,6 +278,9 @@ public:
     void SetStdCommandMode(int id);
     INode* PickNode(HWND hwnd, IPoint2 pt, PickNodeCallback* filter = nullptr);
     BOOL DoExclusionListDialog(ExclList* list, BOOL doShadows = TRUE);
+    /// The material/map browser: the chosen material or map, or null with `cancel` set
+    /// (MaxStandIn::scriptMaterialBrowser).
+    MtlBase* DoMaterialBrowseDlg(HWND parent, DWORD flags, BOOL& newMat, BOOL& cancel);
     IActionManager* GetActionManager();
     LogSys* Log();
     BOOL ProgressStart(const MCHAR* title, BOOL dispBar, DWORD (*fn)(void*), void* arg);
@@ -330,3 +335,11 @@ double GetMasterScale(int type);
 /// The value (in system units) as text in the display units: generic "12.500", metric in meters
 /// "0.318m", US in inches "12.500\"". The text is valid until the thread's next call.
 const MCHAR* FormatUniverseValue(float value);
+
+namespace MaxStandIn {
+
+/// Answers the material/map browser from now on with what `answer` gives for the browse flags (null: cancelled);
+/// without an answer the browser is cancelled.
+void scriptMaterialBrowser(std::function<MtlBase*(DWORD flags)> answer);
+
+} // namespace MaxStandIn
