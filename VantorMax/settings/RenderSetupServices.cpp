@@ -2,7 +2,9 @@
 // own versions of these entries and still use the dialog.
 
 #include "VantorMax/core/RendererServices.h"
+#include "VantorMax/maxApi/VantorMax.h"
 #include "VantorMax/settings/VantorRendParamDlg.h"
+#include "VantorMax/settings/dialogRollouts/MaxLightMixSetup.h"
 
 namespace Tulmar::Vantor {
 
@@ -20,6 +22,10 @@ void updateRenderSetupVisibility(RendParamDlg& dialog) {
 
 void updateAllRenderSetupRollouts(RendParamDlg& dialog) {
     static_cast<VantorRendParamDlg&>(dialog).updateAllRollouts();
+}
+
+void showLightMixSetupDialog(VantorMax& renderer, const HWND parent) {
+    launchLightMixSetup(renderer.getSettings(), parent);
 }
 
 void commitRenderSetupDialog() {
