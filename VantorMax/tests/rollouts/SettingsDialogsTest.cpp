@@ -4,6 +4,7 @@
 #include "VantorMax/settings/dialogRollouts/MaterialOverrideDialog.h"
 #include "VantorMax/settings/dialogRollouts/MaxLightMixSetup.h"
 #include "VantorMax/tests/rollouts/RenderSetupFixture.h"
+#include "VantorMax/tests/support/TestScenes.h"
 
 #include "vantorui/LightMixSetup.h"
 
@@ -102,6 +103,30 @@ TEST_F(SettingsDialogsTest, TheEnvironmentDialogShowsOneRowPerMapAndIsSharedPerS
     EXPECT_NE(otherDialog, dialog) << "another renderer's settings get a dialog of their own";
     EXPECT_TRUE(IsWindow(window)) << "the first one lives on with its holder";
     other->DeleteThis();
+}
+
+TEST_F(SettingsDialogsTest, AMapButtonTakesADroppedMapAndRefusesAMaterial) {
+    Texmap* map = nullptr;
+    for (ClassDesc* const cd : MaxStandIn::mtlAreaClasses()) {
+        if (cd->SuperClassID() == TEXMAP_CLASS_ID && cd->ClassID() == CHECKER_CLASS_ID) {
+            map = static_cast<Texmap*>(cd->Create(FALSE));
+        }
+    }
+    ASSERT_NE(map, nullptr);
+    store().setProperty(BG_MAP_COUNT, 2);
+    store().setPblockParam(1000, TestSupport::newHostMaterial(DMTL_CLASS_ID), 0);
+    store().setParamOrOverride(1112, map, 0);
+    VantorRendParamDlg& dialog = openWindow();
+    dialog.rollout(0)->refresh();
+    const SharedPtr<EnvironmentDialog> environment = EnvironmentDialog::getShared(owner(), store());
+    environment->show();
+    const HWND materialButton = GetDlgItem(dialog.rollout(0)->window(), 2140);
+    const HWND first = GetDlgItem(environment->window(), 13770);
+    const HWND second = GetDlgItem(environment->window(), 13771);
+    EXPECT_FALSE(MaxStandIn::dragButtonToButton(materialButton, second));
+    EXPECT_EQ(store().getTexmapParam(1112, 1), nullptr);
+    EXPECT_TRUE(MaxStandIn::dragButtonToButton(first, second));
+    EXPECT_EQ(store().getTexmapParam(1112, 1), map) << "the drop writes the map list entry";
 }
 
 TEST_F(SettingsDialogsTest, SetupLightMixOpensTheLightMixDialogOnlyWhileNoRenderRuns) {
