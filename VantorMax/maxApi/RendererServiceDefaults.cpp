@@ -20,8 +20,6 @@ VANTOR_PENDING void registerBitmap(Bitmap* bitmap, const String& name, const Wea
     }
 }
 
-VANTOR_PENDING void showLightMixSetupDialog(VantorMax&, HWND) {}
-
 VANTOR_PENDING Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
     return NONE;
 }

@@ -5,6 +5,7 @@
 
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/maxApi/VantorMax.h"
+#include "VantorMax/settings/dialogRollouts/EnvironmentDialog.h"
 
 #include "VantorMaxShared/RendererBackground.h"
 
@@ -146,6 +147,7 @@ void LightSelectDlgProc::onInitDialog(const TimeValue t, IParamBlock2* pb, HWND 
 }
 
 void LightSelectDlgProc::onDestroy(TimeValue, IParamBlock2*, HWND) {
+    mEnvironmentDialog.reset();
     mList.reset();
     mCombo = nullptr;
     mBlock = nullptr;
@@ -192,6 +194,8 @@ void LightSelectDlgProc::onCommand(TimeValue, IParamBlock2*, HWND hwnd, const WP
         }
         settings.setProperty(SettingId::BG_SOURCE, Property(2));
     }
+    mEnvironmentDialog = EnvironmentDialog::getShared(hwnd, settings);
+    mEnvironmentDialog->show();
 }
 
 void LightSelectDlgProc::onPaint(const TimeValue t, IParamBlock2* pb, HWND) {

@@ -4,9 +4,13 @@
 #include "VantorMaxShared/NodeListControl.h"
 #include "VantorMaxShared/PickModeButton.h"
 
+#include "tulmar/core/SharedPtr.h"
+
 #include <memory>
 
 namespace Tulmar::Vantor {
+
+class EnvironmentDialog;
 
 /// The ID element's rollout: outside the development environment "Source node ID" (2097) is hidden.
 class IdDlgProc final : public DlgProcBase {
@@ -81,6 +85,8 @@ private:
     IParamBlock2* mBlock = nullptr;
     std::unique_ptr<NodeListControl> mList;
     HWND mCombo = nullptr;
+    /// The environment maps dialog opened from this rollout, held while the rollout is open.
+    SharedPtr<EnvironmentDialog> mEnvironmentDialog;
 };
 
 IdDlgProc& idDlgProc();

@@ -2,24 +2,28 @@
 // own versions of these entries and still use the dialog.
 
 #include "VantorMax/core/RendererServices.h"
+#include "VantorMax/maxApi/VantorMax.h"
 #include "VantorMax/settings/VantorRendParamDlg.h"
+#include "VantorMax/settings/dialogRollouts/MaxLightMixSetup.h"
 
 namespace Tulmar::Vantor {
 
-RendParamDlg* createRenderSetupDialog(IRendParams* const params, const BOOL progressive, VantorMax& renderer) {
-    return new VantorRendParamDlg(renderer, params, progressive != FALSE);
-}
-
-void renderSetupPropertyChanged(RendParamDlg& dialog, const i32 id) {
-    static_cast<VantorRendParamDlg&>(dialog).onPropertyChanged(id);
-}
+// The renderer may hold a page of another class (a program's own); such a page is left alone.
 
 void updateRenderSetupVisibility(RendParamDlg& dialog) {
-    static_cast<VantorRendParamDlg&>(dialog).updateVisibility();
+    if (auto* const page = dynamic_cast<VantorRendParamDlg*>(&dialog)) {
+        page->updateVisibility();
+    }
 }
 
 void updateAllRenderSetupRollouts(RendParamDlg& dialog) {
-    static_cast<VantorRendParamDlg&>(dialog).updateAllRollouts();
+    if (auto* const page = dynamic_cast<VantorRendParamDlg*>(&dialog)) {
+        page->updateAllRollouts();
+    }
+}
+
+void showLightMixSetupDialog(VantorMax& renderer, const HWND parent) {
+    launchLightMixSetup(renderer.getSettings(), parent);
 }
 
 void commitRenderSetupDialog() {

@@ -2,6 +2,7 @@
 
 #include "VantorMax/core/SystemSettingIds.h"
 #include "VantorMax/maxApi/VantorMax.h"
+#include "VantorMax/settings/SettingsExport.h"
 #include "VantorMax/settings/VantorRendParamDlg.h"
 #include "VantorMax/settings/dialogRollouts/AboutRollout.h"
 #include "VantorMax/settings/dialogRollouts/BloomGlareRollout.h"
@@ -11,12 +12,15 @@
 #include "VantorMax/settings/dialogRollouts/EngineRollouts.h"
 #include "VantorMax/settings/dialogRollouts/FramebufferRollout.h"
 #include "VantorMax/settings/dialogRollouts/GiCacheRollout.h"
+#include "VantorMax/settings/dialogRollouts/MainRollout.h"
 #include "VantorMax/settings/dialogRollouts/PerformanceRollouts.h"
 #include "VantorMax/settings/dialogRollouts/PostProcessingRollout.h"
 #include "VantorMax/settings/dialogRollouts/SystemRollout.h"
 
 #include "tulmar/core/DebugLogger.h"
 #include "tulmar/core/Exception.h"
+#include "tulmar/core/SharedPtr.h"
+#include "tulmar/thread/MainThread.h"
 
 #include <array>
 
@@ -115,6 +119,8 @@ std::unique_ptr<IRollout> TabManager::createRollout(const int rolloutId) {
         return std::make_unique<BloomGlareRollout>(settings);
     case 4:
         return std::make_unique<CameraRollout>(settings);
+    case 0:
+        return std::make_unique<MainRollout>(mRenderer);
     case 5:
         return std::make_unique<PerformanceRolloutSticky>(settings);
     case 6:
@@ -208,6 +214,28 @@ void TabManager::updateVisibility() {
     for (const auto& [id, entry] : mDialog.rollouts()) {
         entry.first->requestEnabledUpdate();
     }
+}
+
+void TabManager::exportScreenshots(const Io::Path& folder) {
+    MaxSettings& settings = mRenderer.getSettings();
+    const SharedPtr<SettingsGuard> caustics = makeShared<SettingsGuard>(settings, CAUSTICS_SOLVER, Property(true));
+    const SharedPtr<SettingsGuard> fourK = makeShared<SettingsGuard>(settings, SECONDARY_SOLVER, Property(i32(5)));
+    updateVisibility();
+    VantorRendParamDlg* const dialog = &mDialog;
+    const WeakPtr<const bool> alive = mDialog.lifetime();
+    executeInMainThread(
+        [dialog, alive, folder, caustics, fourK] {
+            // The Render Setup window may have closed meanwhile.
+            if (alive.lock() == nullptr) {
+                return;
+            }
+            try {
+                exportSettingsJson(*dialog, folder);
+            } catch (...) {
+                reportInternalError(std::current_exception());
+            }
+        },
+        MAIN_THREAD_QUEUED);
 }
 
 } // namespace Tulmar::Vantor

@@ -2,6 +2,8 @@
 
 #include "VantorMax/settings/dialogRollouts/IRollout.h"
 
+#include "tulmar/io/Path.h"
+
 #include <memory>
 
 namespace Tulmar::Vantor {
@@ -52,6 +54,11 @@ public:
     /// Shows the engine- and solver-specific rollouts the settings ask for, hides the others, then updates the
     /// enable states of every present rollout in id order.
     void updateVisibility();
+
+    /// The development tool: with the caustics solver on and the 4K cache as secondary solver, so that their
+    /// rollouts exist, a job posted to the main thread writes the settings export into `folder`; the two values
+    /// come back once the job is released.
+    void exportScreenshots(const Io::Path& folder);
 
     int primarySolverRollout() const { return mPrimarySolverRollout; }
     int secondarySolverRollout() const { return mSecondarySolverRollout; }

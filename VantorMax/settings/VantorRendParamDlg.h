@@ -4,6 +4,8 @@
 
 #include "max.h"
 
+#include "tulmar/core/SharedPtr.h"
+
 #include <map>
 #include <memory>
 #include <utility>
@@ -48,6 +50,8 @@ public:
     /// Null for a progress dialog.
     TabManager* tabManager() const { return mTabManager.get(); }
     VantorMax& renderer() const { return mRenderer; }
+    /// Expires when the dialog is deleted: work posted for later checks it first.
+    WeakPtr<const bool> lifetime() const { return mLifetime; }
 
 private:
     /// The page's rollup window of a rollout tab; an index other than 2 to 5 is an internal error.
@@ -57,6 +61,7 @@ private:
     IRendParams* mParams;
     std::map<int, std::pair<std::unique_ptr<IRollout>, HWND>> mRollouts;
     std::unique_ptr<TabManager> mTabManager;
+    SharedPtr<const bool> mLifetime = makeShared<const bool>(true);
 };
 
 } // namespace Tulmar::Vantor

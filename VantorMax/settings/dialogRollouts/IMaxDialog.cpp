@@ -3,6 +3,7 @@
 #include "VantorMax/core/MaxEnvironment.h"
 #include "VantorMax/maxApi/VantorMax.h"
 #include "VantorMax/settings/MaxSettings.h"
+#include "VantorMax/settings/dialogRollouts/IRollout.h"
 
 #include "VantorMaxShared/ClassDesc.h"
 #include "tulmar/win/TranslationTable.h"
@@ -16,9 +17,7 @@ constexpr UINT SPINNER_CHANGE = 1624;
 constexpr UINT CUSTOM_EDIT_ENTER = 1627;
 
 HINSTANCE pluginModule() {
-    const MaxEnvironment* const environment = MaxEnvironment::instance();
-    return environment != nullptr && environment->getModuleHandle() != nullptr ? environment->getModuleHandle()
-                                                                               : moduleInstance;
+    return IRollout::pluginModule();
 }
 
 } // namespace
@@ -33,19 +32,31 @@ IMaxDialog::IMaxDialog(const HWND owner, const i32 modeless, const i32 resourceI
 
 IMaxDialog::~IMaxDialog() {
     if (mWindow != nullptr && mModeless != 0) {
-        DestroyWindow(mWindow);
+        recordPlacement();
+        const HWND window = mWindow;
+        mWindow = nullptr;
+        DestroyWindow(window);
     }
 }
 
 INT_PTR IMaxDialog::show() {
     const LPCWSTR name = MAKEINTRESOURCEW(WORD(mResourceId));
+    const HWND parent = GetCOREInterface()->GetMAXHWnd();
     if (mModeless == 0) {
-        return DialogBoxParamW(pluginModule(), name, mOwner, dialogProc, LPARAM(this));
+        mModalResult = DialogBoxParamW(pluginModule(), name, parent, dialogProc, LPARAM(this));
+        return mModalResult;
     }
+    if (mInitialized) {
+        ShowWindow(mWindow, SW_SHOW);
+        SetForegroundWindow(mWindow);
+        return 0;
+    }
+    CreateDialogParamW(pluginModule(), name, parent, dialogProc, LPARAM(this));
     if (mWindow == nullptr) {
-        CreateDialogParamW(pluginModule(), name, mOwner, dialogProc, LPARAM(this));
+        return 0;
     }
     ShowWindow(mWindow, SW_SHOW);
+    initialize();
     return 0;
 }
 
@@ -53,8 +64,36 @@ void IMaxDialog::close(const INT_PTR result) {
     if (mModeless != 0) {
         ShowWindow(mWindow, SW_HIDE);
     } else {
+        mInitialized = false;
         EndDialog(mWindow, result & 0xff);
     }
+}
+
+void IMaxDialog::initialize() {
+    if (!mPlacement.valid) {
+        RECT owner{};
+        GetWindowRect(mOwner, &owner);
+        mPlacement = DialogPlacement{owner.left + 10, owner.top + 30, true};
+    }
+    SetWindowPos(mWindow, nullptr, mPlacement.x, mPlacement.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    mTooltips.attach(mWindow, pluginModule());
+    mWidgets.clear();
+    mByProperty.clear();
+    mByItem.clear();
+    createControls();
+    mInitialized = true;
+    updateControls();
+}
+
+void IMaxDialog::recordPlacement() {
+    RECT rect{};
+    GetWindowRect(mWindow, &rect);
+    mPlacement = DialogPlacement{rect.left, rect.top, true};
+}
+
+IWidget* IMaxDialog::widgetOfItem(const int item) const {
+    const auto found = mByItem.find(item);
+    return found != mByItem.end() ? found->second : nullptr;
 }
 
 void IMaxDialog::setControlEnabled(const int item, const bool enable) {
@@ -120,6 +159,16 @@ ComboBox& IMaxDialog::addComboBox(const i32 property, const int item, const Stac
     return addComboBox(property, item, std::move(items), tooltip);
 }
 
+Colorswatch& IMaxDialog::addColorswatch(const i32 property, const int item, const String& title,
+                                        const String& tooltip, const i32 tableIndex) {
+    return bind(std::make_unique<Colorswatch>(mWindow, item, property, title, tableIndex), property, {item}, tooltip);
+}
+
+MtlMapButton& IMaxDialog::addMtlMapButton(const i32 property, const int item, const MtlMapButton::Kind kind,
+                                          const String& tooltip, const i32 tableIndex) {
+    return bind(std::make_unique<MtlMapButton>(mWindow, item, property, kind, tableIndex), property, {item}, tooltip);
+}
+
 Textedit& IMaxDialog::addTextEdit(const i32 property, const int item, const String& tooltip) {
     return bind(std::make_unique<Textedit>(mWindow, item, property), property, {item}, tooltip);
 }
@@ -165,26 +214,22 @@ INT_PTR CALLBACK IMaxDialog::dialogProc(const HWND window, const UINT message, c
 INT_PTR IMaxDialog::handle(const UINT message, const WPARAM wparam, const LPARAM lparam) {
     switch (message) {
     case WM_INITDIALOG:
-        mTooltips.attach(mWindow, pluginModule());
-        mWidgets.clear();
-        mByProperty.clear();
-        mByItem.clear();
-        mTooltipTexts.clear();
-        if (mPlacement.valid) {
-            SetWindowPos(mWindow, nullptr, mPlacement.x, mPlacement.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        // A modeless dialog is initialised once shown.
+        if (mModeless == 0) {
+            initialize();
         }
-        createControls();
         return TRUE;
-    case WM_DESTROY: {
-        RECT rect{};
-        GetWindowRect(mWindow, &rect);
-        mPlacement = DialogPlacement{rect.left, rect.top, true};
-        mWidgets.clear();
-        mByProperty.clear();
-        mByItem.clear();
-        mWindow = nullptr;
+    case WM_DESTROY:
+        // A modeless dialog keeps its widgets; its destructor records the placement.
+        if (mModeless == 0 && mWindow != nullptr) {
+            recordPlacement();
+            mByItem.clear();
+            mByProperty.clear();
+            mWidgets.clear();
+            mInitialized = false;
+            mWindow = nullptr;
+        }
         return TRUE;
-    }
     case WM_CLOSE:
         onClose();
         return TRUE;

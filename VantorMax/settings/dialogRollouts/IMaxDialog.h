@@ -25,11 +25,14 @@ public:
     IMaxDialog(HWND owner, i32 modeless, i32 resourceId, MaxSettings& settings, DialogPlacement& placement);
     ~IMaxDialog() override;
 
-    /// A modal dialog returns once it closed, with the result given to `close`.
+    /// A modal dialog returns once it closed, with the result given to `close`. A modeless one is made, placed and
+    /// filled at its first showing (at first 10 right of and 30 below its owner, later where the last window of its
+    /// class was destroyed) and only brought to the front afterwards.
     INT_PTR show();
     /// Hides a modeless dialog; ends a modal one with `result`.
     void close(INT_PTR result);
     HWND window() const { return mWindow; }
+    bool isInitialized() const { return mInitialized; }
     /// Whether a widget of the dialog is bound to the property.
     bool bindsProperty(i32 property) const { return mByProperty.count(property) != 0; }
 
@@ -52,15 +55,22 @@ protected:
     /// The items' values are their positions.
     ComboBox& addComboBox(i32 property, int item, const Stack<String>& texts, const String& tooltip);
     Textedit& addTextEdit(i32 property, int item, const String& tooltip);
+    Colorswatch& addColorswatch(i32 property, int item, const String& title, const String& tooltip, i32 tableIndex);
+    MtlMapButton& addMtlMapButton(i32 property, int item, MtlMapButton::Kind kind, const String& tooltip,
+                                  i32 tableIndex);
 
     /// Every property-bound widget, except those of `except`, shows its stored value / stores its shown one.
     void loadBound(const std::set<i32>& except);
     void storeBound(const std::set<i32>& except);
     MaxSettings& settings() { return mSettings; }
+    /// The widget registered under a dialog item, or null.
+    IWidget* widgetOfItem(int item) const;
 
 private:
     static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     INT_PTR handle(UINT message, WPARAM wparam, LPARAM lparam);
+    void initialize();
+    void recordPlacement();
     template <typename W>
     W& bind(std::unique_ptr<W> widget, i32 property, std::vector<int> items, const String& tooltip);
 
@@ -76,6 +86,8 @@ private:
     bool mTooltipsOn = true;
     MaxSettings& mSettings;
     HWND mWindow = nullptr;
+    INT_PTR mModalResult = 0;
+    bool mInitialized = false;
 };
 
 } // namespace Tulmar::Vantor

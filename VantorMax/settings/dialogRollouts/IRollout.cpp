@@ -64,6 +64,28 @@ void IRollout::initialize() {
 
 void IRollout::setTooltip(const String& text, const int control) {
     mTooltips.addTooltip(control, text);
+    mTooltipControls.insert(control);
+}
+
+std::vector<int> IRollout::describedControls() const {
+    std::set<int> controls = mTooltipControls;
+    for (const auto& [control, widget] : mByControl) {
+        controls.insert(control);
+    }
+    return {controls.begin(), controls.end()};
+}
+
+i32 IRollout::boundProperty(const int control) const {
+    const auto found = mByControl.find(control);
+    if (found == mByControl.end()) {
+        return -1;
+    }
+    for (const auto& [property, widget] : mByProperty) {
+        if (widget == found->second && property >= 0) {
+            return property;
+        }
+    }
+    return -1;
 }
 
 void IRollout::setTooltipsEnabled(const bool enabled) {
@@ -142,6 +164,11 @@ ComboBox& IRollout::addComboBox(const i32 property, const int control, const Sta
     }
     return add(std::make_unique<ComboBox>(mWindow, control, property, std::move(pairs), true), {property}, {control},
                tooltip);
+}
+
+MtlMapButton& IRollout::addMtlMapButton(const i32 property, const int control, const MtlMapButton::Kind kind,
+                                        const String& tooltip) {
+    return add(std::make_unique<MtlMapButton>(mWindow, control, property, kind), {property}, {control}, tooltip);
 }
 
 PickFromSceneButton& IRollout::addPickFromSceneButton(const int control, const i32 nodeListProperty,

@@ -50,6 +50,10 @@ public:
 
     /// The widget bound to a property id, or null.
     IWidget* widgetOf(i32 property) const;
+    /// The controls that have a widget or a tooltip, in id order (what the settings export describes).
+    std::vector<int> describedControls() const;
+    /// The lowest property id, not negative, bound to the control's widget; -1 when there is none.
+    i32 boundProperty(int control) const;
     bool isInitialized() const { return mInitialized; }
     HWND window() const { return mWindow; }
     int templateId() const { return mTemplateId; }
@@ -75,7 +79,7 @@ protected:
     CheckBox& addCheckBox(i32 property, int control, const String& tooltip);
     Colorswatch& addColorswatch(i32 property, int control, const String& pickerTitle, const String& tooltip);
     ComboBox& addComboBox(i32 property, int control, const Stack<ComboItem>& items, const String& tooltip);
-    /// Each item's tooltip goes to its own control.
+    MtlMapButton& addMtlMapButton(i32 property, int control, MtlMapButton::Kind kind, const String& tooltip);
     /// The button fills the node list of the scene block; it is filed under a free negative id.
     PickFromSceneButton& addPickFromSceneButton(int control, i32 nodeListProperty, const String& tooltip);
     Radio& addRadio(i32 property, Stack<Radio::Item> items);
@@ -119,6 +123,7 @@ private:
     std::map<i32, IWidget*> mByProperty;
     std::map<int, IWidget*> mByControl;
     std::set<IMaxDialog*> mDependentDialogs;
+    std::set<int> mTooltipControls;
 };
 
 } // namespace Tulmar::Vantor

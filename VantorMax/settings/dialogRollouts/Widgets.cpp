@@ -375,6 +375,10 @@ void Button::setEnabled(const bool on) {
     mButton->Enable(on ? TRUE : FALSE);
 }
 
+void Button::setText(const String& text) {
+    mButton->SetText(text.toWide().c_str());
+}
+
 void Button::onMessage(const UINT, const WPARAM wparam, LPARAM) {
     if (HIWORD(wparam) == BN_CLICKED || HIWORD(wparam) == BN_RIGHTCLICK) {
         mAction(mRollout, HIWORD(wparam) == BN_CLICKED);
@@ -486,6 +490,117 @@ void TimeSpinner::show(const i32 milliseconds) {
     if (mSeconds != nullptr) {
         const i32 seconds = milliseconds / SECOND - (milliseconds / MINUTE) * 60;
         mSeconds->SetValue(int(seconds + (mMinutes != nullptr ? 0 : minutes * 60)), FALSE);
+    }
+}
+
+} // namespace Tulmar::Vantor
+
+namespace Tulmar::Vantor {
+
+void setWindowShown(const HWND window, const bool shown) {
+    // The window's own style: IsWindowVisible also answers for the parents, which may be hidden themselves.
+    if (((GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0) != shown) {
+        ShowWindow(window, shown ? SW_SHOW : SW_HIDE);
+    }
+}
+
+/// The button's drag-and-drop manager, which also holds the shown object: a drop of the button's super class takes
+/// the object and sends the dialog the button's command, so that the dialog writes it.
+class MtlMapButton::DragAndDrop final : public DADMgr {
+public:
+    DragAndDrop(const HWND dialog, const int item, const Kind kind)
+        : mKind(kind)
+        , mItem(item)
+        , mDialog(dialog)
+        , mButton(GetICustButton(GetDlgItem(dialog, item))) {
+        mButton->SetDADMgr(this);
+    }
+    ~DragAndDrop() override {
+        mButton->SetDADMgr(nullptr);
+        ReleaseICustButton(mButton);
+    }
+
+    SClass_ID GetDragType(HWND, POINT) override { return type(); }
+    BOOL OkToDrop(ReferenceTarget*, HWND, HWND, POINT, const SClass_ID type, BOOL) override {
+        return type == this->type();
+    }
+    ReferenceTarget* GetInstance(HWND, POINT, SClass_ID) override { return current(); }
+    void Drop(ReferenceTarget* const dropped, HWND, POINT, const SClass_ID type, DADMgr*, BOOL) override {
+        if (type != this->type()) {
+            return;
+        }
+        show(static_cast<MtlBase*>(dropped));
+        dropping = true;
+        SendMessageW(mDialog, WM_COMMAND, MAKEWPARAM(mItem, BN_CLICKED), LPARAM(mButton->GetHwnd()));
+        dropping = false;
+    }
+
+    SClass_ID type() const { return mKind == MAP ? TEXMAP_CLASS_ID : MATERIAL_CLASS_ID; }
+    Kind kind() const { return mKind; }
+    MtlBase* current() const { return mKind == MAP ? static_cast<MtlBase*>(map) : static_cast<MtlBase*>(material); }
+    void show(MtlBase* const object) {
+        if (mKind == MAP) {
+            map = static_cast<Texmap*>(object);
+        } else {
+            material = static_cast<Mtl*>(object);
+        }
+        mButton->SetText(object != nullptr ? object->GetFullName().data() : L"None");
+    }
+    void enable(const bool on) { mButton->Enable(on ? TRUE : FALSE); }
+    HWND dialog() const { return mDialog; }
+
+    Texmap* map = nullptr;
+    Mtl* material = nullptr;
+    bool dropping = false;
+
+private:
+    Kind mKind;
+    int mItem;
+    HWND mDialog;
+    ICustButton* mButton;
+};
+
+MtlMapButton::MtlMapButton(const HWND dialog, const int item, const i32 property, const Kind kind,
+                           const i32 tableIndex)
+    : mDragAndDrop(std::make_unique<DragAndDrop>(dialog, item, kind))
+    , mProperty(property)
+    , mTableIndex(tableIndex) {}
+
+MtlMapButton::~MtlMapButton() = default;
+
+void MtlMapButton::setEnabled(const bool on) {
+    mDragAndDrop->enable(on);
+}
+
+void MtlMapButton::update(MaxSettings& settings, TimeValue) {
+    if (mDragAndDrop->kind() == MAP) {
+        mDragAndDrop->show(settings.getTexmapParam(mProperty, mTableIndex));
+    } else {
+        mDragAndDrop->show(settings.getMtlParam(mProperty, mTableIndex));
+    }
+}
+
+void MtlMapButton::commit(MaxSettings& settings, TimeValue) {
+    if (mDragAndDrop->kind() == MAP) {
+        if (settings.getTexmapParam(mProperty, mTableIndex) != mDragAndDrop->map) {
+            settings.setParamOrOverride(mProperty, mDragAndDrop->map, mTableIndex);
+        }
+    } else if (settings.getMtlParam(mProperty, mTableIndex) != mDragAndDrop->material) {
+        settings.setPblockParam(mProperty, mDragAndDrop->material, mTableIndex);
+    }
+}
+
+void MtlMapButton::onMessage(UINT, WPARAM, LPARAM) {
+    if (mDragAndDrop->dropping) {
+        return;
+    }
+    // Browse flags: maps 14, materials 13.
+    const DWORD flags = mDragAndDrop->kind() == MAP ? 14 : 13;
+    BOOL newObject = FALSE;
+    BOOL cancel = FALSE;
+    MtlBase* const chosen = GetCOREInterface()->DoMaterialBrowseDlg(mDragAndDrop->dialog(), flags, newObject, cancel);
+    if (cancel == FALSE && chosen != nullptr && chosen->SuperClassID() == mDragAndDrop->type()) {
+        mDragAndDrop->show(chosen);
     }
 }
 

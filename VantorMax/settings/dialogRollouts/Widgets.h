@@ -12,6 +12,7 @@
 #include "tulmar/core/String.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace Tulmar::Vantor {
@@ -174,12 +175,37 @@ public:
     Button(HWND dialog, int item, IRollout& rollout, Action action, bool notifyRightClicks);
     ~Button() override;
     void setEnabled(bool on) override;
+    void setText(const String& text);
     void onMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
 private:
     ICustButton* mButton;
     IRollout& mRollout;
     Action mAction;
+};
+
+/// Shows or hides a window, touching it only when its visibility differs.
+void setWindowShown(HWND window, bool shown);
+
+/// A custom button showing a material or map parameter of the settings ("None" without one). A click opens the
+/// material/map browser; a material or map of the button's kind can also be dropped on it. Either way the dialog's
+/// command for the button then writes it.
+class MtlMapButton final : public IWidget {
+public:
+    enum Kind : i32 { MATERIAL = 0, MAP = 1 };
+    MtlMapButton(HWND dialog, int item, i32 property, Kind kind, i32 tableIndex = 0);
+    ~MtlMapButton() override;
+    void setEnabled(bool on) override;
+    void commit(MaxSettings& settings, TimeValue t) override;
+    void update(MaxSettings& settings, TimeValue t) override;
+    void onMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+private:
+    class DragAndDrop;
+
+    std::unique_ptr<DragAndDrop> mDragAndDrop;
+    i32 mProperty;
+    i32 mTableIndex;
 };
 
 /// Radio buttons standing for Int values of a property; with none checked the group stands for -1.

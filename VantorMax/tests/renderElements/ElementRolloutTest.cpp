@@ -3,6 +3,7 @@
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/core/RendererServices.h"
 #include "VantorMax/renderElements/ElementDialogs.h"
+#include "VantorMax/settings/dialogRollouts/EnvironmentDialog.h"
 
 #include "VantorMaxShared/RendererBackground.h"
 
@@ -126,6 +127,12 @@ TEST_F(ElementRolloutTest, MultipleMapsButtonAsksToSwitchTheMode) {
     Wx::DialogScript::push(Wx::DialogAnswer::button(Wx::MessageDialogButton::YES.id()));
     click(hwnd, 13766);
     EXPECT_EQ(settings().getProperty(SettingId::BG_SOURCE).asInt(), 2);
+    {
+        // The button then shows the settings' environment maps dialog.
+        const SharedPtr<EnvironmentDialog> environment = EnvironmentDialog::getShared(hwnd, settings());
+        ASSERT_NE(environment->window(), nullptr);
+        EXPECT_TRUE(IsWindowVisible(environment->window()));
+    }
     const Stack<Wx::DialogRecord> shown = Wx::DialogScript::shown();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0].title, String(u"Switch to multiple environment maps mode?"));

@@ -8,6 +8,8 @@
 #include "maxsdk/Tab.h"
 #include "maxsdk/Time.h"
 
+#include <functional>
+
 class Atmospheric;
 class Bitmap;
 class INode;
@@ -283,6 +285,9 @@ public:
     void SetStdCommandMode(int id);
     INode* PickNode(HWND hwnd, IPoint2 pt, PickNodeCallback* filter = nullptr);
     BOOL DoExclusionListDialog(ExclList* list, BOOL doShadows = TRUE);
+    /// The material/map browser: the chosen material or map, or null with `cancel` set
+    /// (MaxStandIn::scriptMaterialBrowser).
+    MtlBase* DoMaterialBrowseDlg(HWND parent, DWORD flags, BOOL& newMat, BOOL& cancel);
     IActionManager* GetActionManager();
     LogSys* Log();
     BOOL ProgressStart(const MCHAR* title, BOOL dispBar, DWORD (*fn)(void*), void* arg);
@@ -342,5 +347,8 @@ namespace MaxStandIn {
 
 /// The window that GetMAXHWnd answers from now on; null (the default) when the host shows none.
 void setMainWindow(HWND window);
+/// Answers the material/map browser from now on with what `answer` gives for the browse flags (null: cancelled);
+/// without an answer the browser is cancelled.
+void scriptMaterialBrowser(std::function<MtlBase*(DWORD flags)> answer);
 
 } // namespace MaxStandIn

@@ -113,6 +113,12 @@ public:
 
     virtual MSTR GetName() { return mName; }
     virtual void SetName(const MSTR& name);
+    /// The name followed by the class name in parentheses, as material and map buttons show it.
+    MSTR GetFullName() {
+        MSTR className;
+        GetClassName(className);
+        return MSTR((std::wstring(GetName().data()) + L" ( " + className.data() + L" )").c_str());
+    }
 
     void SetMtlFlag(ULONG mask, BOOL on = TRUE);
     void ClearMtlFlag(ULONG mask) { SetMtlFlag(mask, FALSE); }

@@ -9,6 +9,26 @@ BOOL Interface::DoExclusionListDialog(ExclList* list, const BOOL doShadows) {
     return MaxStandIn::doExclusionListDialog(list, doShadows);
 }
 
+namespace {
+
+std::function<MtlBase*(DWORD)>& materialBrowserAnswer() {
+    static std::function<MtlBase*(DWORD)> answer;
+    return answer;
+}
+
+} // namespace
+
+MtlBase* Interface::DoMaterialBrowseDlg(HWND, const DWORD flags, BOOL& newMat, BOOL& cancel) {
+    MtlBase* const chosen = materialBrowserAnswer() ? materialBrowserAnswer()(flags) : nullptr;
+    newMat = FALSE;
+    cancel = chosen == nullptr ? TRUE : FALSE;
+    return chosen;
+}
+
+void MaxStandIn::scriptMaterialBrowser(std::function<MtlBase*(DWORD flags)> answer) {
+    materialBrowserAnswer() = std::move(answer);
+}
+
 IActionManager* Interface::GetActionManager() {
     return ::GetActionManager();
 }
