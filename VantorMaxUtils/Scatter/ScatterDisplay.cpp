@@ -250,13 +250,7 @@ bool ScatterObject::UpdatePerNodeItems(const UpdateDisplayContext& context, Upda
     case PREVIZ_BOX: {
         Stack<Matrix3> places;
         for (const i32 index : displayedInstances()) {
-            const i32 m = core->getInstances()[index].modelIndex;
-            Matrix3 onto;
-            onto.SetScale(Point3(models[m].boundingBoxMax.x - models[m].boundingBoxMin.x,
-                                 models[m].boundingBoxMax.y - models[m].boundingBoxMin.y,
-                                 models[m].boundingBoxMax.z - models[m].boundingBoxMin.z));
-            onto.SetTrans(Point3(models[m].boundingBoxMin.x, models[m].boundingBoxMin.y, models[m].boundingBoxMin.z));
-            places.push(onto * instanceMatrix(index));
+            places.push(unitCubeOnto(models[core->getInstances()[index].modelIndex]) * instanceMatrix(index));
         }
         if (!addDecorators(meshDisplay(cube), nodeContext, meshContext, places, container)) {
             return false;

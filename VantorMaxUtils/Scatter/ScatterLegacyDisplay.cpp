@@ -21,15 +21,6 @@ AxisBox modelBox(const ModelResult& model) {
     return box;
 }
 
-/// The unit cube stretched over the model's box.
-Matrix3 unitCubeOnto(const ModelResult& model) {
-    Matrix3 tm;
-    tm.SetScale(Point3(model.boundingBoxMax.x - model.boundingBoxMin.x, model.boundingBoxMax.y - model.boundingBoxMin.y,
-                       model.boundingBoxMax.z - model.boundingBoxMin.z));
-    tm.SetTrans(Point3(model.boundingBoxMin.x, model.boundingBoxMin.y, model.boundingBoxMin.z));
-    return tm;
-}
-
 /// Draws the mesh, or in hit testing tests it against the region (the window keeps the hit).
 void drawMesh(GraphicsWindow& gw, Mesh& mesh, HitRegion* region) {
     if (region) {
@@ -40,6 +31,14 @@ void drawMesh(GraphicsWindow& gw, Mesh& mesh, HitRegion* region) {
 }
 
 } // namespace
+
+Matrix3 ScatterObject::unitCubeOnto(const ModelResult& model) {
+    Matrix3 tm;
+    tm.SetScale(Point3(model.boundingBoxMax.x - model.boundingBoxMin.x, model.boundingBoxMax.y - model.boundingBoxMin.y,
+                       model.boundingBoxMax.z - model.boundingBoxMin.z));
+    tm.SetTrans(Point3(model.boundingBoxMin.x, model.boundingBoxMin.y, model.boundingBoxMin.z));
+    return tm;
+}
 
 Stack<Color> ScatterObject::modelColors(INode* node, const TimeValue t) {
     const bool original = params().boolOr(SP_USE_ORIGINAL_WIRE_COLORS, t, true);

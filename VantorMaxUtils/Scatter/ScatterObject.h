@@ -71,6 +71,8 @@ public:
     /// The instance's world transform from the kept result.
     Matrix3 instanceMatrix(i32 instance) const;
     Mesh& unitCube() { return cube; }
+    /// The unit cube stretched over the model's box.
+    static Matrix3 unitCubeOnto(const Scatter::ModelResult& model);
     /// The instance colour of each model of the kept result at `t`.
     Stack<Color> modelColors(INode* node, TimeValue t);
     /// The icon of the scatter node in object space, strip by strip.
