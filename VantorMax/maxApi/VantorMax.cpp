@@ -13,6 +13,7 @@
 #include "VantorMax/parsers/SceneLookups.h"
 #include "VantorMax/settings/CoreParamBlockDesc2.h"
 #include "VantorMax/settings/PostLoadUpgrade.h"
+#include "VantorMaxShared/RendererAccess.h"
 
 #include "tulmar/core/DebugLogger.h"
 #include "tulmar/core/Exception.h"
@@ -236,6 +237,17 @@ BaseInterface* VantorMax::GetInterface(const Interface_ID id) {
     if (id == REQUIREMENTS_INTERFACE_ID) {
         static RequirementInterface requirements;
         return &requirements;
+    }
+    if (id == RENDERER_ACCESS_INTERFACE_ID) {
+        // The scene-objects plug-in reports through the renderer's logger.
+        class Access final : public RendererAccess {
+            SharedPtr<ILogger> getLogger() override {
+                MaxEnvironment* environment = MaxEnvironment::instance();
+                return environment ? SharedPtr<ILogger>(environment->getLogger()) : nullptr;
+            }
+        };
+        static Access access;
+        return &access;
     }
     return ReferenceTarget::GetInterface(id);
 }

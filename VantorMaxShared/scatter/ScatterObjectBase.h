@@ -17,6 +17,7 @@
 #include "tulmar/thread/Timer.h"
 
 #include "max.h"
+#include "maxsdk/Nitrous.h"
 
 #include <algorithm>
 #include <limits>
@@ -38,7 +39,13 @@ struct ScatterObjectTraits {
 /// recomputes (at once, or as a debounced task whose core run happens on a scheduler worker) and answers the
 /// read-back of the result. What the scene holds and how the block fills the configuration is `Derived`'s.
 template <typename Derived>
-class ScatterObjectBase : public Vantor::PluginTemplate<ScatterObjectTraits>, public FpInterface {
+class ScatterObjectBase : public Vantor::PluginTemplate<ScatterObjectTraits>,
+                          public FpInterface
+#if VANTOR_MAX_VERSION >= 2015
+    ,
+                          public MaxSDK::Graphics::IObjectDisplay2
+#endif
+{
 public:
     using Plugin = Vantor::PluginTemplate<ScatterObjectTraits>;
     using Task = AsyncRecomputeTask;
@@ -205,6 +212,11 @@ public:
         if (id == SCATTER_FP_INTERFACE_ID) {
             return static_cast<FpInterface*>(this);
         }
+#if VANTOR_MAX_VERSION >= 2015
+        if (id == MaxSDK::Graphics::IOBJECT_DISPLAY2_INTERFACE_ID) {
+            return static_cast<MaxSDK::Graphics::IObjectDisplay2*>(this);
+        }
+#endif
         return Plugin::GetInterface(id);
     }
     void* GetInterface(const ULONG id) override { return Plugin::GetInterface(id); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Tulmar::Vantor {
 
@@ -81,6 +82,17 @@ Stack<Triangle> buildTriangles(const Mesh& input, Scatter::DistributionSurface* 
         surface->uvws.reserve(faceCount * channels);
     }
     triangles.reserve(faceCount);
+    // Each channel's map data, looked up once: faces and vertices, or none for the box fallback.
+    struct ChannelData {
+        const TVFace* faces = nullptr;
+        const UVVert* verts = nullptr;
+    };
+    std::vector<ChannelData> channelData(size_t(std::max(channels, 0)));
+    for (int k = 0; k < channels; ++k) {
+        if (mesh.mapFaces(k) && mesh.mapVerts(k) && mesh.getNumMapFaces(k) >= faceCount) {
+            channelData[size_t(k)] = {mesh.mapFaces(k), mesh.mapVerts(k)};
+        }
+    }
     Point3 uvw[3];
     Point3 fallback[3];
     Point3 firstMapped[3];
@@ -97,13 +109,12 @@ Stack<Triangle> buildTriangles(const Mesh& input, Scatter::DistributionSurface* 
         bool mapped = false;
         bool anyFallback = false;
         for (int k = 0; k < channels; ++k) {
-            const TVFace* mapFaces = mesh.mapFaces(k);
-            const UVVert* mapVerts = mesh.mapVerts(k);
-            const bool hasMap = mapFaces && mapVerts && mesh.getNumMapFaces(k) > i;
+            const ChannelData& data = channelData[size_t(k)];
+            const bool hasMap = data.faces != nullptr;
             const Point3* corners = fallback;
             if (hasMap) {
                 for (int j = 0; j < 3; ++j) {
-                    uvw[j] = mapVerts[mapFaces[i].t[j]];
+                    uvw[j] = data.verts[data.faces[i].t[j]];
                 }
                 corners = uvw;
             } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VantorMaxShared/scatter/ScatterObjectBase.h"
+#include "VantorMaxUtils/Scatter/ScatterIcon.h"
 #include "VantorMaxUtils/Scatter/ScatterPbDesc.h"
 
 #include "tulmar/core/Stack.h"
@@ -44,6 +45,13 @@ public:
     BOOL PolygonCount(TimeValue t, int& faces, int& verts) override;
     int Display(TimeValue t, INode* node, ViewExp* vpt, int flags) override;
     int HitTest(TimeValue t, INode* node, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) override;
+#if VANTOR_MAX_VERSION >= 2015
+    // Nitrous display.
+    bool PrepareDisplay(const MaxSDK::Graphics::UpdateDisplayContext& context) override;
+    bool UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayContext& context,
+                            MaxSDK::Graphics::UpdateNodeContext& nodeContext,
+                            MaxSDK::Graphics::IRenderItemContainer& container) override;
+#endif
 
     // Display data.
     int previzType() const { return displayPreviz; }
@@ -62,7 +70,16 @@ public:
     bool modelDisplayDataStale() const { return displayDataStale; }
     /// The instance's world transform from the kept result.
     Matrix3 instanceMatrix(i32 instance) const;
-    const Mesh& unitCube() const { return cube; }
+    Mesh& unitCube() { return cube; }
+    /// The unit cube stretched over the model's box.
+    static Matrix3 unitCubeOnto(const Scatter::ModelResult& model);
+    /// The instance colour of each model of the kept result at `t`.
+    Stack<Color> modelColors(INode* node, TimeValue t);
+    /// The icon of the scatter node in object space, strip by strip.
+    static void drawIcon(float s, INode* node, const IconStripCallback& strip);
+    /// The instances and the icon through the classic viewport window; with a hit region it hit-tests and stops at
+    /// the first hit.
+    void drawLegacy(TimeValue t, INode* node, GraphicsWindow& gw, HitRegion* region);
 
     /// The distribution objects' density entries weight them (never for splines and UV patterns).
     static bool useDistributionWeights(const Scatter::ScatterParamReader& reader, TimeValue t);

@@ -3,9 +3,12 @@
 // Triangle meshes: vertices, faces, map channels and normals.
 
 #include "maxsdk/Matrix3.h"
+#include "maxsdk/Ids.h"
 #include "maxsdk/MeshNormals.h"
 
 #include <vector>
+
+class BaseInterface;
 
 class GraphicsWindow;
 struct HitRegion;
@@ -201,7 +204,13 @@ public:
 
     void DeleteThis() { delete this; }
 
+    /// The mesh's display interface (IMESH_DISPLAY2_INTERFACE_ID) when one is attached; null otherwise.
+    BaseInterface* GetInterface(const Interface_ID& id);
+    /// Stand-in only: attaches the object that answers the display interface (null detaches); not copied.
+    void setDisplayInterfaceForTests(BaseInterface* display) { mDisplay = display; }
+
 private:
+    BaseInterface* mDisplay = nullptr;
     struct Channel {
         std::vector<UVVert> verts;
         std::vector<TVFace> faces;

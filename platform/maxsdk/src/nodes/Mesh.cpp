@@ -1,5 +1,7 @@
 #include "maxsdk/Mesh.h"
 
+#include "maxsdk/Nitrous.h"
+
 #include "maxsdk/GraphicsWindow.h"
 
 #include <algorithm>
@@ -39,6 +41,10 @@ const Point3& RVertex::normalFor(const DWORD smGroup) const {
 
 Mesh::Mesh(const Mesh& other) {
     *this = other;
+}
+
+BaseInterface* Mesh::GetInterface(const Interface_ID& id) {
+    return id == MaxSDK::Graphics::IMESH_DISPLAY2_INTERFACE_ID ? mDisplay : nullptr;
 }
 
 Mesh& Mesh::operator=(const Mesh& other) {
