@@ -107,8 +107,8 @@ public:
     /// The overrides of the settings that hold for one render only: dropped, or one set.
     virtual void clearOverrides(IMaxSettings& settings) = 0;
     virtual void setOverride(IMaxSettings& settings, i32 id, const Property& value) = 0;
-    /// Sets up the custom material-preview scene of a material-editor render in `core`.
-    virtual void setupCustomMtlPreview(IRenderingCore& core) = 0;
+    /// Sets up the render core's own preview scene of the material-editor render `params` in `core`.
+    virtual void setupMaterialPreviewScene(RenderParams& params, IRenderingCore& core) = 0;
     /// The fix of an empty render selection: the active renderer's "renderSelected.mode" back to its default.
     virtual bool disableRenderSelected() = 0;
     /// Whether `object` is the system's own camera object.
