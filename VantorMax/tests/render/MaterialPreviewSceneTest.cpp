@@ -2,6 +2,7 @@
 #include "VantorMax/tests/render/ParserFixture.h"
 #include "VantorMax/tests/support/TestScenes.h"
 
+#include "maxsdk/MtlEditorPreview.h"
 #include "maxsdk/StdMtls.h"
 
 namespace Tulmar::Vantor {
@@ -64,6 +65,25 @@ TEST_F(MaterialPreviewSceneTest, AToneOperatorOfTheRenderIsPassedOn) {
     ASSERT_TRUE(mCore->getMaterialPreview());
     EXPECT_TRUE(mCore->getMaterialPreview()->customScene);
     mParams.toneOperator = nullptr;
+}
+
+TEST_F(MaterialPreviewSceneTest, ASampleSlotRenderShowsTheCoresPreviewSceneOnlyWhenCustom) {
+    VantorMax& renderer = installRenderer();
+    GetCOREInterface()->PutMtlToMtlEditor(TestSupport::newHostMaterial(DMTL_CLASS_ID), 0);
+    for (const bool custom : {false, true}) {
+        SCOPED_TRACE(custom ? "custom scene" : "3ds Max's sample scene");
+        renderer.getSettings().setProperty(160, Property(custom));
+        std::wstring error;
+        ASSERT_EQ(MaxStandIn::renderSampleSlot(&renderer, 0, 0, MaxStandIn::SAMPLE_SLOT_SIZE, nullptr, &error), 1)
+            << std::string(error.begin(), error.end());
+        const Optional<MaterialPreviewParams> preview = renderer.getMtlEditorCore()->getMaterialPreview();
+        EXPECT_EQ(bool(preview), custom);
+        if (preview) {
+            EXPECT_FLOAT_EQ(preview->objectSize, MaxStandIn::SAMPLE_SPHERE_RADIUS * 2.f * 1.33f * 0.5f);
+            EXPECT_EQ(renderer.getMtlEditorCore()->getMaterialPreviewMaterials().size(), 1);
+        }
+    }
+    MaxStandIn::releaseSampleSlotPreviews();
 }
 
 } // namespace
