@@ -22,6 +22,7 @@ class IFbWindow;
 class ReferenceManager;
 class RenderParams;
 class TexmapToIMapConverter;
+struct ConversionContext;
 
 /// The nodes a render is restricted to (include) or that it leaves out (exclude). An enabled filter without nodes
 /// renders nothing.
@@ -55,8 +56,9 @@ public:
     virtual void clearRenderState() = 0;
     /// The nodes whose object id equals "renderSelected.objectId", collected during the export.
     virtual std::vector<INode*> nodesWithObjectId() const = 0;
-    /// The texmap converter of the export, which the render elements use too; null when the export has none.
-    virtual TexmapToIMapConverter* mapConverter() const { return nullptr; }
+    /// The export's context for converting texture maps and nodes, which the render elements' set-ups convert
+    /// through too; null when the export converts no maps.
+    virtual ConversionContext* conversionContext() = 0;
 };
 
 /// Saves the render-element outputs of one render.

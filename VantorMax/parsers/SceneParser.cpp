@@ -105,6 +105,7 @@ bool SceneParser::interactive() const {
 }
 
 void SceneParser::clearRenderState() {
+    mConversionContext.converter = nullptr;
     mConverter.reset();
     LockGuard guard(mMaterialLock);
     mMaterialCache.clear();

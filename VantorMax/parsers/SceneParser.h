@@ -71,7 +71,11 @@ public:
     /// Creates the render's texmap converter when it has none.
     void initMapConverter();
     /// The render's texmap converter; null before the first parse after a clear.
-    TexmapToIMapConverter* mapConverter() const override { return mConverter.get(); }
+    TexmapToIMapConverter* mapConverter() const { return mConverter.get(); }
+    /// The context over the render's texmap converter (no owner, warnings on); null while there is no converter.
+    ConversionContext* conversionContext() override {
+        return mConversionContext.converter != nullptr ? &mConversionContext : nullptr;
+    }
 
     /// Whether the node (or `instanced`, when given) is to be converted.
     bool isNodeRendered(INode* node, INode* instanced = nullptr);
@@ -181,6 +185,8 @@ private:
     i32 mEntryCounter = 0;
     std::set<INode*> mNodesByObjectId;
     std::unique_ptr<TexmapToIMapConverter> mConverter;
+    /// Follows `mConverter`.
+    ConversionContext mConversionContext{nullptr, nullptr, {}, true};
     /// Serialises material resolution and conversion on a cache miss.
     SimpleLock mMaterialLock;
     MaterialCache mMaterialCache;
