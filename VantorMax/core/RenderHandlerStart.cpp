@@ -109,7 +109,7 @@ void RenderHandler::startRender() {
     prepareReferences();
     const CameraExportResult camera = exportCamera();
     if (isMtlEditorRender() && mSettings->getProperty(RenderHandlingId::MTL_EDITOR_CUSTOM).asBool()) {
-        mHost.setupCustomMtlPreview(*mCore);
+        mHost.setupMaterialPreviewScene(*mParams, *mCore);
     }
     checkResume(isResumed, resumeFile);
     exportScene(camera);

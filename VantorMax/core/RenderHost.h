@@ -22,6 +22,7 @@ class IFbWindow;
 class ReferenceManager;
 class RenderParams;
 class TexmapToIMapConverter;
+struct ConversionContext;
 
 /// The nodes a render is restricted to (include) or that it leaves out (exclude). An enabled filter without nodes
 /// renders nothing.
@@ -55,8 +56,9 @@ public:
     virtual void clearRenderState() = 0;
     /// The nodes whose object id equals "renderSelected.objectId", collected during the export.
     virtual std::vector<INode*> nodesWithObjectId() const = 0;
-    /// The texmap converter of the export, which the render elements use too; null when the export has none.
-    virtual TexmapToIMapConverter* mapConverter() const { return nullptr; }
+    /// The export's context for converting texture maps and nodes, which the render elements' set-ups convert
+    /// through too; null when the export converts no maps.
+    virtual ConversionContext* conversionContext() = 0;
 };
 
 /// Saves the render-element outputs of one render.
@@ -107,8 +109,8 @@ public:
     /// The overrides of the settings that hold for one render only: dropped, or one set.
     virtual void clearOverrides(IMaxSettings& settings) = 0;
     virtual void setOverride(IMaxSettings& settings, i32 id, const Property& value) = 0;
-    /// Sets up the custom material-preview scene of a material-editor render in `core`.
-    virtual void setupCustomMtlPreview(IRenderingCore& core) = 0;
+    /// Sets up the render core's own preview scene of the material-editor render `params` in `core`.
+    virtual void setupMaterialPreviewScene(RenderParams& params, IRenderingCore& core) = 0;
     /// The fix of an empty render selection: the active renderer's "renderSelected.mode" back to its default.
     virtual bool disableRenderSelected() = 0;
     /// Whether `object` is the system's own camera object.

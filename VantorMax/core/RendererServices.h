@@ -119,8 +119,6 @@ void exportOwnCamera(::Object* camera, TimeValue t, TimeValue shutterOpen, TimeV
 Optional<f32> cameraModifierShutterSpeed(INode* node, TimeValue t);
 
 // Materials.
-/// Sets up the custom material-preview scene of a material-editor render in `core`.
-void setupCustomMtlPreview(IRenderingCore& core);
 /// Whether the displacement settings of `mtl` at `t` have a map.
 bool hasDisplacementMap(Mtl* mtl, TimeValue t);
 

@@ -78,8 +78,8 @@ void VantorRenderHost::setOverride(IMaxSettings& settings, const i32 id, const P
     Vantor::setOverride(settings, id, value);
 }
 
-void VantorRenderHost::setupCustomMtlPreview(IRenderingCore& core) {
-    Vantor::setupCustomMtlPreview(core);
+void VantorRenderHost::setupMaterialPreviewScene(RenderParams& params, IRenderingCore& core) {
+    Vantor::setupMaterialPreviewScene(params, core);
 }
 
 bool VantorRenderHost::disableRenderSelected() {

@@ -31,7 +31,7 @@ public:
     void refreshRenderSetupDialog() override;
     void clearOverrides(IMaxSettings& settings) override;
     void setOverride(IMaxSettings& settings, i32 id, const Property& value) override;
-    void setupCustomMtlPreview(IRenderingCore& core) override;
+    void setupMaterialPreviewScene(RenderParams& params, IRenderingCore& core) override;
     bool disableRenderSelected() override;
     bool isOwnCamera(::Object* object) override;
     std::vector<std::pair<INode*, bool>> cameraNodeList(::Object* camera, TimeValue t) override;

@@ -157,11 +157,13 @@ ParsedCamera CameraParser::parse(RenderParams& params, IMaxSettings& settings, I
     const TimeValue t = params.time;
     camera.set(camera.sensorWidth, readSetting(settings, SettingId::DOF_SENSOR_WIDTH, t).asFloat() /
                                        f32(GetMasterScale(UNITS_MILLIMETERS)));
-    camera.set(camera.dofEnabled, readSetting(settings, SettingId::DOF_USE, t).asBool() && params.viewNode != nullptr);
+    // The second node of a material-editor render is the sample object, not a camera: it looks through its view.
+    INode* const cameraNode = params.isMtlEditorRender() ? nullptr : params.viewNode;
+    camera.set(camera.dofEnabled, readSetting(settings, SettingId::DOF_USE, t).asBool() && cameraNode != nullptr);
     camera.set(camera.focusDistance, AnimatedType<f32>(100.f));
     readBokeh(settings, t, camera);
-    if (params.viewNode != nullptr) {
-        result.nodes = parseSceneCamera(params.viewNode, params, settings, camera);
+    if (cameraNode != nullptr) {
+        result.nodes = parseSceneCamera(cameraNode, params, settings, camera);
     } else {
         parseViewportCamera(params, camera);
     }

@@ -1,5 +1,8 @@
 #include "VantorMax/parsers/MaterialPreview.h"
 
+#include "VantorMax/core/RenderParams.h"
+#include "VantorMax/parsers/SceneParser.h"
+
 #include "tulmar/math/Rgb.h"
 
 #include <algorithm>
@@ -13,6 +16,8 @@ constexpr i32 MTL_EDITOR_QUALITY = 1027;
 constexpr i32 MTL_EDITOR_CUSTOM = 160;
 constexpr i32 MTL_EDITOR_LIGHTS_INTENSITY = 1068;
 constexpr i32 MTL_EDITOR_LIGHTS_SIZE = 1069;
+/// The core's mark of a preview render, written once the preview scene is set up.
+constexpr i32 PREVIEW_MARK = 816;
 
 /// The size the core's preview scene takes when the material editor shows no object.
 constexpr f32 DEFAULT_OBJECT_SIZE = 100.f;
@@ -93,6 +98,24 @@ f32 previewObjectSize(INode* sampleNode) {
     default:
         return extent.z * 1.33f * 0.5f;
     }
+}
+
+void setupMaterialPreviewScene(RenderParams& renderer, IRenderingCore& core) {
+    ISettings& settings = *core.getSettings();
+    INode* const sampleNode = renderer.viewNode;
+    MaterialPreviewParams params;
+    params.objectSize = previewObjectSize(sampleNode);
+    params.quality = settings.getProperty(MTL_EDITOR_QUALITY).asFloat();
+    params.lightsSize = settings.getProperty(MTL_EDITOR_LIGHTS_SIZE).asFloat();
+    params.lightsIntensity = settings.getProperty(MTL_EDITOR_LIGHTS_INTENSITY).asFloat();
+    params.customScene = renderer.toneOperator != nullptr || renderer.radiosity != nullptr;
+    MaterialLists materials;
+    if (sampleNode != nullptr) {
+        SceneParser parser(core, renderer);
+        parser.convertNodeRecordMaterial(ParsedNode(sampleNode, -1), materials);
+    }
+    core.setupMaterialPreview(params, materials.handles);
+    settings.setProperty(PREVIEW_MARK, Property(-1));
 }
 
 } // namespace Tulmar::Vantor

@@ -82,9 +82,11 @@ void exportAtmospherics(SceneParser& parser) {
         if (effect == nullptr || !effect->Active(t) || effect->ClassID() == SKIPPED_ATMOSPHERIC) {
             continue;
         }
-        bool started = false;
-        parser.references().trackTarget(effect, started);
-        parser.references().endEnumeration(started);
+        if (ReferenceManager* const references = parser.references()) {
+            bool started = false;
+            references->trackTarget(effect, started);
+            references->endEnumeration(started);
+        }
         scene.addAtmospheric(makeShared<MaxAtmospheric>(effect, context, t));
     }
 }

@@ -82,4 +82,10 @@ void SceneParser::convertNodeMaterial(Mtl* material, INode* node, const Instance
     }
 }
 
+void SceneParser::convertNodeRecordMaterial(const ParsedNode& entry, MaterialLists& lists) {
+    Mtl* const material = entry.instance ? entry.instance->material : entry.node->GetMtl();
+    convertNodeMaterial(resolveRenderedMtl(material, time()), entry.node, entry.instance ? &*entry.instance : nullptr,
+                        lists);
+}
+
 } // namespace Tulmar::Vantor

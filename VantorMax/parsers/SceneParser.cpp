@@ -65,6 +65,12 @@ String xrefFileOf(INode* root, INode* node) {
 } // namespace
 
 SceneParser::SceneParser(IRenderingCore& core, RenderParams& params, ReferenceManager& references, Bitmap* output)
+    : SceneParser(core, params, &references, output) {}
+
+SceneParser::SceneParser(IRenderingCore& core, RenderParams& params)
+    : SceneParser(core, params, nullptr, nullptr) {}
+
+SceneParser::SceneParser(IRenderingCore& core, RenderParams& params, ReferenceManager* references, Bitmap* output)
     : mCore(core)
     , mParams(params)
     , mReferences(references)
@@ -102,6 +108,7 @@ bool SceneParser::interactive() const {
 }
 
 void SceneParser::clearRenderState() {
+    mConversionContext.converter = nullptr;
     mConverter.reset();
     LockGuard guard(mMaterialLock);
     mMaterialCache.clear();
@@ -215,8 +222,8 @@ void SceneParser::parseScene(OrderedNodes changed, std::set<INode*> moved, std::
     }
     removed.insert(deleted.begin(), deleted.end());
     for (const AnimHandle handle : removed) {
-        if (mRegistry.isLightObject(handle)) {
-            mReferences.lightsChanged = true;
+        if (mReferences != nullptr && mRegistry.isLightObject(handle)) {
+            mReferences->lightsChanged = true;
         }
         multiScatterAffected |= mRegistry.isMultiScatterNode(handle);
         removeNode(handle, pending);
@@ -352,9 +359,7 @@ void SceneParser::prepareEntries(std::set<INode*>& serialNodes, const bool multi
             }
         }
         MaterialLists lists;
-        Mtl* const material = entry.instance ? entry.instance->material : node->GetMtl();
-        convertNodeMaterial(resolveRenderedMtl(material, time()), node, entry.instance ? &*entry.instance : nullptr,
-                            lists);
+        convertNodeRecordMaterial(entry, lists);
         if (!entry.instance) {
             entry.transformOverride = sampleNodeTransform(node);
         }

@@ -60,6 +60,9 @@ public:
     using OrderedNodes = std::map<INode*, i32>;
 
     SceneParser(IRenderingCore& core, RenderParams& params, ReferenceManager& references, Bitmap* output);
+    /// A parser for conversions outside a render's scene export (the material editor's preview): it tracks no
+    /// references and writes no output.
+    SceneParser(IRenderingCore& core, RenderParams& params);
     ~SceneParser() override;
 
     void parseFull(const RenderSelectedFilter& filter) override;
@@ -76,7 +79,11 @@ public:
     /// Creates the render's texmap converter when it has none.
     void initMapConverter();
     /// The render's texmap converter; null before the first parse after a clear.
-    TexmapToIMapConverter* mapConverter() const override { return mConverter.get(); }
+    TexmapToIMapConverter* mapConverter() const { return mConverter.get(); }
+    /// The context over the render's texmap converter (no owner, warnings on); null while there is no converter.
+    ConversionContext* conversionContext() override {
+        return mConversionContext.converter != nullptr ? &mConversionContext : nullptr;
+    }
 
     /// Whether the node (or `instanced`, when given) is to be converted.
     bool isNodeRendered(INode* node, INode* instanced = nullptr);
@@ -90,6 +97,8 @@ public:
     /// Converts the material of a node (or of an instance, with its details) into `lists`, one handle, state and
     /// displacement per material slot; equal states share one converted material over the render.
     void convertNodeMaterial(Mtl* material, INode* node, const InstanceDetails* instance, MaterialLists& lists);
+    /// Converts the material an entry renders (its instance's when it has one, else its node's) into `lists`.
+    void convertNodeRecordMaterial(const ParsedNode& entry, MaterialLists& lists);
     /// The material of slot `slot` of `material`: the sub-material of multi-materials, followed down; null for a
     /// switched-off slot of a Multi/Sub-Object material.
     static Mtl* getSlotMaterial(Mtl* material, i32 slot, TimeValue t);
@@ -145,7 +154,8 @@ public:
     SimpleLock& parserLock() { return mParserLock; }
     IRenderingCore& core() { return mCore; }
     RenderParams& params() { return mParams; }
-    ReferenceManager& references() { return mReferences; }
+    /// The render's reference manager; null for a parser made without one.
+    ReferenceManager* references() { return mReferences; }
     IScene& scene() { return *mCore.getScene(); }
     /// The render output bitmap; null for a render without one.
     Bitmap* output() const { return mOutput; }
@@ -187,6 +197,7 @@ private:
     void reportFumeFx(INode* node);
     void checkFluidInteractive(INode* node, ::Object* object, const FluidObjectAccess& access);
     void addFluidMedium(ParsedNode& entry, const SharedPtr<EmberonFdMediumParams>& params);
+    SceneParser(IRenderingCore& core, RenderParams& params, ReferenceManager* references, Bitmap* output);
     void exportDefaultLights();
     /// The material editor's background colour, or the environment entries of the render settings.
     void exportBackground();
@@ -197,7 +208,7 @@ private:
 
     IRenderingCore& mCore;
     RenderParams& mParams;
-    ReferenceManager& mReferences;
+    ReferenceManager* mReferences;
     Bitmap* mOutput;
     ExportRegistry mRegistry;
     Timer mUiTimer{50};
@@ -207,6 +218,8 @@ private:
     i32 mEntryCounter = 0;
     std::set<INode*> mNodesByObjectId;
     std::unique_ptr<TexmapToIMapConverter> mConverter;
+    /// Follows `mConverter`.
+    ConversionContext mConversionContext{nullptr, nullptr, {}, true};
     /// Serialises material resolution and conversion on a cache miss.
     SimpleLock mMaterialLock;
     MaterialCache mMaterialCache;

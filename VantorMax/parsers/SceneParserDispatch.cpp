@@ -180,9 +180,7 @@ void SceneParser::collectGeometryEntry(BatchMap& batches, const bool isGeometry,
         return;
     }
     MaterialLists lists;
-    Mtl* const material = entry.instance ? entry.instance->material : entry.node->GetMtl();
-    convertNodeMaterial(resolveRenderedMtl(material, time()), entry.node, entry.instance ? &*entry.instance : nullptr,
-                        lists);
+    convertNodeRecordMaterial(entry, lists);
     Stack<Batch>& ofObject = batches[Animatable::GetHandleByAnim(object)];
     for (Batch& batch : ofObject) {
         if (batch.kind == kind && sameDisplacements(batch.states, lists.states)) {

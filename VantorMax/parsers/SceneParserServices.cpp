@@ -64,6 +64,7 @@ void SceneParser::initMapConverter() {
         stopRenderOnMapChange(*core, interactiveRender, path);
     };
     mConverter = std::make_unique<TexmapToIMapConverter>(options);
+    mConversionContext.converter = mConverter.get();
 }
 
 void stopRenderOnMapChange(IRenderingCore& core, const bool interactive, const String& path) {

@@ -46,7 +46,7 @@ void SceneParser::exportBackground() {
     IParamBlock2* const block = settings.getParamBlock();
     // A settings block without the background parameters (a store set up by hand) has no environment entries.
     if (block == nullptr || !hasParameter(block, BackgroundParams::SOURCE) ||
-        (interactive() && !mReferences.mapsChanged)) {
+        (interactive() && mReferences != nullptr && !mReferences->mapsChanged)) {
         return;
     }
     target.clearEnvironment();

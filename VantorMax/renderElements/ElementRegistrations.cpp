@@ -32,7 +32,7 @@ const bool TYPES_QUEUED = [] {
 
 std::unique_ptr<IRenderElementsHandler> createElementsHandler(IRenderingCore& core, ISceneParser& parser,
                                                               RenderParams& params) {
-    return std::make_unique<RenderElementsHandler>(core, parser.mapConverter(), params);
+    return std::make_unique<RenderElementsHandler>(core, parser.conversionContext(), params);
 }
 
 } // namespace Tulmar::Vantor

@@ -9,10 +9,10 @@
 
 namespace Tulmar::Vantor {
 
-class TexmapToIMapConverter;
+struct ConversionContext;
 
 /// What the render hands each element's set-up: the frame time and camera of the render, its kind and the
-/// renderer's scene block and texmap converter.
+/// renderer's scene block and the scene export's conversion context.
 struct ElementSetup {
     TimeValue time = 0;
     /// The node the render looks through; null for renders without a camera.
@@ -23,7 +23,7 @@ struct ElementSetup {
     /// The renderer's scene parameter block; null when the renderer has none.
     IParamBlock2* rendererBlock = nullptr;
     /// Null when the render converts no texture maps.
-    TexmapToIMapConverter* converter = nullptr;
+    ConversionContext* context = nullptr;
 };
 
 /// Element parameter ids the element classes share.

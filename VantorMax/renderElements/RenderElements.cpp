@@ -287,7 +287,9 @@ void TexmapElement::fillElementParams(const ElementSetup& setup, RenderElementDa
     auto* const texmap = dynamic_cast<Texmap*>(pb.GetReferenceTarget(260, t));
     if (texmap != nullptr) {
         const Color background = pb.GetColor(264, t);
-        SharedPtr<IMap> map = setup.converter != nullptr ? setup.converter->convert(texmap, nullptr, true) : nullptr;
+        ConversionContext* const context = setup.context;
+        SharedPtr<IMap> map =
+            context != nullptr ? context->converter->convert(texmap, context->owner, context->flag) : nullptr;
         editGroup(data, data.map, [&](Map& g) {
             g.set(g.excluded, readNodeTabParam(&pb, 261, 262));
             g.set(g.overrideBackground, getParamBool(&pb, 263, t));

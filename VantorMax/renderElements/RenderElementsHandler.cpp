@@ -89,8 +89,7 @@ void warnOverlaps(const OverlapMap& environments, const OverlapMap& nodes) {
 
 } // namespace
 
-RenderElementsHandler::RenderElementsHandler(IRenderingCore& core, TexmapToIMapConverter* converter,
-                                             RenderParams& params)
+RenderElementsHandler::RenderElementsHandler(IRenderingCore& core, ConversionContext* context, RenderParams& params)
     : mCore(&core) {
     const Tulmar::Detail::FunctionElapsedTime trace(u"Function call",
                                                     u"Tulmar::Vantor::RenderElementsHandler::RenderElementsHandler");
@@ -108,7 +107,7 @@ RenderElementsHandler::RenderElementsHandler(IRenderingCore& core, TexmapToIMapC
     setup.interactive = mInteractive;
     setup.velocityPass = !mInteractive && !params.motionBlur.cameraBlur && !params.motionBlur.geometryBlur;
     setup.rendererBlock = settings->getParamBlock();
-    setup.converter = converter;
+    setup.context = context;
 
     mBaking = params.bakeNode != nullptr;
     if (mBaking) {

@@ -30,9 +30,9 @@ public:
     /// The renderer's, enabled, but its set-up gave no type: nothing reached the render core.
     static constexpr i32 NO_TYPE = -2000;
 
-    /// Does the whole conversion. `params` is the render's copy of what 3ds Max handed the renderer; `converter`
-    /// may be null.
-    RenderElementsHandler(IRenderingCore& core, TexmapToIMapConverter* converter, RenderParams& params);
+    /// Does the whole conversion. `params` is the render's copy of what 3ds Max handed the renderer; `context`, the
+    /// scene export's conversion context, may be null.
+    RenderElementsHandler(IRenderingCore& core, ConversionContext* context, RenderParams& params);
 
     void saveRenderElements(bool allowed) override;
 

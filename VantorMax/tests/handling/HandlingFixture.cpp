@@ -61,6 +61,7 @@ public:
     }
     void clearRenderState() override { mHost.log.add("parser.clearRenderState"); }
     std::vector<INode*> nodesWithObjectId() const override { return mHost.objectIdNodes; }
+    ConversionContext* conversionContext() override { return nullptr; }
 
 private:
     FakeHost& mHost;

@@ -161,7 +161,9 @@ public:
     void refreshRenderSetupDialog() override { log.add("host.refreshRenderSetupDialog"); }
     void clearOverrides(IMaxSettings&) override { log.add("host.clearTransientOverrides"); }
     void setOverride(IMaxSettings&, i32 id, const Property& value) override;
-    void setupCustomMtlPreview(IRenderingCore&) override { log.add("host.setupCustomMtlPreview"); }
+    void setupMaterialPreviewScene(RenderParams&, IRenderingCore&) override {
+        log.add("host.setupMaterialPreviewScene");
+    }
     bool disableRenderSelected() override;
     bool isOwnCamera(::Object*) override { return false; }
     std::vector<std::pair<INode*, bool>> cameraNodeList(::Object*, TimeValue) override { return {}; }

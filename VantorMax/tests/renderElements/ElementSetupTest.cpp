@@ -2,6 +2,11 @@
 
 #include "VantorMax/core/PluginServices.h"
 
+#include "VantorMaxShared/maps/IMapHolder.h"
+#include "VantorMaxShared/maps/TexmapToIMapConverter.h"
+
+#include "maxsdk/TexmapFake.h"
+
 #include "tintlib/AoMap.h"
 #include "tintlib/DebugMap.h"
 #include "tintlib/TextMap.h"
@@ -362,6 +367,36 @@ TEST_F(ElementSetupTest, ZDepthTakesTheCameraRangeWhenAsked) {
     EXPECT_FLOAT_EQ(g.get(g.minDepth), 5.f);
     EXPECT_FLOAT_EQ(g.get(g.maxDepth), 50.f);
     zDepth->DeleteThis();
+}
+
+/// A 3ds Max map of the system's kind: it answers its own render-core map and records the owner it was converted for.
+class HolderTexmap final : public MaxStandIn::FakeTexmap, public IMapHolder {
+public:
+    SharedPtr<IMap> getMap(TimeValue, ConversionContext& context) override {
+        owners.push_back(context.owner);
+        return map;
+    }
+    SharedPtr<IMap> map = makeShared<DebugMap>();
+    std::vector<void*> owners;
+};
+
+TEST_F(ElementSetupTest, ATexmapElementConvertsItsMapThroughTheExportsContext) {
+    auto* const texmap = new HolderTexmap();
+    RenderElementBase* const element = newElement(renderElementIndex(L"VTexmap"), false);
+    blockOf(element).SetValue(260, 0, texmap);
+    TexmapToIMapConverter converter{TexmapToIMapConverter::Options()};
+    int owner = 0;
+    ConversionContext context(&converter, &owner, {}, true);
+    for (ConversionContext* const given : {static_cast<ConversionContext*>(nullptr), &context}) {
+        ElementSetup setup;
+        setup.context = given;
+        RenderElementData data;
+        element->fillElementData(setup, data);
+        const Map g = data.get(data.map);
+        EXPECT_EQ(g.get(g.map).map, given != nullptr ? texmap->map : nullptr);
+    }
+    EXPECT_EQ(texmap->owners, (std::vector<void*>{&owner}));
+    element->DeleteThis();
 }
 
 TEST_F(ElementSetupTest, BakeElementsWriteTheirKindOfData) {

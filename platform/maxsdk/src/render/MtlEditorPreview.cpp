@@ -122,12 +122,14 @@ Mtl* sampleMaterial(MtlBase* thing) {
     return standard;
 }
 
-/// The sample scene: a root of its own with the sample node; deleting the root releases it all.
-class SampleScene {
+/// The sample scene: a root of its own with the sample node; deleting the root releases it all. The
+/// editor holds the root by a reference, so a renderer that references the scene and lets go of it
+/// again during the render does not delete it.
+class SampleScene : public ReferenceMaker {
 public:
     explicit SampleScene(MtlBase* thing)
-        : mRoot(new INode())
-        , mSample(new INode()) {
+        : mSample(new INode()) {
+        ReplaceReference(0, new INode());
         mRoot->makeRoot();
         mSample->SetName(L"Sample");
         mSample->SetTMController(NewDefaultMatrix3Controller());
@@ -137,13 +139,21 @@ public:
     }
     SampleScene(const SampleScene&) = delete;
     SampleScene& operator=(const SampleScene&) = delete;
-    ~SampleScene() { mRoot->DeleteThis(); }
+    ~SampleScene() override { DeleteAllRefsFromMe(); }
+
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(const int i) override { return i == 0 ? mRoot : nullptr; }
+    void SetReference(const int i, RefTargetHandle target) override {
+        if (i == 0) {
+            mRoot = static_cast<INode*>(target);
+        }
+    }
 
     INode* root() const { return mRoot; }
     INode* sample() const { return mSample; }
 
 private:
-    INode* mRoot;
+    INode* mRoot = nullptr;
     INode* mSample;
 };
 
