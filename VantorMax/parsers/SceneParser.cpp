@@ -8,6 +8,7 @@
 #include "VantorMax/core/RendererServices.h"
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/core/WaitWhileBusy.h"
+#include "VantorMax/imageFormats/DummyStorageIo.h"
 #include "VantorMax/maxApi/ReferenceManager.h"
 #include "VantorMax/parsers/GeometryExport.h"
 #include "VantorMax/parsers/ParserSettings.h"
@@ -53,6 +54,24 @@ String xrefFileOf(INode* root, INode* node) {
         }
     }
     return {};
+}
+
+/// Gives the render's output bitmap (when it has one) its storage output, the one already attached or a new one, and
+/// points it at the render core's saver and the camera of this render.
+void attachStorageOutput(Bitmap* output, IRenderingCore& core, RenderParams& params) {
+    if (output == nullptr) {
+        return;
+    }
+    DummyStorageIo* storage = findDummyStorageIo(output);
+    if (storage == nullptr) {
+        storage = new DummyStorageIo();
+        output->AddOutput(storage);
+    }
+    if (params.renderSaver == nullptr) {
+        params.renderSaver = IRenderSaver::create(core);
+        core.setRenderSaver(params.renderSaver);
+    }
+    storage->setCameraData(params.renderSaver, core.getScene()->cameraData());
 }
 
 } // namespace
@@ -260,6 +279,7 @@ void SceneParser::parseScene(OrderedNodes changed, std::set<INode*> moved, std::
 
     mZeroScaleNodes.clear();
     mFumeFxReported.clear();
+    attachStorageOutput(mOutput, mCore, mParams);
     convertGroups(groups);
     parseNodes(serial);
     reportZeroScale();
