@@ -5,9 +5,20 @@
 
 #include "max.h"
 
+#include "tulmar/core/SharedPtr.h"
 #include "tulmar/core/Types.h"
 
 namespace Tulmar::Scatter {
+
+class StrewCore;
+
+/// One instance of a finished result, held for a later read: the result it belongs to stays alive with the
+/// handle, and the object's handle answers null once the scatter object is gone.
+struct InstancePrivateData {
+    SharedPtr<const StrewCore> core;
+    AnimHandle object = 0;
+    i32 index = -1;
+};
 
 inline const Interface_ID SCATTER_FP_INTERFACE_ID(0x05784ade, 0x6ace5785);
 
@@ -33,6 +44,8 @@ public:
     /// Fills `record` for instance `index` at `t`; false for an index out of range, another time, a record smaller
     /// than 8 bytes or a degenerate transform.
     virtual bool getInstanceTransform(int index, TimeValue t, InstanceRecord& record) = 0;
+    /// Instance `index` of the result computed for `t`; empty for an index out of range or another time.
+    virtual SharedPtr<InstancePrivateData> getInstance(int /*index*/, TimeValue /*t*/) { return nullptr; }
 };
 
 inline FpInterface* scatterInterface(InterfaceServer* object) {

@@ -61,7 +61,7 @@ inline const Class_ID VANTOR_LIGHT_CLASS_ID(0x423045e5, 0x294c5879);
 class LightEmitterShape {
 public:
     virtual ~LightEmitterShape() = default;
-    virtual Mesh emitterShapeMesh(TimeValue t) = 0;
+    virtual ::Mesh emitterShapeMesh(TimeValue t) = 0;
 };
 
 /// The triangle object of the node's world state at `t`, converted when the object is not one; the

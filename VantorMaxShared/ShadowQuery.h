@@ -4,6 +4,9 @@
 
 namespace Tulmar::Vantor {
 
+/// The system's shadow type, "VantorShadows".
+inline const Class_ID VANTOR_SHADOWS_CLASS_ID(0x28704565, 0xcc151275);
+
 /// What the system's shadow generator asks of the shade context of the renderer's light adapter
 /// for one shading point. The renderer's light-adapter contexts implement it beside ShadeContext;
 /// the generator finds it by a cast and leaves every other context untouched.

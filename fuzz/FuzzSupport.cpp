@@ -36,9 +36,13 @@ InputFolder& folder() {
 
 Io::Path writeInput(const uint8_t* data, const size_t size, const std::string& extension) {
     const std::filesystem::path file = folder().path / ("input." + extension);
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  std::streamsize(size));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     return Io::Path::fromNative(file.string());
+}
+
+Io::Path inputFolder() {
+    return Io::Path::fromNative(folder().path.string());
 }
 
 void touch(const void* data, const size_t bytes) {

@@ -14,6 +14,8 @@ namespace Tulmar::Fuzz {
 /// Writes `data` to one file of a private folder made for this process (removed at exit) and answers its path.
 /// Every input of a run lands in the same file, so the run leaves nothing behind.
 Io::Path writeInput(const uint8_t* data, size_t size, const std::string& extension);
+/// The private folder itself, for parsers that look for further files beside their input.
+Io::Path inputFolder();
 
 /// Folds a value into a process-wide checksum that the sanitizers and the optimiser must respect.
 void touch(const void* data, size_t bytes);

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, const size_t size) {
         return 0;
     }
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const Tulmar::Expected<Tulmar::Lut> lut = (data[0] & 1) ? Tulmar::Lut::parse3dl(text) : Tulmar::Lut::parseCube(text);
+    const Tulmar::Expected<Tulmar::Lut> lut =
+        (data[0] & 1) ? Tulmar::Lut::parse3dl(text) : Tulmar::Lut::parseCube(text);
     if (!lut) {
         return 0;
     }

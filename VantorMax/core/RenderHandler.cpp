@@ -217,7 +217,7 @@ bool RenderHandler::finishRender() {
     }
     mDrHandler->returnToIdle();
     if (mTelemetry != nullptr) {
-        mHost.sendRenderEndTelemetry(*mTelemetry, mCore->getEndState());
+        mHost.sendRenderEndTelemetry(*mTelemetry, *mCore);
     }
     mClosingCallbacks.runCleanupStack(mLogger);
     return !sceneClosing;

@@ -101,7 +101,8 @@ public:
     virtual Telemetry::RenderProtocol* getRenderProtocol() = 0;
     virtual void sendRenderBeginTelemetry(Telemetry::RenderProtocol& protocol, const IMaxSettings& settings,
                                           const RenderParams& params) = 0;
-    virtual void sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, i32 endState) = 0;
+    /// Reports the render `core` has just finished.
+    virtual void sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, IRenderingCore& core) = 0;
     virtual void refreshRenderSetupDialog() = 0;
     /// The overrides of the settings that hold for one render only: dropped, or one set.
     virtual void clearOverrides(IMaxSettings& settings) = 0;

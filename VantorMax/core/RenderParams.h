@@ -2,6 +2,7 @@
 
 #include "max.h"
 
+#include "tulmar/core/Optional.h"
 #include "tulmar/core/SharedPtr.h"
 #include "tulmar/core/Stack.h"
 #include "tulmar/core/String.h"
@@ -119,6 +120,8 @@ public:
     Modifier* bakeProjection = nullptr;
     /// The node a texture bake renders (the first selected node); null when the render bakes nothing.
     INode* bakeNode = nullptr;
+    /// The further nodes of a bake of several nodes in one render; none for a bake of one node.
+    Optional<std::vector<INode*>> furtherBakeNodes;
     bool alphaAlwaysSolid = false;
     bool interactive = false;
     bool standaloneMaps = false;

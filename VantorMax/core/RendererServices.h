@@ -141,7 +141,8 @@ bool runSceneCheck();
 // Usage telemetry.
 void sendRenderBeginTelemetry(Telemetry::RenderProtocol& protocol, const IMaxSettings& settings,
                               const RenderParams& params);
-void sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, i32 endState);
+/// The render-end message of the render `core` finished.
+void sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, IRenderingCore& core);
 
 // Renderer tools.
 /// Opens the lister dialog on tab `tab`, parented to `parent`.

@@ -19,16 +19,4 @@ VANTOR_PENDING String describeAnimatable(Animatable*) {
     return {};
 }
 
-namespace MaxTelemetryHelpers {
-
-VANTOR_PENDING Telemetry::NamedVersion hostInfo() {
-    return Telemetry::NamedVersion{u"3ds Max", {}};
-}
-
-VANTOR_PENDING Stack<Telemetry::NamedVersion> loadedPlugins() {
-    return {};
-}
-
-} // namespace MaxTelemetryHelpers
-
 } // namespace Tulmar::Vantor

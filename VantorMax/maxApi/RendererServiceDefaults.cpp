@@ -3,15 +3,10 @@
 // precedence at link time, and its entry here should then be deleted.
 
 #include "VantorMax/core/RendererServices.h"
-#include "VantorMax/parsers/FluidGridSampler.h"
 
 #define VANTOR_PENDING [[gnu::weak]]
 
 namespace Tulmar::Vantor {
-
-VANTOR_PENDING SharedPtr<ISceneLookup> getSceneLookup(VantorMax&) {
-    return nullptr;
-}
 
 VANTOR_PENDING bool applyLightMixToScene(i32, const Stack<Rgb>&, f32) {
     return false;
@@ -25,23 +20,7 @@ VANTOR_PENDING void registerBitmap(Bitmap* bitmap, const String& name, const Wea
     }
 }
 
-VANTOR_PENDING RendParamDlg* createRenderSetupDialog(IRendParams*, BOOL, VantorMax&) {
-    return nullptr;
-}
-
-VANTOR_PENDING void renderSetupPropertyChanged(RendParamDlg&, i32) {}
-
-VANTOR_PENDING void updateRenderSetupVisibility(RendParamDlg&) {}
-
-VANTOR_PENDING void updateAllRenderSetupRollouts(RendParamDlg&) {}
-
 VANTOR_PENDING void showLightMixSetupDialog(VantorMax&, HWND) {}
-
-VANTOR_PENDING void commitRenderSetupDialog() {}
-
-VANTOR_PENDING ITabDialogObject* renderSetupTabObject() {
-    return nullptr;
-}
 
 VANTOR_PENDING Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
     return NONE;
@@ -49,14 +28,6 @@ VANTOR_PENDING Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
 
 VANTOR_PENDING void setupCustomMtlPreview(IRenderingCore&) {}
 
-VANTOR_PENDING void sendRenderBeginTelemetry(Telemetry::RenderProtocol&, const IMaxSettings&, const RenderParams&) {}
-
-VANTOR_PENDING void sendRenderEndTelemetry(Telemetry::RenderProtocol&, i32) {}
-
 VANTOR_PENDING void showListerDialog(HWND, i32) {}
-
-VANTOR_PENDING FluidSample convertFluidSample(EmberonFD::IGrid*, const Pos&, f32, i32, u32, f32, f32, f32) {
-    return {};
-}
 
 } // namespace Tulmar::Vantor

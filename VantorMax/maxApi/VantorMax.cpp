@@ -10,6 +10,7 @@
 #include "VantorMax/core/TextConversions.h"
 #include "VantorMax/maxApi/VantorMaxClassDesc.h"
 #include "VantorMax/maxApi/VantorRenderHost.h"
+#include "VantorMax/parsers/SceneLookups.h"
 #include "VantorMax/settings/CoreParamBlockDesc2.h"
 #include "VantorMax/settings/PostLoadUpgrade.h"
 
@@ -174,6 +175,7 @@ VantorMax::VantorMax()
     mMtlEditorCore = Core::createInstance(makeShared<MaxSettings>(1), makeShared<NullLogger>(), u"MtlEditor" + number);
     ++gConstructedCount;
     mCameraHandle = makeShared<u64>(0);
+    mSceneLookup = makeShared<SceneLookup>(mCameraHandle);
     chooseFbWindow(mSettings->getProperty(SettingId::VFB_TYPE).asInt());
     if (environment != nullptr) {
         environment->registerRenderCore(mCore);

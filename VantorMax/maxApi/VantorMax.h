@@ -103,7 +103,15 @@ public:
     const SharedPtr<IRenderingCore>& getCore() const { return mCore; }
     const SharedPtr<IRenderingCore>& getMtlEditorCore() const { return mMtlEditorCore; }
     const SharedPtr<IFbWindow>& getFbWindow() const { return mFbWindow; }
+    /// The frame-buffer windows' scene look-ups of this renderer's renders (they keep it weakly).
+    const SharedPtr<ISceneLookup>& getSceneLookup() const { return mSceneLookup; }
     RendParamDlg* getParamDialog() const { return mParamDialog; }
+    /// A dialog going away stops being the current one.
+    void forgetParamDialog(const RendParamDlg* dialog) {
+        if (mParamDialog == dialog) {
+            mParamDialog = nullptr;
+        }
+    }
     RenderSession& getOffline() { return mOffline; }
     InteractiveSession& getInteractive() { return mInteractive; }
 
@@ -137,6 +145,7 @@ private:
     RenderSession mOffline;
     InteractiveSession mInteractive;
     SharedPtr<u64> mCameraHandle;
+    SharedPtr<ISceneLookup> mSceneLookup;
     std::unique_ptr<VantorRenderHost> mHost;
     OutputShape mOutputShape;
 };

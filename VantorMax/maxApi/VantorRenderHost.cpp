@@ -62,8 +62,8 @@ void VantorRenderHost::sendRenderBeginTelemetry(Telemetry::RenderProtocol& proto
     Vantor::sendRenderBeginTelemetry(protocol, settings, params);
 }
 
-void VantorRenderHost::sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, const i32 endState) {
-    Vantor::sendRenderEndTelemetry(protocol, endState);
+void VantorRenderHost::sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, IRenderingCore& core) {
+    Vantor::sendRenderEndTelemetry(protocol, core);
 }
 
 void VantorRenderHost::refreshRenderSetupDialog() {

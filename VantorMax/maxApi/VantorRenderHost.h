@@ -27,7 +27,7 @@ public:
     Telemetry::RenderProtocol* getRenderProtocol() override;
     void sendRenderBeginTelemetry(Telemetry::RenderProtocol& protocol, const IMaxSettings& settings,
                                   const RenderParams& params) override;
-    void sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, i32 endState) override;
+    void sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, IRenderingCore& core) override;
     void refreshRenderSetupDialog() override;
     void clearOverrides(IMaxSettings& settings) override;
     void setOverride(IMaxSettings& settings, i32 id, const Property& value) override;

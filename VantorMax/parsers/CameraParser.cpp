@@ -151,7 +151,7 @@ Stack<TimeValue> cameraSampleTimes(const TimeValue open, const TimeValue close, 
     return times;
 }
 
-ParsedCamera CameraParser::parse(RenderParams& params, IMaxSettings& settings, IScene&) {
+ParsedCamera CameraParser::parse(RenderParams& params, IMaxSettings& settings, IScene& scene) {
     ParsedCamera result;
     CameraData& camera = result.camera;
     const TimeValue t = params.time;
@@ -164,6 +164,9 @@ ParsedCamera CameraParser::parse(RenderParams& params, IMaxSettings& settings, I
         result.nodes = parseSceneCamera(params.viewNode, params, settings, camera);
     } else {
         parseViewportCamera(params, camera);
+    }
+    if (params.bakeNode != nullptr) {
+        parseBakeCamera(params, camera, scene);
     }
     camera.set(camera.fStop, readSetting(settings, SettingId::DOF_FSTOP, t).asFloat());
     result.region = applyImageWindow(params, camera);

@@ -27,6 +27,9 @@ public:
     static Optional<RenderSelectedFilter> parseSceneCamera(INode* node, RenderParams& params, IMaxSettings& settings,
                                                            CameraData& camera);
     static void parseViewportCamera(const RenderParams& params, CameraData& camera);
+    /// The texture space of the baked node: its triangles with texture area, the bake dilation, and the further
+    /// bake nodes handed to `scene`.
+    static void parseBakeCamera(RenderParams& params, CameraData& camera, IScene& scene);
     /// The image window of blow-up and crop renders, and the region of region renders.
     static Optional<Bucket> applyImageWindow(const RenderParams& params, CameraData& camera);
 };

@@ -14,8 +14,6 @@ namespace Tulmar::Vantor {
 
 namespace {
 
-/// The simulator's base channel request, widened by the description.
-constexpr i32 CHANNEL_BASE = 112;
 /// The optical depth beyond which no light is left (e^-9.21 is 1e-4).
 constexpr f32 OPAQUE_DEPTH = 9.21f;
 constexpr f32 EDGE = 0.001f;
@@ -128,20 +126,17 @@ EmberonFdMedium::EmberonFdMedium(EmberonFD::IGrid* grid, const FluidGridDescript
     , mFlag(flag) {
     const FluidGridDescription& d = mDescription;
     mMediumFlags = 1 | 4 | 32;
-    if (d.channelA != 0 && d.mode != 0) {
+    if (!isFlagClear(d.channelA) && d.mode != 0) {
         mMediumFlags |= 8;
     }
-    if (d.channelB != 0) {
+    if (!isFlagClear(d.channelB)) {
         mMediumFlags |= 16;
     }
     if (d.mode == 2) {
         mMediumFlags |= 2;
     }
-    const bool widenFirst = (d.channelFlags & 2) != 0 || d.channelA == 4 || d.channelA == 6;
-    const bool widenSecond = (d.channelFlags & 1) != 0;
-    const bool widenThird = (d.channelFlags & 4) != 0 || d.channelB == 4 || d.channelB == 5;
-    mRequests = {widenFirst ? CHANNEL_BASE + 2 : 2, widenSecond ? CHANNEL_BASE + 4 : 4,
-                 widenThird ? CHANNEL_BASE + 1 : 1};
+    mRequests = {fluidMediumFlags3(d.channelFlags, d.channelA), fluidMediumFlags1(d.channelFlags),
+                 fluidMediumFlags2(d.channelFlags, d.channelB)};
 
     // A singular grid placement leaves the cell x step unscaled instead of turning the scales into NaN.
     const AffineTm gridLinear = linearPart(d.gridTransform);

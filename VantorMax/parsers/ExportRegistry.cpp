@@ -23,6 +23,27 @@ void ExportRegistry::setRemovableObject(const AnimHandle node, ObjectKey object)
     mRemovableObjects[node] = std::move(object);
 }
 
+void ExportRegistry::setRemovableSun(const AnimHandle node, IScene::SunEntry sun) {
+    LockGuard guard(mLightLock);
+    mRemovableSuns[node] = std::move(sun);
+}
+
+void ExportRegistry::addSunNode(const AnimHandle node, INode* sun) {
+    LockGuard guard(mLightLock);
+    mSunPresent = true;
+    mSunNodes.emplace(node, sun);
+}
+
+bool ExportRegistry::sunPresent() const {
+    LockGuard guard(mLightLock);
+    return mSunPresent;
+}
+
+std::map<AnimHandle, INode*> ExportRegistry::sunNodes() const {
+    LockGuard guard(mLightLock);
+    return mSunNodes;
+}
+
 void ExportRegistry::setLightObject(const AnimHandle node, INode* light) {
     LockGuard guard(mLightLock);
     mLightObjects[node] = light;
@@ -96,6 +117,9 @@ void ExportRegistry::removeNode(const AnimHandle node, IScene& scene, std::set<A
     } else if (const auto removable = mRemovableObjects.find(node); removable != mRemovableObjects.end()) {
         scene.removeObject(*removable->second);
         mRemovableObjects.erase(removable);
+    } else if (const auto sun = mRemovableSuns.find(node); sun != mRemovableSuns.end()) {
+        scene.removeSun(sun->second.sun, sun->second.node);
+        mRemovableSuns.erase(sun);
     }
 }
 

@@ -29,8 +29,14 @@ public:
     void setMovableInstance(AnimHandle node, SharedPtr<IInstance> instance);
     /// A core object the scene removes by value.
     void setRemovableObject(AnimHandle node, ObjectKey object);
+    /// A sun the scene removes by what it was added with.
+    void setRemovableSun(AnimHandle node, IScene::SunEntry sun);
     /// A light the scene removes by its node.
     void setLightObject(AnimHandle node, INode* light);
+    /// A sun of the render was exported; the node joins the sun nodes (an existing entry stays).
+    void addSunNode(AnimHandle node, INode* sun);
+    bool sunPresent() const;
+    std::map<AnimHandle, INode*> sunNodes() const;
     /// A node of a MultiScatter object, or a node it instances.
     void markMultiScatterNode(AnimHandle node);
 
@@ -59,6 +65,9 @@ private:
     mutable SimpleLock mLightLock;
     std::map<AnimHandle, INode*> mLightObjects;
     std::map<AnimHandle, ObjectKey> mRemovableObjects;
+    std::map<AnimHandle, IScene::SunEntry> mRemovableSuns;
+    std::map<AnimHandle, INode*> mSunNodes;
+    bool mSunPresent = false;
     mutable SimpleLock mInstanceLock;
     std::map<AnimHandle, SharedPtr<IInstance>> mMovableInstances;
     /// Written by the parse and the MultiScatter bridge on the main thread only.

@@ -26,8 +26,18 @@ constexpr u32 COARSE = 1u << 3;
 using FluidGridSampler = FluidSample (*)(EmberonFD::IGrid* grid, const Pos& gridPoint, f32 time, i32 channelMask,
                                          u32 queryFlags, f32 a, f32 b, f32 threshold);
 
-/// The renderer's grid sampler.
+/// The renderer's grid sampler: one evaluation of the grid, converted into the render core's colour space for the
+/// outputs whose query bit is set (the first as extinction over the length `b`, counted only above `threshold`);
+/// the other outputs keep the evaluation's values.
 FluidSample convertFluidSample(EmberonFD::IGrid* grid, const Pos& gridPoint, f32 time, i32 channelMask, u32 queryFlags,
                                f32 a, f32 b, f32 threshold);
+
+/// The simulator channel requests of the second, third and first output: widened by the description's channel flags
+/// (bits 0, 2 and 1) or by the channel `value` the output reads.
+i32 fluidMediumFlags1(i32 flags);
+i32 fluidMediumFlags2(i32 flags, i32 value);
+i32 fluidMediumFlags3(i32 flags, i32 value);
+/// No channel is chosen.
+bool isFlagClear(i32 flag);
 
 } // namespace Tulmar::Vantor

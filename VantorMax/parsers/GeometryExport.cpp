@@ -167,18 +167,6 @@ bool hasVelocityElement(SceneParser&) {
     return false;
 }
 
-/// A geometry row: one group per batch, filled from the batch's first entry by `fill`, then one instance per entry.
-template <typename Fill>
-Stack<SharedPtr<IInstance>> convertBatch(SceneParser& parser, const Stack<i32>& entries, const Fill& fill) {
-    const ParsedNode& first = parser.entries()[entries[0]];
-    const SharedPtr<IGeometryGroup> group = parser.scene().createGeometryGroup(first.index, false);
-    if (!fill(first.node, *group)) {
-        parser.scene().removeObject(*group);
-        return {};
-    }
-    return instanceGroup(parser, entries, group);
-}
-
 } // namespace
 
 void warnTopologyChange(INode* node, const bool velocityElement) {
@@ -296,18 +284,33 @@ bool parseMeshImpl(SceneParser& parser, INode* node, Stack<MeshStep>& steps,
     return true;
 }
 
+void registerEntryGroup(SceneParser& parser, const ParsedNode& entry, const SharedPtr<IGeometryGroup>& group) {
+    const AnimHandle handle = Animatable::GetHandleByAnim(entry.node);
+    parser.registry().registerNodeGroup(handle, group);
+    if (entry.instance && entry.instance->sourceNode != nullptr) {
+        parser.registry().registerNodeGroup(Animatable::GetHandleByAnim(entry.instance->sourceNode), group);
+        parser.registry().markMaterialSensitive(handle);
+    }
+}
+
+Stack<SharedPtr<IInstance>> convertBatch(SceneParser& parser, const Stack<i32>& entries,
+                                         const Function<bool(INode*, IGeometryGroup&)>& fill) {
+    const ParsedNode& first = parser.entries()[entries[0]];
+    const SharedPtr<IGeometryGroup> group = parser.scene().createGeometryGroup(first.index, false);
+    if (!fill(first.node, *group)) {
+        parser.scene().removeObject(*group);
+        return {};
+    }
+    return instanceGroup(parser, entries, group);
+}
+
 Stack<SharedPtr<IInstance>> instanceGroup(SceneParser& parser, const Stack<i32>& entries,
                                           const SharedPtr<IGeometryGroup>& group) {
     Stack<SharedPtr<IInstance>> instances;
     for (const i32 n : entries) {
         const ParsedNode& entry = parser.entries()[n];
         instances.push(group->addInstance(*entry.transformOverride, OpaqueHandle::of(entry.node)));
-        const AnimHandle handle = Animatable::GetHandleByAnim(entry.node);
-        parser.registry().registerNodeGroup(handle, group);
-        if (entry.instance && entry.instance->sourceNode != nullptr) {
-            parser.registry().registerNodeGroup(Animatable::GetHandleByAnim(entry.instance->sourceNode), group);
-            parser.registry().markMaterialSensitive(handle);
-        }
+        registerEntryGroup(parser, entry, group);
     }
     return instances;
 }

@@ -2,6 +2,7 @@
 
 #include "max.h"
 
+#include "tulmar/core/Function.h"
 #include "tulmar/core/SharedPtr.h"
 #include "tulmar/core/Stack.h"
 #include "tulmar/thread/Locks.h"
@@ -13,6 +14,7 @@ namespace Tulmar::Vantor {
 class RenderParams;
 class SceneParser;
 struct NodeConversions;
+struct ParsedNode;
 
 /// One time step of a deforming mesh: the 3ds Max mesh, whether the export deletes it, and the lock under which
 /// it is deleted (3ds Max evaluations are serialised by it).
@@ -50,10 +52,19 @@ Stack<TimeValue> geometryStepTimes(const RenderParams& params, ::Object& object)
 /// velocity render element, its velocity) is not rendered.
 void warnTopologyChange(INode* node, bool velocityElement);
 
+/// Registers the entry's node with the group, and for an element entry also its source node, the node then being
+/// marked as an element.
+void registerEntryGroup(SceneParser& parser, const ParsedNode& entry, const SharedPtr<IGeometryGroup>& group);
+
 /// Instances the group once per listed entry, in list order, and registers each entry's node (and an element
 /// entry's source node) with the group.
 Stack<SharedPtr<IInstance>> instanceGroup(SceneParser& parser, const Stack<i32>& entries,
                                           const SharedPtr<IGeometryGroup>& group);
+
+/// A geometry row's conversion: one group for the batch of `entries`, filled from the first entry's node by `fill`
+/// (removed again when that fails), then one instance per entry.
+Stack<SharedPtr<IInstance>> convertBatch(SceneParser& parser, const Stack<i32>& entries,
+                                         const Function<bool(INode*, IGeometryGroup&)>& fill);
 
 /// Fills the geometry rows of the dispatcher with this module's conversions.
 void installGeometryConversions(NodeConversions& conversions);

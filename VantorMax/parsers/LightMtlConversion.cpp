@@ -75,21 +75,8 @@ SharedPtr<IMaterialHandle> convertLightMtl(const MaterialFactory& factory, Light
     rays.set(rays.reflect, visibility.reflect && readPblockInt(pb, visibleRefl, t));
     rays.set(rays.refract, visibility.refract && readPblockInt(pb, visibleRefract, t));
 
-    // Direct rays see a non-directional copy that lights nothing, so a directional emitter does not look dark from
-    // the side.
     if (readPblockInt(pb, nondirectionalFake, t) && rays.get(rays.direct) && emits) {
-        const EmissionData emission = data.get(data.emission);
-        if (emission.get(emission.profile) != nullptr || emission.get(emission.directionality) > 0.f) {
-            SharedPtr<NativeMtlHandle> copy = makeShared<NativeMtlHandle>();
-            copy->data().assign(data);
-            NativeMtlData& copied = copy->data();
-            commitGroup(copied, copied.emission, [](EmissionData& e) {
-                e.set(e.directionality, 0.f);
-                e.set(e.profile, SharedPtr<Entity>());
-                e.set(e.noLightEmission, true);
-            });
-            rays.set(rays.directMaterial, SharedPtr<IMaterialHandle>(std::move(copy)));
-        }
+        setNondirectionalDirectMaterial(data, rays);
     }
     return switcher;
 }

@@ -3,6 +3,8 @@
 #include "VantorMax/parsers/MaterialFactory.h"
 #include "VantorMax/parsers/MtlParamReader.h"
 
+#include "vantor/scene/MaterialHandle.h"
+
 namespace Tulmar::Vantor {
 
 MaterialMapSlot makeMapSlot(const MtlParamReader& reader, const f32 value, Texmap* texmap, const bool mapEnabled,
@@ -18,6 +20,22 @@ MaterialMapSlot makeMapSlotColor(const MtlParamReader& reader, const Rgb& value,
 
 MaterialMapSlot constantSlot(const Rgb& value, const f32 level) {
     return MaterialMapSlot(value, nullptr, true, level, true, 1.f);
+}
+
+void setNondirectionalDirectMaterial(const NativeMtlData& data, RaySwitcherMtlData& rays) {
+    const EmissionData emission = data.get(data.emission);
+    if (emission.get(emission.profile) == nullptr && emission.get(emission.directionality) <= 0.f) {
+        return;
+    }
+    SharedPtr<NativeMtlHandle> copy = makeShared<NativeMtlHandle>();
+    copy->data().assign(data);
+    NativeMtlData& copied = copy->data();
+    commitGroup(copied, copied.emission, [](EmissionData& e) {
+        e.set(e.directionality, 0.f);
+        e.set(e.profile, SharedPtr<Entity>());
+        e.set(e.noLightEmission, true);
+    });
+    rays.set(rays.directMaterial, SharedPtr<IMaterialHandle>(std::move(copy)));
 }
 
 ColorOrMap makeColorOrMap(const Rgb& colour, SharedPtr<IMap>&& map, const bool enabled) {

@@ -32,6 +32,11 @@ BumpData buildBumpData(const MtlParamReader& reader, Texmap* texmap, bool enable
 /// The bump group of the parameters `amount` (a quarter of it is the intensity), `on` and `map`.
 BumpData readBumpData(const MtlParamReader& reader, ParamID amount, ParamID on, ParamID map);
 
+/// When the emission of `data` has an IES profile or a directionality: a copy of `data` whose emission is
+/// non-directional, has no profile and lights nothing becomes the material of directly visible rays of `rays`, so
+/// that a directional emitter does not look dark from the side.
+void setNondirectionalDirectMaterial(const NativeMtlData& data, RaySwitcherMtlData& rays);
+
 /// Changes one group `G` of `data`: a copy of the group is handed to `change`, then written back through the group
 /// setter (one notification for the group).
 template <typename D, typename G, typename F>

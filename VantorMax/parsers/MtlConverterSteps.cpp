@@ -61,6 +61,15 @@ void fillOwnCommonData(CommonMtlData& common, const MtlParamReader& reader, ::Mt
     common.set(common.opacity, opacitySlot);
 }
 
+RayVisibility nodeRayVisibility(INode& node, const TimeValue t) {
+    RayVisibility visibility;
+    visibility.direct = node.GetPrimaryVisibility() != FALSE;
+    visibility.reflect = visibility.refract = node.GetSecondaryVisibility() != FALSE;
+    visibility.gi = node.CastShadows() != 0;
+    visibility.nodeVisibility = node.GetVisibility(t);
+    return visibility;
+}
+
 SharedPtr<IMaterialHandle> selectSharedOrBuild(SharedPtr<IMaterialHandle> handle, const RayVisibility& visibility) {
     if (visibility.direct && visibility.reflect && visibility.refract && visibility.gi) {
         return handle;

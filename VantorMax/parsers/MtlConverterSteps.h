@@ -12,6 +12,9 @@ namespace Tulmar::Vantor {
 
 class RenderParams;
 
+/// The rays that see `node` (its primary and secondary visibility and its shadow casting) and its visibility at `t`.
+RayVisibility nodeRayVisibility(INode& node, TimeValue t);
+
 /// `handle` as a node with `visibility` shows it: itself when every ray sees the node, else wrapped in a ray
 /// switcher that hides it from the rays that do not.
 SharedPtr<IMaterialHandle> selectSharedOrBuild(SharedPtr<IMaterialHandle> handle, const RayVisibility& visibility);

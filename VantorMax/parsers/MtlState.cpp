@@ -94,4 +94,13 @@ Optional<Stack<MtlState>> decodeMtlStates(const AttributeValue& value) {
     return states;
 }
 
+RayVisibility visibilityOf(INode& node, const TimeValue t) {
+    RayVisibility visibility;
+    visibility.direct = node.GetPrimaryVisibility() != FALSE;
+    visibility.reflect = visibility.refract = node.GetSecondaryVisibility() != FALSE;
+    visibility.gi = node.CastShadows() != 0;
+    visibility.nodeVisibility = node.GetVisibility(t);
+    return visibility;
+}
+
 } // namespace Tulmar::Vantor

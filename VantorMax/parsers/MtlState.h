@@ -40,6 +40,9 @@ struct RayVisibility {
     f32 nodeVisibility = 1.f;
 };
 
+/// The rays that see `node` by its render flags, and its visibility at `t`.
+RayVisibility visibilityOf(INode& node, TimeValue t);
+
 /// The parts of one material slot of an exported mesh that shape its geometry, and the key of a converted node
 /// material: equal states mean one converted material and one shared mesh.
 struct MtlState {

@@ -1,10 +1,10 @@
 #include "VantorMax/parsers/NodeAttributes.h"
+#include "VantorMax/parsers/UserProperties.h"
 
 #include "VantorMaxShared/maps/AttributeKeys.h"
 
 #include "tulmar/core/String.h"
 
-#include <sstream>
 #include <string>
 
 namespace Tulmar::Vantor {
@@ -37,31 +37,8 @@ u64 hashValue(const i64 value) {
 void writeUserProperties(INode* node, IInstance& instance) {
     MSTR buffer;
     node->GetUserPropBuffer(buffer);
-    const std::wstring text(buffer.data());
-    std::wistringstream lines(text);
-    std::wstring line;
-    while (std::getline(lines, line, L'\n')) {
-        const size_t equals = line.find(L'=');
-        if (equals == std::wstring::npos) {
-            continue;
-        }
-        const String name = String(line.substr(0, equals).c_str()).trim().toLower();
-        std::wstring valueText = line.substr(equals + 1);
-        for (wchar_t& c : valueText) {
-            c = c == L',' ? L' ' : c;
-        }
-        std::wistringstream numbers(valueText);
-        f32 x = 0.f;
-        if (!(numbers >> x)) {
-            continue;
-        }
-        Rgb value(x, x, x, x);
-        f32 y = 0.f;
-        f32 z = 0.f;
-        if (numbers >> y >> z) {
-            value = Rgb(x, y, z, x);
-        }
-        instance.setAttribute(userPropertyKey(name), AttributeValue::of(AttributeType::COLOR, value));
+    for (const UserProperty& property : parseUserProperties(buffer.data())) {
+        instance.setAttribute(userPropertyKey(property.name), AttributeValue::of(AttributeType::COLOR, property.value));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "VantorMax/parsers/NodeConversionHelpers.h"
 
+#include "VantorMax/core/LogFunctions.h"
+
 #include "maxsdk/MaxScript.h"
 
 #include <algorithm>
@@ -48,6 +50,10 @@ AffineTm interpolate(const AffineTm& a, const AffineTm& b, const f32 f) {
         }
     }
     return result;
+}
+
+void reportNodeProblem(INode* node, const i32 id, const String& text) {
+    logObjectWarning(node, id, text + u"\nOffending scene node: " + String(node->GetName()), u"Select node");
 }
 
 } // namespace Tulmar::Vantor

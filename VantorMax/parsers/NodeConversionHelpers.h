@@ -38,6 +38,10 @@ AffineTm interpolate(const AffineTm& a, const AffineTm& b, f32 f);
 /// script.
 Optional<std::unordered_set<OpaqueHandle>> runNodeQueryScript(const String& script);
 
+/// Reports a problem of converting `node`: `text`, then "\nOffending scene node: " and its name, with a button
+/// that selects it.
+void reportNodeProblem(INode* node, i32 id, const String& text);
+
 /// `node` in a shared pointer that calls `release` with the node and `value` when its last reference goes; empty
 /// for a null node.
 SharedPtr<INode> makeSharedNodeHandle(INode* node, i32 value, Function<void(INode*, i32)> release);

@@ -1,5 +1,6 @@
 #include "VantorMax/parsers/DisplacementCollection.h"
 #include "VantorMax/parsers/MaterialFactory.h"
+#include "VantorMax/parsers/MtlConverterSteps.h"
 
 #include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxUtils/DisplacementMod/DisplacementMod.h"
@@ -12,15 +13,6 @@ namespace {
 
 /// Levels this close to 0 displace nothing.
 constexpr f32 NO_LEVEL = 0.000001f;
-
-RayVisibility visibilityOf(INode& node, const TimeValue t) {
-    RayVisibility visibility;
-    visibility.direct = node.GetPrimaryVisibility() != FALSE;
-    visibility.reflect = visibility.refract = node.GetSecondaryVisibility() != FALSE;
-    visibility.gi = node.CastShadows() != 0;
-    visibility.nodeVisibility = node.GetVisibility(t);
-    return visibility;
-}
 
 } // namespace
 
@@ -39,7 +31,7 @@ MtlState buildNodeDisplacement(INode* node, ::Mtl* material, ::Mtl* displacement
     if (std::abs(state.displacement.minLevel) < NO_LEVEL && std::abs(state.displacement.maxLevel) < NO_LEVEL) {
         state.displacement.map = nullptr;
     }
-    state.visibility = visibilityOf(*node, t);
+    state.visibility = nodeRayVisibility(*node, t);
     return state;
 }
 

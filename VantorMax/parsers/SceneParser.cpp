@@ -8,11 +8,17 @@
 #include "VantorMax/core/RendererServices.h"
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/core/WaitWhileBusy.h"
-#include "VantorMax/imageFormats/DummyStorageIo.h"
 #include "VantorMax/maxApi/ReferenceManager.h"
 #include "VantorMax/parsers/GeometryExport.h"
+#include "VantorMax/parsers/LightNodes.h"
+#include "VantorMax/parsers/MaxAtmospheric.h"
+#include "VantorMax/parsers/SunNodes.h"
 #include "VantorMax/parsers/ParserSettings.h"
 #include "VantorMax/parsers/SceneParserTables.h"
+#include "VantorMax/parsers/ParticleFlowExport.h"
+#include "VantorMax/parsers/SpecialNodeExport.h"
+#include "VantorMax/parsers/StorageOutput.h"
+#include "VantorMax/parsers/VolumeGridExport.h"
 
 #include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxShared/maps/AttributeKeys.h"
@@ -56,24 +62,6 @@ String xrefFileOf(INode* root, INode* node) {
     return {};
 }
 
-/// Gives the render's output bitmap (when it has one) its storage output, the one already attached or a new one, and
-/// points it at the render core's saver and the camera of this render.
-void attachStorageOutput(Bitmap* output, IRenderingCore& core, RenderParams& params) {
-    if (output == nullptr) {
-        return;
-    }
-    DummyStorageIo* storage = findDummyStorageIo(output);
-    if (storage == nullptr) {
-        storage = new DummyStorageIo();
-        output->AddOutput(storage);
-    }
-    if (params.renderSaver == nullptr) {
-        params.renderSaver = IRenderSaver::create(core);
-        core.setRenderSaver(params.renderSaver);
-    }
-    storage->setCameraData(params.renderSaver, core.getScene()->cameraData());
-}
-
 } // namespace
 
 SceneParser::SceneParser(IRenderingCore& core, RenderParams& params, ReferenceManager& references, Bitmap* output)
@@ -83,6 +71,17 @@ SceneParser::SceneParser(IRenderingCore& core, RenderParams& params, ReferenceMa
     , mOutput(output) {
     initMapConverter();
     installGeometryConversions(mConversions);
+    installLightConversions(mConversions);
+    installSunConversion(mConversions);
+    installVolumeGridConversion(mConversions);
+    installSpecialNodeConversions(mConversions, mParams);
+    installParticleFlowConversion(mConversions);
+    mConversions[NodeKind::HAIR_AND_FUR] = [](SceneParser& parser, ParsedNode& entry, ::Object*) {
+        parser.parseHairFur(entry);
+    };
+    mConversions[NodeKind::FLUID] = [](SceneParser& parser, ParsedNode& entry, ::Object* object) {
+        parser.parseFluid(entry, object);
+    };
 }
 
 SceneParser::~SceneParser() = default;
@@ -279,12 +278,17 @@ void SceneParser::parseScene(OrderedNodes changed, std::set<INode*> moved, std::
 
     mZeroScaleNodes.clear();
     mFumeFxReported.clear();
-    attachStorageOutput(mOutput, mCore, mParams);
+    // The render core keeps its saver weakly: the render parameters hold it until the output is written.
+    if (mParams.renderSaver == nullptr) {
+        mParams.renderSaver = IRenderSaver::create(mCore);
+        mCore.setRenderSaver(mParams.renderSaver);
+    }
+    attachStorageOutput(mOutput, mCore);
     convertGroups(groups);
     parseNodes(serial);
     reportZeroScale();
 
-    scene().clearAtmospherics();
+    exportAtmospherics(*this);
     mZeroScaleNodes.clear();
     exportSceneWideItems();
     mEntryCounter = i32(u32(mEntryCounter) + u32(mEntries.size()));

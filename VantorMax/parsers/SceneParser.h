@@ -27,6 +27,8 @@ namespace Tulmar::Vantor {
 
 class RenderParams;
 class ReferenceManager;
+class FluidObjectAccess;
+class EmberonFdMediumParams;
 
 /// The materials of one entry: a handle, a state and a displacement per material slot.
 struct MaterialLists {
@@ -88,6 +90,23 @@ public:
 
     /// The default lights of a material-editor render and the global volume material, at the end of every parse.
     void exportSceneWideItems();
+
+    /// The strands of the node's Hair and Fur modifier, written by the plug-in and read back by the bridge, as one
+    /// hair geometry with its instance and material.
+    void parseHairFur(ParsedNode& entry);
+
+    // Fluid-simulator nodes: particles as primitives or a medium, volume grids as a medium or as geometry.
+    void parseFluid(ParsedNode& entry, ::Object* object);
+    /// The foam version check of a particle object; false when it is not converted.
+    bool parseFluidFoamChecked(ParsedNode& entry, const FluidObjectAccess& access);
+    /// The particles as a medium.
+    void parseFluidFoam(ParsedNode& entry, const FluidObjectAccess& access);
+    void parseFluidParticles(ParsedNode& entry, const FluidObjectAccess& access);
+    void parseFluidVolume(ParsedNode& entry, ::Object* object, const FluidObjectAccess& access);
+    /// Converts the entry (one of this parse's) like any geometry.
+    void convertAsGeometry(ParsedNode& entry, ::Object* object);
+    /// Geometry motion blur is on and the shutter spans time.
+    bool motionBlurOn() const;
     /// Records a node whose geometry had a degenerate transform (any thread).
     void addZeroScaleNode(INode* node);
 
@@ -98,7 +117,10 @@ public:
     SimpleLock& parserLock() { return mParserLock; }
     IRenderingCore& core() { return mCore; }
     RenderParams& params() { return mParams; }
+    ReferenceManager& references() { return mReferences; }
     IScene& scene() { return *mCore.getScene(); }
+    /// The render output bitmap; null for a render without one.
+    Bitmap* output() const { return mOutput; }
     i32 entryCounter() const { return mEntryCounter; }
     /// For a render that resumes numbering (and tests of the wrap).
     void setEntryCounter(const i32 value) { mEntryCounter = value; }
@@ -130,6 +152,8 @@ private:
                               GeometryKind kind);
     void convertBatches(BatchMap& batches);
     void reportFumeFx(INode* node);
+    void checkFluidInteractive(INode* node, ::Object* object, const FluidObjectAccess& access);
+    void addFluidMedium(ParsedNode& entry, const SharedPtr<EmberonFdMediumParams>& params);
     void exportDefaultLights();
     /// The material editor's background colour, or the environment entries of the render settings.
     void exportBackground();

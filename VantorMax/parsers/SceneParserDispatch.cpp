@@ -8,6 +8,8 @@
 
 #include "VantorMaxShared/maps/AttributeKeys.h"
 
+#include "maxsdk/Exceptions.h"
+
 #include <exception>
 
 namespace Tulmar::Vantor {
@@ -87,6 +89,8 @@ GeometryKind geometryKind(const NodeConversions& conversions, INode* node, const
 String describeFailure(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
+    } catch (const MaxSDK::Util::Exception& e) {
+        return String(e.GetMessage());
     } catch (const std::exception& e) {
         return String::fromUtf8(e.what());
     } catch (...) {

@@ -1,5 +1,13 @@
 #include "VantorMax/settings/TabManager.h"
 
+#include "VantorMax/core/SystemSettingIds.h"
+#include "VantorMax/maxApi/VantorMax.h"
+#include "VantorMax/settings/VantorRendParamDlg.h"
+#include "VantorMax/settings/dialogRollouts/AboutRollout.h"
+#include "VantorMax/settings/dialogRollouts/PerformanceRollouts.h"
+#include "VantorMax/settings/dialogRollouts/SystemRollout.h"
+
+#include "tulmar/core/DebugLogger.h"
 #include "tulmar/core/Exception.h"
 
 #include <array>
@@ -46,8 +54,33 @@ private:
 
 } // namespace
 
-TabManager::TabManager(MaxSettings& settings)
-    : mSettings(settings) {}
+// Render core properties the switching reads.
+constexpr i32 RENDER_ENGINE = 120;
+constexpr i32 PRIMARY_SOLVER = 102;
+constexpr i32 SECONDARY_SOLVER = 103;
+constexpr i32 CAUSTICS_SOLVER = 945;
+/// The progressive engine, the only one the solvers and the caustics solver apply to.
+constexpr i32 PROGRESSIVE_ENGINE = 2;
+constexpr int CAUSTICS_ROLLOUT = 15;
+
+TabManager::TabManager(VantorMax& renderer, VantorRendParamDlg& dialog)
+    : mDialog(dialog)
+    , mRenderer(renderer) {
+    const Tulmar::Detail::FunctionElapsedTime timing(u"Function call", u"Tulmar::Vantor::TabManager::TabManager");
+    for (const int id : {0, 1, 2, 3, 4, 5, 6}) {
+        setRolloutShown(id, true);
+    }
+    // Without the Render Setup pages nothing could be appended.
+    if (mDialog.rollout(6) == nullptr) {
+        return;
+    }
+    setRolloutShown(7, mRenderer.getSettings().getProperty(SystemSettingId::DEVEL_ENABLE).asBool());
+    // The System tab lists System Settings, Frame Buffer, About, then Distributed Rendering.
+    for (const int id : {16, 17, 19, 18}) {
+        setRolloutShown(id, true);
+    }
+    updateVisibility();
+}
 
 const RolloutRow& TabManager::row(const int rolloutId) {
     if (rolloutId < 0 || rolloutId >= ROLLOUT_COUNT) {
@@ -65,8 +98,80 @@ int TabManager::solverRolloutId(const int solver) {
     return rollouts[size_t(solver)];
 }
 
-std::unique_ptr<IRollout> TabManager::createRollout(const int rolloutId) const {
-    return std::make_unique<PlainRollout>(mSettings, row(rolloutId));
+std::unique_ptr<IRollout> TabManager::createRollout(const int rolloutId) {
+    MaxSettings& settings = mRenderer.getSettings();
+    switch (rolloutId) {
+    case 5:
+        return std::make_unique<PerformanceRolloutSticky>(settings);
+    case 6:
+        return std::make_unique<PerformanceRollout>(settings);
+    case 16:
+        return std::make_unique<SystemRollout>(settings, mDialog, *this);
+    case 19:
+        return std::make_unique<AboutRollout>(settings);
+    default:
+        return std::make_unique<PlainRollout>(settings, row(rolloutId));
+    }
+}
+
+void TabManager::setRolloutShown(int rolloutId, const bool shown) {
+    if (rolloutId == PRIMARY_SOLVER_SLOT) {
+        rolloutId = mPrimarySolverRollout;
+    } else if (rolloutId == SECONDARY_SOLVER_SLOT) {
+        rolloutId = mSecondarySolverRollout;
+    } else if (rolloutId == ENGINE_SLOT) {
+        rolloutId = mEngineRollout;
+    }
+    if (rolloutId < 0) {
+        return;
+    }
+    const bool present = mDialog.rollout(rolloutId) != nullptr;
+    if (shown && !present) {
+        mDialog.addRollout(createRollout(rolloutId));
+    } else if (!shown && present) {
+        mDialog.removeRollout(rolloutId);
+    }
+}
+
+void TabManager::switchSlot(int& slot, const int wanted, const int keep) {
+    if (wanted == slot) {
+        return;
+    }
+    // An empty slot (-1) must not reach setRolloutShown, where -1 addresses the primary solver's slot.
+    if (slot >= 0 && slot != keep) {
+        setRolloutShown(slot, false);
+    }
+    slot = wanted;
+    if (slot >= 0) {
+        setRolloutShown(slot, true);
+    }
+}
+
+void TabManager::updateVisibility() {
+    const MaxSettings& settings = mRenderer.getSettings();
+    const i32 engine = settings.getProperty(RENDER_ENGINE).asInt();
+    if (engine < 0 || engine > 5) {
+        TULMAR_STOP();
+    }
+    constexpr std::array<int, 6> engineRollouts{-1, -1, -1, 12, 14, 11};
+    switchSlot(mEngineRollout, engineRollouts[size_t(engine)], -1);
+
+    const bool progressive = engine == PROGRESSIVE_ENGINE;
+    setRolloutShown(CAUSTICS_ROLLOUT, settings.getProperty(SystemSettingId::DEVEL_ENABLE).asBool() && progressive &&
+                                          settings.getProperty(CAUSTICS_SOLVER).asBool());
+
+    const i32 primary = settings.getProperty(PRIMARY_SOLVER).asInt();
+    const i32 secondary = settings.getProperty(SECONDARY_SOLVER).asInt();
+    const int primaryRollout = solverRolloutId(primary);
+    const int secondaryRollout = solverRolloutId(secondary);
+    // Only path tracing and virtual point lights hand the later bounces to a second solver.
+    const bool hasSecondary = progressive && (primary == 1 || primary == 3) && secondary != primary;
+    switchSlot(mSecondarySolverRollout, hasSecondary ? secondaryRollout : -1, -1);
+    switchSlot(mPrimarySolverRollout, progressive ? primaryRollout : -1, mSecondarySolverRollout);
+
+    for (const auto& [id, entry] : mDialog.rollouts()) {
+        entry.first->requestEnabledUpdate();
+    }
 }
 
 } // namespace Tulmar::Vantor

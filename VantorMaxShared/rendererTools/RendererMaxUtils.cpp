@@ -134,9 +134,9 @@ bool isNodeInScene(INode* node, const i32 walkFlags) {
     return found;
 }
 
-Object* resolveScriptedLight(Object* object) {
+::Object* resolveScriptedLight(::Object* object) {
     while (auto* const scripted = dynamic_cast<MSPluginLight*>(object)) {
-        object = dynamic_cast<Object*>(scripted->get_delegate());
+        object = dynamic_cast<::Object*>(scripted->get_delegate());
     }
     return object;
 }

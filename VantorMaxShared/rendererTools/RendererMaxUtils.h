@@ -43,7 +43,7 @@ void selectNodesByKeyState(INode* node);
 bool isNodeInScene(INode* node, i32 walkFlags);
 /// The object a scripted light stands for: its delegate, through every scripted light it leads to; any other
 /// object itself. Null when a delegate is missing.
-Object* resolveScriptedLight(Object* object);
+::Object* resolveScriptedLight(::Object* object);
 /// The nodes an include/exclude list names, with their descendants and group members.
 struct NodeSet {
     /// Each node as the foundation's node key (transformed-node wrappers unwrapped).

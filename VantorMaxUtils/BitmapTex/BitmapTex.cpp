@@ -365,6 +365,8 @@ IOResult BitmapTex::Load(ILoad* iload) {
 RefTargetHandle BitmapTex::Clone(RemapDir& remap) {
     auto* clone = new BitmapTex(descriptor);
     static_cast<MtlBase&>(*clone) = static_cast<const MtlBase&>(*this);
+    // Known to the remap first, so that the cloned block belongs to the clone and its accessor reaches it.
+    remap.AddEntry(this, clone);
     clone->ReplaceReference(0, remap.CloneRef(pblock), TRUE);
     clone->ReplaceReference(1, remap.CloneRef(mUvGen), TRUE);
     BaseClone(this, clone, remap);

@@ -3,6 +3,7 @@
 #include "VantorMaxShared/ClassDesc.h"
 #include "VantorMaxShared/DlgProcBase.h"
 #include "VantorMaxShared/TexmapHelpers.h"
+#include "VantorMaxUtils/Common/DisplayableTexmapMixin.h"
 #include "VantorMaxUtils/Common/MapHolderTexmap.h"
 
 #include "tulmar/math/ColorCurve.h"
@@ -47,9 +48,9 @@ inline constexpr DWORD COLOR_CORRECT_TEX_BLOCK_VERSION = 1983714;
 
 /// The colour-correction map ("VantorColorCorrect"): corrects its input map and hands the render core a
 /// colour-correct map.
-class ColorCorrectTex : public MapHolderTexmap<ColorCorrectTex> {
+class ColorCorrectTex : public DisplayableTexmapMixin<MapHolderTexmap<ColorCorrectTex>> {
 public:
-    using MapHolderTexmap::MapHolderTexmap;
+    using DisplayableTexmapMixin::DisplayableTexmapMixin;
 
 protected:
     SharedPtr<IMap> convertToIMap(TimeValue t, ConversionContext& context) override;

@@ -7,6 +7,7 @@
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 #include "VantorMaxShared/maps/contexts/MaxToVantorShadeContext.h"
 #include "VantorMaxUtils/Common/BlockParams.h"
+#include "VantorMaxUtils/Common/PreviewRenderer.h"
 
 #include "tintlib/FractalMap.h"
 #include "tintlib/PreparedInputs.h"
@@ -113,15 +114,7 @@ BITMAPINFO* FractalTex::GetVPDisplayDIB(const TimeValue t, TexHandleMaker& maker
     valid = FOREVER;
     updateTexmapTree(this, t, valid);
     const int side = std::max(maker.Size(), 1024);
-    BitmapInfo info(L"VantorFractalTemp");
-    info.SetWidth(side);
-    info.SetHeight(side);
-    info.SetType(BMM_TRUE_64);
-    const std::unique_ptr<Bitmap, void (*)(Bitmap*)> bitmap(TheManager->Create(&info), [](Bitmap* b) {
-        if (b) {
-            b->DeleteThis();
-        }
-    });
+    const PreviewBitmap bitmap = makePreviewBitmap(L"VantorFractalTemp", side);
     if (!bitmap) {
         return nullptr;
     }

@@ -171,7 +171,7 @@ void Light::loadIesIfNeeded() {
         return;
     }
     iesReload = false;
-    IesLoad load = loadIesProfile(pblock, true);
+    IesLoad load = loadIesProfile(true);
     iesName = Tulmar::Io::Path(load.fullPath).fileName();
     iesText = load.message;
     ies = std::move(load.profile);
@@ -225,7 +225,7 @@ float Light::updateArea(const TimeValue t, const Matrix3& tm) {
 }
 
 float Light::radiance(const TimeValue t) {
-    return toRadiance(currentUnits(t), pblock->GetFloat(LIGHT_INTENSITY, t), emittingArea, millimetresPerUnit());
+    return convertIntensity(int(currentUnits(t)), emittingArea, pblock->GetFloat(LIGHT_INTENSITY, t));
 }
 
 Point3 Light::displayColor(const TimeValue t) {
@@ -408,27 +408,51 @@ void Light::applyLightMix(const AColor& multiplierColor, const float multiplier)
 
 void Light::getLightEmission(const TimeValue t, const Matrix3& tm, Point3& color, Texmap*& map, float& intensity) {
     updateArea(t, tm);
+    Interval valid = FOREVER;
+    evalEmission(t, emittingArea, map, color, intensity, valid);
+}
+
+void Light::evalEmission(const TimeValue t, const float area, Texmap*& map, Point3& color, float& intensity,
+                         Interval& valid) {
     color = Point3(0.f, 0.f, 0.f);
     map = nullptr;
     intensity = 0.f;
-    if (pblock->GetInt(LIGHT_ON, t) == 0) {
+    int on = 0;
+    pblock->GetValue(LIGHT_ON, t, on, valid);
+    if (on == 0) {
         return;
     }
-    intensity = radiance(t);
+    float value = 0.f;
+    pblock->GetValue(LIGHT_INTENSITY, t, value, valid);
+    intensity = convertIntensity(int(currentUnits(t)), area, value);
+    Color direct;
     switch (currentColorMode(t)) {
     case LightColorMode::DIRECT:
-        color = Point3(pblock->GetColor(LIGHT_COLOR, t));
+        pblock->GetValue(LIGHT_COLOR, t, direct, valid);
+        color = Point3(direct);
         break;
-    case LightColorMode::KELVIN:
-        color = blackbodyRgb(pblock->GetFloat(LIGHT_BLACKBODY_TEMP, t));
+    case LightColorMode::KELVIN: {
+        float kelvin = 0.f;
+        pblock->GetValue(LIGHT_BLACKBODY_TEMP, t, kelvin, valid);
+        color = blackbodyRgb(kelvin);
         break;
+    }
     case LightColorMode::TEXMAP:
-        color = Point3(pblock->GetColor(LIGHT_COLOR, t));
+        pblock->GetValue(LIGHT_COLOR, t, direct, valid);
+        color = Point3(direct);
         map = dynamic_cast<Texmap*>(pblock->GetReferenceTarget(LIGHT_TEXMAP, t));
         break;
     default:
         TULMAR_STOP();
     }
+}
+
+float Light::convertIntensity(const int units, const float area, const float intensity) {
+    return toRadiance(LightUnits(units), intensity, area, millimetresPerUnit());
+}
+
+IesLoad Light::loadIesProfile(const bool evenWhenOff) {
+    return Vantor::loadIesProfile(pblock, evenWhenOff);
 }
 
 ::Mesh Light::emitterShapeMesh(const TimeValue t) {

@@ -34,6 +34,7 @@ class Light : public LightTemplate<LightTraits>,
               public ObjectDisplayInterface {
 public:
     static inline const Class_ID CLASS_ID = VANTOR_LIGHT_CLASS_ID;
+    static constexpr SClass_ID SUPER_CLASS_ID = LIGHT_CLASS_ID;
 
     explicit Light(ClassDesc2* desc);
     ~Light() override;
@@ -111,6 +112,16 @@ public:
     ::Mesh* getLightMesh(TimeValue t, bool& deleteMesh) override;
     void getLightEmission(TimeValue t, const Matrix3& tm, Point3& color, Texmap*& map, float& intensity) override;
     ::Mesh emitterShapeMesh(TimeValue t) override;
+
+    // What the renderer asks when it exports the light (virtual: the renderer reaches them through the class).
+    /// The emission at t of an emitter of `area` square system units: colour, texture map (or null) and intensity,
+    /// all empty while the light is off; `valid` narrows to how long they hold.
+    virtual void evalEmission(TimeValue t, float area, Texmap*& map, Point3& color, float& intensity,
+                              Interval& valid);
+    /// `intensity` in the stored units `units` for an emitter of `area` square system units, as radiance.
+    virtual float convertIntensity(int units, float area, float intensity);
+    /// The IES profile of "iesFile"; without `evenWhenOff` nothing loads while "iesOn" is off.
+    virtual IesLoad loadIesProfile(bool evenWhenOff);
 
     // The light's own operations.
     /// "shape" changed: a new shape object of that kind.

@@ -95,7 +95,7 @@ private:
 } // namespace
 
 MixTex::MixTex(ClassDesc2* desc)
-    : UvGenMapHolderTexmap(desc) {
+    : DisplayableTexmapMixin(desc) {
     subMapTable.push(SubMapSlot{u"Top", TEXMAP_TOP, TEXMAP_TOP_ON});
     subMapTable.push(SubMapSlot{u"Bottom", TEXMAP_BOTTOM, TEXMAP_BOTTOM_ON});
     subMapTable.push(SubMapSlot{u"Mix", TEXMAP_MIX, TEXMAP_MIX_ON});
@@ -103,7 +103,7 @@ MixTex::MixTex(ClassDesc2* desc)
 
 IOResult MixTex::Load(ILoad* iload) {
     iload->RegisterPostLoadCallback(new MixTexPostLoad(*this));
-    return UvGenMapHolderTexmap::Load(iload);
+    return DisplayableTexmapMixin::Load(iload);
 }
 
 void MixTex::upgradeLoadedBlock() {

@@ -2,6 +2,7 @@
 
 #include "VantorMaxShared/ClassDesc.h"
 #include "VantorMaxShared/DlgProcBase.h"
+#include "VantorMaxUtils/Common/DisplayableTexmapMixin.h"
 #include "VantorMaxUtils/Common/UvGenTexmapTemplate.h"
 
 namespace Tulmar::Vantor {
@@ -32,7 +33,7 @@ inline constexpr DWORD MIX_TEX_BLOCK_VERSION = 1983714;
 
 /// The mix map ("VantorMix"): a top layer composited over a base layer with one of 21 operations, weighted by a mix
 /// amount or map.
-class MixTex : public UvGenMapHolderTexmap<MixTex> {
+class MixTex : public DisplayableTexmapMixin<UvGenMapHolderTexmap<MixTex>> {
 public:
     /// The sub-map slots "Top", "Bottom" and "Mix", each with its switch.
     explicit MixTex(ClassDesc2* desc);

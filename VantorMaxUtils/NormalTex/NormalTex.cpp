@@ -74,7 +74,7 @@ ParamBlockDesc2 blockDesc(0, L"VantorNormalPb", S_BLOCK, &classDesc, P_AUTO_CONS
 } // namespace
 
 NormalTex::NormalTex(ClassDesc2* desc)
-    : MapHolderTexmap(desc) {
+    : DisplayableTexmapMixin(desc) {
     subMapTable.push(SubMapSlot{u"Normal", NORMAL_MAP, 0});
     subMapTable.push(SubMapSlot{u"Additional bump", ADDITIONAL_BUMP, ADDITIONAL_BUMP_ON});
 }

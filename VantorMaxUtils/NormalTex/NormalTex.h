@@ -3,6 +3,7 @@
 #include "VantorMaxShared/ClassDesc.h"
 #include "VantorMaxShared/DlgProcBase.h"
 #include "VantorMaxShared/TexmapChecks.h"
+#include "VantorMaxUtils/Common/DisplayableTexmapMixin.h"
 #include "VantorMaxUtils/Common/MapHolderTexmap.h"
 
 namespace Tulmar::Vantor {
@@ -31,7 +32,7 @@ inline constexpr int NORMAL_TEX_GAMMA_WARNING_CONTROL = 5815;
 
 /// The normal map ("VantorNormal"): a tangent-space normal-map image as a bump, with channel flips, a strength and
 /// an additional bump map.
-class NormalTex : public MapHolderTexmap<NormalTex> {
+class NormalTex : public DisplayableTexmapMixin<MapHolderTexmap<NormalTex>> {
 public:
     /// The sub-map slots "Normal" (always on) and "Additional bump".
     explicit NormalTex(ClassDesc2* desc);

@@ -16,7 +16,7 @@ using namespace ShadowsParam;
 
 namespace {
 
-RegisteredClassDesc<Shadows> shadowsDesc(Class_ID(0x28704565, 0xcc151275), SHADOW_TYPE_CLASS_ID, u"VantorShadows",
+RegisteredClassDesc<Shadows> shadowsDesc(VANTOR_SHADOWS_CLASS_ID, SHADOW_TYPE_CLASS_ID, u"VantorShadows",
                                          u"Vantor", {}, 0);
 
 constexpr int SHADOWS_DIALOG = 5602;

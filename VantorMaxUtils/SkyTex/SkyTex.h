@@ -48,6 +48,9 @@ inline constexpr const char16_t* NO_SUN_FOUND_TEXT = u"No suitable sun found in 
 /// follows, picked by hand or found in the scene.
 class SkyTex : public MapHolderTexmap<SkyTex>, public SkyTexParserInterface {
 public:
+    static inline const Class_ID CLASS_ID = SKY_TEX_CLASS_ID;
+    static constexpr SClass_ID SUPER_CLASS_ID = TEXMAP_CLASS_ID;
+
     explicit SkyTex(ClassDesc2* desc);
     /// Frees the viewport shader, when one was made.
     ~SkyTex() override;

@@ -41,6 +41,7 @@ class SunObject : public LightTemplate<SunObjectTraits>,
                   public ObjectDisplayInterface {
 public:
     static inline const Class_ID CLASS_ID = VANTOR_SUN_CLASS_ID;
+    static constexpr SClass_ID SUPER_CLASS_ID = LIGHT_CLASS_ID;
 
     explicit SunObject(ClassDesc2* desc);
 

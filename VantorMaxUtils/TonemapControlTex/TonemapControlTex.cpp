@@ -41,7 +41,7 @@ ParamBlockDesc2 blockDesc(0, L"VantorTonemapControlTex", S_BLOCK, &classDesc,
 } // namespace
 
 TonemapControlTex::TonemapControlTex(ClassDesc2* desc)
-    : MapHolderTexmap(desc) {
+    : DisplayableTexmapMixin(desc) {
     subMapTable.push(SubMapSlot{u"Input", INPUT_TEXMAP, 0});
 }
 

@@ -2,6 +2,7 @@
 
 #include "VantorMaxShared/ClassDesc.h"
 #include "VantorMaxShared/DlgProcBase.h"
+#include "VantorMaxUtils/Common/DisplayableTexmapMixin.h"
 #include "VantorMaxUtils/Common/MapHolderTexmap.h"
 
 namespace Tulmar::Vantor {
@@ -21,7 +22,7 @@ inline constexpr DWORD TONEMAP_CONTROL_TEX_BLOCK_VERSION = 20171218;
 
 /// The tone-map control map ("VantorTonemapControl"): passes its input through, keeping the frame buffer's
 /// switched-off colour-mapping steps (exposure, tone mapping, LUT) off it.
-class TonemapControlTex : public MapHolderTexmap<TonemapControlTex> {
+class TonemapControlTex : public DisplayableTexmapMixin<MapHolderTexmap<TonemapControlTex>> {
 public:
     /// The one sub-map slot, "Input", always on.
     explicit TonemapControlTex(ClassDesc2* desc);

@@ -30,6 +30,8 @@ public:
     /// Hides a modeless dialog; ends a modal one with `result`.
     void close(INT_PTR result);
     HWND window() const { return mWindow; }
+    /// Whether a widget of the dialog is bound to the property.
+    bool bindsProperty(i32 property) const { return mByProperty.count(property) != 0; }
 
     void setControlEnabled(int item, bool enable);
     void setPropertyEnabled(i32 property, bool enable);

@@ -15,17 +15,17 @@ namespace {
 /// change, custom control notification 1635 and Enter in a custom edit.
 constexpr UINT CUSTOM_CONTROL_NOTIFICATIONS[] = {CC_SPINNER_CHANGE, CC_COLOR_CHANGE, WM_USER + 611, WM_CUSTEDIT_ENTER};
 
-HINSTANCE pluginModule() {
-    const MaxEnvironment* const environment = MaxEnvironment::instance();
-    return environment != nullptr && environment->getModuleHandle() != nullptr ? environment->getModuleHandle()
-                                                                               : moduleInstance;
-}
-
 TimeValue now() {
     return GetCOREInterface()->GetTime();
 }
 
 } // namespace
+
+HINSTANCE IRollout::pluginModule() {
+    const MaxEnvironment* const environment = MaxEnvironment::instance();
+    return environment != nullptr && environment->getModuleHandle() != nullptr ? environment->getModuleHandle()
+                                                                               : moduleInstance;
+}
 
 IRollout::IRollout(MaxSettings& settings, const int templateId, const int rolloutId, const int tabIndex,
                    const String& title, const int flags)
@@ -231,7 +231,9 @@ INT_PTR IRollout::handle(const UINT message, const WPARAM wparam, const LPARAM l
         return TRUE;
     case WM_NOTIFY: {
         const int code = int(reinterpret_cast<const NMHDR*>(lparam)->code);
-        if (code == int(LVN_ITEMCHANGED) || code == int(LVN_COLUMNCLICK) || code == int(LVN_ENDLABELEDITW)) {
+        // A key pressed in a list view reaches its widget too: without it Delete could not remove list rows.
+        if (code == int(LVN_ITEMCHANGED) || code == int(LVN_COLUMNCLICK) || code == int(LVN_ENDLABELEDITW) ||
+            code == int(LVN_KEYDOWN)) {
             dispatch(int(LOWORD(wparam)), true, message, wparam, lparam);
         } else if (code == int(NM_CLICK) || code == int(NM_RETURN)) {
             dispatch(int(LOWORD(wparam)), false, message, wparam, lparam);

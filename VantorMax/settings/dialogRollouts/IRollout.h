@@ -36,6 +36,8 @@ public:
     IRollout(MaxSettings& settings, int templateId, int rolloutId, int tabIndex, const String& title, int flags);
     ~IRollout() override;
 
+    /// The module whose templates the panels are made from.
+    static HINSTANCE pluginModule();
     /// The procedure of every rollout's panel; the creation parameter is the `IRollout`.
     static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 

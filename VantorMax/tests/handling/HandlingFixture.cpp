@@ -218,9 +218,9 @@ CameraExportResult FakeHost::parseCamera(RenderParams& params, IMaxSettings& sto
     return result;
 }
 
-void FakeHost::sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, const i32 endState) {
+void FakeHost::sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, IRenderingCore& core) {
     // Only the channel this host handed out counts as sent.
-    log.add(&protocol == &telemetry ? "host.sendRenderEndTelemetry " + std::to_string(endState)
+    log.add(&protocol == &telemetry ? "host.sendRenderEndTelemetry " + std::to_string(core.getEndState())
                                     : std::string("host.sendRenderEndTelemetry elsewhere"));
 }
 

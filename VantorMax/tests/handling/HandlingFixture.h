@@ -157,7 +157,7 @@ public:
     void applyMtlEditorSettings(IMaxSettings&) override { log.add("host.applyMtlEditorSettings"); }
     Telemetry::RenderProtocol* getRenderProtocol() override { return &telemetry; }
     void sendRenderBeginTelemetry(Telemetry::RenderProtocol&, const IMaxSettings&, const RenderParams&) override {}
-    void sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, i32 endState) override;
+    void sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, IRenderingCore& core) override;
     void refreshRenderSetupDialog() override { log.add("host.refreshRenderSetupDialog"); }
     void clearOverrides(IMaxSettings&) override { log.add("host.clearTransientOverrides"); }
     void setOverride(IMaxSettings&, i32 id, const Property& value) override;

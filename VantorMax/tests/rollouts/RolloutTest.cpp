@@ -1,5 +1,5 @@
 #include "VantorMax/settings/dialogRollouts/IRollout.h"
-#include "VantorMax/tests/settings/SettingsFixture.h"
+#include "VantorMax/tests/rollouts/RenderSetupFixture.h"
 
 #include "tulmar/win/Module.h"
 #include "tulmar/win/TranslationTable.h"
@@ -132,21 +132,17 @@ private:
     std::function<void(TestRollout&)> mInit;
 };
 
-class RolloutTest : public SettingsTest::SettingsFixture {
+class RolloutTest : public RenderSetupTest::RenderSetupFixture {
 protected:
     void SetUp() override {
-        SettingsFixture::SetUp();
-        mModule = moduleInstance;
-        moduleInstance = WinApi::getMyModuleHandle();
-        InitCustomControls(moduleInstance);
+        RenderSetupFixture::SetUp();
         ASSERT_TRUE(WinApiStandIn_AddDialogTemplate(moduleInstance, MAKEINTRESOURCEW(TEMPLATE), panelTemplate()));
         addScalingProperties();
     }
 
     void TearDown() override {
         TranslationTable::getInstance().switchLanguage(u"English");
-        moduleInstance = mModule;
-        SettingsFixture::TearDown();
+        RenderSetupFixture::TearDown();
     }
 
     /// The rollout's panel, made as 3ds Max makes a rollup page: not painted yet.
@@ -163,8 +159,6 @@ protected:
         ReleaseISpinner(spinner);
         return value;
     }
-
-    HINSTANCE mModule = nullptr;
 };
 
 TEST_F(RolloutTest, WidgetsAreMadeAtTheFirstPaintOrByRefresh) {

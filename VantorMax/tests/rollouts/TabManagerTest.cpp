@@ -1,4 +1,5 @@
 #include "VantorMax/settings/TabManager.h"
+#include "VantorMax/settings/VantorRendParamDlg.h"
 #include "VantorMax/tests/settings/SettingsFixture.h"
 
 #include "tulmar/core/Exception.h"
@@ -13,7 +14,8 @@ namespace {
 using TabManagerTest = SettingsTest::SettingsFixture;
 
 TEST_F(TabManagerTest, EveryRowMakesARolloutOfItsRowOnARenderSetupTab) {
-    TabManager tabs(store());
+    VantorRendParamDlg dialog(*renderer, nullptr, false);
+    TabManager& tabs = *dialog.tabManager();
     std::vector<int> sticky;
     std::vector<int> notExported;
     for (int id = 0; id < TabManager::ROLLOUT_COUNT; ++id) {
@@ -43,7 +45,8 @@ TEST_F(TabManagerTest, SolversMapToTheirRolloutsAndIdsOutsideTheTablesAreInterna
     for (int solver = 0; solver < int(rollouts.size()); ++solver) {
         EXPECT_EQ(TabManager::solverRolloutId(solver), rollouts[size_t(solver)]) << solver;
     }
-    TabManager tabs(store());
+    VantorRendParamDlg dialog(*renderer, nullptr, false);
+    TabManager& tabs = *dialog.tabManager();
     EXPECT_THROW(TabManager::solverRolloutId(6), StopException);
     EXPECT_THROW(TabManager::solverRolloutId(-1), StopException);
     EXPECT_THROW(tabs.createRollout(20), StopException);

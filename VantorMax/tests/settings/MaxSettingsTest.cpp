@@ -6,6 +6,7 @@
 #include "VantorMax/core/SystemSettingIds.h"
 #include "VantorMax/settings/LutLookup.h"
 #include "VantorMax/settings/MaxSystemSettings.h"
+#include "VantorMax/settings/ParamTabHelpers.h"
 
 #include "tulmar/core/Exception.h"
 #include "tulmar/win/Environment.h"
@@ -311,6 +312,44 @@ TEST_F(MaxSettingsTest, StringArraysGoThroughTheTableHelper) {
     EXPECT_EQ(store().getProperty(SettingId::DR_SLAVE_ADDRESSES), Property(Stack<String>{u"a", u"b", u"d"}));
     store().setProperty(SettingId::DR_SLAVE_ADDRESSES, Stack<String>());
     EXPECT_EQ(block().Count(SettingId::DR_SLAVE_ADDRESSES), 0);
+}
+
+TEST_F(MaxSettingsTest, TheTableHelperWritesOnlyAListThatDiffers) {
+    const ParamTabTarget target{&block(), 0, SettingId::DR_SLAVE_ADDRESSES};
+    const Stack<String> three{u"a", u"b", u"c"};
+    struct Case {
+        const char* name;
+        Stack<String> before;
+        Stack<String> written;
+        bool writes;
+    };
+    const Case cases[] = {
+        {"the same list", three, three, false},
+        {"both empty", {}, {}, false},
+        {"the last entry differs", three, {u"a", u"b", u"d"}, true},
+        {"a different length", three, {u"a", u"b"}, true},
+        {"an empty list", three, {}, true},
+        {"an entry of other length", three, {u"a", u"b", u"cc"}, true},
+        {"empty entries", {}, {u"", u""}, true},
+    };
+    for (const Case& c : cases) {
+        setParamTab(target, c.before);
+        ChangeCounter counter(&block());
+        EXPECT_EQ(setParamTab(target, c.written), c.writes) << c.name;
+        EXPECT_EQ(counter.changes > 0, c.writes) << c.name;
+        ASSERT_EQ(block().Count(target.id), c.written.size()) << c.name;
+        for (i32 i = 0; i < c.written.size(); ++i) {
+            EXPECT_EQ(String(block().GetStr(target.id, 0, i)), c.written[i]) << c.name;
+        }
+    }
+}
+
+TEST_F(MaxSettingsTest, APointParameterIsReadWithOrWithoutAValidity) {
+    store().setProperty(SettingId::BG_COLOR, Rgb(0.25f, 0.5f, 0.75f));
+    EXPECT_EQ(getParamPoint3(&block(), SettingId::BG_COLOR, 0, nullptr, 0), Point3(0.25f, 0.5f, 0.75f));
+    Interval valid = FOREVER;
+    EXPECT_EQ(getParamPoint3(&block(), SettingId::BG_COLOR, 0, &valid, 0), Point3(0.25f, 0.5f, 0.75f));
+    EXPECT_TRUE(valid.InInterval(0));
 }
 
 TEST_F(MaxSettingsTest, EachElementOfAColourTableIsComparedWithItself) {

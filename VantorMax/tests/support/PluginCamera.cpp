@@ -56,8 +56,20 @@ bool registerPluginClasses() {
     return static_cast<::Object*>(newPluginObject(CAMERA_CLASS_ID, VANTOR_CAM_CLASS_ID));
 }
 
+::Object* newPluginSceneObject(const SClass_ID superClass, const Class_ID& id) {
+    return static_cast<::Object*>(newPluginObject(superClass, id));
+}
+
 Modifier* newPluginModifier(const Class_ID& id) {
     return static_cast<Modifier*>(newPluginObject(OSM_CLASS_ID, id));
+}
+
+::Object* newPluginLight(const Class_ID& id) {
+    return static_cast<::Object*>(newPluginObject(LIGHT_CLASS_ID, id));
+}
+
+Texmap* newPluginTexmap(const Class_ID& id) {
+    return static_cast<Texmap*>(newPluginObject(TEXMAP_CLASS_ID, id));
 }
 
 ::Mtl* newPluginMaterial(const Class_ID& id) {

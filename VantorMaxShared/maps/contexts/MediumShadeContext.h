@@ -6,7 +6,7 @@ namespace Tulmar::Vantor {
 
 /// A 3ds Max shade context for a point inside a medium: no surface (zero normals, the view passes
 /// straight on), mapped by its place in the object's box. Its material index is 0x80000000.
-class MediumShadeContext final : public HitShadeContext {
+class MediumShadeContext : public HitShadeContext {
 public:
     MediumShadeContext(const IShadeContext& point, MapCache* cache, const Settings& settings, TimeValue t,
                        bool inMaterialEditor);

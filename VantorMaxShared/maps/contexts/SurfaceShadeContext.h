@@ -7,7 +7,7 @@ namespace Tulmar::Vantor {
 /// A 3ds Max shade context for a surface hit. Its material index is the particle's material when
 /// the instance is a particle ("max.pflow.inst"), else the shading point's. `Execute` answers the
 /// per-instance queries of other plug-ins (persistent id, scatter data, instance information).
-class SurfaceShadeContext final : public HitShadeContext {
+class SurfaceShadeContext : public HitShadeContext {
 public:
     SurfaceShadeContext(const IShadeContext& point, MapCache* cache, const Settings& settings, TimeValue t,
                         bool inMaterialEditor);

@@ -17,6 +17,7 @@ using namespace Tulmar;
 using namespace Tulmar::Vantor;
 using namespace FractalTexParams;
 using TexmapTest::NewMap;
+using TexmapTest::RecordingMaker;
 
 TEST(FractalTexTest, BlockValuesReachTheMapValidatedAndClamped) {
     struct Case {
@@ -67,34 +68,6 @@ TEST(FractalTexTest, TheClassIsListedOnlyInTheDevelopmentEnvironment) {
     EXPECT_EQ(tex->NumSubTexmaps(), 0);
     EXPECT_EQ(tex.block()->GetDesc()->version, 1983712u);
 }
-
-/// A handle maker of a chosen preferred size that keeps what it was given to turn into a DIB.
-class RecordingMaker : public TexHandleMaker {
-public:
-    explicit RecordingMaker(const int size)
-        : mSize(size) {}
-    int Size() override { return mSize; }
-    TexHandle* CreateHandle(BITMAPINFO*, int, int) override { return nullptr; }
-    TexHandle* CreateHandle(Bitmap*, int, int) override { return nullptr; }
-    BITMAPINFO* BitmapToDIB(Bitmap* bm, const int symflags, int, BOOL, BOOL) override {
-        width = bm->Width();
-        height = bm->Height();
-        this->symflags = symflags;
-        pixels.assign(size_t(width) * size_t(height), BMM_Color_64{});
-        for (int y = 0; y < height; ++y) {
-            bm->GetPixels(0, y, width, &pixels[size_t(y) * size_t(width)]);
-        }
-        return reinterpret_cast<BITMAPINFO*>(new BYTE[sizeof(BITMAPINFOHEADER)]{});
-    }
-
-    int width = 0;
-    int height = 0;
-    int symflags = -1;
-    std::vector<BMM_Color_64> pixels;
-
-private:
-    int mSize;
-};
 
 TEST(FractalTexTest, ThePreviewShowsOneUnitSquareAtLeast1024PixelsASide) {
     struct Case {

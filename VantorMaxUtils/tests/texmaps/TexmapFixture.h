@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace TexmapTest {
 
 /// A new map of the descriptor's class, deleted with the holder.
@@ -72,6 +74,34 @@ public:
 private:
     float mGrey;
     int mChannel;
+};
+
+/// A handle maker of a chosen preferred size that keeps what it was given to turn into a DIB.
+class RecordingMaker : public TexHandleMaker {
+public:
+    explicit RecordingMaker(const int size)
+        : mSize(size) {}
+    int Size() override { return mSize; }
+    TexHandle* CreateHandle(BITMAPINFO*, int, int) override { return nullptr; }
+    TexHandle* CreateHandle(Bitmap*, int, int) override { return nullptr; }
+    BITMAPINFO* BitmapToDIB(Bitmap* bm, const int symflags, int, BOOL, BOOL) override {
+        width = bm->Width();
+        height = bm->Height();
+        this->symflags = symflags;
+        pixels.assign(size_t(width) * size_t(height), BMM_Color_64{});
+        for (int y = 0; y < height; ++y) {
+            bm->GetPixels(0, y, width, &pixels[size_t(y) * size_t(width)]);
+        }
+        return reinterpret_cast<BITMAPINFO*>(new BYTE[sizeof(BITMAPINFOHEADER)]{});
+    }
+
+    int width = 0;
+    int height = 0;
+    int symflags = -1;
+    std::vector<BMM_Color_64> pixels;
+
+private:
+    int mSize;
 };
 
 } // namespace TexmapTest

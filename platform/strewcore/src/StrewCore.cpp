@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 #include <thread>
 
@@ -133,7 +134,31 @@ f32 snapped(f32 value, bool enabled, f32 step) {
 StrewCore::StrewCore(Scheduler& scheduler)
     : mScheduler(scheduler) {}
 
+namespace {
+std::mutex& hookLock() {
+    static std::mutex lock;
+    return lock;
+}
+Function<void()>& computeHook() {
+    static Function<void()> hook;
+    return hook;
+}
+} // namespace
+
+void StrewCore::setComputeHook(Function<void()> hook) {
+    std::lock_guard guard(hookLock());
+    computeHook() = std::move(hook);
+}
+
 bool StrewCore::compute(const Config& config, const Function<bool()>& continuation) {
+    Function<void()> hook;
+    {
+        std::lock_guard guard(hookLock());
+        hook = computeHook();
+    }
+    if (hook) {
+        hook();
+    }
     mModels.clear();
     mInstances.clear();
     for (const Model& model : config.models) {

@@ -22,8 +22,8 @@ DistributionSurface flatGrid(i32 n) {
         for (i32 x = 0; x < n; ++x) {
             const Pos a(f32(x), f32(y), 0), b(f32(x + 1), f32(y), 0), c(f32(x + 1), f32(y + 1), 0),
                 d(f32(x), f32(y + 1), 0);
-            surface.triangles.push(Triangle{{a, b, c}});
-            surface.triangles.push(Triangle{{a, c, d}});
+            surface.triangles.push(Triangle{{a, b, c}, {}, {}});
+            surface.triangles.push(Triangle{{a, c, d}, {}, {}});
         }
     }
     surface.objectToWorld = AffineTm::translation(Dir(0, 0, 1));
@@ -190,7 +190,7 @@ TEST_F(StrewCoreFixture, RunOnAWorkerStopsWhenCancelledFromAnotherThread) {
 TEST_F(StrewCoreFixture, PatternModeTakesEveryCentroidInOrderAndSlopeLimitsFilter) {
     Config config = gridConfig(9);
     config.surfaceMode = SurfaceMode::PATTERN;
-    config.surfaces[0].triangles.push(Triangle{{Pos(0, 0, 0), Pos(0, 3, 0), Pos(0, 0, 3)}});
+    config.surfaces[0].triangles.push(Triangle{{Pos(0, 0, 0), Pos(0, 3, 0), Pos(0, 0, 3)}, {}, {}});
     ASSERT_TRUE(mCore.compute(config, ALWAYS));
     ASSERT_EQ(mCore.getInstanceCount(), 201);
     EXPECT_NEAR(mCore.getInstances()[0].position.x, 2.f / 3.f, 1e-5f);
@@ -225,7 +225,7 @@ TEST_F(StrewCoreFixture, SplinePointsFollowSpacingAcrossSegments) {
 TEST_F(StrewCoreFixture, VolumeInstancesStayInsideTheSurfaceBounds) {
     Config config = gridConfig(6);
     config.scatterType = ScatterType::VOLUME;
-    config.surfaces[0].triangles.push(Triangle{{Pos(0, 0, 0), Pos(0, 0, 2), Pos(1, 0, 2)}});
+    config.surfaces[0].triangles.push(Triangle{{Pos(0, 0, 0), Pos(0, 0, 2), Pos(1, 0, 2)}, {}, {}});
     config.volume.count = 40;
     ASSERT_TRUE(mCore.compute(config, ALWAYS));
     ASSERT_EQ(mCore.getInstanceCount(), 40);

@@ -65,7 +65,9 @@ MessageDialogButton::MessageDialogButton(const i32 id, const String& label, Stac
 
 MessageDialog* MessageDialog::create(const HWND parent, const String& title, const String& text, const i32 icon,
                                      const Stack<const MessageDialogControl*>& controls) {
-    return new MessageDialog(findWindowByNativeHandle(parent), title, text, icon, controls);
+    auto* const dialog = new MessageDialog(findWindowByNativeHandle(parent), title, text, icon, controls);
+    dialog->mParentHandle = parent;
+    return dialog;
 }
 
 MessageDialog::MessageDialog(wxWindow* parent, const String& title, const String& text, const i32 icon,
@@ -168,6 +170,7 @@ int MessageDialog::ShowModal() {
     record.title = mTitle;
     record.text = mText;
     record.icon = mIcon;
+    record.parent = mParentHandle;
     for (const MessageDialogButton& button : mButtons) {
         record.buttons.push(button.label());
     }

@@ -24,6 +24,11 @@ std::string parseJson(const std::string& text, const std::string& what, nlohmann
             }
         }
         return reason;
+    } catch (const nlohmann::json::exception& error) {
+        // Well-formed text the parser still refuses (a number beyond the range of a double, say) has no position.
+        const std::string message = error.what();
+        const size_t detail = message.find("] ");
+        return what + " is not valid JSON: " + (detail == std::string::npos ? message : message.substr(detail + 2));
     }
 }
 

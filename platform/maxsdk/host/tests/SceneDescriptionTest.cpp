@@ -71,6 +71,7 @@ TEST_F(SceneDescriptionTest, FaultyDescriptionsAreRefusedAndLeaveNothingBehind) 
         {"{\n  \"objects\": [\n    {\"class\": }\n  ]\n}",
          "the scene description is not valid JSON at line 3, column 15: syntax error while parsing value - unexpected "
          "'}'; expected '[', '{', or a literal"},
+        {"{\"objects\": [1E400]}", "the scene description is not valid JSON: number overflow parsing '1E400'"},
         {"[]", "the scene description has no \"objects\" list"},
         {"{\"objects\": {}}", "the scene description has no \"objects\" list"},
         {"{\"objects\": [1]}", "object 1 is not a JSON object"},

@@ -10,6 +10,7 @@
 #include "maxsdk/ParamBlock.h"
 #include "maxsdk/ParamBlockDesc.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -180,6 +181,17 @@ public:
     using GeomObject::GetInterface;
 };
 
+/// The instancer plug-in's class descriptor, whose interfaces a FakeInstancerClass joins.
+class FakeInstancerDesc : public ClassDesc2 {
+public:
+    int IsPublic() override { return 0; }
+    void* Create(BOOL) override { return static_cast<Animatable*>(new FakeInstancer()); }
+    const MCHAR* ClassName() override { return L"Instancer"; }
+    SClass_ID SuperClassID() override { return GEOMOBJECT_CLASS_ID; }
+    Class_ID ClassID() override { return INSTANCER_PLUGIN_CLASS_ID; }
+    const MCHAR* Category() override { return L""; }
+};
+
 /// The instancer class's interface, listed with `owner`'s interfaces: copies the elements of the
 /// node's FakeInstancer at BeginRender and drops them at EndRender, recording both ("BeginRender
 /// 160", "EndRender").
@@ -292,9 +304,14 @@ public:
 };
 
 /// The hair plug-in's core interface, listed while the fake lives: records each strand export
-/// ("WriteStrands <path> <time> <flag>") and answers TRUE; other functions are unknown.
+/// ("WriteStrands <path> <time> <flag>"), writes `strands` into the file, runs `duringWrite` (which may
+/// throw) and answers TRUE; other functions are unknown.
 class FakeHairExporter : public FPStaticInterface, public CallLog {
 public:
+    /// The file's content, in the hair-and-fur bridge's scratch-file format.
+    std::string strands;
+    std::function<void()> duringWrite;
+
     FakeHairExporter();
     ~FakeHairExporter() override;
     FPStatus _dispatch_fn(FunctionID fid, TimeValue t, FPValue& result, FPParams* p) override;
@@ -338,7 +355,8 @@ public:
 
 /// A simulator object of class `id`: the version, particle, both grid and interactive interfaces
 /// (each can be switched off), and block 0x1234 with the parameters renderers read (the integers
-/// with ranges, so that a value out of range reads as the default). The interactive preparation of
+/// with ranges, so that a value out of range reads as the default; 52 is the particle class's
+/// float and the grid classes' integer). The interactive preparation of
 /// the object and of its companion is recorded ("PrepareFirst", "companion Enable 1", ...).
 class FakeEmberonFD : public WithParamBlock<GeomObject>,
                       public EmberonFD::IVersion,

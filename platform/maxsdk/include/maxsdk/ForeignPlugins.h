@@ -324,6 +324,8 @@ namespace Orvo {
 /// The other renderer's light: its first parameter block holds parameters 0 to 39 (those below
 /// are the ones read; the rest are floats), its reference 1 the geometry of a mesh light.
 inline const Class_ID ORVO_LIGHT_CLASS_ID(0x3c5575a1, 0x5fd602df);
+/// The other renderer's volume grid, which answers the fluid simulator's interfaces.
+inline const Class_ID ORVO_VOLUME_GRID_CLASS_ID(0x7a100fac, 0x92fb1bcc);
 enum LightParam : ParamID {
     LIGHT_ON = 0,
     LIGHT_TYPE = 1,

@@ -12,6 +12,7 @@ class Atmospheric;
 class Bitmap;
 class INode;
 class MtlBase;
+class MtlBaseLib;
 class Object;
 class RendProgressCallback;
 class Renderer;
@@ -176,6 +177,9 @@ public:
     /// Counts the redraw and calls the redraw callbacks, unless scene redraw is disabled.
     void RedrawViews(TimeValue t, DWORD vpFlags = REDRAW_NORMAL, ReferenceTarget* change = nullptr);
     int redrawCount();
+    /// The time and flags of the last counted redraw.
+    TimeValue lastRedrawTime();
+    DWORD lastRedrawFlags();
     void DisableSceneRedraw();
     void EnableSceneRedraw();
     int IsSceneRedrawDisabled();
@@ -239,6 +243,16 @@ public:
     int QuickRender(TimeValue t = TIME_PosInfinity, Bitmap* rtarget = nullptr, RendProgressCallback* prog = nullptr);
     /// The bitmap of the last render shown in the rendered-frame window; null before any.
     Bitmap* GetLastRenderedImage();
+    /// The render setup window: the "Common" and "Elements" tabs, the production renderer's tabs and its parameter
+    /// dialog (MaxStandIn::renderSetupDialog). Opening an open window does nothing.
+    void OpenRenderDialog();
+    /// The renderer's parameter dialog accepts its values, then the window closes.
+    void CloseRenderDialog();
+    /// The renderer's parameter dialog rejects its values, then the window closes.
+    void CancelRenderDialog();
+    BOOL RenderDialogOpen();
+    /// The renderer's parameter dialog accepts its values; the window stays open.
+    void CommitRenderDialogParameters();
 
     // Environment.
     Point3 GetBackGround(TimeValue t, Interval& valid);
@@ -257,6 +271,9 @@ public:
     /// The material editor slot `slot` (0..23); null when empty or outside.
     MtlBase* GetMtlSlot(int slot);
     void PutMtlToMtlEditor(MtlBase* mtl, int slot);
+    /// Appends the materials of the library file `name` (MaxStandIn::saveMaterialLib's format) to `lib`, creating
+    /// them through the class directory; 0 when the file cannot be read (nothing is appended then) or `lib` is null.
+    int LoadMaterialLib(const MCHAR* name, MtlBaseLib* lib = nullptr);
 
     // User interface services; defined with the user interface and viewport code they lead to.
     void SetPickMode(PickModeCallback* mode);
@@ -320,3 +337,10 @@ double GetMasterScale(int type);
 /// The value (in system units) as text in the display units: generic "12.500", metric in meters
 /// "0.318m", US in inches "12.500\"". The text is valid until the thread's next call.
 const MCHAR* FormatUniverseValue(float value);
+
+namespace MaxStandIn {
+
+/// The window that GetMAXHWnd answers from now on; null (the default) when the host shows none.
+void setMainWindow(HWND window);
+
+} // namespace MaxStandIn

@@ -29,6 +29,8 @@ public:
     /// Units per tick; null for an index outside the particles.
     virtual Point3* GetParticleSpeedByIndex(int i) = 0;
     virtual Point3* GetParticlePositionByIndex(int i) = 0;
+    /// The material id the particle's shape is rendered with; -1 when the system gives the particle none.
+    virtual int GetParticleMtlIDByIndex(int) { return -1; }
 };
 
 inline IParticleObjectExt* GetParticleObjectExtInterface(InterfaceServer* object) {

@@ -205,3 +205,12 @@ private:
     std::vector<ITabPage*> mPages;
     int mCurrent = -1;
 };
+
+namespace MaxStandIn {
+
+/// The open render setup window's tabs; null while it is closed.
+ITabbedDialog* renderSetupDialog();
+/// The renderer's parameter dialog in the open render setup window; null when closed or when the renderer gave none.
+RendParamDlg* renderSetupParamDialog();
+
+} // namespace MaxStandIn

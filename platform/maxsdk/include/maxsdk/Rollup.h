@@ -9,6 +9,8 @@
 // Rollup flags (AppendRollup); APPENDROLL_CLOSED (0x1) is with the block descriptors.
 inline constexpr DWORD DONTAUTOCLOSE = 0x2;
 inline constexpr DWORD ROLLUP_SAVECAT = 0x4;
+/// The panel has no title bar and no border.
+inline constexpr DWORD ROLLUP_NOBORDER = 0x10;
 
 inline constexpr int ROLLUP_CAT_SYSTEM = 2000;
 inline constexpr int ROLLUP_CAT_STANDARD = 4000;

@@ -1,6 +1,7 @@
 #include "maxsdk/MtlEditor.h"
 
 #include "maxsdk/DllDir.h"
+#include "maxsdk/Interface.h"
 #include "maxsdk/Scene.h"
 #include "maxsdk/SceneText.h"
 
@@ -164,6 +165,14 @@ std::wstring loadMaterialLib(const MCHAR* path, MtlBaseLib& lib, ClassDirectory&
     }
     return std::wstring();
 }
+
+} // namespace MaxStandIn
+
+int Interface::LoadMaterialLib(const MCHAR* name, MtlBaseLib* lib) {
+    return lib != nullptr && MaxStandIn::loadMaterialLib(name, *lib, GetDllDir().ClassDir()).empty() ? 1 : 0;
+}
+
+namespace MaxStandIn {
 
 MtlBase* MtlBrowser::browse(const DWORD flags, BOOL& newMat, BOOL& cancel) {
     mFlags.push_back(flags);

@@ -3,6 +3,8 @@
 #include "maxsdk/CoreInterfaces.h"
 #include "maxsdk/INode.h"
 
+#include <fstream>
+
 namespace MaxStandIn {
 
 FakeGeomPluginClass::FakeGeomPluginClass(const Interface_ID id, ClassDesc* owner, const int version)
@@ -182,8 +184,12 @@ FPStatus FakeHairExporter::_dispatch_fn(const FunctionID fid, TimeValue, FPValue
     if (path.type != TYPE_STRING || time.type != TYPE_INT || flag.type != TYPE_INT) {
         return FPS_FAIL;
     }
-    record(L"WriteStrands " + std::wstring(path.s ? path.s : L"") + L" " + std::to_wstring(time.i) + L" " +
-           std::to_wstring(flag.i));
+    const std::wstring file = path.s ? path.s : L"";
+    record(L"WriteStrands " + file + L" " + std::to_wstring(time.i) + L" " + std::to_wstring(flag.i));
+    std::ofstream(std::string(file.begin(), file.end()), std::ios::binary) << strands;
+    if (duringWrite) {
+        duringWrite();
+    }
     result.type = TYPE_BOOL;
     result.i = TRUE;
     return FPS_OK;
@@ -330,8 +336,9 @@ void FakeOrvoLight::SetReference(const int i, RefTargetHandle target) {
 namespace MaxStandIn {
 namespace {
 
-ParamBlockDesc2& emberonBlock() {
-    static ParamBlockDesc2* desc = [] {
+/// The particle class reads its point sizes from 51 to 53 where the grid classes keep a shading mode (52).
+ParamBlockDesc2& emberonBlock(const bool particles) {
+    const auto make = [](const bool withPointSizes) {
         auto* d = new ParamBlockDesc2(EmberonFD::PARAM_BLOCK_ID, L"emberonFD", 0, nullptr, 0);
         struct Int {
             ParamID id;
@@ -339,9 +346,9 @@ ParamBlockDesc2& emberonBlock() {
         };
         // Render mode (7) and volume mode (289) have declared ranges; the others are switches and
         // channel choices.
-        const Int ints[] = {{1, 0, 0, 100}, {6, 0, 0, 2},    {7, 0, 0, 3},    {20, 0, 0, 1},  {23, 0, 0, 1},
-                            {25, 0, 0, 1},  {49, 0, 0, 100}, {50, 1, 0, 100}, {52, 0, 0, 2},  {57, 0, 0, 1},
-                            {124, 0, 0, 1}, {125, 0, 0, 1},  {126, 0, 0, 1},  {289, 0, 0, 6}, {496, 0, 0, 1}};
+        const Int ints[] = {{1, 0, 0, 100}, {6, 0, 0, 2},    {7, 0, 0, 4},    {20, 0, 0, 1},  {23, 0, 0, 1},
+                            {25, 0, 0, 1},  {49, 0, 0, 100}, {50, 1, 0, 100}, {57, 0, 0, 1},  {124, 0, 0, 1},
+                            {125, 0, 0, 1}, {126, 0, 0, 1},  {289, 0, 0, 6},  {496, 0, 0, 1}};
         for (const Int& i : ints) {
             d->AddParam(i.id, L"int", TYPE_INT, 0, 0).Default(i.value).Range(i.low, i.high);
         }
@@ -351,12 +358,19 @@ ParamBlockDesc2& emberonBlock() {
         for (auto [id, value] : floats) {
             d->AddParam(id, L"float", TYPE_FLOAT, 0, 0).Default(value);
         }
+        if (withPointSizes) {
+            d->AddParam(52, L"float", TYPE_FLOAT, 0, 0).Default(1.f);
+        } else {
+            d->AddParam(52, L"int", TYPE_INT, 0, 0).Default(0).Range(0, 2);
+        }
         d->AddParam(3, L"color", TYPE_RGBA, 0, 0).Default(Color(1.f, 1.f, 1.f));
         d->AddParam(21, L"map", TYPE_TEXMAP, 0, 0);
         d->AddParam(58, L"map", TYPE_TEXMAP, 0, 0);
         return d;
-    }();
-    return *desc;
+    };
+    static ParamBlockDesc2* particleDesc = make(true);
+    static ParamBlockDesc2* gridDesc = make(false);
+    return particles ? *particleDesc : *gridDesc;
 }
 
 /// A copy of the fake's channels, recording its release in the fake's log.
@@ -411,7 +425,7 @@ void FakeEmberonGrid::GetResolution(int& x, int& y, int& z) {
 }
 
 FakeEmberonFD::FakeEmberonFD(const Class_ID id)
-    : WithParamBlock<GeomObject>(emberonBlock())
+    : WithParamBlock<GeomObject>(emberonBlock(id == EmberonFD::PARTICLE_CLASS_ID))
     , mId(id) {}
 
 void* FakeEmberonFD::GetInterface(const ULONG id) {

@@ -375,7 +375,7 @@ void Interface::SetQuietMode(const BOOL quiet) {
 }
 
 HWND Interface::GetMAXHWnd() {
-    return nullptr;
+    return sceneState().mainWindow;
 }
 
 const MCHAR* Interface::GetDir(const int which) {
@@ -426,15 +426,25 @@ void Interface::SetUnitDisplayType(const int type) {
     sceneState().unitDisplay = type;
 }
 
-void Interface::RedrawViews(TimeValue, DWORD, ReferenceTarget*) {
+void Interface::RedrawViews(const TimeValue t, const DWORD vpFlags, ReferenceTarget*) {
     if (sceneState().redrawDisabled == 0) {
         ++sceneState().redraws;
+        sceneState().lastRedrawTime = t;
+        sceneState().lastRedrawFlags = vpFlags;
         viewsRedrawn();
     }
 }
 
 int Interface::redrawCount() {
     return sceneState().redraws;
+}
+
+TimeValue Interface::lastRedrawTime() {
+    return sceneState().lastRedrawTime;
+}
+
+DWORD Interface::lastRedrawFlags() {
+    return sceneState().lastRedrawFlags;
 }
 
 void Interface::DisableSceneRedraw() {
@@ -468,6 +478,9 @@ std::vector<std::pair<HWND, POINT>> viewMenusShown() {
 }
 void clearViewMenusShown() {
     viewMenus().clear();
+}
+void setMainWindow(const HWND window) {
+    sceneState().mainWindow = window;
 }
 } // namespace MaxStandIn
 

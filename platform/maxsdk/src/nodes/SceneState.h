@@ -35,12 +35,15 @@ public:
     MSTR filePath;
     BOOL netServer = FALSE;
     BOOL quiet = FALSE;
+    HWND mainWindow = nullptr;
     std::map<int, MSTR> dirs;
     MSTR projectDir;
     int unitType = UNITS_INCHES;
     float unitScale = 1.f;
     int unitDisplay = UNITDISP_GENERIC;
     int redraws = 0;
+    TimeValue lastRedrawTime = 0;
+    DWORD lastRedrawFlags = 0;
     int redrawDisabled = 0;
     bool accelerators = true;
     std::set<HWND> dialogs;

@@ -189,8 +189,11 @@ IOResult IParamBlock2::Load(ILoad* iload) {
         return IO_ERROR;
     }
     mPostLoad = std::make_unique<IParamBlock2PostLoadInfo>(int(version), std::move(loaded));
-    for (const int index : stored) {
-        CallSet(mDesc->IndextoID(index));
+    // A block that a scene loads on its own has no owner yet: there is nobody for the accessors to tell.
+    if (mOwner != nullptr) {
+        for (const int index : stored) {
+            CallSet(mDesc->IndextoID(index));
+        }
     }
     return IO_OK;
 }

@@ -124,18 +124,8 @@ TEST_F(ForeignPluginFakesTest, TheHairExporterIsACoreInterfaceWhileItLivesAndRec
 
 namespace {
 
-class InstancerDesc : public ClassDesc2 {
-public:
-    int IsPublic() override { return 0; }
-    void* Create(BOOL) override { return static_cast<Animatable*>(new MaxStandIn::FakeInstancer()); }
-    const MCHAR* ClassName() override { return L"Instancer"; }
-    SClass_ID SuperClassID() override { return GEOMOBJECT_CLASS_ID; }
-    Class_ID ClassID() override { return INSTANCER_PLUGIN_CLASS_ID; }
-    const MCHAR* Category() override { return L""; }
-};
-
 TEST_F(ForeignPluginFakesTest, TheInstancerClassInterfaceGivesANodesElementsDuringTheRenderOnly) {
-    InstancerDesc desc;
+    MaxStandIn::FakeInstancerDesc desc;
     MaxStandIn::FakeInstancerClass instancerClass(&desc);
     auto* instancer = new MaxStandIn::FakeInstancer();
     INode* source = GetCOREInterface()->CreateObjectNode(triangle());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tulmar/core/Optional.h"
 #include "tulmar/core/Stack.h"
 #include "tulmar/math/AffineTm.h"
 #include "tulmar/math/ColorOrMap.h"
@@ -13,19 +14,44 @@ enum class ScatterType : i32 { SURFACES = 66, VOLUME = 67, SPLINES = 68 };
 enum class SurfaceMode : i32 { RANDOM = 26, PATTERN = 27 };
 enum class GridType : i32 { GRID = 5, RUNNING_GRID = 6, HEXAGONAL_GRID = 7 };
 
+/// One face of a distribution surface: its corners, shading normals and tangents in corner order.
 struct Triangle {
     Pos corners[3];
+    Dir normals[3];
+    Dir tangents[3];
+    u16 materialId = 0;
+};
+
+/// The texture coordinates of one face in one map channel, in corner order.
+struct UvwTriangle {
+    Pos uvw[3];
+};
+
+/// A surface as it is at the current time, when instances follow it from a rest pose.
+struct DeformedSurface {
+    Stack<Triangle> triangles;
+    AffineTm objectToWorld;
+};
+
+/// A spline line as it is at the current time.
+struct DeformedSpline {
+    Stack<std::pair<Pos, Pos>> segments;
+    AffineTm objectToWorld;
 };
 
 /// An object instances are placed on, in its own space.
 struct DistributionSurface {
     INode* node = nullptr;
     Stack<Triangle> triangles;
+    /// The texture coordinates of face i in channel k at i * mapChannelCount + k.
+    i32 mapChannelCount = 0;
+    Stack<UvwTriangle> uvws;
     AffineTm objectToWorld;
     ColorOrMap density;
     ColorOrMap surfaceMap;
     /// Relative share of the count when weights are used.
     f32 weight = 1.f;
+    Optional<DeformedSurface> deformed;
 };
 
 /// One line of a spline, as segments in the node's space.
@@ -33,6 +59,7 @@ struct DistributionSpline {
     INode* node = nullptr;
     Stack<std::pair<Pos, Pos>> segments;
     AffineTm nodeTm;
+    Optional<DeformedSpline> deformed;
 };
 
 /// An object that is instanced.

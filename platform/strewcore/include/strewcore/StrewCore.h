@@ -56,6 +56,10 @@ public:
 
     Scheduler& getScheduler() const { return mScheduler; }
 
+    /// Stand-in only: runs at the start of every compute of every core (on the computing thread), so that a test
+    /// can make a run take time on its clock. An empty function removes it.
+    static void setComputeHook(Function<void()> hook);
+
 private:
     Scheduler& mScheduler;
     std::chrono::milliseconds mDelay{0};

@@ -7,6 +7,8 @@
 #include "tulmar/io/FileFilter.h"
 #include "tulmar/io/Path.h"
 
+#include <windows.h>
+
 namespace Tulmar::Wx {
 
 class MessageDialog;
@@ -24,6 +26,8 @@ struct DialogRecord {
     i32 icon = 0;
     /// Button labels of a message, in display order.
     Stack<String> buttons;
+    /// The native handle of the window a message was shown over, as the caller gave it (null: none).
+    HWND parent = nullptr;
     Stack<Io::FileFilter> filters;
     Io::Path initialPath;
     i32 flags = 0;

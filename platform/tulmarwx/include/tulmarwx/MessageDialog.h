@@ -89,6 +89,7 @@ private:
     String mTitle;
     String mText;
     i32 mIcon;
+    HWND mParentHandle = nullptr;
     Stack<MessageDialogButton> mButtons;
     bool mOutsideClose = false;
     bool mFrameIcon = false;

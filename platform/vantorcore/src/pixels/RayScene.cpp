@@ -108,7 +108,11 @@ RayScene::RayScene(const IScene& scene) {
         light.node = entry.node;
         mLights.push(light);
     }
-    if (mLights.empty()) {
+    mLightShaders = scene.lightShaders();
+    for (const SharedPtr<ILightShader>& light : scene.unownedLightShaders()) {
+        mLightShaders.push(light);
+    }
+    if (mLights.empty() && mLightShaders.empty()) {
         if (const Optional<FallbackLight> fallback = scene.fallbackLight()) {
             // The light shines down its own -Z axis.
             DirectLight light;
@@ -142,6 +146,15 @@ const SurfaceMaterial* RayScene::materialFor(const IMaterialHandle* handle) {
     auto found = mMaterials.find(handle);
     if (found != mMaterials.end()) {
         return found->second.get();
+    }
+    // Camera rays see a ray switcher's base material.
+    if (const auto* switcher = dynamic_cast<const RaySwitcherMtlHandle*>(handle)) {
+        const SharedPtr<IMaterialHandle> base = switcher->data().get(switcher->data().baseMaterial);
+        if (base) {
+            const SurfaceMaterial* const resolved = materialFor(base.get());
+            mMaterials.emplace(handle, std::make_unique<SurfaceMaterial>(*resolved));
+            return mMaterials.at(handle).get();
+        }
     }
     auto material = std::make_unique<SurfaceMaterial>();
     // Other material kinds shade with the default diffuse grey.

@@ -7,6 +7,8 @@
 #include "tulmar/math/OpaqueHandle.h"
 #include "tulmar/math/Rgb.h"
 #include "tulmar/math/Vector3.h"
+#include "tulmar/core/SharedPtr.h"
+#include "vantor/scene/Lights.h"
 #include "vantor/scene/MaterialMapSlot.h"
 
 #include <embree3/rtcore.h>
@@ -105,6 +107,8 @@ public:
     SurfacePoint surface(const RayHit& hit, const Pos& origin, const Dir& direction) const;
 
     const Stack<DirectLight>& lights() const { return mLights; }
+    /// The lights evaluated by code outside the core (host lights), owned by nodes or not.
+    const Stack<SharedPtr<ILightShader>>& lightShaders() const { return mLightShaders; }
     const Optional<ColorOrMap>& environment() const { return mEnvironment; }
     const SurfaceMaterial& defaultMaterial() const { return mDefaultMaterial; }
 
@@ -127,6 +131,7 @@ private:
     std::map<const IMaterialHandle*, std::unique_ptr<SurfaceMaterial>> mMaterials;
     SurfaceMaterial mDefaultMaterial;
     Stack<DirectLight> mLights;
+    Stack<SharedPtr<ILightShader>> mLightShaders;
     Optional<ColorOrMap> mEnvironment;
 };
 

@@ -54,6 +54,38 @@ void fillContext(SettableShadeContext& context, const SurfacePoint& point, const
     context.materialIndexValue = point.materialId;
 }
 
+/// A surface point that answers the light response of its material, for lights evaluated outside the core: the
+/// diffuse part in the first component, the glossy lobe in the third.
+class LitPointContext final : public SettableShadeContext {
+public:
+    LitPointContext(const Dir& view, const Rgb& diffuse, const Rgb& reflect, const f32 glossiness)
+        : mView(view)
+        , mDiffuse(diffuse)
+        , mReflect(reflect) {
+        const f32 roughness = std::max(1.f - glossiness, 1e-2f);
+        mExponent = 2.f / (roughness * roughness) - 2.f;
+    }
+
+    LightResponse lightResponse(const Dir& direction, const f32 cosine) const override {
+        LightResponse answer;
+        if (cosine <= 0.f) {
+            return answer;
+        }
+        answer.weight = 1.f;
+        answer.components[0] = mDiffuse * (cosine / PI);
+        const Dir half = normalize(direction - mView);
+        const f32 lobe = std::pow(std::max(0.f, dot(shadingNormal, half)), mExponent);
+        answer.components[2] = mReflect * (cosine * (mExponent + 2.f) / (2.f * PI) * lobe);
+        return answer;
+    }
+
+private:
+    Dir mView;
+    Rgb mDiffuse;
+    Rgb mReflect;
+    f32 mExponent = 0.f;
+};
+
 } // namespace
 
 Shader::Shader(const RayScene& scene, const CameraRays& camera, const Pixel& imageSize, LightLayers lightLayers,
@@ -101,6 +133,15 @@ void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& rand
         }
         addDirectLight(point, ray.direction, sample.diffuseColor, sample.reflectColor, material.glossiness, random,
                        sample);
+        if (!mScene.lightShaders().empty()) {
+            LitPointContext lit(ray.direction, sample.diffuseColor, sample.reflectColor, material.glossiness);
+            fillContext(lit, point, ray, pixel, mImageSize, mCamera.worldToCamera());
+            for (const SharedPtr<ILightShader>& light : mScene.lightShaders()) {
+                const LightSample answer = light->illuminate(lit);
+                sample.directDiffuse += (answer.components[0] + answer.components[1]) * answer.transmission;
+                sample.directGlossy += (answer.components[2] + answer.components[3]) * answer.transmission;
+            }
+        }
         sample.surface = std::move(point);
         return;
     }

@@ -62,9 +62,29 @@ i32 IScene::lightShaderCount() const {
     return i32(mLights.size());
 }
 
+Stack<SharedPtr<ILightShader>> IScene::lightShaders() const {
+    Guard guard(mLock);
+    Stack<SharedPtr<ILightShader>> lights;
+    for (const auto& [node, light] : mLights) {
+        lights.push(light);
+    }
+    return lights;
+}
+
 void IScene::addSun(const Sun& sun, const OpaqueHandle node) {
     Guard guard(mLock);
     mSuns.push({sun, node});
+}
+
+bool IScene::removeSun(const Sun& sun, const OpaqueHandle& node) {
+    Guard guard(mLock);
+    for (i32 i = 0; i < mSuns.size(); ++i) {
+        if (mSuns[i].node == node && mSuns[i].sun == sun) {
+            mSuns.removeAt(i);
+            return true;
+        }
+    }
+    return false;
 }
 
 Stack<IScene::SunEntry> IScene::suns() const {

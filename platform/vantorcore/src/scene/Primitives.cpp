@@ -9,6 +9,7 @@ HairGeometry::HairGeometry(const i32 kind, const i32 strandCount, const bool fla
     , mFlag(flag) {
     TULMAR_ASSERT(strandCount >= 0);
     mStrands.resize(strandCount);
+    mRadii.resize(strandCount);
 }
 
 Stack<Pos>& HairGeometry::strandPoints(const i32 strand) {
@@ -19,6 +20,37 @@ Stack<Pos>& HairGeometry::strandPoints(const i32 strand) {
 const Stack<Pos>& HairGeometry::strandPoints(const i32 strand) const {
     TULMAR_ASSERT(strand >= 0 && strand < strandCount());
     return mStrands[strand];
+}
+
+Stack<f32>& HairGeometry::strandRadii(const i32 strand) {
+    TULMAR_ASSERT(strand >= 0 && strand < strandCount());
+    return mRadii[strand];
+}
+
+const Stack<f32>& HairGeometry::strandRadii(const i32 strand) const {
+    TULMAR_ASSERT(strand >= 0 && strand < strandCount());
+    return mRadii[strand];
+}
+
+Stack<Pos>& HairGeometry::getUvwBuffer(const i32 channel, const i32 size) {
+    TULMAR_ASSERT(channel >= 0 && size >= 0);
+    Stack<Pos>& buffer = mUvws[channel];
+    buffer.resize(size);
+    return buffer;
+}
+
+void HairGeometry::setUvwStart(const i32 channel, const i32 strand, const i32 index) {
+    TULMAR_ASSERT(channel >= 0 && strand >= 0 && strand < strandCount());
+    auto [entry, made] = mUvwStarts.try_emplace(channel);
+    if (made) {
+        entry->second.resize(strandCount(), -1);
+    }
+    entry->second[strand] = index;
+}
+
+i32 HairGeometry::uvwStart(const i32 channel, const i32 strand) const {
+    const auto found = mUvwStarts.find(channel);
+    return found == mUvwStarts.end() || strand < 0 || strand >= strandCount() ? -1 : found->second[strand];
 }
 
 Stack<Pos>& HairGeometry::getUvwBuffer(const i32 channel) {

@@ -38,12 +38,16 @@ public:
     bool removeLightShader(const OpaqueHandle& node);
     SharedPtr<ILightShader> lightShader(const OpaqueHandle& node) const;
     i32 lightShaderCount() const;
+    /// The light shaders that belong to nodes, in no particular order.
+    Stack<SharedPtr<ILightShader>> lightShaders() const;
     /// Light shaders that belong to no node (the host's default lights), in the order added.
     void addUnownedLightShader(SharedPtr<ILightShader> light);
     void clearUnownedLightShaders();
     Stack<SharedPtr<ILightShader>> unownedLightShaders() const;
 
     void addSun(const Sun& sun, OpaqueHandle node);
+    /// Removes the first sun added with this data and node; false when there is none.
+    bool removeSun(const Sun& sun, const OpaqueHandle& node);
     Stack<SunEntry> suns() const;
 
     /// Slot -1 is the main environment; 0 and up are further slots (reflection, refraction, multiple maps).

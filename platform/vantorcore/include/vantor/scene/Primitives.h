@@ -49,15 +49,26 @@ public:
     /// Stops on an index outside [0, strandCount).
     Stack<Pos>& strandPoints(i32 strand);
     const Stack<Pos>& strandPoints(i32 strand) const;
+    /// The thickness at each of the strand's points (stops like strandPoints).
+    Stack<f32>& strandRadii(i32 strand);
+    const Stack<f32>& strandRadii(i32 strand) const;
     /// The coordinates of every strand in the channel, made (zeroed) on first use.
     Stack<Pos>& getUvwBuffer(i32 channel);
+    /// The channel's coordinates per point instead: `size` of them (zeroed when it grows), each strand's from its
+    /// start index on.
+    Stack<Pos>& getUvwBuffer(i32 channel, i32 size);
     const Stack<Pos>* uvwBuffer(i32 channel) const;
+    /// Where the strand's coordinates start in a per-point buffer of the channel (-1 until set).
+    void setUvwStart(i32 channel, i32 strand, i32 index);
+    i32 uvwStart(i32 channel, i32 strand) const;
 
 private:
     i32 mKind;
     bool mFlag;
     Stack<Stack<Pos>> mStrands;
+    Stack<Stack<f32>> mRadii;
     std::map<i32, Stack<Pos>> mUvws;
+    std::map<i32, Stack<i32>> mUvwStarts;
 };
 
 /// Particles: positions (and velocities when the set moves), one shape type and size for all.
@@ -67,6 +78,10 @@ struct ParticleSet {
     f32 size = 1.f;
     Stack<Pos> positions;
     Stack<Dir> velocities;
+    /// One per particle, when the particles differ in size.
+    Stack<f32> radii;
+    /// Where the particles of a moving set are at the shutter's close (`positions`: at its open).
+    Stack<Pos> closePositions;
 
     ParticleSet(bool motion, i32 count, i32 type, f32 size);
     i32 count() const { return positions.size(); }

@@ -8,7 +8,7 @@
 namespace Tulmar::Vantor {
 
 /// A shading point whose every answer is a public field: for evaluating maps and lights outside a render.
-class SettableShadeContext final : public IShadeContext {
+class SettableShadeContext : public IShadeContext {
 public:
     struct Channel {
         Pos uvw;

@@ -1,0 +1,202 @@
+#include "VantorMax/parsers/SpecialNodeExport.h"
+
+#include "VantorMax/core/RenderParams.h"
+#include "VantorMax/core/RenderedMaterial.h"
+#include "VantorMax/imageFormats/DummyStorageIo.h"
+#include "VantorMax/parsers/GeometryExport.h"
+#include "VantorMax/parsers/MtlParamReader.h"
+#include "VantorMax/parsers/NodeAttributes.h"
+#include "VantorMax/parsers/NodeConversions.h"
+#include "VantorMax/parsers/SceneParser.h"
+
+#include "VantorMaxShared/ParamBlockHelpers.h"
+#include "VantorMaxShared/PluginClassCast.h"
+#include "VantorMaxShared/SceneHelpers.h"
+#include "VantorMaxUtils/Proxy/Proxy.h"
+#include "VantorMaxUtils/VrWarp/VrWarpObject.h"
+
+#include "maxsdk/CoreInterfaces.h"
+#include "maxsdk/ForeignPlugins.h"
+
+#include <map>
+
+namespace Tulmar::Vantor {
+
+namespace {
+
+constexpr i32 PROXY_PREVIZ_FULL_MESH = 3;
+
+/// Ends the instancer's render-time access however the conversion leaves.
+struct InstancerAccess {
+    Instancer::IInstancerRender& render;
+    INode* node;
+    ~InstancerAccess() { render.EndRender(node); }
+};
+
+/// The entry that stands for element `index` of an instancer: the instancer's node, the element's placement, its
+/// source and material.
+ParsedNode elementEntry(const ParsedNode& instancer, const Instancer::Element& element, const i32 index) {
+    ParsedNode entry(instancer.node, instancer.index);
+    entry.transformOverride = AnimatedType<AffineTm>(toAffineTm(element.tm));
+    InstanceDetails& details = entry.instance.emplace();
+    details.wireColor = wireColorToRgb(element.source->GetWireColor());
+    details.material = element.mtl != nullptr ? element.mtl : element.source->GetMtl();
+    details.sourceNode = element.source;
+    details.instanceIndex = index;
+    return entry;
+}
+
+} // namespace
+
+bool isProxyHandled(INode* node, const TimeValue t) {
+    Proxy* const proxy = pluginClassCast<Proxy>(findBaseObject(node, t));
+    IParamBlock2* const block = proxy != nullptr ? proxy->GetParamBlock(0) : nullptr;
+    if (block == nullptr) {
+        return false;
+    }
+    return readPblockInt(block, PROXY_CACHE_IN_RAM, 0) ||
+           readPblockIntInRange(block, PROXY_PREVIZ_TYPE, 0) == PROXY_PREVIZ_FULL_MESH;
+}
+
+bool loadProxySteps(const Stack<TimeValue>& times, const ProxyStepLoad& load,
+                    const Stack<DisplacementData>& displacement, IGeometryGroup& group) {
+    IMeshToIGeometryGroupLoader loader(times.size());
+    for (i32 step = 0; step < times.size(); ++step) {
+        if (!load(times[step], step, loader)) {
+            return false;
+        }
+    }
+    return loader.outputTo(displacement, group);
+}
+
+bool parseProxyGeometry(SceneParser& parser, INode* node, const Stack<DisplacementData>& displacement,
+                        IGeometryGroup& group) {
+    Proxy* proxy = nullptr;
+    Stack<TimeValue> times;
+    {
+        LockGuard guard(parser.parserLock());
+        proxy = pluginClassCast<Proxy>(findBaseObject(node, parser.params().time));
+        if (proxy == nullptr) {
+            return false;
+        }
+        times = geometryStepTimes(parser.params(), *proxy);
+    }
+    return loadProxySteps(
+        times,
+        [proxy](const TimeValue t, const i32 step, IMeshToIGeometryGroupLoader& loader) {
+            return proxy->loadToGeometryGroupLoader(t, step, loader);
+        },
+        displacement, group);
+}
+
+bool convertNodeGeometry(SceneParser& parser, INode* source, IGeometryGroup& group) {
+    ::Object* object = nullptr;
+    {
+        LockGuard guard(parser.parserLock());
+        object = source->EvalWorldState(parser.params().time).obj;
+    }
+    if (object == nullptr) {
+        return false;
+    }
+    return parseGeometryNode(parser, source, object, {}, group, nullptr);
+}
+
+void parseInterfaceScatter(SceneParser& parser, ParsedNode& entry) {
+    auto* const render = dynamic_cast<Instancer::IInstancerRender*>(
+        GetInterface(GEOMOBJECT_CLASS_ID, INSTANCER_PLUGIN_CLASS_ID, INSTANCER_INTERFACE_ID));
+    if (render == nullptr) {
+        return;
+    }
+    const TimeValue t = parser.params().time;
+    {
+        LockGuard guard(parser.parserLock());
+        if (!render->BeginRender(entry.node, t)) {
+            render->EndRender(entry.node);
+            return;
+        }
+    }
+    const InstancerAccess access{*render, entry.node};
+    MaxSDK::Array<Instancer::Element>& elements = render->GetElements(entry.node);
+    // Null for a source whose conversion failed.
+    std::map<INode*, SharedPtr<IGeometryGroup>> groups;
+    for (size_t i = 0; i < elements.length(); ++i) {
+        const Instancer::Element& element = elements.at(i);
+        if (element.source == nullptr) {
+            continue;
+        }
+        auto [found, added] = groups.emplace(element.source, nullptr);
+        if (added) {
+            SharedPtr<IGeometryGroup> group = parser.scene().createGeometryGroup(entry.index, false);
+            if (convertNodeGeometry(parser, element.source, *group)) {
+                found->second = std::move(group);
+            } else {
+                parser.scene().removeObject(*group);
+            }
+        }
+        if (!found->second) {
+            continue;
+        }
+        const ParsedNode elementRecord = elementEntry(entry, element, i32(i));
+        const SharedPtr<IInstance> instance =
+            found->second->addInstance(*elementRecord.transformOverride, OpaqueHandle::of(entry.node));
+        writeNodeAttributes(elementRecord, *instance);
+        MaterialLists lists;
+        parser.convertNodeMaterial(resolveRenderedMtl(elementRecord.instance->material, t), element.source,
+                                   &*elementRecord.instance, lists);
+        for (SharedPtr<IMaterialHandle>& material : lists.handles) {
+            instance->addMaterial(std::move(material));
+        }
+        registerEntryGroup(parser, elementRecord, found->second);
+    }
+}
+
+void parseVrWarp(SceneParser& parser, ParsedNode& entry, ::Object* object) {
+    const CameraData camera = parser.scene().cameraData();
+    if (!camera.get(camera.vrEnabled)) {
+        return;
+    }
+    VrWarpObject* const warp = pluginClassCast<VrWarpObject>(object);
+    DummyStorageIo* const storage = findDummyStorageIo(parser.output());
+    IParamBlock2* const block = warp != nullptr ? warp->GetParamBlock(0) : nullptr;
+    if (block == nullptr || storage == nullptr) {
+        return;
+    }
+    const RenderParams& params = parser.params();
+    const TimeValue t = params.time;
+    INode* target = nullptr;
+    Interval valid = FOREVER;
+    block->GetValue(WARP_PICK_CAMERA, t, target, valid);
+    INode* const renderCamera = params.viewNode;
+    if (target == nullptr || target != renderCamera) {
+        return;
+    }
+    if (!readNodeTabParam(block, WARP_CAMERA_LIST, WARP_INCLUDE_MOD).passes(OpaqueHandle::of(renderCamera))) {
+        return;
+    }
+    Optional<f32> radius;
+    if (block->GetInt(WARP_DEPTH_OVERRIDE, t) != 0) {
+        radius = block->GetFloat(WARP_DEPTH, t);
+    }
+    Point3 position;
+    {
+        LockGuard guard(parser.parserLock());
+        position = entry.node->GetNodeTM(t).GetTrans();
+    }
+    storage->warpList().addWarp(Pos(position.x, position.y, position.z), block->GetFloat(WARP_SIZE, t), radius,
+                                readPbString(block, WARP_NAME, t), readPbString(block, WARP_TARGET, t));
+}
+
+void installSpecialNodeConversions(NodeConversions& conversions, const RenderParams& params) {
+    conversions.acceptsProxy = [&params](INode* node) { return isProxyHandled(node, params.time); };
+    conversions[GeometryKind::PROXY] = [](SceneParser& parser, const Stack<i32>& entries, ::Object*) {
+        return convertBatch(parser, entries, [&parser](INode* node, IGeometryGroup& group) {
+            return parseProxyGeometry(parser, node, {}, group);
+        });
+    };
+    conversions[NodeKind::INSTANCER] = [](SceneParser& parser, ParsedNode& entry, ::Object*) {
+        parseInterfaceScatter(parser, entry);
+    };
+    conversions[NodeKind::VR_WARP] = parseVrWarp;
+}
+
+} // namespace Tulmar::Vantor

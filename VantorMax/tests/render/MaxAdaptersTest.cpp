@@ -1,0 +1,306 @@
+#include "VantorMax/tests/render/ParserFixture.h"
+
+#include "VantorMax/parsers/MaxAtmospheric.h"
+#include "VantorMax/parsers/MaxLight.h"
+
+#include "VantorMaxShared/ShadowQuery.h"
+#include "VantorMaxShared/maps/AttributeKeys.h"
+
+#include "maxsdk/Light.h"
+#include "maxsdk/LightAtmospheric.h"
+#include "maxsdk/LightObjDesc.h"
+
+#include "vantor/scene/IScene.h"
+#include "vantor/scene/SettableShadeContext.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Tulmar::Vantor {
+
+namespace {
+
+/// What the fake lights and descriptors saw.
+struct LightRecord {
+    i32 illuminateCalls = 0;
+    i32 mtlNum = -1;
+    Point3 normal;
+    i32 renderEnds = 0;
+    i32 descriptorsDeleted = 0;
+    i32 clonesDeleted = 0;
+};
+
+/// A descriptor whose light reaches every point with the colour (1, 1, 1) from straight above.
+class FakeDescriptor final : public ObjLightDesc {
+public:
+    FakeDescriptor(INode* node, LightRecord& record)
+        : ObjLightDesc(node)
+        , mRecord(record) {}
+
+    int Update(TimeValue, const ::RendContext&, RenderGlobalContext*, BOOL, BOOL) override { return 1; }
+    BOOL Illuminate(ShadeContext& sc, Point3& normal, Color& color, Point3& dir, float& dotNL,
+                    float& diffuseCoef) override {
+        ++mRecord.illuminateCalls;
+        mRecord.mtlNum = sc.mtlNum;
+        mRecord.normal = normal;
+        color = Color(1.f, 1.f, 1.f);
+        dir = Point3(0.f, 0.f, 1.f);
+        dotNL = diffuseCoef = 1.f;
+        return TRUE;
+    }
+    void DeleteThis() override {
+        ++mRecord.descriptorsDeleted;
+        delete this;
+    }
+
+private:
+    LightRecord& mRecord;
+};
+
+/// An omni whose clones make fake descriptors and record their render end and deletion.
+class FakeLight final : public StdLight {
+public:
+    explicit FakeLight(LightRecord& record)
+        : StdLight(OMNI_LIGHT)
+        , mRecord(record) {}
+    ~FakeLight() override { ++mRecord.clonesDeleted; }
+
+    ObjLightDesc* CreateLightDesc(INode* node, BOOL) override { return new FakeDescriptor(node, mRecord); }
+    int RenderEnd(TimeValue) override { return ++mRecord.renderEnds, 0; }
+    RefTargetHandle Clone(RemapDir& remap) override {
+        auto* const copy = new FakeLight(mRecord);
+        copySettingsTo(*copy, remap);
+        return copy;
+    }
+
+private:
+    LightRecord& mRecord;
+};
+
+/// A shadow type of the given class.
+class FakeShadows final : public ShadowType {
+public:
+    explicit FakeShadows(const Class_ID id)
+        : mId(id) {}
+    Class_ID ClassID() override { return mId; }
+
+private:
+    Class_ID mId;
+};
+
+const Class_ID SHADOW_MAP_CLASS_ID(0x100, 0);
+
+/// A surface point whose material answers every direction with components 1, 2, 3 and 4 of the given weight.
+SettableShadeContext surfacePoint(const f32 weight = 1.f) {
+    SettableShadeContext point;
+    point.kindValue = IShadeContext::SURFACE;
+    point.response.weight = weight;
+    for (i32 i = 0; i < 4; ++i) {
+        point.response.components[i] = Rgb(f32(i + 1), f32(i + 1), f32(i + 1), 1.f);
+    }
+    return point;
+}
+
+/// An atmospheric that gives a fixed colour and transmission and records the segment end.
+class FakeAtmospheric final : public Atmospheric {
+public:
+    Class_ID ClassID() override { return mId; }
+    void Update(TimeValue t, Interval&) override { updatedAt = t; }
+    void Shade(ShadeContext&, const Point3&, const Point3& p1, Color& color, Color& trans, const BOOL isBG) override {
+        end = p1;
+        background = isBG;
+        color = colorOut;
+        trans = transOut;
+    }
+
+    Class_ID mId{0x200, 0};
+    Color colorOut;
+    Color transOut{1.f, 1.f, 1.f};
+    Point3 end;
+    BOOL background = FALSE;
+    TimeValue updatedAt = -1;
+};
+
+} // namespace
+
+class MaxAdaptersTest : public ParserFixture {
+protected:
+    /// An adapter over a fake light of node "Lamp", with `setUp` applied to the light first.
+    std::unique_ptr<MaxLight> makeLight(const std::function<void(FakeLight&)>& setUp = {}, bool interactive = false) {
+        auto* const light = new FakeLight(mRecord);
+        if (setUp) {
+            setUp(*light);
+        }
+        mNode = addNode(L"Lamp", light);
+        return std::make_unique<MaxLight>(light, MaxAdapterContext(), mNode, 0, interactive, 2.f);
+    }
+
+    i32 shadowMessages() const {
+        i32 count = 0;
+        for (const auto& [id, text] : shownMessages()) {
+            count += text == "You need to either set shadows to VantorShadows or disable them for all "
+                             "default/photometric 3ds Max lights.\nOffending light: Lamp";
+        }
+        return count;
+    }
+
+    LightRecord mRecord;
+    INode* mNode = nullptr;
+};
+
+TEST_F(MaxAdaptersTest, ALightWithShadowMapsIsReportedOnceAndGivesNoLight) {
+    const auto shadowMaps = [](FakeLight& light) {
+        light.SetShadow(TRUE);
+        light.SetShadowGenerator(new FakeShadows(SHADOW_MAP_CLASS_ID));
+    };
+    const std::unique_ptr<MaxLight> offline = makeLight(shadowMaps);
+    EXPECT_FALSE(offline->usable());
+    EXPECT_EQ(shadowMessages(), 1);
+    const LightSample sample = offline->illuminate(surfacePoint());
+    EXPECT_EQ(sample.components[0], Rgb());
+    EXPECT_EQ(mRecord.illuminateCalls, 0);
+
+    const std::unique_ptr<MaxLight> interactive = makeLight(shadowMaps, true);
+    EXPECT_FALSE(interactive->usable());
+    EXPECT_EQ(shadowMessages(), 1) << "interactive renders stay silent";
+}
+
+TEST_F(MaxAdaptersTest, ShadowsOffOrTheSystemsShadowsIlluminateScaledByPi) {
+    const std::function<void(FakeLight&)> setUps[] = {
+        [](FakeLight& light) { light.SetShadow(FALSE); },
+        [](FakeLight& light) {
+            light.SetShadow(TRUE);
+            light.SetShadowGenerator(new FakeShadows(VANTOR_SHADOWS_CLASS_ID));
+        }};
+    for (const auto& setUp : setUps) {
+        const std::unique_ptr<MaxLight> light = makeLight(setUp);
+        ASSERT_TRUE(light->usable());
+        const LightSample sample = light->illuminate(surfacePoint());
+        // White through the colour matrix, then pi x scale 2 x the component.
+        const Rgb white = fromMaxColor(Color(1.f, 1.f, 1.f));
+        for (i32 i = 0; i < 4; ++i) {
+            EXPECT_NEAR(sample.components[i].g, white.g * 3.14159265f * 2.f * f32(i + 1), 1e-4f) << i;
+        }
+        EXPECT_EQ(sample.transmission, Rgb(1.f, 1.f, 1.f, 1.f));
+    }
+    EXPECT_EQ(shadowMessages(), 0);
+}
+
+TEST_F(MaxAdaptersTest, SpecularOffWeightlessResponsesParticlesAndMediumPoints) {
+    const std::unique_ptr<MaxLight> noSpecular = makeLight([](FakeLight& light) { light.SetAffectSpecular(FALSE); });
+    const LightSample sample = noSpecular->illuminate(surfacePoint());
+    EXPECT_GT(sample.components[0].r, 0.f);
+    EXPECT_EQ(sample.components[2], Rgb());
+    EXPECT_EQ(sample.components[3], Rgb());
+
+    const std::unique_ptr<MaxLight> light = makeLight();
+    const LightSample weightless = light->illuminate(surfacePoint(1e-7f));
+    for (const Rgb& component : weightless.components) {
+        EXPECT_EQ(component, Rgb());
+    }
+
+    AttributeSet attributes;
+    attributes.set(hashAttributeKey(AttributeKeys::PFLOW_INSTANCE), AttributeValue::of(AttributeType::INT32, i32(7)));
+    SettableShadeContext particle = surfacePoint();
+    particle.attributes = &attributes;
+    light->illuminate(particle);
+    EXPECT_EQ(mRecord.mtlNum, 7);
+
+    SettableShadeContext medium = surfacePoint();
+    medium.kindValue = IShadeContext::MEDIUM;
+    light->illuminate(medium);
+    EXPECT_EQ(mRecord.normal, Point3(0.f, 0.f, 1.f)) << "a point at the light's own position";
+}
+
+TEST_F(MaxAdaptersTest, DestructionEndsTheCloneAndKeepsTheDescriptorOfADeletedNode) {
+    makeLight().reset();
+    EXPECT_EQ(mRecord.renderEnds, 1);
+    EXPECT_EQ(mRecord.descriptorsDeleted, 1);
+    EXPECT_EQ(mRecord.clonesDeleted, 1) << "the clone, released by 3ds Max";
+
+    std::unique_ptr<MaxLight> orphan = makeLight();
+    GetCOREInterface()->DeleteNode(mNode);
+    orphan.reset();
+    EXPECT_EQ(mRecord.renderEnds, 2);
+    EXPECT_EQ(mRecord.descriptorsDeleted, 1) << "the node went first";
+}
+
+TEST_F(MaxAdaptersTest, AtmosphericColoursAndTransmissionsAreConvertedAndClamped) {
+    FakeAtmospheric effect;
+    const MaxAtmospheric adapter(&effect, MaxAdapterContext(), 160);
+    EXPECT_EQ(effect.updatedAt, 160);
+    const SettableShadeContext point = surfacePoint();
+    const f32 nan = std::numeric_limits<f32>::quiet_NaN();
+    const struct {
+        Color color;
+        Color trans;
+        Rgb expectedColor;
+        Rgb expectedTrans;
+    } cases[] = {
+        {Color(-1.f, -2.f, -3.f), Color(1.f, 1.f, 1.f), Rgb(0.f, 0.f, 0.f, 1.f), Rgb(1.f, 1.f, 1.f, 1.f)},
+        {Color(nan, 0.f, 0.f), Color(2.f, 0.5f, 0.5f), Rgb(0.f, 0.f, 0.f, 1.f), Rgb(1.f, 1.f, 1.f, 1.f)},
+        {Color(1.f, 0.f, 0.f), Color(0.f, 0.f, 0.f), Rgb(0.5589849f, 0.09372974f, 0.01867498f, 1.f),
+         Rgb(0.f, 0.f, 0.f, 1.f)},
+    };
+    for (const auto& c : cases) {
+        effect.colorOut = c.color;
+        effect.transOut = c.trans;
+        const VolumeSample sample = adapter.shade(point, Pos(0.f, 0.f, 0.f), Pos(0.f, 0.f, 1.f));
+        EXPECT_NEAR(sample.color.r, c.expectedColor.r, 1e-6f);
+        EXPECT_NEAR(sample.color.g, c.expectedColor.g, 1e-6f);
+        EXPECT_NEAR(sample.color.b, c.expectedColor.b, 1e-6f);
+        EXPECT_NEAR(sample.transmission.r, c.expectedTrans.r, 1e-6f);
+        EXPECT_NEAR(sample.transmission.g, c.expectedTrans.g, 1e-6f);
+        EXPECT_NEAR(sample.transmission.b, c.expectedTrans.b, 1e-6f);
+    }
+    const Rgb white = fromMaxTransmission(Color(1.f, 1.f, 1.f));
+    EXPECT_NEAR(white.r, 1.f, 1e-6f);
+    EXPECT_NEAR(white.g, 1.f, 1e-6f);
+    EXPECT_NEAR(white.b, 1.f, 1e-6f);
+}
+
+TEST_F(MaxAdaptersTest, ARayToTheBackgroundIsShadedFarPastTheScene) {
+    FakeAtmospheric effect;
+    const MaxAtmospheric adapter(&effect, MaxAdapterContext(), 0);
+    SettableShadeContext point = surfacePoint();
+    point.kindValue = IShadeContext::ENVIRONMENT;
+    point.sceneBoxValue.include(Pos(0.f, 0.f, 0.f));
+    point.sceneBoxValue.include(Pos(3.f, 4.f, 0.f));
+    point.referencePositionValue = Pos(0.f, 0.f, 2.f);
+    adapter.shade(point, Pos(0.f, 0.f, 0.f), Pos(0.f, 0.f, 1.f));
+    EXPECT_TRUE(effect.background);
+    // The end moves along the ray by 100 x (diagonal 5 + reference distance 2).
+    EXPECT_NEAR(effect.end.z, 701.f, 1e-3f);
+
+    point.kindValue = IShadeContext::SURFACE;
+    adapter.shade(point, Pos(0.f, 0.f, 0.f), Pos(0.f, 0.f, 1.f));
+    EXPECT_FALSE(effect.background);
+    EXPECT_EQ(effect.end, Point3(0.f, 0.f, 1.f));
+}
+
+TEST_F(MaxAdaptersTest, TheParseAddsActiveAtmosphericsOfOtherClassesWhenTheOptionIsOn) {
+    Interface* const ip = GetCOREInterface();
+    auto* const active = new FakeAtmospheric();
+    auto* const inactive = new FakeAtmospheric();
+    inactive->SetActive(FALSE);
+    auto* const skipped = new FakeAtmospheric();
+    skipped->mId = Class_ID(0x0c077ad6, 0x45357e23);
+    for (Atmospheric* effect : {static_cast<Atmospheric*>(active), static_cast<Atmospheric*>(inactive),
+                                static_cast<Atmospheric*>(skipped)}) {
+        ip->AddAtmosphere(effect);
+    }
+    IScene& scene = *mCore->getScene();
+    ip->SetRendAtmosphere(TRUE);
+    mParser->parseFull(RenderSelectedFilter());
+    ASSERT_EQ(scene.atmospherics().size(), 1);
+    EXPECT_EQ(dynamic_cast<MaxAtmospheric&>(*scene.atmospherics()[0]).atmospheric(), active);
+
+    ip->SetRendAtmosphere(FALSE);
+    mParser->parseFull(RenderSelectedFilter());
+    EXPECT_TRUE(scene.atmospherics().empty());
+    while (ip->NumAtmospheric() > 0) {
+        ip->DeleteAtmosphere(0);
+    }
+}
+
+} // namespace Tulmar::Vantor

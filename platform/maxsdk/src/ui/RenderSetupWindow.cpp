@@ -1,0 +1,165 @@
+// The render setup window: a tabbed dialog whose pages each hold a rollup window. It opens with the host's "Common"
+// and "Elements" tabs, lets the production renderer's tab object add its own tabs, and keeps the renderer's parameter
+// dialog for as long as it is open.
+
+#include "ControlRegistry.h"
+
+#include "maxsdk/Interface.h"
+#include "maxsdk/Renderer.h"
+#include "maxsdk/Rollup.h"
+
+#include <memory>
+
+namespace {
+
+const Class_ID COMMON_TAB(0x523d70d6, 0x64df4772);
+const Class_ID ELEMENTS_TAB(0x5c357270, 0x5d465362);
+
+/// A tabbed dialog whose every page gets a rollup window of its own, destroyed with the page.
+class RenderSetupTabs final : public ITabbedDialog {
+public:
+    RenderSetupTabs() {
+        MaxStandIn::Detail::registerRollupClass();
+        mWindow = CreateWindowExW(0, WC_STATICW, L"Render Setup", WS_POPUP, 0, 0, 400, 800, nullptr, nullptr, nullptr,
+                                  nullptr);
+    }
+    ~RenderSetupTabs() override {
+        while (GetNbPages() > 0) {
+            DeletePage(GetPage(0)->GetPageID());
+        }
+        DestroyWindow(mWindow);
+    }
+
+    ITabPage* AddRollout(const MCHAR* name, DLGPROC proc, const Class_ID& id, ITabDialogPluginTab* plugin,
+                         const int controlId, const int width, const int bottomMargin, const DWORD helpId,
+                         const int pageHeight, const int index) override {
+        ITabPage* const page =
+            ITabbedDialog::AddRollout(name, proc, id, plugin, controlId, width, bottomMargin, helpId, pageHeight, index);
+        if (page != nullptr) {
+            HWND rollup = CreateWindowExW(0, ROLLUPWINDOWCLASS, page->GetName(), WS_CHILD, 0, 0, width, 800, mWindow,
+                                          nullptr, nullptr, nullptr);
+            page->setRollupWindow(GetIRollup(rollup));
+        }
+        return page;
+    }
+
+    BOOL DeletePage(const Class_ID& id) override {
+        if (ITabPage* const page = GetPage(id)) {
+            if (IRollupWindow* const rollup = page->GetRollupWindow()) {
+                page->setRollupWindow(nullptr);
+                HWND window = rollup->GetHwnd();
+                rollup->DeleteRollup(0, rollup->GetNumPanels());
+                ReleaseIRollup(rollup);
+                DestroyWindow(window);
+            }
+        }
+        return ITabbedDialog::DeletePage(id);
+    }
+
+private:
+    HWND mWindow = nullptr;
+};
+
+/// The renderer as the plug-in whose tabs the window shows.
+class RendererTab final : public ITabDialogPluginTab {
+public:
+    explicit RendererTab(Renderer* renderer)
+        : mRenderer(renderer) {}
+    ReferenceTarget* GetReferenceTarget() override { return mRenderer; }
+    Class_ID GetClassID() override { return mRenderer->ClassID(); }
+    SClass_ID GetSuperClassID() override { return RENDERER_CLASS_ID; }
+
+private:
+    Renderer* mRenderer;
+};
+
+class RenderSetupParams final : public IRendParams {};
+
+struct RenderSetupWindow {
+    RenderSetupTabs tabs;
+    RenderSetupParams params;
+    std::unique_ptr<RendererTab> rendererTab;
+    ITabDialogObject* tabObject = nullptr;
+    RendParamDlg* paramDialog = nullptr;
+};
+
+std::unique_ptr<RenderSetupWindow>& openWindow() {
+    static std::unique_ptr<RenderSetupWindow> window;
+    return window;
+}
+
+/// The parameter dialog goes first, while the pages its rollouts live on still exist.
+void closeWindow(const bool accept) {
+    std::unique_ptr<RenderSetupWindow>& window = openWindow();
+    if (!window) {
+        return;
+    }
+    if (window->tabObject != nullptr) {
+        window->tabObject->Deactivate(&window->tabs);
+    }
+    if (RendParamDlg* const dialog = window->paramDialog) {
+        window->paramDialog = nullptr;
+        if (accept) {
+            dialog->AcceptParams();
+        } else {
+            dialog->RejectParams();
+        }
+        dialog->DeleteThis();
+    }
+    window.reset();
+}
+
+} // namespace
+
+void Interface::OpenRenderDialog() {
+    std::unique_ptr<RenderSetupWindow>& window = openWindow();
+    if (window) {
+        return;
+    }
+    window = std::make_unique<RenderSetupWindow>();
+    window->tabs.AddRollout(L"Common", nullptr, COMMON_TAB, nullptr, -1, 222, 0, 0, 0, -1);
+    window->tabs.AddRollout(L"Elements", nullptr, ELEMENTS_TAB, nullptr, -1, 222, 0, 0, 0, -1);
+    Renderer* const renderer = GetRenderer(RS_Production, true);
+    if (renderer == nullptr) {
+        return;
+    }
+    window->rendererTab = std::make_unique<RendererTab>(renderer);
+    window->tabObject = dynamic_cast<ITabDialogObject*>(renderer->GetInterface(TAB_DIALOG_OBJECT_INTERFACE_ID));
+    if (window->tabObject != nullptr) {
+        window->tabObject->AddTabToDialog(&window->tabs, window->rendererTab.get());
+    }
+    window->paramDialog = renderer->CreateParamDialog(&window->params, FALSE);
+    if (window->tabObject != nullptr) {
+        window->tabObject->Activate(&window->tabs);
+    }
+}
+
+void Interface::CloseRenderDialog() {
+    closeWindow(true);
+}
+
+void Interface::CancelRenderDialog() {
+    closeWindow(false);
+}
+
+BOOL Interface::RenderDialogOpen() {
+    return openWindow() != nullptr;
+}
+
+void Interface::CommitRenderDialogParameters() {
+    if (openWindow() && openWindow()->paramDialog != nullptr) {
+        openWindow()->paramDialog->AcceptParams();
+    }
+}
+
+namespace MaxStandIn {
+
+ITabbedDialog* renderSetupDialog() {
+    return openWindow() ? &openWindow()->tabs : nullptr;
+}
+
+RendParamDlg* renderSetupParamDialog() {
+    return openWindow() ? openWindow()->paramDialog : nullptr;
+}
+
+} // namespace MaxStandIn
