@@ -33,8 +33,12 @@ plugins=build/plugins
 export VANTOR_3DSMAX_2015_LOAD_PATH="\"$PWD/$plugins\" "
 rm -f "$out/$name".vxr "$out/$name".jpg "$out/$name"_*.vxr
 # The plug-in writes its settings and logs into 3ds Max's plug-in configuration folder, kept inside build/.
-build/bin/maxhost --plugins "$plugins" --plugcfg-dir build/plugcfg --scene "$scene" \
-    --render "$out/$name.vxr" --save-frame "$out/$name.jpg" --summary
+# The JPEG goes through the renderer's own format (chosen by name, as in the save dialog), which writes the Exif block.
+build/bin/maxhost --plugins "$plugins" --plugcfg-dir build/plugcfg --scene "$scene" --quiet \
+    --render "$out/$name.vxr" --save-frame "$out/$name.jpg" --save-format "Vantor JPEG Image Format" --summary
+# The renderer's own figures, from the layered file's attributes.
+attribute() { exrheader "$out/$name.vxr" | sed -n "s/^vantor\.stats\.$1 (type int): //p"; }
+echo "  passes       $(attribute passes) (the render core's time: $(attribute time) ms)"
 
 editor=build/bin/VantorImageEditor.Gui_Release
 echo

@@ -166,7 +166,7 @@ bool setElement(IParamBlock2* block, const ParamID id, const int type, const jso
         }
         std::filesystem::path file(value.get<std::string>());
         if (!folder.empty() && !file.empty() && file.is_relative()) {
-            file = (folder / file).lexically_normal();
+            file = std::filesystem::absolute(folder / file).lexically_normal();
         }
         return block->SetValue(id, t, MaxStandIn::fromUtf8(file.string()).c_str(), tab);
     }
