@@ -1,6 +1,6 @@
 // The scene parse of large meshes with its parallel conversion against the same parse with multithreaded parsing
-// off, the smoothing-group normals of a mesh against a plain loop over its flat face normals, and the Forest Pack
-// bridge against a plain loop filling the same entries.
+// off, the export of the demo scene scaled up by worker count, the smoothing-group normals of a mesh against a
+// plain loop over its flat face normals, and the Forest Pack bridge against a plain loop filling the same entries.
 #include "VantorMax/core/MaxEnvironment.h"
 #include "VantorMax/core/PluginServices.h"
 #include "VantorMax/core/RenderParams.h"
@@ -234,6 +234,61 @@ void BM_PlainInstanceLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * nodes.size());
 }
 BENCHMARK(BM_PlainInstanceLoop)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+constexpr i32 DEMO_MESH_COUNT = 100;
+constexpr i32 DEMO_INSTANCE_COUNT = 10000;
+constexpr i32 DEMO_MESH_FACES = 10000;
+
+/// The demo scene scaled up: 100 meshes of 10 000 triangles (1 M in all), each shown by 100 nodes placed over a
+/// grid, 10 000 instances in all.
+ParseEnvironment& scaledDemo() {
+    ParseEnvironment& env = environment();
+    if (env.useScene("scaled demo")) {
+        const i32 perMesh = DEMO_INSTANCE_COUNT / DEMO_MESH_COUNT;
+        for (i32 m = 0; m < DEMO_MESH_COUNT; ++m) {
+            TriObject* const object = CreateNewTriObject();
+            buildGrid(object->GetMesh(), DEMO_MESH_FACES);
+            for (i32 n = 0; n < perMesh; ++n) {
+                const i32 index = m * perMesh + n;
+                // Made as the host makes nodes, without its search for a unique name (quadratic in the node count).
+                auto* const node = new INode();
+                node->SetName((L"Instance" + std::to_wstring(index)).c_str());
+                node->SetTMController(NewDefaultMatrix3Controller());
+                GetCOREInterface()->GetRootNode()->AttachChild(node, FALSE);
+                node->SetObjectRef(object);
+                Matrix3 tm;
+                tm.SetTrans(Point3(f32(index % 100) * 200.f, f32(index / 100) * 200.f, 0.f));
+                node->SetNodeTM(0, tm);
+            }
+        }
+    }
+    return env;
+}
+
+/// The export of the scaled demo with 1, 2, 4 and 8 workers, all in one run. Target: counter "speedup8" (the
+/// 1-worker time over the 8-worker time) at least 5.6, 0.7 times the workers; "speedup2" and "speedup4" show the
+/// curve.
+void BM_DemoExportByWorkers(benchmark::State& state) {
+    ParseEnvironment& scene = scaledDemo();
+    constexpr i32 WORKERS[] = {1, 2, 4, 8};
+    f64 totals[4] = {};
+    for (auto _ : state) {
+        f64 eightWorkers = 0.;
+        for (i32 w = 0; w < 4; ++w) {
+            eightWorkers = scene.parse(true, WORKERS[w]);
+            totals[w] += eightWorkers;
+        }
+        state.SetIterationTime(eightWorkers);
+    }
+    for (i32 w = 0; w < 4; ++w) {
+        const std::string workers = std::to_string(WORKERS[w]);
+        state.counters["seconds" + workers] = totals[w] / f64(state.iterations());
+        if (w > 0) {
+            state.counters["speedup" + workers] = totals[0] / totals[w];
+        }
+    }
+}
+BENCHMARK(BM_DemoExportByWorkers)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 
 ::Mesh& normalsMesh(const i32 faces) {
     static std::map<i32, ::Mesh> meshes;

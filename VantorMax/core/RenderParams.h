@@ -6,6 +6,7 @@
 #include "tulmar/core/SharedPtr.h"
 #include "tulmar/core/Stack.h"
 #include "tulmar/core/String.h"
+#include "vantor/core/IRenderSaver.h"
 #include "vantor/core/IRenderingCore.h"
 #include "vantor/props/ISettings.h"
 
@@ -110,6 +111,9 @@ public:
     f32 imageAspect = 0.f;
     Effect* effects = nullptr;
     std::vector<::DefaultLight*> defaultLights;
+    /// The saver of the render core's layered file that the render output's storage output points to (weakly): it
+    /// lives with the render parameters, so that the output is written after the frame.
+    SharedPtr<IRenderSaver> renderSaver;
     ReferenceTarget* toneOperator = nullptr;
     ReferenceTarget* radiosity = nullptr;
     /// The render-to-texture projection of the first baked node.

@@ -18,6 +18,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 namespace Tulmar::Vantor {
 
 namespace {
@@ -35,9 +37,10 @@ MaxEnvironment* environment() {
     return MaxEnvironment::instance();
 }
 
-/// The one reference to the renderer whose frame buffer shows a texture bake.
-SingleRefMaker& singleRendererReference() {
-    static SingleRefMaker reference;
+/// The one reference to the renderer whose frame buffer shows a texture bake. It exists only while it holds one,
+/// so that no 3ds Max object of the plug-in outlives the bake it served.
+std::unique_ptr<SingleRefMaker>& singleRendererReference() {
+    static std::unique_ptr<SingleRefMaker> reference;
     return reference;
 }
 
@@ -89,7 +92,11 @@ bool prepareSlaveFrame(VantorMax& renderer, RendProgressCallback* progress) {
 } // namespace
 
 void clearSingleRendererReference() {
-    singleRendererReference().SetRef(nullptr);
+    std::unique_ptr<SingleRefMaker>& reference = singleRendererReference();
+    if (reference != nullptr) {
+        reference->SetRef(nullptr);
+        reference.reset();
+    }
 }
 
 bool VantorMax::beforeRender(const TimeValue time, Bitmap* output, FrameRendParams& frameParams,
@@ -152,7 +159,11 @@ bool VantorMax::beforeRender(const TimeValue time, Bitmap* output, FrameRendPara
             mFbWindow->beginRender(output);
         }
         if (baking) {
-            singleRendererReference().SetRef(this);
+            std::unique_ptr<SingleRefMaker>& reference = singleRendererReference();
+            if (reference == nullptr) {
+                reference = std::make_unique<SingleRefMaker>();
+            }
+            reference->SetRef(this);
         }
     }
     if (session.interactive) {

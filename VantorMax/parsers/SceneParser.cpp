@@ -288,6 +288,11 @@ void SceneParser::parseScene(OrderedNodes changed, std::set<INode*> moved, std::
 
     mZeroScaleNodes.clear();
     mFumeFxReported.clear();
+    // The render core keeps its saver weakly: the render parameters hold it until the output is written.
+    if (mParams.renderSaver == nullptr) {
+        mParams.renderSaver = IRenderSaver::create(mCore);
+        mCore.setRenderSaver(mParams.renderSaver);
+    }
     attachStorageOutput(mOutput, mCore);
     convertGroups(groups);
     parseNodes(serial);

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -60,13 +61,18 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             options.help = true;
             return parsed;
         }
-        if (arg == "--list" || arg == "--quiet" || arg == "--net-server") {
-            (arg == "--list" ? options.list : arg == "--quiet" ? settings.quiet : settings.netServer) = true;
+        if (arg == "--list" || arg == "--quiet" || arg == "--net-server" || arg == "--summary") {
+            (arg == "--list"      ? options.list
+             : arg == "--quiet"   ? settings.quiet
+             : arg == "--summary" ? options.summary
+                                  : settings.netServer) = true;
             continue;
         }
         std::optional<std::string>* single = arg == "--scene"         ? &options.scene
                                              : arg == "--save"        ? &options.save
                                              : arg == "--render"      ? &options.render
+                                             : arg == "--save-frame"  ? &options.saveFrame
+                                             : arg == "--save-format" ? &options.saveFormat
                                              : arg == "--commands"    ? &options.commands
                                              : arg == "--answers"     ? &options.answers
                                              : arg == "--dr-slave"    ? &settings.drSlave
@@ -74,7 +80,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                                              : arg == "--plugcfg-dir" ? &settings.plugCfgDir
                                              : arg == "--temp-dir"    ? &settings.tempDir
                                                                       : nullptr;
-        const bool numeric = arg == "--gamma" || arg == "--units" || arg == "--frame-rate";
+        const bool numeric = arg == "--gamma" || arg == "--units" || arg == "--frame-rate" || arg == "--size";
         if (!single && !numeric && arg != "--plugins") {
             parsed.error = "unknown argument \"" + arg + "\"";
             return parsed;
@@ -97,6 +103,16 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                                "kilometers), optionally with \":SCALE\"";
                 return parsed;
             }
+        } else if (arg == "--size") {
+            int width = 0;
+            int height = 0;
+            char rest = 0;
+            if (std::sscanf(value.c_str(), "%dx%d%c", &width, &height, &rest) != 2 || width < 1 || width > 65535 ||
+                height < 1 || height > 65535) {
+                parsed.error = "--size needs WIDTHxHEIGHT, each a whole number from 1 to 65535";
+                return parsed;
+            }
+            options.size = std::pair(width, height);
         } else if (arg == "--frame-rate") {
             char* end = nullptr;
             const long rate = std::strtol(value.c_str(), &end, 10);
@@ -125,6 +141,12 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                        " needs --scene";
     } else if (options.answers && !options.scene) {
         parsed.error = "--answers needs --scene";
+    } else if (options.saveFormat && !options.saveFrame) {
+        parsed.error = "--save-format needs --save-frame";
+    } else if ((options.saveFrame || options.size) && !options.render) {
+        parsed.error = options.saveFrame ? "--save-frame needs --render" : "--size needs --render";
+    } else if (options.summary && (options.list || !options.render)) {
+        parsed.error = options.list ? "--summary and --list cannot be given together" : "--summary needs --render";
     } else if (options.list && options.pluginFolders.empty()) {
         parsed.error = "--list needs --plugins";
     }

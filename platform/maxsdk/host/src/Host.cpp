@@ -8,6 +8,7 @@
 #include "Render.h"
 #include "SceneDescription.h"
 #include "Session.h"
+#include "Summary.h"
 
 #include <maxsdk/INode.h>
 #include <maxsdk/Interface.h>
@@ -21,6 +22,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
+
+#include <unistd.h>
 
 namespace MaxHost {
 
@@ -80,17 +84,36 @@ int countNodes(INode* node) {
     return count;
 }
 
+/// For a person: the files that gave classes, and those that loaded but gave none (the stubs of
+/// another 3ds Max version, whose library this host does not take), which are no failure.
+void printLoadedFiles(std::ostream& out, const std::vector<std::pair<std::string, DllDesc*>>& files) {
+    std::string used;
+    std::string unused;
+    for (const auto& [path, dll] : files) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        if (dll && dll->NumberOfClasses() > 0) {
+            used += (used.empty() ? "" : ", ") + name + " (" + std::to_string(dll->NumberOfClasses()) + " classes)";
+        } else if (dll) {
+            unused += (unused.empty() ? "" : ", ") + name;
+        }
+    }
+    out << "Plug-ins loaded: " << (used.empty() ? "none" : used) << '\n';
+    if (!unused.empty()) {
+        out << "  not for this 3ds Max version: " << unused << '\n';
+    }
+}
+
 /// Builds the scene from a JSON description (".json") or a saved stand-in scene (any other name); a
 /// root node read from a file becomes the scene's root.
 std::string buildScene(const std::string& path, ClassDirectory& classes, MaxStandIn::Scene& scene,
-                       NamedObjects& named) {
+                       NamedObjects& named, INode*& camera) {
     std::string content;
     if (const std::string reason = readFile(path, content); !reason.empty()) {
         return "cannot read the scene \"" + path + "\": " + reason;
     }
     std::string error;
     if (lowered(std::filesystem::path(path).extension().string()) == ".json") {
-        error = buildSceneFromJson(content, classes, scene, &named, std::filesystem::path(path).parent_path());
+        error = buildSceneFromJson(content, classes, scene, &named, std::filesystem::path(path).parent_path(), &camera);
     } else {
         error = toUtf8(scene.load(std::vector<std::uint8_t>(content.begin(), content.end()), classes));
         const std::vector<ReferenceTarget*> roots = scene.roots();
@@ -164,11 +187,23 @@ std::string runSession(const Options& options, Session& session, MaxStandIn::Sce
             printFile(out, file.path, file.result, file.dll);
         }
     }
+    if (options.summary) {
+        std::vector<std::pair<std::string, DllDesc*>> files;
+        for (const Loaded& file : loaded) {
+            files.emplace_back(file.path, file.dll);
+            if (!file.result.loaded()) {
+                out << "Could not load " << std::filesystem::path(file.path).filename().string() << ": "
+                    << toUtf8(file.result.error) << '\n';
+            }
+        }
+        printLoadedFiles(out, files);
+    }
     if (!options.scene) {
         return "";
     }
     NamedObjects named;
-    if (std::string error = buildScene(*options.scene, dlls.ClassDir(), scene, named); !error.empty()) {
+    INode* camera = nullptr;
+    if (std::string error = buildScene(*options.scene, dlls.ClassDir(), scene, named, camera); !error.empty()) {
         return error;
     }
     if (options.answers) {
@@ -176,8 +211,12 @@ std::string runSession(const Options& options, Session& session, MaxStandIn::Sce
             return "the answer file \"" + *options.answers + "\": " + error;
         }
     }
-    out << "scene\t" << freeObjects(scene) << " objects\t" << countNodes(GetCOREInterface()->GetRootNode())
-        << " nodes\n";
+    if (options.summary) {
+        out << "Scene built: " << *options.scene << '\n';
+    } else {
+        out << "scene\t" << freeObjects(scene) << " objects\t" << countNodes(GetCOREInterface()->GetRootNode())
+            << " nodes\n";
+    }
     Tulmar::pumpMainThread();
     if (options.save) {
         if (std::string error = saveScene(*options.save, scene); !error.empty()) {
@@ -196,8 +235,34 @@ std::string runSession(const Options& options, Session& session, MaxStandIn::Sce
         Tulmar::pumpMainThread();
     }
     if (options.render) {
-        if (std::string error = renderScene(*options.render, session, out); !error.empty()) {
+        if (options.size) {
+            GetCOREInterface()->SetRendWidth(options.size->first);
+            GetCOREInterface()->SetRendHeight(options.size->second);
+        }
+        ProgressBar bar(out, options.summary && &out == &std::cout && isatty(STDOUT_FILENO));
+        RenderRun run;
+        run.camera = camera;
+        run.progress = &bar;
+        run.quiet = options.summary;
+        const std::string error = renderScene(*options.render, session, out, run);
+        bar.finish();
+        if (!error.empty()) {
             return "cannot render to \"" + *options.render + "\": " + error;
+        }
+        if (options.saveFrame) {
+            if (std::string reason = saveRenderedFrame(*options.saveFrame, options.saveFormat.value_or(""), session); !reason.empty()) {
+                return "cannot save the frame to \"" + *options.saveFrame + "\": " + reason;
+            }
+            run.written.push_back(*options.saveFrame);
+            if (!options.summary) {
+                out << "render\t" << *options.saveFrame << '\n';
+            }
+        }
+        if (options.summary) {
+            for (const std::string& file : run.written) {
+                out << "Written: " << file << '\n';
+            }
+            printSummary(out, run, countScene(GetCOREInterface()->GetRootNode(), GetCOREInterface()->GetTime()));
         }
         Tulmar::pumpMainThread();
     }
@@ -215,6 +280,8 @@ void releaseScene(MaxStandIn::Scene& scene) {
     for (int slot = 0; slot < NUM_MATERIAL_SLOTS; ++slot) {
         GetCOREInterface()->PutMtlToMtlEditor(nullptr, slot);
     }
+    GetCOREInterface()->SetEnvironmentMap(nullptr);
+    GetCOREInterface()->SetUseEnvironmentMap(FALSE);
     MaxStandIn::releaseSampleSlotPreviews();
 }
 

@@ -5,9 +5,12 @@
 #include <maxsdk/BitmapIO.h>
 #include <maxsdk/Interface.h>
 #include <maxsdk/MtlEditorPreview.h>
+#include <maxsdk/ParamTypes.h>
+#include <maxsdk/RenderElements.h>
 #include <maxsdk/RendererQuickRender.h>
 #include <maxsdk/SceneText.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace MaxHost {
@@ -70,9 +73,39 @@ void printReports(const MaxStandIn::RecordingProgress& progress, std::ostream& o
     }
 }
 
+/// Names the file of each enabled render element that has none beside `output`; the files of all
+/// enabled elements, in order.
+
+std::vector<std::string> nameElementFiles(const std::string& output) {
+    const std::filesystem::path path(output);
+    std::vector<std::string> files;
+    IRenderElementMgr* manager = GetCurRenderElementMgr();
+    for (int i = 0; manager->GetElementsActive() && i < manager->NumRenderElements(); ++i) {
+        IRenderElement* element = manager->GetRenderElement(i);
+        PBBitmap* own = nullptr;
+        element->GetPBBitmap(own);
+        if (!element->IsEnabled()) {
+            continue;
+        }
+        if (!own || own->fileName.isNull()) {
+            const std::filesystem::path file = path.parent_path() / (path.stem().string() + "_" +
+                                                                     MaxStandIn::toUtf8(element->ElementName()) +
+                                                                     path.extension().string());
+            PBBitmap named(MSTR(MaxStandIn::fromUtf8(file.string())));
+            PBBitmap* value = &named;
+            element->SetPBBitmap(value);
+            element->GetPBBitmap(own);
+        }
+        if (own) {
+            files.push_back(MaxStandIn::toUtf8(own->fileName.data()));
+        }
+    }
+    return files;
+}
+
 } // namespace
 
-std::string renderScene(const std::string& output, const Session& session, std::ostream& out) {
+std::string renderScene(const std::string& output, const Session& session, std::ostream& out, RenderRun& run) {
     std::string error;
     if (!imageFormatFor(output, session, error)) {
         return error;
@@ -81,22 +114,59 @@ std::string renderScene(const std::string& output, const Session& session, std::
     if (!renderer) {
         return error;
     }
+    const std::vector<std::string> elementFiles = nameElementFiles(output);
+    for (const std::string& file : elementFiles) {
+        if (!imageFormatFor(file, session, error)) {
+            return error;
+        }
+    }
     Interface* ip = GetCOREInterface();
     const std::wstring file = MaxStandIn::fromUtf8(output);
     ip->SetRendSaveFile(TRUE);
     ip->SetRendFileName(file.c_str());
     ip->SetRendShowVFB(FALSE);
-    MaxStandIn::RecordingProgress progress;
+    MaxStandIn::RecordingProgress recording;
+    MaxStandIn::RecordingProgress& progress = run.progress ? *run.progress : recording;
     std::wstring failure;
-    const int rendered = MaxStandIn::quickRender(renderer, TIME_PosInfinity, nullptr, &progress, nullptr, &failure);
+    const auto start = std::chrono::steady_clock::now();
+    const int rendered = MaxStandIn::quickRender(renderer, TIME_PosInfinity, nullptr, &progress, run.camera, &failure);
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ip->SetRendSaveFile(FALSE);
     ip->SetRendFileName(L"");
-    printReports(progress, out);
+    if (!run.quiet) {
+        printReports(progress, out);
+    }
     if (!rendered) {
         return MaxStandIn::toUtf8(failure.empty() ? L"The renderer could not render the frame." : failure);
     }
-    out << "render\t" << output << '\n';
+    run.written.push_back(output);
+    run.written.insert(run.written.end(), elementFiles.begin(), elementFiles.end());
+    for (const std::string& written : run.quiet ? std::vector<std::string>() : run.written) {
+        out << "render\t" << written << '\n';
+    }
     return "";
+}
+
+std::string saveRenderedFrame(const std::string& file, const std::string& format, const Session& session) {
+    std::string error;
+    if (format.empty() && !imageFormatFor(file, session, error)) {
+        return error;
+    }
+    Bitmap* frame = GetCOREInterface()->GetLastRenderedImage();
+    if (!frame) {
+        return "there is no rendered frame";
+    }
+    BitmapInfo bi(MaxStandIn::fromUtf8(file).c_str());
+    bi.SetDevice(MaxStandIn::fromUtf8(format).c_str());
+    BMMRES result = frame->OpenOutput(&bi);
+    if (result == BMMRES_NODRIVER) {
+        return "no registered image format is named \"" + format + "\"";
+    }
+    if (result == BMMRES_SUCCESS) {
+        result = frame->Write(&bi, BMM_SINGLEFRAME);
+        frame->Close(&bi, result == BMMRES_SUCCESS ? BMM_CLOSE_COMPLETE : BMM_CLOSE_ABANDON);
+    }
+    return result == BMMRES_SUCCESS ? "" : "the frame could not be written (error " + std::to_string(result) + ")";
 }
 
 std::string renderSampleSlot(const int slot, const std::string& output, const Session& session, std::ostream& out,

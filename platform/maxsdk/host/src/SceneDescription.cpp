@@ -10,6 +10,7 @@
 #include <maxsdk/Interface.h>
 #include <maxsdk/Mtl.h>
 #include <maxsdk/ObjectTri.h>
+#include <maxsdk/RenderElements.h>
 #include <maxsdk/Renderer.h>
 #include <maxsdk/SceneText.h>
 
@@ -137,7 +138,7 @@ bool numbers(const json& value, const size_t count, float* out) {
 /// Sets element `tab` of parameter `id`: false when the value does not fit the type or the block
 /// refuses it, or (with `loop` set) when the value would close a loop of references.
 bool setElement(IParamBlock2* block, const ParamID id, const int type, const json& value, const int tab,
-                const NamedObjects& named, const TimeValue t, bool& loop) {
+                const NamedObjects& named, const TimeValue t, const std::filesystem::path& folder, bool& loop) {
     float v[4] = {};
     switch (type) {
     case TYPE_FLOAT:
@@ -158,8 +159,17 @@ bool setElement(IParamBlock2* block, const ParamID id, const int type, const jso
     case TYPE_FRGBA:
         return numbers(value, 4, v) && block->SetValue(id, t, AColor(v[0], v[1], v[2], v[3]), tab);
     case TYPE_STRING:
-    case TYPE_FILENAME:
         return value.is_string() && block->SetValue(id, t, MaxStandIn::fromUtf8(value.get<std::string>()).c_str(), tab);
+    case TYPE_FILENAME: {
+        if (!value.is_string()) {
+            return false;
+        }
+        std::filesystem::path file(value.get<std::string>());
+        if (!folder.empty() && !file.empty() && file.is_relative()) {
+            file = std::filesystem::absolute(folder / file).lexically_normal();
+        }
+        return block->SetValue(id, t, MaxStandIn::fromUtf8(file.string()).c_str(), tab);
+    }
     case TYPE_MTL:
     case TYPE_TEXMAP:
     case TYPE_REFTARG:
@@ -179,6 +189,27 @@ bool setElement(IParamBlock2* block, const ParamID id, const int type, const jso
     }
 }
 
+/// The object's parameter blocks in order: those it counts (NumParamBlocks), else, as scripts find them, those of
+/// its class's block descriptors (GetParamBlockByID).
+std::vector<IParamBlock2*> parameterBlocks(ReferenceTarget* object) {
+    std::vector<IParamBlock2*> blocks;
+    for (int b = 0; object && b < object->NumParamBlocks(); ++b) {
+        if (IParamBlock2* block = object->GetParamBlock(b)) {
+            blocks.push_back(block);
+        }
+    }
+    ClassEntry* entry = object && blocks.empty() ? GetCOREInterface()->GetDllDir().ClassDir().FindClass(
+                                                       object->SuperClassID(), object->ClassID())
+                                                 : nullptr;
+    auto* cd = entry ? dynamic_cast<ClassDesc2*>(entry->CD()) : nullptr;
+    for (int d = 0; cd && d < cd->NumParamBlockDescs(); ++d) {
+        if (IParamBlock2* block = object->GetParamBlockByID(cd->GetParamBlockDesc(d)->ID)) {
+            blocks.push_back(block);
+        }
+    }
+    return blocks;
+}
+
 } // namespace
 
 std::optional<TimeValue> readTicks(const json& value) {
@@ -195,13 +226,15 @@ std::optional<TimeValue> readTicks(const json& value) {
 }
 
 std::string setParameter(ReferenceTarget* object, const std::string& name, const json& value, const NamedObjects& named,
-                         const TimeValue t) {
+                         const TimeValue t, const std::filesystem::path& folder) {
     const std::wstring wideName = MaxStandIn::fromUtf8(name);
     IParamBlock2* block = nullptr;
     int paramIndex = -1;
-    for (int b = 0; object && b < object->NumParamBlocks() && paramIndex < 0; ++b) {
-        block = object->GetParamBlock(b);
-        paramIndex = block ? block->GetDesc()->NameToIndex(wideName.c_str()) : -1;
+    for (IParamBlock2* candidate : parameterBlocks(object)) {
+        if ((paramIndex = candidate->GetDesc()->NameToIndex(wideName.c_str())) >= 0) {
+            block = candidate;
+            break;
+        }
     }
     if (paramIndex < 0) {
         return "its class has no parameter \"" + name + "\"";
@@ -214,10 +247,10 @@ std::string setParameter(ReferenceTarget* object, const std::string& name, const
     if (is_tab(type)) {
         fits = value.is_array() && block->SetCount(id, int(value.size())) == int(value.size());
         for (size_t k = 0; fits && k < value.size(); ++k) {
-            fits = setElement(block, id, base, value[k], int(k), named, t, loop);
+            fits = setElement(block, id, base, value[k], int(k), named, t, folder, loop);
         }
     } else {
-        fits = setElement(block, id, base, value, 0, named, t, loop);
+        fits = setElement(block, id, base, value, 0, named, t, folder, loop);
     }
     if (loop) {
         return "parameter \"" + name + "\" would close a loop of references";
@@ -232,7 +265,8 @@ std::string setParameter(ReferenceTarget* object, const std::string& name, const
 namespace {
 
 /// Sets the values of "parameters", found by internal name in the object's parameter blocks, at time 0.
-std::string setParameters(const json& entry, ReferenceTarget* object, const NamedObjects& named, const size_t index) {
+std::string setParameters(const json& entry, ReferenceTarget* object, const NamedObjects& named,
+                          const std::filesystem::path& folder, const size_t index) {
     if (!entry.contains("parameters")) {
         return "";
     }
@@ -241,7 +275,7 @@ std::string setParameters(const json& entry, ReferenceTarget* object, const Name
         return where(index) + ": \"parameters\" is not an object of parameter names";
     }
     for (const auto& [name, value] : parameters.items()) {
-        if (std::string error = setParameter(object, name, value, named, 0); !error.empty()) {
+        if (std::string error = setParameter(object, name, value, named, 0, folder); !error.empty()) {
             return where(index) + ": " + error;
         }
     }
@@ -393,6 +427,12 @@ struct RenderSettings {
     int width = 0;
     int height = 0;
     ClassEntry* renderer = nullptr;
+    /// The renderer's parameters, set on the renderer made of `renderer`.
+    const json* parameters = nullptr;
+    /// The node to render the view of.
+    std::string camera;
+    /// The map the environment shows.
+    Texmap* environment = nullptr;
 };
 
 std::string readRenderSettings(const json& description, ClassDirectory& classes, RenderSettings& settings) {
@@ -411,6 +451,18 @@ std::string readRenderSettings(const json& description, ClassDirectory& classes,
     }
     settings.width = render.value("width", 0);
     settings.height = render.value("height", 0);
+    if (render.contains("camera")) {
+        if (!render["camera"].is_string()) {
+            return "render: \"camera\" is not a node name";
+        }
+        settings.camera = render["camera"].get<std::string>();
+    }
+    if (render.contains("parameters")) {
+        if (!render["parameters"].is_object()) {
+            return "render: \"parameters\" is not an object of parameter names";
+        }
+        settings.parameters = &render["parameters"];
+    }
     if (render.contains("renderer")) {
         const json& name = render["renderer"];
         settings.renderer = name.is_string()
@@ -427,12 +479,52 @@ std::string readRenderSettings(const json& description, ClassDirectory& classes,
             return "render: \"rendererClassId\" names no registered renderer";
         }
     }
+    if (settings.parameters && !settings.renderer) {
+        return "render: \"parameters\" needs the \"renderer\" they are set on";
+    }
     return "";
 }
 
-/// Builds the nodes and XRef entries of the description under the scene's root; on failure the
-/// nodes made are deleted again.
-std::string buildNodes(const json& description, const NamedObjects& objects) {
+/// The map "environment" names, checked before anything is changed.
+std::string readEnvironment(const json& description, const NamedObjects& named, RenderSettings& settings) {
+    if (!description.contains("environment")) {
+        return "";
+    }
+    const json& name = description["environment"];
+    const auto found = name.is_string() ? named.find(name.get<std::string>()) : named.end();
+    settings.environment = found == named.end() ? nullptr : dynamic_cast<Texmap*>(found->second);
+    return settings.environment ? "" : "\"environment\" names no map of the description";
+}
+
+/// The renderer of the description with its parameters set; null with the reason when its
+/// parameters cannot be set (the renderer is then deleted again).
+Renderer* makeRenderer(const RenderSettings& settings, const NamedObjects& named, const std::filesystem::path& folder,
+                       std::string& error) {
+    auto* renderer = static_cast<Renderer*>(settings.renderer->CD()->Create(FALSE));
+    if (!renderer || !settings.parameters) {
+        return renderer;
+    }
+    for (const auto& [name, value] : settings.parameters->items()) {
+        if (std::string reason = setParameter(renderer, name, value, named, 0, folder); !reason.empty()) {
+            error = "render: " + reason;
+            renderer->DeleteThis();
+            return nullptr;
+        }
+    }
+    return renderer;
+}
+
+/// Deletes the nodes made, last first.
+void deleteNodes(const std::vector<INode*>& made) {
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        GetCOREInterface()->DeleteNode(*it, FALSE);
+    }
+}
+
+/// Builds the nodes and XRef entries of the description under the scene's root, named in `nodes`;
+/// on failure the nodes made are deleted again.
+std::string buildNodes(const json& description, const NamedObjects& objects, std::map<std::string, INode*>& nodes,
+                       std::vector<INode*>& made) {
     const json none = json::array();
     const json& entries = description.contains("nodes") ? description["nodes"] : none;
     const json& xrefs = description.contains("xrefs") ? description["xrefs"] : none;
@@ -445,23 +537,92 @@ std::string buildNodes(const json& description, const NamedObjects& objects) {
             return "an XRef entry is not a file name";
         }
     }
-    std::map<std::string, INode*> nodes;
-    std::vector<INode*> made;
     std::string error;
     for (size_t i = 0; i < entries.size() && error.empty(); ++i) {
         error = buildNode(entries[i], objects, nodes, made, i);
     }
-    Interface* ip = GetCOREInterface();
     if (!error.empty()) {
-        for (auto it = made.rbegin(); it != made.rend(); ++it) {
-            ip->DeleteNode(*it, FALSE);
-        }
+        deleteNodes(made);
+        made.clear();
         return error;
     }
-    for (const json& file : xrefs) {
-        ip->GetRootNode()->AddNewXRefFile(MSTR(MaxStandIn::fromUtf8(file.get<std::string>())));
-    }
     return "";
+}
+
+/// Adds the XRef entries of the description to the root node (checked by buildNodes).
+void addXRefs(const json& description) {
+    if (!description.contains("xrefs")) {
+        return;
+    }
+    for (const json& file : description["xrefs"]) {
+        GetCOREInterface()->GetRootNode()->AddNewXRefFile(MSTR(MaxStandIn::fromUtf8(file.get<std::string>())));
+    }
+}
+
+std::string whereElement(const size_t index) {
+    return "render element " + std::to_string(index + 1);
+}
+
+/// Makes the render elements of the description, with their parameters; their node parameters name
+/// nodes of the description, their other references objects of it. On failure the elements made are
+/// deleted again.
+std::string buildRenderElements(const json& description, ClassDirectory& classes, const NamedObjects& objects,
+                                const std::map<std::string, INode*>& nodes, const std::filesystem::path& folder,
+                                std::vector<IRenderElement*>& made) {
+    if (!description.contains("renderElements")) {
+        return "";
+    }
+    const json& entries = description["renderElements"];
+    if (!entries.is_array()) {
+        return "the scene description's \"renderElements\" is not a list";
+    }
+    NamedObjects named = objects;
+    for (const auto& [name, node] : nodes) {
+        named[name] = node;
+    }
+    std::string error;
+    for (size_t i = 0; i < entries.size() && error.empty(); ++i) {
+        const json& entry = entries[i];
+        ClassEntry* cls = entry.is_object() ? findClass(entry, classes, whereElement(i), error) : nullptr;
+        auto* created = cls ? static_cast<Animatable*>(cls->CD()->Create(FALSE)) : nullptr;
+        auto* element = dynamic_cast<IRenderElement*>(created);
+        if (!element) {
+            if (created) {
+                created->DeleteThis();
+            }
+            if (error.empty()) {
+                error = whereElement(i) + (entry.is_object() ? ": its class made no render element" : " is not a JSON object");
+            }
+            break;
+        }
+        made.push_back(element);
+        if (entry.contains("name")) {
+            if (!entry["name"].is_string()) {
+                error = whereElement(i) + ": \"name\" is not a text";
+                break;
+            }
+            element->SetElementName(MaxStandIn::fromUtf8(entry["name"].get<std::string>()).c_str());
+        }
+        if (entry.contains("parameters")) {
+            if (!entry["parameters"].is_object()) {
+                error = whereElement(i) + ": \"parameters\" is not an object of parameter names";
+                break;
+            }
+            for (const auto& [name, value] : entry["parameters"].items()) {
+                if (std::string reason = setParameter(element, name, value, named, 0, folder); !reason.empty()) {
+                    error = whereElement(i) + ": " + reason;
+                    break;
+                }
+            }
+        }
+    }
+    if (!error.empty()) {
+        for (IRenderElement* element : made) {
+            element->DeleteThis();
+        }
+        made.clear();
+    }
+    return error;
 }
 
 /// The material editor's sample slots the description fills (slot number to material or map),
@@ -537,7 +698,7 @@ ClassEntry* findClass(const json& entry, ClassDirectory& classes, const std::str
 }
 
 std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes, MaxStandIn::Scene& scene,
-                               NamedObjects* names, const std::filesystem::path& folder) {
+                               NamedObjects* names, const std::filesystem::path& folder, INode** renderCamera) {
     json description;
     if (std::string error = parseJson(text, "the scene description", description); !error.empty()) {
         return error;
@@ -579,7 +740,7 @@ std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes,
         if (std::string error = linkReferences(entries[i], objects[i], named, i); !error.empty()) {
             return error;
         }
-        if (std::string error = setParameters(entries[i], objects[i], named, i); !error.empty()) {
+        if (std::string error = setParameters(entries[i], objects[i], named, folder, i); !error.empty()) {
             return error;
         }
         if (std::string error = setMesh(entries[i], objects[i], folder, i); !error.empty()) {
@@ -590,14 +751,52 @@ std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes,
     if (std::string error = readRenderSettings(description, classes, render); !error.empty()) {
         return error;
     }
+    if (std::string error = readEnvironment(description, named, render); !error.empty()) {
+        return error;
+    }
     std::map<int, MtlBase*> slots;
     if (std::string error = readSampleSlots(description, named, slots); !error.empty()) {
         return error;
     }
-    if (std::string error = buildNodes(description, named); !error.empty()) {
+    Renderer* renderer = nullptr;
+    if (render.renderer) {
+        std::string error;
+        if (!(renderer = makeRenderer(render, named, folder, error))) {
+            return error.empty() ? "render: the renderer class made no renderer" : error;
+        }
+        made.add(renderer);
+    }
+    std::map<std::string, INode*> nodes;
+    std::vector<INode*> madeNodes;
+    if (std::string error = buildNodes(description, named, nodes, madeNodes); !error.empty()) {
         return error;
     }
+    INode* camera = nullptr;
+    if (!render.camera.empty()) {
+        const auto found = nodes.find(render.camera);
+        if (found == nodes.end()) {
+            deleteNodes(madeNodes);
+            return "render: \"camera\" names no node";
+        }
+        camera = found->second;
+    }
+    std::vector<IRenderElement*> elements;
+    if (std::string error = buildRenderElements(description, classes, named, nodes, folder, elements); !error.empty()) {
+        deleteNodes(madeNodes);
+        return error;
+    }
+    addXRefs(description);
     Interface* ip = GetCOREInterface();
+    for (IRenderElement* element : elements) {
+        GetCurRenderElementMgr()->AddRenderElement(element);
+    }
+    if (render.environment) {
+        ip->SetEnvironmentMap(render.environment);
+        ip->SetUseEnvironmentMap(TRUE);
+    }
+    if (renderCamera) {
+        *renderCamera = camera;
+    }
     for (const auto& [slot, thing] : slots) {
         ip->PutMtlToMtlEditor(thing, slot);
     }
@@ -607,8 +806,8 @@ std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes,
     if (render.height > 0) {
         ip->SetRendHeight(render.height);
     }
-    if (render.renderer) {
-        ip->AssignRenderer(RS_Production, static_cast<Renderer*>(render.renderer->CD()->Create(FALSE)));
+    if (renderer) {
+        ip->AssignRenderer(RS_Production, renderer);
     }
     for (ReferenceTarget* object : objects) {
         scene.add(object);

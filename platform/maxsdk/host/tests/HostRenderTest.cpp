@@ -27,8 +27,87 @@ TEST(HostRender, RendersTheDescribedSceneThroughTheRendererAndTheImageFormat) {
                            output.path() + "\n");
     // Each pixel holds its position and the number of nodes the renderer was given.
     EXPECT_EQ(readText(output.path()), PATTERN_4X2);
-    EXPECT_EQ(log.matching(L"Render: open"), std::vector<std::wstring>{L"Render: open 4x2, 4 nodes"});
+    EXPECT_EQ(log.matching(L"Render: open"), std::vector<std::wstring>{L"Render: open 4x2, 4 nodes, 2 default lights"});
     EXPECT_EQ(log.matching(L"Render: close").size(), 1u);
+}
+
+TEST(HostRender, TheDescriptionsViewEnvironmentAndElementsReachTheRendererAndTheElementsTheirFiles) {
+    EventLog log;
+    const TempFile scene("elements.json", R"({
+        "objects": [{ "name": "box", "class": "Editable Mesh" }, { "name": "sky", "class": "Checker" }],
+        "nodes": [{ "name": "base", "object": "box" }, { "name": "view", "object": "box" }],
+        "environment": "sky",
+        "renderElements": [
+            { "class": "Pattern Element", "name": "Depth", "parameters": { "lights": ["base", "view"], "depth": 3 } },
+            { "class": "Pattern Element" }],
+        "render": { "renderer": "Pattern Renderer", "width": 2, "height": 1, "camera": "view" } })");
+    const TempFile output("framed.pat");
+    const std::string stem = output.path().substr(0, output.path().size() - 4);
+    const TempFile depth("framed_Depth.pat");
+    const TempFile copy("framed-copy.pat");
+    const HostRun run = runHost({"--plugins", pluginFolder("mixed"), "--plugins", pluginFolder("render"), "--scene",
+                                 scene.path(), "--render", output.path(), "--save-frame", copy.path()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    // Each element without a file of its own is saved beside the output, named after it.
+    EXPECT_EQ(run.out, "scene\t2 objects\t2 nodes\nrender\ttitle Pattern\nrender\tprogress 1 1\nrender\t" +
+                           output.path() + "\nrender\t" + stem + "_Depth.pat\nrender\t" + stem + "_.pat\nrender\t" +
+                           copy.path() + "\n");
+    EXPECT_EQ(log.matching(L"Render: open"),
+              std::vector<std::wstring>{L"Render: open 2x1, 2 nodes, view view, environment Checker, 2 default lights"});
+    EXPECT_EQ(log.matching(L"Render: element"),
+              (std::vector<std::wstring>{L"Render: element Depth lights base,view depth 3",
+                                         L"Render: element  lights  depth 0"}));
+    EXPECT_EQ(readText(copy.path()), readText(output.path()));
+    // The element's bitmap is the renderer's to fill; this one leaves it empty.
+    EXPECT_EQ(readText(depth.path()), "pattern 2 1\n0 0 0 0\n0 0 0 0\n");
+    std::filesystem::remove(stem + "_.pat");
+
+    // What the renderer is handed is checked before anything is made.
+    const struct {
+        const char* json;
+        std::string error;
+    } faults[] = {
+        {R"({"objects": [], "environment": "none"})", "\"environment\" names no map of the description"},
+        {R"({"objects": [], "render": {"camera": "nobody"}})", "render: \"camera\" names no node"},
+        {R"({"objects": [], "render": {"parameters": {"x": 1}}})",
+         "render: \"parameters\" needs the \"renderer\" they are set on"},
+        {R"({"objects": [], "render": {"renderer": "Pattern Renderer", "parameters": {"x": 1}}})",
+         "render: its class has no parameter \"x\""},
+        {R"({"objects": [], "renderElements": [{"class": "Checker"}]})",
+         "render element 1: its class made no render element"},
+        {R"({"objects": [], "renderElements": [{"class": "Pattern Element", "parameters": {"lights": ["x"]}}]})",
+         "render element 1: parameter \"lights\" needs a list of the name of an object of the description, or null "
+         "that its block accepts"},
+    };
+    for (const auto& c : faults) {
+        SCOPED_TRACE(c.json);
+        const TempFile faulty("faulty.json", c.json);
+        const HostRun refused = runHost({"--plugins", pluginFolder("mixed"), "--plugins", pluginFolder("render"),
+                                         "--scene", faulty.path()});
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_EQ(refused.err, "maxhost: the scene \"" + faulty.path() + "\" cannot be built: " + c.error + "\n");
+    }
+}
+
+TEST(HostRender, ASummaryTellsTheRunForAPerson) {
+    const TempFile output("summary.pat");
+    const HostRun run = runHost({"--plugins", pluginFolder("mixed"), "--plugins", pluginFolder("render"), "--scene",
+                                 example("nodes.json"), "--render", output.path(), "--summary"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    // A file that cannot be loaded is named with the reason, one line; the run goes on.
+    EXPECT_NE(run.out.find("\nCould not load NotElf.dlo: LoadLibraryExW failed (Windows error 126, "), std::string::npos);
+    // Not a terminal: no bar is drawn.
+    const std::string expectedSteps = "\nPlug-ins loaded: Good.dlr (2 classes), Pattern.dlr (6 classes)\n"
+                                      "Scene built: " +
+                                      example("nodes.json") + "\nWritten: " + output.path() +
+                                      "\n\nSummary\n  render time  ";
+    EXPECT_NE(run.out.find(expectedSteps), std::string::npos) << run.out;
+    const std::string expectedEnd = "\n  scene        4 nodes, 3 instances, 0 triangles, 0 lights, 1 materials, 1 maps\n"
+                                    "  written      " +
+                                    output.path() + "\n";
+    ASSERT_GE(run.out.size(), expectedEnd.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - expectedEnd.size()), expectedEnd) << run.out;
 }
 
 TEST(HostRender, ASavedSceneLoadsBackWithItsNodesAndRendersWithTheOnlyRenderer) {
@@ -44,7 +123,7 @@ TEST(HostRender, ASavedSceneLoadsBackWithItsNodesAndRendersWithTheOnlyRenderer) 
     ASSERT_EQ(load.code, 0) << load.err;
     EXPECT_EQ(load.out.rfind("scene\t4 objects\t4 nodes\n", 0), 0u) << load.out;
     // The file holds no render settings: the frame has the host's default size.
-    EXPECT_EQ(log.matching(L"Render: open"), std::vector<std::wstring>{L"Render: open 640x480, 4 nodes"});
+    EXPECT_EQ(log.matching(L"Render: open"), std::vector<std::wstring>{L"Render: open 640x480, 4 nodes, 2 default lights"});
     EXPECT_EQ(readText(output.path()).rfind("pattern 640 480\n0 0 4 1\n", 0), 0u);
 }
 

@@ -107,6 +107,10 @@ public:
     virtual void MakeAutoParamBlocks(ReferenceMaker* owner);
     /// The class-parameter block with this id once MakeAutoParamBlocks made it; null otherwise.
     IParamBlock2* GetClassParamBlock(BlockID id);
+    /// Stand-in only: deletes the class-parameter blocks, as the descriptor's own end does when its module
+    /// unloads. The host calls it when it forgets the classes of a module, since a Linux module holding
+    /// unique symbols stays mapped (and its descriptors alive) after it is unloaded.
+    void releaseClassParamBlocks();
     /// Returns the blocks `obj` holds for this class's (per-object) descriptors to their defaults.
     virtual void Reset(ReferenceTarget* obj, BOOL updateUI = TRUE, BOOL callSetHandlers = TRUE);
 

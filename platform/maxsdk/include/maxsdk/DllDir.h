@@ -75,7 +75,7 @@ public:
     /// Registers `cd`; false (and nothing registered) for a null descriptor or when a class with
     /// the same super class and id is already registered.
     bool addClass(ClassDesc* cd, int dllNumber = -1);
-    /// Forgets the classes of file `dllNumber`.
+    /// Forgets the classes of file `dllNumber`, deleting their class-parameter blocks.
     void removeClassesOf(int dllNumber);
     /// Forgets one class, e.g. one a test registered.
     void removeClass(ClassDesc* cd);

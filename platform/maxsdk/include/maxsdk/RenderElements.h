@@ -6,6 +6,7 @@
 #include "maxsdk/Effects.h"
 #include "maxsdk/FPValue.h"
 
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -52,14 +53,17 @@ public:
     BOOL BlendOnMultipass() const override { return TRUE; }
     BOOL AtmosphereApplied() const override { return FALSE; }
     BOOL ShadowsApplied() const override { return TRUE; }
-    void SetPBBitmap(PBBitmap*& bitmap) const override { const_cast<MaxRenderElement*>(this)->pbBitmap = bitmap; }
-    void GetPBBitmap(PBBitmap*& bitmap) const override { bitmap = pbBitmap; }
+    /// Keeps a copy of `bitmap` (none for null), as an element's parameter block does.
+    void SetPBBitmap(PBBitmap*& bitmap) const override;
+    /// The kept copy, or null.
+    void GetPBBitmap(PBBitmap*& bitmap) const override { bitmap = mPbBitmap.get(); }
 
     MSTR elementName;
     BOOL enabled = TRUE;
     BOOL filterEnabled = TRUE;
-    /// Not owned.
-    PBBitmap* pbBitmap = nullptr;
+
+private:
+    std::shared_ptr<PBBitmap> mPbBitmap;
 };
 
 /// A render-to-texture output of one node.

@@ -4,6 +4,7 @@
 // when none is given, and a progress callback that records what a renderer reports.
 
 #include "maxsdk/Effects.h"
+#include "maxsdk/LightAtmospheric.h"
 #include "maxsdk/Renderer.h"
 
 #include <functional>
@@ -39,7 +40,8 @@ private:
 ///    atmospherics are on), the scene's effects list, the network-server flag and the current
 ///    render element manager; the view is a default perspective view; the frame parameters cover
 ///    the whole output with the scene's background colour;
-/// 2. Open with the scene root and `viewNode`; when it succeeds, Render into `target` (or into the
+/// 2. Open with the scene root, `viewNode` and, when no node of the scene holds a light, the
+///    default lights (placeDefaultLights); when it succeeds, Render into `target` (or into the
 ///    host's frame bitmap, a float RGBA bitmap of the output size, shown unless the renderer
 ///    asks for no frame window);
 /// 3. Close, whenever Open was called, so that a renderer can undo what a failed Open began;
@@ -53,7 +55,8 @@ int quickRender(Renderer* renderer, TimeValue t, Bitmap* target = nullptr, RendP
 int quickRender(TimeValue t, Bitmap* target = nullptr, RendProgressCallback* prog = nullptr,
                 std::wstring* error = nullptr);
 
-/// What one render hands the renderer.
+/// What one render hands the renderer; `defaultLights` (`numDefaultLights` of them) are the lights
+/// of a scene that has none.
 struct RenderCall {
     INode* scene;
     INode* viewNode;
@@ -62,7 +65,18 @@ struct RenderCall {
     FrameRendParams& frp;
     TimeValue t;
     RendProgressCallback* prog;
+    DefaultLight* defaultLights = nullptr;
+    int numDefaultLights = 0;
 };
+
+/// How many default lights a render gets: a key light and a fill light.
+inline constexpr int DEFAULT_LIGHT_COUNT = 2;
+/// Whether a node below `root` holds a light object at `t`.
+bool sceneHasLights(INode* root, TimeValue t);
+/// The default lights of a render seen through `view`, as 3ds Max places them: a white key light
+/// above and to the left of the viewer at full intensity and a fill light below and to the right at
+/// half, both `distance` (or, when that is 0, 100 units) from the viewer in the view plane.
+void placeDefaultLights(const ViewParams& view, DefaultLight (&lights)[DEFAULT_LIGHT_COUNT]);
 /// The renderer's Open, then Render into the bitmap `bitmapFor` gives once Open succeeded, then
 /// Close whenever Open was called. True when all three succeeded; else `failure` says why. No
 /// exception from the renderer passes.

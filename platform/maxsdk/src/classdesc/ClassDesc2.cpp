@@ -4,7 +4,13 @@
 #include "maxsdk/ParamBlock.h"
 
 ClassDesc2::~ClassDesc2() {
-    for (IParamBlock2* block : mClassBlocks) {
+    releaseClassParamBlocks();
+}
+
+void ClassDesc2::releaseClassParamBlocks() {
+    std::vector<IParamBlock2*> blocks;
+    blocks.swap(mClassBlocks);
+    for (IParamBlock2* block : blocks) {
         block->DeleteThis();
     }
 }

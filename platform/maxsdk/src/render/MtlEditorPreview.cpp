@@ -267,7 +267,10 @@ int renderSampleSlot(Renderer* renderer, const int slot, TimeValue t, const int 
     FrameRendParams frp;
     frp.regxmax = size;
     frp.regymax = size;
-    const RenderCall call{scene.root(), scene.sample(), view, rp, frp, t, prog};
+    // The sample scene has no light of its own: the material editor lights it with the default lights.
+    DefaultLight lights[DEFAULT_LIGHT_COUNT];
+    placeDefaultLights(view, lights);
+    const RenderCall call{scene.root(), scene.sample(), view, rp, frp, t, prog, lights, DEFAULT_LIGHT_COUNT};
     // The renderer draws once it has the bitmap, which it gets only after a successful Open.
     bool drawing = false;
     bool rendered = RenderBracket::run(scene.root(), t, true, failure) && openRenderClose(

@@ -1,6 +1,8 @@
 #include "maxsdk/RendererQuickRender.h"
 
 #include "maxsdk/BitmapManager.h"
+#include "maxsdk/INode.h"
+#include "maxsdk/ParamTypes.h"
 #include "maxsdk/Interface.h"
 #include "maxsdk/RenderElements.h"
 #include "maxsdk/SceneText.h"
@@ -8,6 +10,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace MaxStandIn {
@@ -34,6 +37,52 @@ Bitmap* frameBitmapOf(const int width, const int height) {
     }
     return bitmap;
 }
+
+/// 3ds Max's part in saving render elements: each enabled element that names a file gets a bitmap of
+/// the output size before the render, which the renderer fills, and its file is written from that
+/// bitmap after a successful frame. The bitmaps go again at the end.
+class ElementOutputs {
+public:
+    ElementOutputs(IRenderElementMgr* manager, const int width, const int height) {
+        for (int i = 0; manager && manager->GetElementsActive() && i < manager->NumRenderElements(); ++i) {
+            IRenderElement* element = manager->GetRenderElement(i);
+            PBBitmap* output = nullptr;
+            element->GetPBBitmap(output);
+            if (!element->IsEnabled() || !output || output->fileName.isNull() || output->bm) {
+                continue;
+            }
+            BitmapInfo bi;
+            bi.SetWidth(width);
+            bi.SetHeight(height);
+            bi.SetType(BMM_FLOAT_RGBA_32);
+            output->bm = TheManager->Create(&bi);
+            if (output->bm) {
+                mOutputs.push_back(output);
+            }
+        }
+    }
+    ElementOutputs(const ElementOutputs&) = delete;
+    ElementOutputs& operator=(const ElementOutputs&) = delete;
+    ~ElementOutputs() {
+        for (PBBitmap* output : mOutputs) {
+            Bitmap* bitmap = output->bm;
+            output->bm = nullptr;
+            bitmap->DeleteThis();
+        }
+    }
+    /// Writes every element's file; false with `failure` set at the first that cannot be written.
+    bool write(std::wstring& failure) const {
+        for (PBBitmap* output : mOutputs) {
+            if (!writeBitmapFile(output->bm, output->fileName.data(), failure)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    std::vector<PBBitmap*> mOutputs;
+};
 
 void fillRendParams(Interface* ip, RendParams& rp) {
     rp.width = ip->GetRendWidth();
@@ -89,6 +138,29 @@ bool writeBitmapFile(Bitmap* bitmap, const MCHAR* fileName, std::wstring& error)
     return true;
 }
 
+bool sceneHasLights(INode* root, const TimeValue t) {
+    for (int i = 0; root && i < root->NumberOfChildren(); ++i) {
+        INode* node = root->GetChildNode(i);
+        const ObjectState& state = node->EvalWorldState(t);
+        if ((state.obj && state.obj->SuperClassID() == LIGHT_CLASS_ID) || sceneHasLights(node, t)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void placeDefaultLights(const ViewParams& view, DefaultLight (&lights)[DEFAULT_LIGHT_COUNT]) {
+    const float distance = view.distance > 0.f ? view.distance : 100.f;
+    const Matrix3 viewToWorld = Inverse(view.affineTM);
+    const Point3 inView[DEFAULT_LIGHT_COUNT] = {Point3(-distance, distance, 0.f), Point3(distance, -distance, 0.f)};
+    for (int i = 0; i < DEFAULT_LIGHT_COUNT; ++i) {
+        lights[i].ls.color = Color(1.f, 1.f, 1.f);
+        lights[i].ls.intens = i == 0 ? 1.f : 0.5f;
+        lights[i].tm = Matrix3();
+        lights[i].tm.SetTrans(viewToWorld.PointTransform(inView[i]));
+    }
+}
+
 bool openRenderClose(Renderer* renderer, const RenderCall& call, const std::function<Bitmap*()>& bitmapFor,
                      std::wstring& failure) {
     if (!renderer) {
@@ -98,7 +170,8 @@ bool openRenderClose(Renderer* renderer, const RenderCall& call, const std::func
     const HWND hwnd = GetCOREInterface()->GetMAXHWnd();
     bool rendered = false;
     try {
-        if (!renderer->Open(call.scene, call.viewNode, &call.view, call.rp, hwnd, nullptr, 0, call.prog)) {
+        if (!renderer->Open(call.scene, call.viewNode, &call.view, call.rp, hwnd, call.defaultLights,
+                            call.numDefaultLights, call.prog)) {
             failure = L"The renderer could not start the render.";
         } else if (Bitmap* bitmap = bitmapFor(); !bitmap) {
             failure = L"No bitmap of the output size could be made.";
@@ -147,7 +220,17 @@ int quickRender(Renderer* renderer, TimeValue t, Bitmap* target, RendProgressCal
     frp.background = Color(background.x, background.y, background.z);
 
     Bitmap* bitmap = target;
-    const RenderCall call{ip->GetRootNode(), viewNode, view, rp, frp, t, prog};
+    const bool saving = ip->GetRendSaveFile() && *ip->GetRendFileName() &&
+                        !RendererHasRequirement(renderer, Renderer::kRequirement_DontSaveRenderOutput);
+    std::optional<ElementOutputs> elements;
+    if (saving) {
+        elements.emplace(rp.renderElementMgr, rp.width, rp.height);
+    }
+    DefaultLight lights[DEFAULT_LIGHT_COUNT];
+    placeDefaultLights(view, lights);
+    const bool lit = sceneHasLights(ip->GetRootNode(), t);
+    const RenderCall call{ip->GetRootNode(), viewNode, view, rp, frp, t, prog, lit ? nullptr : lights,
+                          lit ? 0 : DEFAULT_LIGHT_COUNT};
     bool rendered = openRenderClose(
         renderer, call,
         [&]() {
@@ -160,9 +243,8 @@ int quickRender(Renderer* renderer, TimeValue t, Bitmap* target, RendProgressCal
             return bitmap;
         },
         failure);
-    if (rendered && ip->GetRendSaveFile() && *ip->GetRendFileName() &&
-        !RendererHasRequirement(renderer, Renderer::kRequirement_DontSaveRenderOutput)) {
-        rendered = writeBitmapFile(bitmap, ip->GetRendFileName(), failure);
+    if (rendered && saving) {
+        rendered = writeBitmapFile(bitmap, ip->GetRendFileName(), failure) && elements->write(failure);
     }
     if (error) {
         *error = failure;

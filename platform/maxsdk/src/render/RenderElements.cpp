@@ -1,5 +1,7 @@
 #include "maxsdk/RenderElements.h"
 
+#include "maxsdk/ParamTypes.h"
+
 #include "maxsdk/INode.h"
 #include "maxsdk/Interface.h"
 
@@ -18,6 +20,10 @@ int MaxBakeElement::FindParamByName(const MCHAR* name) {
         }
     }
     return 0;
+}
+
+void MaxRenderElement::SetPBBitmap(PBBitmap*& bitmap) const {
+    const_cast<MaxRenderElement*>(this)->mPbBitmap = bitmap ? std::make_shared<PBBitmap>(*bitmap) : nullptr;
 }
 
 IRenderElementMgr::~IRenderElementMgr() {

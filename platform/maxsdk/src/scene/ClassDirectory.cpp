@@ -46,6 +46,11 @@ bool ClassDirectory::addClass(ClassDesc* cd, const int dllNumber) {
 }
 
 void ClassDirectory::removeClassesOf(const int dllNumber) {
+    for (const ClassEntry& entry : mEntries) {
+        if (auto* cd2 = entry.DllNumber() == dllNumber ? dynamic_cast<ClassDesc2*>(entry.CD()) : nullptr) {
+            cd2->releaseClassParamBlocks();
+        }
+    }
     std::erase_if(mEntries, [&](const ClassEntry& entry) { return entry.DllNumber() == dllNumber; });
 }
 

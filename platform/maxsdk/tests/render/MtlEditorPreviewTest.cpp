@@ -45,9 +45,11 @@ public:
 class PreviewRenderer : public Renderer {
 public:
     Class_ID ClassID() override { return Class_ID(0x7e5700c3, 1); }
-    int Open(INode* scene, INode* vnode, ViewParams* view, RendParams& rp, HWND, DefaultLight*, int,
+    int Open(INode* scene, INode* vnode, ViewParams* view, RendParams& rp, HWND, DefaultLight* lights, int lightCount,
              RendProgressCallback*) override {
         journal().push_back(L"Open");
+        keyLight = lightCount > 0 ? lights[0].tm.GetTrans() : Point3(0.f, 0.f, 0.f);
+        defaultLights = lightCount;
         inMtlEdit = rp.inMtlEdit;
         size = rp.width * 1000 + rp.height;
         children = scene && scene->IsRootNode() ? scene->NumberOfChildren() : -1;
@@ -94,6 +96,8 @@ public:
     Texmap* sampleMap = nullptr;
     float sampleExtent = 0.f;
     float viewDistance = 0.f;
+    Point3 keyLight;
+    int defaultLights = 0;
 };
 
 class MtlEditorPreview : public ::testing::Test {
@@ -139,6 +143,10 @@ TEST_F(MtlEditorPreview, RendersTheSlotsMaterialOnTheSampleSphereThroughTheMater
     EXPECT_EQ(renderer.sampleMtl, mtl);
     EXPECT_FLOAT_EQ(renderer.sampleExtent, 2.f * MaxStandIn::SAMPLE_SPHERE_RADIUS);
     EXPECT_GT(renderer.viewDistance, MaxStandIn::SAMPLE_SPHERE_RADIUS);
+    // The sample scene is lit by the default lights, placed as far from the view as the sphere is.
+    EXPECT_EQ(renderer.defaultLights, MaxStandIn::DEFAULT_LIGHT_COUNT);
+    const float d = renderer.viewDistance;
+    EXPECT_EQ(renderer.keyLight, Point3(-d, d, d));
 
     Bitmap* preview = MaxStandIn::sampleSlotPreview(5);
     ASSERT_NE(preview, nullptr);

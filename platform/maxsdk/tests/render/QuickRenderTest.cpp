@@ -1,5 +1,8 @@
 #include <maxsdk/BitmapManager.h>
+#include <maxsdk/INode.h>
 #include <maxsdk/Interface.h>
+#include <maxsdk/Light.h>
+#include <maxsdk/ParamTypes.h>
 #include <maxsdk/RenderElements.h>
 #include <maxsdk/RendererQuickRender.h>
 
@@ -20,9 +23,10 @@ namespace {
 class RecordingRenderer : public Renderer {
 public:
     Class_ID ClassID() override { return Class_ID(0x7e5700c1, 1); }
-    int Open(INode* scene, INode* vnode, ViewParams* viewPar, RendParams& rp, HWND, DefaultLight*, int,
-             RendProgressCallback* prog) override {
+    int Open(INode* scene, INode* vnode, ViewParams* viewPar, RendParams& rp, HWND, DefaultLight* lights,
+             int lightCount, RendProgressCallback* prog) override {
         calls.push_back(L"Open");
+        defaultLights.assign(lights, lights + lightCount);
         openScene = scene;
         openView = vnode;
         openHadView = viewPar != nullptr;
@@ -82,6 +86,7 @@ public:
     TimeValue renderTime = -1;
     Bitmap* target = nullptr;
     int regionWidth = 0;
+    std::vector<DefaultLight> defaultLights;
 };
 
 class QuickRender : public ::testing::Test {
@@ -313,6 +318,83 @@ TEST_F(QuickRender, outputFileThatCannotBeWrittenFailsTheRender) {
     DemandingRenderer saving;
     saving.requirements.mask = 1u << Renderer::kRequirement_DontSaveRenderOutput;
     EXPECT_EQ(MaxStandIn::quickRender(&saving, 0), 1);
+}
+
+TEST_F(QuickRender, aSceneWithoutLightsGetsTheDefaultLightsPlacedByTheView) {
+    INode* holder = ip->CreateObjectNode(nullptr);
+    ASSERT_EQ(MaxStandIn::quickRender(&renderer, 0), 1);
+    ASSERT_EQ(renderer.defaultLights.size(), size_t(MaxStandIn::DEFAULT_LIGHT_COUNT));
+    // The default view is the world's: the key light up and to the left, the fill down and to the right.
+    EXPECT_EQ(renderer.defaultLights[0].tm.GetTrans(), Point3(-100.f, 100.f, 0.f));
+    EXPECT_EQ(renderer.defaultLights[1].tm.GetTrans(), Point3(100.f, -100.f, 0.f));
+    EXPECT_EQ(renderer.defaultLights[0].ls.intens, 1.f);
+    EXPECT_EQ(renderer.defaultLights[1].ls.intens, 0.5f);
+    EXPECT_EQ(renderer.defaultLights[1].ls.color, Color(1.f, 1.f, 1.f));
+
+    // A light anywhere in the scene, also below another node, lights it instead.
+    INode* lamp = ip->CreateObjectNode(new StdLight(OMNI_LIGHT));
+    holder->AttachChild(lamp, FALSE);
+    ASSERT_EQ(MaxStandIn::quickRender(&renderer, 0), 1);
+    EXPECT_TRUE(renderer.defaultLights.empty());
+    ip->DeleteNode(lamp, FALSE);
+    ip->DeleteNode(holder, FALSE);
+}
+
+/// A render element whose file the host writes.
+class FileElement : public MaxRenderElement {
+public:
+    Class_ID ClassID() override { return Class_ID(0x7e5700c3, 1); }
+};
+
+TEST_F(QuickRender, enabledElementsWithAFileAreWrittenAfterTheFrame) {
+    CountingFormatDesc desc;
+    ip->GetDllDir().ClassDir().addClass(&desc);
+    CountingFormat::written().clear();
+    IRenderElementMgr* manager = GetCurRenderElementMgr();
+    struct Case {
+        const MCHAR* file;
+        BOOL enabled;
+    };
+    for (const Case c : {Case{L"out/frame_albedo.cnt", TRUE}, Case{L"out/frame_off.cnt", FALSE}, Case{nullptr, TRUE}}) {
+        auto* element = new FileElement();
+        element->SetEnabled(c.enabled);
+        if (c.file) {
+            PBBitmap named{MSTR(c.file)};
+            PBBitmap* value = &named;
+            element->SetPBBitmap(value);
+        }
+        manager->AddRenderElement(element);
+    }
+    // The renderer finds each file's bitmap, of the output size, while it renders.
+    struct ElementRenderer : RecordingRenderer {
+        int Render(TimeValue t, Bitmap* tobm, FrameRendParams& frp, HWND hwnd, RendProgressCallback* prog,
+                   ViewParams* view) override {
+            PBBitmap* output = nullptr;
+            GetCurRenderElementMgr()->GetRenderElement(0)->GetPBBitmap(output);
+            elementWidth = output && output->bm ? output->bm->Width() : 0;
+            return RecordingRenderer::Render(t, tobm, frp, hwnd, prog, view);
+        }
+        int elementWidth = 0;
+    } elementRenderer;
+    ip->SetRendSaveFile(TRUE);
+    ip->SetRendFileName(L"out/frame.cnt");
+    EXPECT_EQ(MaxStandIn::quickRender(&elementRenderer, 0), 1);
+    EXPECT_EQ(elementRenderer.elementWidth, 32);
+    const std::vector<std::wstring> written{L"out/frame.cnt -2000000 32", L"out/frame_albedo.cnt -2000000 32"};
+    EXPECT_EQ(CountingFormat::written(), written);
+    PBBitmap* output = nullptr;
+    manager->GetRenderElement(0)->GetPBBitmap(output);
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->bm, nullptr);
+
+    // Without saving there is nothing to write the elements for.
+    CountingFormat::written().clear();
+    ip->SetRendSaveFile(FALSE);
+    EXPECT_EQ(MaxStandIn::quickRender(&elementRenderer, 0), 1);
+    EXPECT_EQ(elementRenderer.elementWidth, 0);
+    EXPECT_TRUE(CountingFormat::written().empty());
+    manager->RemoveAllRenderElements();
+    ip->GetDllDir().ClassDir().removeClass(&desc);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "SceneTestClasses.h"
 
+#include <iparamb2.h>
 #include <maxsdk/DllDir.h>
 #include <maxsdk/Interface.h>
 
@@ -57,6 +58,40 @@ TEST(ClassDirectory, RefusesNullAndDuplicateIdsAndForgetsByFile) {
     EXPECT_EQ(classes[0]->CD(), &second);
     EXPECT_EQ(classes[1], nullptr);
     EXPECT_EQ(classes[-1], nullptr);
+}
+
+/// A class with a class-parameter block, one for all its objects, as a renderer's system settings are kept.
+class ClassParamsDesc : public ClassDesc2 {
+public:
+    ClassParamsDesc()
+        : block(1, L"classParams", 0, this, P_CLASS_PARAMS | P_AUTO_CONSTRUCT) {
+        block.AddParam(1, L"threads", TYPE_INT, 0, 0);
+        AddParamBlockDesc(&block);
+    }
+    int IsPublic() override { return TRUE; }
+    void* Create(BOOL) override { return nullptr; }
+    const MCHAR* ClassName() override { return L"Class Params"; }
+    SClass_ID SuperClassID() override { return Item::SUPER_CLASS; }
+    Class_ID ClassID() override { return Class_ID(0x5CE1, 9); }
+    const MCHAR* Category() override { return L"Scene tests"; }
+    ParamBlockDesc2 block;
+};
+
+TEST(ClassDirectory, ForgettingAFilesClassesDeletesTheirClassParameterBlocks) {
+    ClassParamsDesc desc;
+    ClassDirectory classes;
+    ASSERT_TRUE(classes.addClass(&desc, 0));
+    const long before = Animatable::LiveCount();
+    desc.MakeAutoParamBlocks(nullptr);
+    ASSERT_NE(desc.GetClassParamBlock(1), nullptr);
+    EXPECT_EQ(Animatable::LiveCount(), before + 1);
+    // Another file's classes leave it alone.
+    classes.removeClassesOf(1);
+    EXPECT_NE(desc.GetClassParamBlock(1), nullptr);
+    // The module stays mapped with its descriptor, which on Windows would have gone with the block.
+    classes.removeClassesOf(0);
+    EXPECT_EQ(desc.GetClassParamBlock(1), nullptr);
+    EXPECT_EQ(Animatable::LiveCount(), before);
 }
 
 TEST(ClassDirectory, CoreInterfaceCreatesRegisteredClasses) {

@@ -15,7 +15,9 @@
 #include <maxsdk/Mtl.h>
 #include <maxsdk/Notify.h>
 #include <maxsdk/PickMode.h>
+#include <maxsdk/RenderElements.h>
 #include <maxsdk/Renderer.h>
+#include <iparamb2.h>
 #include <maxsdk/StdMtls.h>
 #include <maxsdk/Texmap.h>
 #include <tulmar/thread/MainThread.h>
@@ -33,6 +35,8 @@ void report(const std::wstring& event) {
     const std::wstring text = L"Render: " + event;
     BroadcastNotification(HOST_TEST_EVENT, const_cast<wchar_t*>(text.c_str()));
 }
+
+void reportElements(RendParams& rp);
 
 int countNodes(INode* node) {
     int count = 0;
@@ -61,15 +65,26 @@ class PatternRenderer : public Renderer {
 public:
     Class_ID ClassID() override { return Class_ID(0x7E5700F1, 1); }
     void GetClassName(MSTR& name) override { name = MSTR(L"Pattern Renderer"); }
-    int Open(INode* scene, INode* vnode, ViewParams*, RendParams& rp, HWND, DefaultLight*, int,
+    int Open(INode* scene, INode* vnode, ViewParams*, RendParams& rp, HWND, DefaultLight*, const int defaultLights,
              RendProgressCallback* prog) override {
         mNodes = countNodes(scene);
         std::wstring sample;
         if (rp.inMtlEdit && vnode) {
             sample = L", material editor sample " + std::wstring(vnode->GetName()) + L" with " + sampleMaterial(vnode);
+        } else if (vnode) {
+            sample = L", view " + std::wstring(vnode->GetName());
+        }
+        if (!rp.inMtlEdit && rp.envMap) {
+            MSTR map;
+            rp.envMap->GetClassName(map);
+            sample += L", environment " + std::wstring(map.data());
+        }
+        if (!rp.inMtlEdit && defaultLights > 0) {
+            sample += L", " + std::to_wstring(defaultLights) + L" default lights";
         }
         report(L"open " + std::to_wstring(rp.width) + L"x" + std::to_wstring(rp.height) + L", " +
                std::to_wstring(mNodes) + L" nodes" + sample);
+        reportElements(rp);
         if (prog) {
             prog->SetTitle(L"Pattern");
         }
@@ -318,7 +333,64 @@ public:
 
 TestInterface testInterface;
 
-ClassDesc* const classes[] = {&rendererDesc, &imageDesc, &keeperDesc, &quitterDesc, &discDesc};
+/// A render element with a node list and a number, which reports them when the render begins.
+class ElementDesc : public ClassDesc2 {
+public:
+    ElementDesc()
+        : mBlock(0, L"elementParams", 0, this, P_AUTO_CONSTRUCT) {
+        mBlock.SetRefNo(0);
+        mBlock.AddParam(1, L"lights", TYPE_INODE_TAB, 0, 0);
+        mBlock.AddParam(2, L"depth", TYPE_FLOAT, 0, 0);
+        AddParamBlockDesc(&mBlock);
+    }
+    int IsPublic() override { return TRUE; }
+    void* Create(BOOL) override;
+    const MCHAR* ClassName() override { return L"Pattern Element"; }
+    SClass_ID SuperClassID() override { return RENDER_ELEMENT_CLASS_ID; }
+    Class_ID ClassID() override { return Class_ID(0x7E5700F1, 6); }
+    const MCHAR* Category() override { return L"Host tests"; }
+
+private:
+    ParamBlockDesc2 mBlock;
+};
+
+ElementDesc elementDesc;
+
+class PatternElement : public MaxRenderElement {
+public:
+    PatternElement() { elementDesc.MakeAutoParamBlocks(this); }
+    Class_ID ClassID() override { return elementDesc.ClassID(); }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return mBlock; }
+    void SetReference(int, RefTargetHandle target) override { mBlock = static_cast<IParamBlock2*>(target); }
+    int NumParamBlocks() override { return 1; }
+    IParamBlock2* GetParamBlock(int) override { return mBlock; }
+
+private:
+    IParamBlock2* mBlock = nullptr;
+};
+
+void* ElementDesc::Create(BOOL) {
+    return static_cast<IRenderElement*>(new PatternElement());
+}
+
+/// What the render elements hold, reported at the render's start.
+void reportElements(RendParams& rp) {
+    IRenderElementMgr* manager = rp.GetRenderElementMgr();
+    for (int i = 0; manager && i < manager->NumRenderElements(); ++i) {
+        IRenderElement* element = manager->GetRenderElement(i);
+        IParamBlock2* block = element->NumParamBlocks() > 0 ? element->GetParamBlock(0) : nullptr;
+        std::wstring lights;
+        for (int k = 0; block && k < block->Count(1); ++k) {
+            auto* light = dynamic_cast<INode*>(block->GetReferenceTarget(1, 0, k));
+            lights += std::wstring(k ? L"," : L"") + (light ? light->GetName() : L"none");
+        }
+        report(L"element " + std::wstring(element->ElementName()) + L" lights " + lights + L" depth " +
+               std::to_wstring(block ? int(block->GetFloat(2)) : 0));
+    }
+}
+
+ClassDesc* const classes[] = {&rendererDesc, &imageDesc, &keeperDesc, &quitterDesc, &discDesc, &elementDesc};
 
 } // namespace
 

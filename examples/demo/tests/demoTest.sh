@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The main job's checks, run by CTest:
+#   demoTest.sh render BUILD SOURCE WORK   renders the demo scene small through the stub-loaded plug-ins and compares
+#                                          the beauty with the reference image within a tolerance; the light-select
+#                                          layers together must give the direct light; the JPEG carries its Exif.
+#   demoTest.sh editor BUILD SOURCE WORK   renders the demo and opens it in the image editor on the display; a
+#                                          screenshot must differ from the empty editor's over a large part of the
+#                                          screen (skipped, code 77, without a display).
+set -euo pipefail
+mode=$1 build=$2 source=$3 work=$4
+scene=$source/examples/demo/scene.json
+reference=$source/examples/demo/tests/reference.exr
+render=$work/demo.vxr
+mkdir -p "$work"
+
+# The image's channels whose names start with a layer, as "name" lines.
+channels() { exrheader "$1" | sed -n 's/^ *\([^ ,]*\), [0-9]*-bit.*/\1/p'; }
+
+# Renders the demo at the size given (WIDTHxHEIGHT) into the work folder.
+render_demo() {
+    export VANTOR_3DSMAX_2015_LOAD_PATH="\"$build/plugins\" "
+    rm -f "$work"/demo*
+    "$build/bin/maxhost" --plugins "$build/plugins" --plugcfg-dir "$work/plugcfg" --scene "$scene" --quiet \
+        --render "$render" --size "$1" --save-frame "$work/demo.jpg" --save-format "Vantor JPEG Image Format"
+}
+
+case $mode in
+render)
+    render_demo 160x100
+    # The beauty against the reference: at most 1 % of the pixels may differ by more than 0.02.
+    oiiotool "$render" --ch R,G,B "$reference" --ch R,G,B --fail 0.02 --failpercent 1 --warn 0.02 --diff
+    # A non-trivial image, not one colour.
+    if oiiotool --stats "$render" | grep -q "Constant: Yes"; then
+        echo "the beauty is one colour" >&2
+        exit 1
+    fi
+    # Every element is in the layered file and in a file of its own.
+    for element in Albedo Normals ZDepth Direct; do
+        channels "$render" | grep -q "^$element\\." || { echo "no $element layer in $render" >&2; exit 1; }
+        [[ -s $work/demo_$element.vxr ]] || { echo "no file of its own for $element" >&2; exit 1; }
+    done
+    # The light-select layers add up to the beauty's direct light.
+    mapfile -t selects < <(channels "$render" | sed -n 's/^\(LightSelect[^.]*\)\.R$/\1/p')
+    if ((${#selects[@]})); then
+        sum=(oiiotool)
+        for layer in "${selects[@]}"; do
+            sum+=("$render" --ch "$layer.R,$layer.G,$layer.B" --chnames R,G,B)
+        done
+        for ((i = 1; i < ${#selects[@]}; ++i)); do sum+=(--add); done
+        "${sum[@]}" "$render" --ch Direct.R,Direct.G,Direct.B --chnames R,G,B --fail 0.001 --failpercent 0 --warn 0.001 --diff
+    fi
+    exiftool -s -s -s -ExifByteOrder "$work/demo.jpg" | grep -q . || { echo "no Exif block in demo.jpg" >&2; exit 1; }
+    ;;
+editor)
+    if [[ -z ${DISPLAY:-} ]]; then
+        echo "no display"
+        exit 77
+    fi
+    render_demo 640x400
+    # The screen with the editor empty, then with the render open: the render must change a large part of it.
+    shoot() {
+        "$build/bin/VantorImageEditor.Gui_Release" "$@" &
+        local editor=$!
+        for ((i = 0; i < 100; ++i)); do
+            xdotool search --onlyvisible --pid "$editor" >/dev/null 2>&1 && break
+            sleep 0.2
+        done
+        sleep 3
+        import -window root "$work/$name.png"
+        kill "$editor"
+        wait "$editor" 2>/dev/null || true
+    }
+    name=empty shoot
+    name=editor shoot "$render"
+    changed=$(compare -metric AE "$work/empty.png" "$work/editor.png" null: 2>&1 || true)
+    echo "the render changed $changed pixels of the screen"
+    ((${changed%% *} > 50000))
+    ;;
+*)
+    echo "demoTest.sh: unknown mode \"$mode\"" >&2
+    exit 2
+    ;;
+esac
