@@ -137,6 +137,11 @@ TEST_F(RaySwitcherMapTest, AnEntryWithItsMapOffGivesItsColourAndMeanMono) {
 }
 
 TEST_F(RaySwitcherMapTest, KindsOutsideZeroToThreeWrapRound) {
+    // The settable context only takes kinds 0 to 3; a core may report any byte.
+    struct CoreContext final : SettableShadeContext {
+        u8 rayKind() const override { return 6; }
+    };
+    EXPECT_EQ(RaySwitcherMap::kindAt(CoreContext()), 2);
     EXPECT_EQ(RaySwitcherMap::wrapKind(6), 2);
     EXPECT_EQ(RaySwitcherMap::wrapKind(-1), 3);
     EXPECT_EQ(RaySwitcherMap::wrapKind(-4), 0);
