@@ -64,12 +64,20 @@ TEST(RaySwitchTexTest, OnlyTheReflectEntrysMapShowsOnReflections) {
     }
 }
 
-TEST(RaySwitchTexTest, TheViewportPrefersTheDirectMap) {
+TEST(RaySwitchTexTest, TheViewportPrefersTheDirectMapThenGiReflectAndRefract) {
     NewMap<RaySwitchTex> tex(raySwitchTexClassDesc());
-    auto* const direct = new TexmapTest::GreyMap();
-    tex.block()->SetValue(GI_TEXMAP, 0, static_cast<Texmap*>(new TexmapTest::GreyMap()));
-    tex.block()->SetValue(DIRECT_TEXMAP, 0, static_cast<Texmap*>(direct));
-    EXPECT_EQ(tex->displayTexmap(), direct);
+    const ParamID order[] = {DIRECT_TEXMAP, GI_TEXMAP, REFLECT_TEXMAP, REFRACT_TEXMAP};
+    std::vector<Texmap*> maps;
+    for (const ParamID id : order) {
+        maps.push_back(new TexmapTest::GreyMap());
+        tex.block()->SetValue(id, 0, maps.back());
+    }
+    // Taking away the shown map each time shows the next one in the order.
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(tex->displayTexmap(), maps[i]) << i;
+        tex.block()->SetValue(order[i], 0, static_cast<Texmap*>(nullptr));
+    }
+    EXPECT_EQ(tex->displayTexmap(), nullptr);
 }
 
 class RaySwitcherMapTest : public testing::Test {
