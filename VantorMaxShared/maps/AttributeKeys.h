@@ -12,8 +12,19 @@ namespace Tulmar::Vantor {
 /// The writers of the scene export and the readers in the maps only agree on the key texts and this hash.
 u64 hashAttributeKey(std::string_view bytes);
 /// The same hash continued over `bytes` from the state `state` that hashing a key's first part left: the hash of a
-/// key whose constant start was hashed once beforehand.
-u64 continueAttributeKeyHash(u64 state, std::string_view bytes);
+/// key whose constant start was hashed once beforehand. Inline, since maps hash a key at every shading point.
+inline u64 continueAttributeKeyHash(const u64 state, const std::string_view bytes) {
+    u64 h = state;
+    for (const char byte : bytes) {
+        const u64 c = u64(static_cast<unsigned char>(byte));
+        h ^= (c << 32) | c;
+        h *= 0x100000001b3ull;
+        h ^= h >> 12;
+        h ^= h << 25;
+        h ^= h >> 27;
+    }
+    return h;
+}
 
 /// A key text as writers and readers build it: its ASCII form, with "_" in place of every character outside ASCII,
 /// so that a user-property name with an accent is found under the same hash on both sides.

@@ -31,7 +31,18 @@ PreparedColorOrMap unpreparedRecord() {
 
 [[maybe_unused]] const bool REGISTERED = [] {
     Entity::registerClass<RaySwitcherMap>();
-    DataObjects::addDelayedGroupRegistration<RaySwitcherMap::RaySwitcherMapData>();
+    // The ray kinds travel by name in saved render-core scenes, so their names are known before the group.
+    DataObjects::TypeDatabase::instance().addDelayedRegistrationCallback(
+        typeid(RaySwitcherMap::RaySwitcherMapData),
+        [] {
+            using K = RaySwitcherMap::RayKind;
+            DataObjects::autoRegisterExtendedEnum<K>({{u"normal", K::NORMAL},
+                                                      {u"reflected", K::REFLECTED},
+                                                      {u"refracted", K::REFRACTED},
+                                                      {u"direct", K::DIRECT}});
+            return DataObjects::registerNativeGroup<RaySwitcherMap::RaySwitcherMapData>();
+        },
+        DataObjects::RegistrationKind::GROUP_TYPE);
     return true;
 }();
 

@@ -5,6 +5,7 @@
 #include "VantorMax/parsers/EnvironmentExport.h"
 #include "VantorMaxShared/maps/RaySwitcherMap.h"
 
+#include "tulmar/data/TypeDatabase.h"
 #include "vantor/scene/SettableShadeContext.h"
 
 #include <atomic>
@@ -116,6 +117,20 @@ TEST(RaySwitcherMapTest, ASharedMapIsPreparedOnceWhateverManySwitchersPrepareAtO
 TEST(RaySwitcherMapTest, TheClassIsRegisteredWithTheEntities) {
     const EntityHolder<Entity> made = Entity::create(Entity::registerClass<RaySwitcherMap>());
     EXPECT_NE(dynamic_cast<RaySwitcherMap*>(made.pointer().get()), nullptr);
+}
+
+TEST(RaySwitcherMapTest, TheGroupBringsTheRayKindsByName) {
+    auto& types = DataObjects::TypeDatabase::instance();
+    ASSERT_NE(types.lookupNativeGroupDefinition(typeid(RaySwitcherMap::RaySwitcherMapData)), nullptr);
+    const DataObjects::ExtendedEnumDefinition* kinds = types.lookupExtendedEnum(typeid(RaySwitcherMap::RayKind));
+    ASSERT_NE(kinds, nullptr);
+    EXPECT_EQ(kinds->storageBytes(), 1);
+    const String names[] = {u"normal", u"reflected", u"refracted", u"direct"};
+    ASSERT_EQ(kinds->items().size(), 4);
+    for (i32 kind = 0; kind < 4; ++kind) {
+        EXPECT_EQ(kinds->nameOf(kind), names[kind]);
+        EXPECT_EQ(kinds->valueOf(names[kind]), kind);
+    }
 }
 
 class EnvironmentExportTest : public ParserFixture {

@@ -64,12 +64,20 @@ TEST(RaySwitchTexTest, OnlyTheReflectEntrysMapShowsOnReflections) {
     }
 }
 
-TEST(RaySwitchTexTest, TheViewportPrefersTheDirectMap) {
+TEST(RaySwitchTexTest, TheViewportPrefersTheDirectMapThenGiReflectAndRefract) {
     NewMap<RaySwitchTex> tex(raySwitchTexClassDesc());
-    auto* const direct = new TexmapTest::GreyMap();
-    tex.block()->SetValue(GI_TEXMAP, 0, static_cast<Texmap*>(new TexmapTest::GreyMap()));
-    tex.block()->SetValue(DIRECT_TEXMAP, 0, static_cast<Texmap*>(direct));
-    EXPECT_EQ(tex->displayTexmap(), direct);
+    const ParamID order[] = {DIRECT_TEXMAP, GI_TEXMAP, REFLECT_TEXMAP, REFRACT_TEXMAP};
+    std::vector<Texmap*> maps;
+    for (const ParamID id : order) {
+        maps.push_back(new TexmapTest::GreyMap());
+        tex.block()->SetValue(id, 0, maps.back());
+    }
+    // Taking away the shown map each time shows the next one in the order.
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(tex->displayTexmap(), maps[i]) << i;
+        tex.block()->SetValue(order[i], 0, static_cast<Texmap*>(nullptr));
+    }
+    EXPECT_EQ(tex->displayTexmap(), nullptr);
 }
 
 class RaySwitcherMapTest : public testing::Test {
@@ -137,6 +145,11 @@ TEST_F(RaySwitcherMapTest, AnEntryWithItsMapOffGivesItsColourAndMeanMono) {
 }
 
 TEST_F(RaySwitcherMapTest, KindsOutsideZeroToThreeWrapRound) {
+    // The settable context only takes kinds 0 to 3; a core may report any byte.
+    struct CoreContext final : SettableShadeContext {
+        u8 rayKind() const override { return 6; }
+    };
+    EXPECT_EQ(RaySwitcherMap::kindAt(CoreContext()), 2);
     EXPECT_EQ(RaySwitcherMap::wrapKind(6), 2);
     EXPECT_EQ(RaySwitcherMap::wrapKind(-1), 3);
     EXPECT_EQ(RaySwitcherMap::wrapKind(-4), 0);

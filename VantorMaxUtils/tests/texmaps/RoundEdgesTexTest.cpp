@@ -115,6 +115,8 @@ TEST_F(RoundEdgesTexTest, FastModeDisablesThePreciseControlsButTheMapKeepsTheSto
         EXPECT_TRUE(rollout.enabled(id)) << id;
     }
     EXPECT_EQ(std::wstring(rollout.buttonText(6888).data()), L"0 objects excluded...");
+    ASSERT_TRUE(MaxStandIn::clickButton(rollout.item(6889)));
+    ASSERT_NE(MaxStandIn::currentPickMode(), nullptr);
     tex.block()->SetValue(ALGORITHM, 0, 1);
     INode* listed[] = {node()};
     tex.block()->Append(EXCLUDE_LIST, 1, listed);
@@ -122,6 +124,7 @@ TEST_F(RoundEdgesTexTest, FastModeDisablesThePreciseControlsButTheMapKeepsTheSto
     for (const int id : {6884, 6885, 6887, 6881, 6882, 6886, 6888, 6889}) {
         EXPECT_FALSE(rollout.enabled(id)) << id;
     }
+    EXPECT_EQ(MaxStandIn::currentPickMode(), nullptr) << "Fast ends picking";
     EXPECT_EQ(std::wstring(rollout.buttonText(6888).data()), L"1 object excluded...");
     tex.block()->SetValue(INCLUDE_MOD, 0, 1);
     tex.block()->SetValue(MAP_ON_ADDITIONAL, 0, 0);
