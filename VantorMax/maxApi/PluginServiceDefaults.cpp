@@ -11,10 +11,6 @@
 
 namespace Tulmar::Vantor {
 
-VANTOR_PENDING void registerOfficialToolbar() {}
-
-VANTOR_PENDING void unregisterToolbarCallbacks() {}
-
 VANTOR_PENDING String describeAnimatable(Animatable*) {
     return {};
 }

@@ -4,6 +4,7 @@
 #include "VantorMax/core/PluginServices.h"
 #include "VantorMax/maxApi/VantorMax.h"
 #include "VantorMax/maxApi/VantorMaxClassDesc.h"
+#include "VantorMax/tools/RendererActions.h"
 
 #include "VantorMaxShared/MtlFilter.h"
 
@@ -19,6 +20,10 @@ VantorClassDesc::VantorClassDesc() {
                                                       L"IMtlRender_Compability_Renderer", 0, this, 0);
 }
 
+VantorClassDesc::~VantorClassDesc() {
+    delete mActionTable;
+}
+
 void* VantorClassDesc::Create(BOOL) {
     return new VantorMax();
 }
@@ -31,6 +36,13 @@ HINSTANCE VantorClassDesc::HInstance() {
 bool VantorClassDesc::IsCompatibleWithMtlBase(ClassDesc& mtlBaseClassDesc) {
     const DWORD category = mtlBaseClassDesc.SuperClassID() == MATERIAL_CLASS_ID ? MATERIAL_CATEGORY : MAP_CATEGORY;
     return vantorMtlFilter().includeImpl(mtlBaseClassDesc, category);
+}
+
+ActionTable* VantorClassDesc::GetActionTable(int) {
+    if (mActionTable == nullptr) {
+        mActionTable = buildActionTable();
+    }
+    return mActionTable;
 }
 
 ClassDesc2* vantorMaxClassDesc() {
