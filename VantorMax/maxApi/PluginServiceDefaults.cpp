@@ -11,8 +11,4 @@
 
 namespace Tulmar::Vantor {
 
-VANTOR_PENDING String describeAnimatable(Animatable*) {
-    return {};
-}
-
 } // namespace Tulmar::Vantor

@@ -21,7 +21,7 @@ VantorClassDesc::VantorClassDesc() {
 }
 
 VantorClassDesc::~VantorClassDesc() {
-    delete mActionTable;
+    releaseActionTable();
 }
 
 void* VantorClassDesc::Create(BOOL) {
@@ -45,9 +45,24 @@ ActionTable* VantorClassDesc::GetActionTable(int) {
     return mActionTable;
 }
 
-ClassDesc2* vantorMaxClassDesc() {
+void VantorClassDesc::releaseActionTable() {
+    delete mActionTable;
+    mActionTable = nullptr;
+}
+
+namespace {
+VantorClassDesc& descriptor() {
     static VantorClassDesc descriptor;
-    return &descriptor;
+    return descriptor;
+}
+} // namespace
+
+ClassDesc2* vantorMaxClassDesc() {
+    return &descriptor();
+}
+
+void releaseRendererActionTable() {
+    descriptor().releaseActionTable();
 }
 
 ClassDesc* vantorRendererClassDesc() {

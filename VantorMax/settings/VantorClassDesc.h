@@ -29,6 +29,7 @@ public:
     int NumActionTables() override { return 1; }
     /// The action table "Vantor Renderer", built on the first request and kept for the descriptor's lifetime.
     ActionTable* GetActionTable(int index) override;
+    void releaseActionTable();
 
 private:
     ActionTable* mActionTable = nullptr;

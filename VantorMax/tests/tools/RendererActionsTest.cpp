@@ -231,5 +231,47 @@ TEST_F(RendererActionsTest, TheCameraIsCreatedOnlyFromAPerspectiveView) {
     EXPECT_TRUE(theHold.UndoLabels().empty());
 }
 
+/// The scene-objects plug-in's camera class, as far as creating a camera from a view needs it.
+class ProductCameraDouble final : public GenCamera {
+public:
+    Class_ID ClassID() override { return Class_ID(0xa5843284, 0x654834cc); }
+};
+
+class ProductCameraDesc final : public ClassDesc {
+public:
+    int IsPublic() override { return TRUE; }
+    void* Create(BOOL) override { return new ProductCameraDouble(); }
+    const MCHAR* ClassName() override { return L"VantorCam"; }
+    SClass_ID SuperClassID() override { return CAMERA_CLASS_ID; }
+    Class_ID ClassID() override { return Class_ID(0xa5843284, 0x654834cc); }
+    const MCHAR* Category() override { return L"Vantor"; }
+};
+
+TEST_F(RendererActionsTest, APerspectiveViewGivesASelectedCameraInOneUndoStep) {
+    static ProductCameraDesc cameraClass;
+    ClassDirectory& classes = GetCOREInterface()->GetDllDir().ClassDir();
+    classes.addClass(&cameraClass);
+    Matrix3 viewTm;
+    viewTm.SetTrans(Point3(0, 0, -250));
+    MaxStandIn::activeView().setView(viewTm, 1.f, 640, 480);
+    MaxStandIn::activeView().setProjection(true, 0.9f, 250.f);
+    theHold.Reset();
+    execute(11);
+    classes.removeClass(&cameraClass);
+    EXPECT_THAT(shownTexts(), IsEmpty());
+    INode* const node = MaxStandIn::activeView().GetViewCamera();
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(GetCOREInterface()->GetSelNodeCount(), 1);
+    EXPECT_EQ(GetCOREInterface()->GetSelNode(0), node);
+    auto* const camera = dynamic_cast<ProductCameraDouble*>(node->GetObjectRef());
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FLOAT_EQ(camera->GetFOV(0), 0.9f);
+    EXPECT_FLOAT_EQ(camera->GetTDist(0), 250.f);
+    EXPECT_FLOAT_EQ(node->GetNodeTM(0).GetTrans().z, 250.f);
+    ASSERT_EQ(theHold.UndoLabels().size(), 1u);
+    EXPECT_EQ(std::wstring(theHold.UndoLabels()[0]), L"Create VantorCam");
+    MaxStandIn::activeView().SetViewCamera(nullptr);
+}
+
 } // namespace
 } // namespace Tulmar::Vantor
