@@ -231,6 +231,44 @@ TEST_F(RendererActionsTest, TheCameraIsCreatedOnlyFromAPerspectiveView) {
     EXPECT_TRUE(theHold.UndoLabels().empty());
 }
 
+/// The scene-objects plug-in's class with its material library interface, recording what it is asked.
+class MaterialLibraryClassDouble final : public ClassDesc {
+public:
+    int IsPublic() override { return FALSE; }
+    void* Create(BOOL) override { return nullptr; }
+    const MCHAR* ClassName() override { return L"VantorMaterialLibrary"; }
+    SClass_ID SuperClassID() override { return 0x10E0; }
+    Class_ID ClassID() override { return Class_ID(0x552E486E, 0x23A5460A); }
+    const MCHAR* Category() override { return L"Vantor"; }
+};
+
+class MaterialLibraryFpDouble final : public FPStaticInterface {
+public:
+    explicit MaterialLibraryFpDouble(ClassDesc& owner)
+        : FPStaticInterface(Interface_ID(0x057A44DE, 0x62CE5EE5), L"MaterialLibraryFp", 0, &owner, 0) {
+        AppendFunction(1, L"showBrowserIfPossible", 0, TYPE_INT).AddParam(L"show", 0, TYPE_BOOL);
+    }
+    FPStatus _dispatch_fn(const FunctionID fid, TimeValue, FPValue& result, FPParams* p) override {
+        calls.push_back({fid, p->params[0].i});
+        result.Load(TYPE_INT, 0);
+        return FPS_OK;
+    }
+    std::vector<std::pair<FunctionID, int>> calls;
+};
+
+TEST_F(RendererActionsTest, TheMaterialLibraryBrowserIsShownThroughItsInterface) {
+    MaterialLibraryClassDouble libraryClass;
+    ClassDirectory& classes = GetCOREInterface()->GetDllDir().ClassDir();
+    classes.addClass(&libraryClass);
+    {
+        MaterialLibraryFpDouble library(libraryClass);
+        EXPECT_TRUE(execute(8));
+        EXPECT_THAT(library.calls, ElementsAre(std::make_pair(FunctionID(1), TRUE)));
+    }
+    classes.removeClass(&libraryClass);
+    EXPECT_THAT(shownTexts(), IsEmpty());
+}
+
 /// The scene-objects plug-in's camera class, as far as creating a camera from a view needs it.
 class ProductCameraDouble final : public GenCamera {
 public:
