@@ -11,12 +11,4 @@
 
 namespace Tulmar::Vantor {
 
-VANTOR_PENDING void registerOfficialToolbar() {}
-
-VANTOR_PENDING void unregisterToolbarCallbacks() {}
-
-VANTOR_PENDING String describeAnimatable(Animatable*) {
-    return {};
-}
-
 } // namespace Tulmar::Vantor

@@ -6,6 +6,7 @@
 #include "VantorMax/core/SystemSettingsFile.h"
 #include "VantorMax/maxApi/MaxApplicationContext.h"
 #include "VantorMax/maxApi/SceneObjectFilters.h"
+#include "VantorMax/maxApi/VantorMaxClassDesc.h"
 
 #include "strewcore/Scatter.h"
 #include "tulmar/core/Exception.h"
@@ -144,6 +145,7 @@ int rendererLibShutdown() {
     }
     gInitialized = false;
     shutDownStarted();
+    releaseRendererActionTable();
     CoUninitialize();
     return TRUE;
 }

@@ -8,4 +8,8 @@ namespace Tulmar::Vantor {
 /// renderer's MAXScript interfaces are listed with it.
 ClassDesc2* vantorMaxClassDesc();
 
+/// Frees the renderer's action table at library shutdown, with its notifications (3ds Max has unregistered the table
+/// by then); a later request builds it again.
+void releaseRendererActionTable();
+
 } // namespace Tulmar::Vantor

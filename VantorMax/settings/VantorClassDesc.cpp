@@ -4,6 +4,7 @@
 #include "VantorMax/core/PluginServices.h"
 #include "VantorMax/maxApi/VantorMax.h"
 #include "VantorMax/maxApi/VantorMaxClassDesc.h"
+#include "VantorMax/tools/RendererActions.h"
 
 #include "VantorMaxShared/MtlFilter.h"
 
@@ -17,6 +18,10 @@ constexpr DWORD MAP_CATEGORY = 2;
 VantorClassDesc::VantorClassDesc() {
     IMtlRender_Compatibility_Renderer::LoadDescriptor(MTL_RENDER_COMPATIBILITY_RENDERER_ID,
                                                       L"IMtlRender_Compability_Renderer", 0, this, 0);
+}
+
+VantorClassDesc::~VantorClassDesc() {
+    releaseActionTable();
 }
 
 void* VantorClassDesc::Create(BOOL) {
@@ -33,9 +38,31 @@ bool VantorClassDesc::IsCompatibleWithMtlBase(ClassDesc& mtlBaseClassDesc) {
     return vantorMtlFilter().includeImpl(mtlBaseClassDesc, category);
 }
 
-ClassDesc2* vantorMaxClassDesc() {
+ActionTable* VantorClassDesc::GetActionTable(int) {
+    if (mActionTable == nullptr) {
+        mActionTable = buildActionTable();
+    }
+    return mActionTable;
+}
+
+void VantorClassDesc::releaseActionTable() {
+    delete mActionTable;
+    mActionTable = nullptr;
+}
+
+namespace {
+VantorClassDesc& descriptor() {
     static VantorClassDesc descriptor;
-    return &descriptor;
+    return descriptor;
+}
+} // namespace
+
+ClassDesc2* vantorMaxClassDesc() {
+    return &descriptor();
+}
+
+void releaseRendererActionTable() {
+    descriptor().releaseActionTable();
 }
 
 ClassDesc* vantorRendererClassDesc() {

@@ -10,6 +10,8 @@ class VantorClassDesc final : public ClassDesc2Common, public IMtlRender_Compati
 public:
     /// Publishes the compatibility interface as "IMtlRender_Compability_Renderer".
     VantorClassDesc();
+    /// Frees the action table (which unregisters itself).
+    ~VantorClassDesc() override;
 
     int IsPublic() override { return TRUE; }
     void* Create(BOOL loading) override;
@@ -23,6 +25,14 @@ public:
     using ClassDesc2Common::GetInterface;
     /// Through the material-browser filter: category 1 for materials, 2 for everything else.
     bool IsCompatibleWithMtlBase(ClassDesc& mtlBaseClassDesc) override;
+
+    int NumActionTables() override { return 1; }
+    /// The action table "Vantor Renderer", built on the first request and kept for the descriptor's lifetime.
+    ActionTable* GetActionTable(int index) override;
+    void releaseActionTable();
+
+private:
+    ActionTable* mActionTable = nullptr;
 };
 
 /// The interface id under which the renderer publishes its material compatibility.

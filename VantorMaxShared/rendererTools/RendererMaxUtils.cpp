@@ -261,4 +261,31 @@ void runStartObjectCreation(const String& className) {
     ExecuteMAXScriptScript(script.c_str(), FALSE, nullptr);
 }
 
+INode* createCameraFromView(ViewExp& view, const TimeValue t) {
+    static const Class_ID PRODUCT_CAMERA_CLASS_ID(0xa5843284, 0x654834cc);
+    Matrix3 viewTm;
+    view.GetAffineTM(viewTm);
+    Interface* const core = GetCOREInterface();
+    auto* const camera = static_cast<CameraObject*>(core->CreateInstance(CAMERA_CLASS_ID, PRODUCT_CAMERA_CLASS_ID));
+    if (camera == nullptr) {
+        throw Exception(u"The VantorCam class is not available.");
+    }
+    camera->SetFOV(t, view.GetFOV());
+    camera->SetTDist(t, view.GetFocalDist());
+    INode* const node = core->CreateObjectNode(camera);
+    Matrix3 cameraTm = viewTm.Inverse();
+    node->SetNodeTM(t, cameraTm);
+    view.SetViewCamera(node);
+    return node;
+}
+
+MaxIcon* loadActionIcon(const String& fileName) {
+    auto* icon = new MaxBmpFileIcon(fileName.toWide().c_str(), 1);
+    if (icon->GetNumImages() > 0) {
+        return icon;
+    }
+    delete icon;
+    return nullptr;
+}
+
 } // namespace Tulmar::Vantor

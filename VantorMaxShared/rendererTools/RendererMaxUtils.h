@@ -82,4 +82,12 @@ String scriptFailureMessage(const Io::Path& path, const String& detail);
 /// Starts the interactive creation of an object of the MAXScript class `className`.
 void runStartObjectCreation(const String& className);
 
+/// A product camera looking as `view` does at `t` (field of view, focal distance as target distance, the inverted view
+/// transform); the view then looks through it. The caller holds the undo record.
+INode* createCameraFromView(ViewExp& view, TimeValue t);
+
+// Action tables.
+/// The icon of image index 1 of the icon file `fileName`; null when the file has no images.
+MaxIcon* loadActionIcon(const String& fileName);
+
 } // namespace Tulmar::Vantor
