@@ -1,6 +1,7 @@
 #include "VantorMaxUtils/FractalObject/FractalObject.h"
 
 #include "VantorMaxShared/MeshHelpers.h"
+#include "VantorMaxUtils/Common/LocalBoxBounds.h"
 #include "VantorMaxUtils/FractalObject/FractalCreateCallback.h"
 #include "VantorMaxUtils/FractalObject/FractalObjectPbDesc.h"
 
@@ -90,16 +91,11 @@ void FractalObject::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box) {
 }
 
 void FractalObject::GetWorldBoundBox(const TimeValue t, INode* node, ViewExp* vpt, Box3& box) {
-    Box3 local;
-    GetLocalBoundBox(t, node, vpt, local);
-    box = node != nullptr ? local * node->GetObjectTM(t) : local;
+    worldBoxFromLocal(*this, t, node, vpt, box);
 }
 
 void FractalObject::GetDeformBBox(const TimeValue t, Box3& box, Matrix3* tm, BOOL) {
-    GetLocalBoundBox(t, nullptr, nullptr, box);
-    if (tm != nullptr) {
-        box = box * *tm;
-    }
+    deformBoxFromLocal(*this, t, box, tm);
 }
 
 ::Mesh* FractalObject::GetRenderMesh(TimeValue, INode*, View&, BOOL& needDelete) {
