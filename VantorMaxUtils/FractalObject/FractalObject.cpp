@@ -1,15 +1,22 @@
 #include "VantorMaxUtils/FractalObject/FractalObject.h"
 
 #include "VantorMaxShared/MeshHelpers.h"
+#include "VantorMaxShared/RandomState.h"
 #include "VantorMaxUtils/Common/LocalBoxBounds.h"
 #include "VantorMaxUtils/FractalObject/FractalCreateCallback.h"
 #include "VantorMaxUtils/FractalObject/FractalObjectPbDesc.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace Tulmar::Vantor {
 
 namespace {
+
+constexpr i32 PREVIEW_POINT_CLOUD = 2;
+constexpr u32 POINT_CLOUD_SEED = 123456789;
+constexpr i32 POINTS_PER_COUNT = 1000;
 
 FractalCreateCallback& createCallback() {
     static FractalCreateCallback callback;
@@ -75,11 +82,50 @@ i32 FractalObject::previewType(const TimeValue t) const {
     return type >= 0 && type <= 2 ? type : 0;
 }
 
+void FractalObject::updatePointCloud(const TimeValue t) {
+    if (previewType(t) != PREVIEW_POINT_CLOUD) {
+        return;
+    }
+    const i32 count = pblock->GetInt(FR_POINT_PREVIZ_COUNT, t) * POINTS_PER_COUNT;
+    VolumeFractalObjectConfig fresh;
+    Interval valid = FOREVER;
+    fillVolumeConfig(fresh, t, nullptr, valid);
+    if (fresh == cachedConfig && count == cachedPointCount && !configDirty) {
+        return;
+    }
+    configDirty = false;
+    cachedPointCount = count;
+    cachedConfig = fresh;
+    // A fixed seed: an unchanged configuration gives the same points.
+    u64 state = randomStateFromSeed(POINT_CLOUD_SEED);
+    const auto draw = [&state] { return unitFloatFromBits(nextRandom(state), 9); };
+    std::vector<Pos> hits;
+    for (i32 i = 0; i < count; ++i) {
+        const f32 phi = draw() * 6.2831855f;
+        const f32 z = 1.f - 2.f * draw();
+        const f32 rho = std::sqrt(std::max(0.f, 1.f - z * z));
+        const Dir p(rho * std::cos(phi), rho * std::sin(phi), z);
+        // From the sphere of radius 2 around the object towards its centre.
+        const ShadingRay ray{Pos() + p * 2.f, -p};
+        if (const Optional<VolumeFractalObjectConfig::Hit> hit = fresh.intersect(0.5f, ray)) {
+            hits.push_back(hit->position);
+        }
+    }
+    pointCloudMesh.setNumVerts(int(hits.size()));
+    for (size_t i = 0; i < hits.size(); ++i) {
+        pointCloudMesh.setVert(int(i), Point3(hits[i].x, hits[i].y, hits[i].z));
+    }
+}
+
 BOOL FractalObject::PolygonCount(const TimeValue t, int& faces, int& vertices) {
     switch (previewType(t)) {
     case 0:
         faces = sphereMesh.getNumFaces();
         vertices = sphereMesh.getNumVerts();
+        return TRUE;
+    case PREVIEW_POINT_CLOUD:
+        faces = 0;
+        vertices = pointCloudMesh.getNumVerts();
         return TRUE;
     default:
         return FALSE;

@@ -71,6 +71,9 @@ public:
     /// "previzType" at `t`; a stored value outside 0..2 reads as 0 ("Sphere only").
     i32 previewType(TimeValue t) const;
     const ::Mesh& sphere() const { return sphereMesh; }
+    const ::Mesh& pointCloud() const { return pointCloudMesh; }
+    /// In point-cloud mode, rebuilds the cloud unless its configuration, point count and block are unchanged.
+    void updatePointCloud(TimeValue t);
     bool isConfigDirty() const { return configDirty; }
 
     /// The renderer's entry: fills `config` from the block at `t` and narrows `valid` to the validity of every
@@ -81,6 +84,11 @@ public:
 
 private:
     ::Mesh sphereMesh;
+    /// The configuration `pointCloudMesh` was built from.
+    VolumeFractalObjectConfig cachedConfig;
+    /// The hits of the point-cloud rays, as vertices without faces.
+    ::Mesh pointCloudMesh;
+    i32 cachedPointCount = 0;
     bool configDirty = false;
 };
 

@@ -118,6 +118,36 @@ TEST_F(FractalObjectTest, AnswersTheViewportWithTheUnitSphere) {
     EXPECT_EQ(mFractal->Eval(0).obj, mFractal);
 }
 
+TEST_F(FractalObjectTest, ThePointCloudHoldsTheHitsOfEveryRayAndIsBuiltOnlyInItsMode) {
+    mFractal->updatePointCloud(0);
+    EXPECT_EQ(mFractal->pointCloud().getNumVerts(), 0) << "sphere mode builds nothing";
+    block()->SetValue(FR_PREVIZ_TYPE, 0, 2);
+    mFractal->updatePointCloud(0);
+    const ::Mesh& cloud = mFractal->pointCloud();
+    ASSERT_EQ(cloud.getNumVerts(), 1000);
+    int octants[8] = {};
+    for (int i = 0; i < cloud.getNumVerts(); ++i) {
+        const Point3 p = cloud.verts[i];
+        EXPECT_NEAR(Length(p), 1.f, 1e-5f);
+        ++octants[(p.x > 0.f ? 1 : 0) + (p.y > 0.f ? 2 : 0) + (p.z > 0.f ? 4 : 0)];
+    }
+    for (const int inOctant : octants) {
+        EXPECT_GE(inOctant, 75);
+        EXPECT_LE(inOctant, 175);
+    }
+    int faces = -1;
+    int vertices = -1;
+    EXPECT_TRUE(mFractal->PolygonCount(0, faces, vertices));
+    EXPECT_EQ(faces, 0);
+    EXPECT_EQ(vertices, 1000);
+    const Point3 first = cloud.verts[0];
+    block()->SetValue(FR_POINT_PREVIZ_COUNT, 0, 2);
+    mFractal->updatePointCloud(0);
+    ASSERT_EQ(mFractal->pointCloud().getNumVerts(), 2000) << "a new count rebuilds";
+    EXPECT_EQ(mFractal->pointCloud().verts[0], first) << "the fixed seed gives the same first point";
+    EXPECT_FALSE(mFractal->isConfigDirty());
+}
+
 TEST_F(FractalObjectTest, ACloneHasItsOwnBlock) {
     block()->SetValue(FR_BOX_R, 0, 3.f);
     RemapDir remap;
