@@ -12,6 +12,7 @@
 #include "VantorMaxShared/ParamBlockHelpers.h"
 #include "VantorMaxShared/PluginClassCast.h"
 #include "VantorMaxShared/SceneHelpers.h"
+#include "VantorMaxUtils/FractalObject/FractalObject.h"
 #include "VantorMaxUtils/Proxy/Proxy.h"
 #include "VantorMaxUtils/VrWarp/VrWarpObject.h"
 
@@ -150,6 +151,32 @@ void parseInterfaceScatter(SceneParser& parser, ParsedNode& entry) {
     }
 }
 
+void parseFractalObject(SceneParser& parser, ParsedNode& entry, ::Object* object) {
+    FractalObject* const fractal = pluginClassCast<FractalObject>(object);
+    if (fractal == nullptr) {
+        return;
+    }
+    const TimeValue t = parser.params().time;
+    const SharedPtr<IGeometryGroup> group = parser.scene().createGeometryGroup(entry.index, true);
+    const SharedPtr<IInstance> instance = group->addInstance(*entry.transformOverride, OpaqueHandle::of(entry.node));
+    writeNodeAttributes(entry, *instance);
+    const auto config = makeShared<VolumeFractalObjectConfig>();
+    {
+        LockGuard guard(parser.parserLock());
+        ConversionContext context(parser.mapConverter(), entry.node, {}, true);
+        Interval valid = FOREVER;
+        fractal->fillVolumeConfig(*config, t, &context, valid);
+    }
+    group->setVolume(config);
+    MaterialLists lists;
+    parser.convertNodeMaterial(resolveRenderedMtl(entry.node->GetMtl(), t), entry.node,
+                               entry.instance ? &*entry.instance : nullptr, lists);
+    for (SharedPtr<IMaterialHandle>& material : lists.handles) {
+        instance->addMaterial(std::move(material));
+    }
+    registerEntryGroup(parser, entry, group);
+}
+
 void parseVrWarp(SceneParser& parser, ParsedNode& entry, ::Object* object) {
     const CameraData camera = parser.scene().cameraData();
     if (!camera.get(camera.vrEnabled)) {
@@ -196,6 +223,7 @@ void installSpecialNodeConversions(NodeConversions& conversions, const RenderPar
     conversions[NodeKind::INSTANCER] = [](SceneParser& parser, ParsedNode& entry, ::Object*) {
         parseInterfaceScatter(parser, entry);
     };
+    conversions[NodeKind::FRACTAL] = parseFractalObject;
     conversions[NodeKind::VR_WARP] = parseVrWarp;
 }
 

@@ -43,7 +43,11 @@ void parseInterfaceScatter(SceneParser& parser, ParsedNode& entry);
 /// warp's camera and the warp's camera list lets that camera see it.
 void parseVrWarp(SceneParser& parser, ParsedNode& entry, ::Object* object);
 
-/// Fills the dispatcher's proxy, instancer and VR warp rows; the proxy test reads its nodes at the render time of
+/// The entry's fractal object as a group whose volume is the fractal's configuration at the frame time, instanced
+/// with the node's placement and materials.
+void parseFractalObject(SceneParser& parser, ParsedNode& entry, ::Object* object);
+
+/// Fills the dispatcher's proxy, instancer, fractal and VR warp rows; the proxy test reads its nodes at the render time of
 /// `params`.
 void installSpecialNodeConversions(NodeConversions& conversions, const RenderParams& params);
 

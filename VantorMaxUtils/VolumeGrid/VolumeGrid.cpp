@@ -4,6 +4,7 @@
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 #include "VantorMaxShared/scatter/HsvColor.h"
 #include "VantorMaxUtils/Common/IconCreateCallback.h"
+#include "VantorMaxUtils/Common/LocalBoxBounds.h"
 #include "VantorMaxUtils/VolumeGrid/InvertHueMap.h"
 #include "VantorMaxUtils/VolumeGrid/VolumeGridPbDesc.h"
 
@@ -605,16 +606,11 @@ void VolumeGrid::GetLocalBoundBox(TimeValue t, INode*, ViewExp*, Box3& box) {
 }
 
 void VolumeGrid::GetWorldBoundBox(const TimeValue t, INode* node, ViewExp* vpt, Box3& box) {
-    Box3 local;
-    GetLocalBoundBox(t, node, vpt, local);
-    box = node != nullptr ? local * node->GetObjectTM(t) : local;
+    worldBoxFromLocal(*this, t, node, vpt, box);
 }
 
 void VolumeGrid::GetDeformBBox(const TimeValue t, Box3& box, Matrix3* tm, BOOL) {
-    GetLocalBoundBox(t, nullptr, nullptr, box);
-    if (tm != nullptr) {
-        box = box * *tm;
-    }
+    deformBoxFromLocal(*this, t, box, tm);
 }
 
 ::Mesh* VolumeGrid::GetRenderMesh(TimeValue, INode*, View&, BOOL& needDelete) {

@@ -20,6 +20,9 @@ namespace {
 
 const Class_ID PROXY_ID(0x2b0264bc, 0x05ec07f5);
 const Class_ID VR_WARP_ID(0x48a3d5f0, 0x56f871ca);
+const Class_ID FRACTAL_ID(0xa81b220e, 0x7964d0a3);
+// The fractal's "iterationSteps" and "fractalType".
+constexpr ParamID FRACTAL_ITERATIONS = 122, FRACTAL_TYPE = 129;
 // The proxy's "cacheInRam" and "previzType", the warp's parameters.
 constexpr ParamID CACHE_IN_RAM = 1;
 constexpr ParamID PREVIZ_TYPE = 2;
@@ -196,6 +199,33 @@ TEST_F(InstancerTest, AnIndexOutsideTheInstancersArraysIsReportedForItsNode) {
     EXPECT_EQ(message->text, u"Scene node could not be converted: Argument index out of bounds, passed into a "
                              u"MaxSDK::Array::at()\nOffending scene node: Instancer");
     EXPECT_EQ(render.calls(), std::vector<std::wstring>{L"EndRender"}) << "the access ends all the same";
+}
+
+TEST_F(ParserFixture, AFractalBecomesItsGroupsVolumeWithTheNodesPlacementAndMaterials) {
+    ASSERT_TRUE(TestSupport::registerPluginClasses());
+    ::Object* const fractal = TestSupport::newPluginSceneObject(GEOMOBJECT_CLASS_ID, FRACTAL_ID);
+    ASSERT_NE(fractal, nullptr);
+    IParamBlock2* const block = fractal->GetParamBlock(0);
+    block->SetValue(FRACTAL_ITERATIONS, 0, 33);
+    block->SetValue(FRACTAL_TYPE, 0, 1);
+    INode* const node = addNode(L"Fractal", fractal);
+    Matrix3 placement = TransMatrix(Point3(1.f, 2.f, 3.f));
+    node->SetNodeTM(0, placement);
+    Mtl* const material = TestSupport::newHostMaterial(DMTL_CLASS_ID);
+    ASSERT_NE(material, nullptr);
+    node->SetMtl(material);
+    mParser->parseFull(RenderSelectedFilter());
+    const Stack<SharedPtr<IGeometryGroup>> groups = mCore->getScene()->geometryGroups();
+    ASSERT_EQ(groups.size(), 1);
+    const SharedPtr<VolumeFractalObjectConfig>& config = groups[0]->fractalVolume();
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->get(config->maxIterations), 33);
+    EXPECT_EQ(config->get(config->type), VolumeFractalObjectConfig::Type::MANDELBOX);
+    EXPECT_EQ(groups[0]->volume(), nullptr) << "no medium besides the fractal";
+    ASSERT_EQ(groups[0]->instances().size(), 1);
+    const IInstance& instance = *groups[0]->instances()[0];
+    EXPECT_EQ(instance.transform().first().translationPart(), Pos(1.f, 2.f, 3.f));
+    EXPECT_EQ(instance.materials().size(), 1);
 }
 
 class VrWarpTest : public ParserFixture {

@@ -85,6 +85,11 @@ AxisBox IGeometryGroup::bounds() const {
     if (mVolume) {
         includeBox(box, mVolume->bounds());
     }
+    if (mFractalVolume) {
+        // The fractal lives in the object-space box from (-1, -1, -1) to (1, 1, 1).
+        box.include(Pos(-1.f, -1.f, -1.f));
+        box.include(Pos(1.f, 1.f, 1.f));
+    }
     return box;
 }
 
@@ -96,6 +101,7 @@ void IGeometryGroup::clear() {
     mHair.clear();
     mParticleSets.clear();
     mVolume = nullptr;
+    mFractalVolume = nullptr;
     mMediumKind = MediumKind::NONE;
 }
 

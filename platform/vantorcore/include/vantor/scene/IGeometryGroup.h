@@ -7,6 +7,7 @@
 #include "vantor/scene/Medium.h"
 #include "vantor/scene/Mesh.h"
 #include "vantor/scene/Primitives.h"
+#include "vantor/scene/VolumeFractalObjectConfig.h"
 
 #include <memory>
 
@@ -51,6 +52,9 @@ public:
 
     void setVolume(SharedPtr<IMediumWithGeometry> volume) { mVolume = std::move(volume); }
     const SharedPtr<IMediumWithGeometry>& volume() const { return mVolume; }
+    /// A ray-marched fractal as the group's volume.
+    void setVolume(SharedPtr<VolumeFractalObjectConfig> fractal) { mFractalVolume = std::move(fractal); }
+    const SharedPtr<VolumeFractalObjectConfig>& fractalVolume() const { return mFractalVolume; }
     void setMediumKind(const MediumKind kind) { mMediumKind = kind; }
     MediumKind mediumKind() const { return mMediumKind; }
 
@@ -72,6 +76,7 @@ private:
     Stack<std::unique_ptr<HairGeometry>> mHair;
     Stack<SharedPtr<ParticleSet>> mParticleSets;
     SharedPtr<IMediumWithGeometry> mVolume;
+    SharedPtr<VolumeFractalObjectConfig> mFractalVolume;
     MediumKind mMediumKind = MediumKind::NONE;
 };
 
