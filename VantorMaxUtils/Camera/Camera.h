@@ -85,6 +85,8 @@ public:
     RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle target, PartID& partId, RefMessage message,
                                BOOL propagate) override;
 
+    /// Reports the LUT file (as an accessor when asked for accessors), then what the camera refers to.
+    void EnumAuxFiles(AssetEnumCallback& callback, DWORD flags) override;
     RefTargetHandle Clone(RemapDir& remap) override;
     /// Takes the other camera's icon and lets both cameras watch their nodes once the scene has settled.
     void cloneDataFrom(Camera& other);
@@ -205,6 +207,5 @@ private:
     bool mTiltRefreshQueued = false;
     TimeValue mLastTargetTest = TIME_PosInfinity;
 };
-
 
 } // namespace Tulmar::Vantor
