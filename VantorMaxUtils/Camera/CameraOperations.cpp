@@ -241,6 +241,40 @@ void Camera::SetType(const int type) {
     }
 }
 
+GenCamera* Camera::NewCamera(const int type) {
+    auto* const camera = new Camera(descriptor);
+    if (type != FREE) {
+        camera->pblock->SetValue(CAM_TARGETED, GetCOREInterface()->GetTime(), 1);
+    }
+    return camera;
+}
+
+BOOL Camera::SetFOVControl(Control* const c) {
+    return pblock->SetController(CAM_FOV, 0, c);
+}
+
+Control* Camera::GetFOVControl() {
+    return pblock->GetController(CAM_FOV);
+}
+
+void Camera::SetDOFEnable(const TimeValue t, const BOOL onOff) {
+    pblock->SetValue(CAM_ENABLE_DOF, t, onOff ? 1 : 0);
+}
+
+BOOL Camera::GetDOFEnable(const TimeValue t, Interval& valid) {
+    int on = 0;
+    pblock->GetValue(CAM_ENABLE_DOF, t, on, valid);
+    return on != 0;
+}
+
+void Camera::SetDOFFStop(const TimeValue t, const float fStop) {
+    pblock->SetValue(CAM_F_STOP, t, fStop);
+}
+
+float Camera::GetDOFFStop(const TimeValue t, Interval& valid) {
+    return floatParam(CAM_F_STOP, t, valid);
+}
+
 void Camera::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flags) {
     if ((flags & FILE_ENUM_CHECK_AWORK1) != 0 && TestAFlag(A_WORK1)) {
         return;

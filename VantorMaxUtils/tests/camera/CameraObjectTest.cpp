@@ -213,6 +213,47 @@ TEST_F(CameraObjectTest, SetTypeChoosesTargetingAndProjection) {
     camera->DeleteThis();
 }
 
+TEST_F(CameraObjectTest, AnswersTheGenericCameraProtocolFromItsBlock) {
+    Camera* const camera = addCamera(false, false);
+    GenCamera& generic = *camera;
+    // Type 0 keeps the block's default; any other type targets the new camera.
+    auto* const fresh = static_cast<Camera*>(cameraClassDesc().Create(FALSE));
+    for (const auto& [type, expected] : {std::pair{FREE_CAMERA, fresh->Type()}, {TARGETED_CAMERA, TARGETED_CAMERA}}) {
+        GenCamera* const made = generic.NewCamera(type);
+        ASSERT_NE(dynamic_cast<Camera*>(made), nullptr);
+        EXPECT_EQ(made->ClassID(), camera->ClassID());
+        EXPECT_EQ(made->Type(), expected) << type;
+        made->DeleteThis();
+    }
+    fresh->DeleteThis();
+
+    generic.SetDOFEnable(0, TRUE);
+    generic.SetDOFFStop(0, 2.8f);
+    EXPECT_EQ(camera->GetParamBlock(0)->GetInt(CAM_ENABLE_DOF, 0), 1);
+    EXPECT_TRUE(generic.GetDOFEnable(0));
+    EXPECT_FLOAT_EQ(camera->GetParamBlock(0)->GetFloat(CAM_F_STOP, 0), 2.8f);
+    EXPECT_FLOAT_EQ(generic.GetDOFFStop(0), 2.8f);
+    generic.SetDOFEnable(0, FALSE);
+    EXPECT_FALSE(generic.GetDOFEnable(0));
+
+    // Another camera's animated field of view, installed here, drives this camera's.
+    Camera* const source = addCamera(false, false);
+    EXPECT_EQ(generic.GetFOVControl(), nullptr);
+    AnimateOn();
+    source->GetParamBlock(0)->SetValue(CAM_FOV, 0, 40.f * DEGREES);
+    source->GetParamBlock(0)->SetValue(CAM_FOV, 4800, 80.f * DEGREES);
+    AnimateOff();
+    Control* const fov = source->GetFOVControl();
+    ASSERT_NE(fov, nullptr);
+    EXPECT_TRUE(generic.SetFOVControl(fov));
+    EXPECT_EQ(generic.GetFOVControl(), fov);
+    EXPECT_NEAR(generic.GetFOV(4800), 80.f * DEGREES, 1e-5f);
+    EXPECT_TRUE(generic.SetFOVControl(nullptr));
+    EXPECT_EQ(generic.GetFOVControl(), nullptr);
+    source->DeleteThis();
+    camera->DeleteThis();
+}
+
 TEST_F(CameraObjectTest, ReportsItsLutFileToTheAssetEnumeration) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::temp_directory_path() / ("vantor-camera-assets-" + std::to_string(::getpid()));
