@@ -49,7 +49,7 @@ struct CameraMotionBlurSettings {
 
 struct CameraTraits {
     using Class = Camera;
-    using Base = CameraObject;
+    using Base = GenCamera;
     static constexpr SClass_ID SUPER_CLASS_ID = CAMERA_CLASS_ID;
 };
 
@@ -85,6 +85,8 @@ public:
     RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle target, PartID& partId, RefMessage message,
                                BOOL propagate) override;
 
+    /// Reports the LUT file (as an accessor when asked for accessors), then what the camera refers to.
+    void EnumAuxFiles(AssetEnumCallback& callback, DWORD flags) override;
     RefTargetHandle Clone(RemapDir& remap) override;
     /// Takes the other camera's icon and lets both cameras watch their nodes once the scene has settled.
     void cloneDataFrom(Camera& other);
@@ -97,11 +99,20 @@ public:
     void UpdateTargDistance(TimeValue t, INode* node) override;
     BOOL GetConeState() override;
     void SetConeState(BOOL s) override;
-    BOOL GetHorzLineState();
-    void SetHorzLineState(BOOL s);
+    BOOL GetHorzLineState() override;
+    void SetHorzLineState(BOOL s) override;
     /// 2 (parallel) for an orthographic camera, else 1 (targeted) or 0 (free).
-    int Type();
-    void SetType(int type);
+    int Type() override;
+    void SetType(int type) override;
+    /// A new camera of this class, targeted for any type but 0.
+    GenCamera* NewCamera(int type) override;
+    /// Makes `c` drive the field of view.
+    BOOL SetFOVControl(Control* c) override;
+    Control* GetFOVControl() override;
+    void SetDOFEnable(TimeValue t, BOOL onOff) override;
+    BOOL GetDOFEnable(TimeValue t, Interval& valid = scratchInterval()) override;
+    void SetDOFFStop(TimeValue t, float fStop) override;
+    float GetDOFFStop(TimeValue t, Interval& valid = scratchInterval()) override;
     /// The camera draws itself only while this is set (cleared between the two clicks that create a target camera).
     bool isDisplayed() const { return mDisplayed; }
     void setDisplayed(bool on) { mDisplayed = on; }
@@ -205,6 +216,5 @@ private:
     bool mTiltRefreshQueued = false;
     TimeValue mLastTargetTest = TIME_PosInfinity;
 };
-
 
 } // namespace Tulmar::Vantor

@@ -5,6 +5,7 @@
 #include "VantorMaxUtils/Camera/CameraNode.h"
 
 #include "VantorMaxShared/SceneHelpers.h"
+#include "VantorMaxUtils/Common/BlockAsset.h"
 #include "VantorMaxUtils/Common/MatrixHelpers.h"
 #include "VantorMaxUtils/Common/ScopeExit.h"
 
@@ -120,8 +121,8 @@ ObjectState Camera::Eval(const TimeValue t) {
     const bool autoTilt = pblock->GetInt(CAM_AUTO_VERTICAL_TILT, t) != 0;
     if (autoTilt) {
         if (INode* const node = getCameraNode()) {
-            const float z =
-                std::clamp(node->GetNodeTM(t).VectorTransform(Point3(0.f, 0.f, 1.f)).z, -AUTO_TILT_LIMIT, AUTO_TILT_LIMIT);
+            const float z = std::clamp(node->GetNodeTM(t).VectorTransform(Point3(0.f, 0.f, 1.f)).z, -AUTO_TILT_LIMIT,
+                                       AUTO_TILT_LIMIT);
             v = -z / std::sqrt(1.f - z * z);
         }
     }
@@ -238,6 +239,51 @@ void Camera::SetType(const int type) {
     default:
         TULMAR_STOP();
     }
+}
+
+GenCamera* Camera::NewCamera(const int type) {
+    auto* const camera = new Camera(descriptor);
+    if (type != FREE) {
+        camera->pblock->SetValue(CAM_TARGETED, GetCOREInterface()->GetTime(), 1);
+    }
+    return camera;
+}
+
+BOOL Camera::SetFOVControl(Control* const c) {
+    return pblock->SetController(CAM_FOV, 0, c);
+}
+
+Control* Camera::GetFOVControl() {
+    return pblock->GetController(CAM_FOV);
+}
+
+void Camera::SetDOFEnable(const TimeValue t, const BOOL onOff) {
+    pblock->SetValue(CAM_ENABLE_DOF, t, onOff ? 1 : 0);
+}
+
+BOOL Camera::GetDOFEnable(const TimeValue t, Interval& valid) {
+    int on = 0;
+    pblock->GetValue(CAM_ENABLE_DOF, t, on, valid);
+    return on != 0;
+}
+
+void Camera::SetDOFFStop(const TimeValue t, const float fStop) {
+    pblock->SetValue(CAM_F_STOP, t, fStop);
+}
+
+float Camera::GetDOFFStop(const TimeValue t, Interval& valid) {
+    return floatParam(CAM_F_STOP, t, valid);
+}
+
+void Camera::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flags) {
+    if ((flags & FILE_ENUM_CHECK_AWORK1) != 0 && TestAFlag(A_WORK1)) {
+        return;
+    }
+    // The block declares the LUT's asset type through the tag of lutFilename.
+    BlockAssetAccessor accessor(*pblock, CAM_LUT_FILENAME,
+                                MaxSDK::AssetManagement::AssetType(CAMERA_LUT_FILENAME_TAG_VALUE));
+    enumBlockAsset(callback, flags, accessor);
+    PluginTemplate::EnumAuxFiles(callback, flags);
 }
 
 RefTargetHandle Camera::Clone(RemapDir& remap) {

@@ -1,6 +1,7 @@
 // The camera as an object of the scene: its node and target, its distances and shapes, the links its block keeps
 // between parameters, its type, its view transform and its creation by mouse.
 
+#include "AssetRecorder.h"
 #include "TestClassDesc.h"
 
 #include "VantorMaxUtils/Camera/Camera.h"
@@ -13,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 using namespace Tulmar;
 using namespace Tulmar::Vantor;
@@ -209,6 +213,84 @@ TEST_F(CameraObjectTest, SetTypeChoosesTargetingAndProjection) {
     camera->DeleteThis();
 }
 
+TEST_F(CameraObjectTest, AnswersTheGenericCameraProtocolFromItsBlock) {
+    Camera* const camera = addCamera(false, false);
+    GenCamera& generic = *camera;
+    // Type 0 keeps the block's default; any other type targets the new camera.
+    auto* const fresh = static_cast<Camera*>(cameraClassDesc().Create(FALSE));
+    for (const auto& [type, expected] : {std::pair{FREE_CAMERA, fresh->Type()}, {TARGETED_CAMERA, TARGETED_CAMERA}}) {
+        GenCamera* const made = generic.NewCamera(type);
+        ASSERT_NE(dynamic_cast<Camera*>(made), nullptr);
+        EXPECT_EQ(made->ClassID(), camera->ClassID());
+        EXPECT_EQ(made->Type(), expected) << type;
+        made->DeleteThis();
+    }
+    fresh->DeleteThis();
+
+    generic.SetDOFEnable(0, TRUE);
+    generic.SetDOFFStop(0, 2.8f);
+    EXPECT_EQ(camera->GetParamBlock(0)->GetInt(CAM_ENABLE_DOF, 0), 1);
+    EXPECT_TRUE(generic.GetDOFEnable(0));
+    EXPECT_FLOAT_EQ(camera->GetParamBlock(0)->GetFloat(CAM_F_STOP, 0), 2.8f);
+    EXPECT_FLOAT_EQ(generic.GetDOFFStop(0), 2.8f);
+    generic.SetDOFEnable(0, FALSE);
+    EXPECT_FALSE(generic.GetDOFEnable(0));
+
+    // Another camera's animated field of view, installed here, drives this camera's.
+    Camera* const source = addCamera(false, false);
+    EXPECT_EQ(generic.GetFOVControl(), nullptr);
+    AnimateOn();
+    source->GetParamBlock(0)->SetValue(CAM_FOV, 0, 40.f * DEGREES);
+    source->GetParamBlock(0)->SetValue(CAM_FOV, 4800, 80.f * DEGREES);
+    AnimateOff();
+    Control* const fov = source->GetFOVControl();
+    ASSERT_NE(fov, nullptr);
+    EXPECT_TRUE(generic.SetFOVControl(fov));
+    EXPECT_EQ(generic.GetFOVControl(), fov);
+    EXPECT_NEAR(generic.GetFOV(4800), 80.f * DEGREES, 1e-5f);
+    EXPECT_TRUE(generic.SetFOVControl(nullptr));
+    EXPECT_EQ(generic.GetFOVControl(), nullptr);
+    source->DeleteThis();
+    camera->DeleteThis();
+}
+
+TEST_F(CameraObjectTest, ReportsItsLutFileToTheAssetEnumeration) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("vantor-camera-assets-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path lut = folder / "warm.cube";
+    std::ofstream(lut) << "LUT_3D_SIZE 2\n";
+    Camera* const camera = addCamera(false, false);
+    IParamBlock2& block = *camera->GetParamBlock(0);
+    const AssetEnumCase cases[] = {
+        {"all files", lut, FILE_ENUM_ALL, false, 1, 0},
+        {"no file", {}, FILE_ENUM_ALL, false, 0, 0},
+        {"missing only, present", lut, FILE_ENUM_ALL | FILE_ENUM_MISSING_ONLY, false, 0, 0},
+        {"missing only, missing", folder / "gone.cube", FILE_ENUM_ALL | FILE_ENUM_MISSING_ONLY, false, 1, 0},
+        {"accessors", lut, FILE_ENUM_ALL | FILE_ENUM_ACCESSOR_INTERFACE, false, 0, 1},
+        {"no file, accessors", {}, FILE_ENUM_ALL | FILE_ENUM_ACCESSOR_INTERFACE, false, 0, 0},
+        {"already visited", lut, FILE_ENUM_ALL | FILE_ENUM_CHECK_AWORK1, true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        block.SetValue(CAM_LUT_FILENAME, 0, c.file.wstring().c_str());
+        c.visited ? camera->SetAFlag(A_WORK1) : camera->ClearAFlag(A_WORK1);
+        expectEnumeratedAssets(*camera, c.flags, c.recorded, c.declared, MaxSDK::AssetManagement::kExternalLink);
+    }
+    camera->ClearAFlag(A_WORK1);
+
+    // An accessor re-points the camera at the new file.
+    block.SetValue(CAM_LUT_FILENAME, 0, lut.wstring().c_str());
+    AssetRecorder retargeting;
+    retargeting.retarget = MaxSDK::AssetManagement::IAssetManager::GetInstance()->GetAsset(
+        MSTR((folder / "cold.cube").wstring().c_str()), MaxSDK::AssetManagement::kExternalLink);
+    camera->EnumAuxFiles(retargeting, FILE_ENUM_ALL | FILE_ENUM_ACCESSOR_INTERFACE);
+    ASSERT_EQ(retargeting.declared.size(), 1u);
+    EXPECT_EQ(String(block.GetStr(CAM_LUT_FILENAME, 0)), String((folder / "cold.cube").wstring().c_str()));
+    camera->DeleteThis();
+    fs::remove_all(folder);
+}
+
 TEST_F(CameraObjectTest, TheViewTransformTiltsInBothForms) {
     Camera* const camera = addCamera(false);
     IParamBlock2* const block = camera->GetParamBlock(0);
@@ -371,8 +453,14 @@ struct ConeCase {
 TEST_F(CameraDisplayTest, ShowsTheConeByProjectionSettingAndSelection) {
     Camera* const camera = addCamera(true);
     IParamBlock2* const block = camera->GetParamBlock(0);
-    for (const ConeCase c : {ConeCase{1, 0, false, true}, {0, 0, false, true}, {1, 1, false, false}, {1, 1, true, true},
-                             {1, 2, true, false}, {2, 0, true, false}, {3, 0, true, false}, {4, 0, true, false},
+    for (const ConeCase c : {ConeCase{1, 0, false, true},
+                             {0, 0, false, true},
+                             {1, 1, false, false},
+                             {1, 1, true, true},
+                             {1, 2, true, false},
+                             {2, 0, true, false},
+                             {3, 0, true, false},
+                             {4, 0, true, false},
                              {5, 0, true, false}}) {
         block->SetValue(CAM_PROJECTION, 0, c.projection);
         block->SetValue(CAM_SHOW_CONE, 0, c.showCone);

@@ -218,14 +218,7 @@ TEST_F(ColorCorrectTexTest, TheLutFileIsARenderAssetAndTheSubMapsAreAlwaysEnumer
     std::ofstream(inputLut) << "LUT_1D_SIZE 2\n0 0 0\n1 1 1\n";
     input->GetParamBlock(0)->SetValue(LUT_FILE, 0, inputLut.wstring().c_str());
     block().SetValue(INPUT_TEXMAP, 0, static_cast<Texmap*>(input));
-    const struct {
-        const char* name;
-        fs::path file;
-        DWORD flags;
-        bool marked;
-        size_t recorded;
-        size_t declared;
-    } cases[] = {
+    const AssetEnumCase cases[] = {
         {"render files", lut, FILE_ENUM_RENDER, false, 2, 0},
         {"missing only, present", lut, FILE_ENUM_RENDER | FILE_ENUM_MISSING_ONLY, false, 0, 0},
         {"missing only, missing", mFolder / "gone.cube", FILE_ENUM_RENDER | FILE_ENUM_MISSING_ONLY, false, 1, 0},
@@ -237,15 +230,9 @@ TEST_F(ColorCorrectTexTest, TheLutFileIsARenderAssetAndTheSubMapsAreAlwaysEnumer
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         block().SetValue(LUT_FILE, 0, c.file.wstring().c_str());
-        c.marked ? mMap->SetAFlag(A_WORK1) : mMap->ClearAFlag(A_WORK1);
+        c.visited ? mMap->SetAFlag(A_WORK1) : mMap->ClearAFlag(A_WORK1);
         input->ClearAFlag(A_WORK1);
-        AssetRecorder recorder;
-        mMap->EnumAuxFiles(recorder, c.flags);
-        EXPECT_EQ(recorder.recorded.size(), c.recorded);
-        EXPECT_EQ(recorder.declared.size(), c.declared);
-        for (const auto type : recorder.declaredTypes) {
-            EXPECT_EQ(type, MaxSDK::AssetManagement::kPhotometricAsset);
-        }
+        expectEnumeratedAssets(*mMap, c.flags, c.recorded, c.declared, MaxSDK::AssetManagement::kPhotometricAsset);
     }
     mMap->ClearAFlag(A_WORK1);
 }

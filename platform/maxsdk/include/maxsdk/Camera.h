@@ -70,10 +70,32 @@ protected:
     static Interval& scratchInterval();
 };
 
-/// The standard camera: free (type 0), targeted (1) or parallel (2).
+class Control;
+
+/// The generic camera with the settings every standard camera has.
 class GenCamera : public CameraObject {
 public:
-    explicit GenCamera(int type = FREE_CAMERA);
+    /// A new camera of the same class, of `type`.
+    virtual GenCamera* NewCamera(int type) = 0;
+    /// FREE_CAMERA, TARGETED_CAMERA or PARALLEL_CAMERA.
+    virtual int Type() = 0;
+    virtual void SetType(int type) = 0;
+    virtual void SetHorzLineState(BOOL) {}
+    virtual BOOL GetHorzLineState() { return FALSE; }
+    virtual void Enable(int) {}
+    /// Makes `c` drive the field of view; FALSE when it cannot.
+    virtual BOOL SetFOVControl(Control*) { return FALSE; }
+    virtual Control* GetFOVControl() { return nullptr; }
+    virtual void SetDOFEnable(TimeValue, BOOL) {}
+    virtual BOOL GetDOFEnable(TimeValue, Interval& = scratchInterval()) { return FALSE; }
+    virtual void SetDOFFStop(TimeValue, float) {}
+    virtual float GetDOFFStop(TimeValue, Interval& = scratchInterval()) { return 1.f; }
+};
+
+/// The standard camera: free (type 0), targeted (1) or parallel (2).
+class StdCamera : public GenCamera {
+public:
+    explicit StdCamera(int type = FREE_CAMERA);
 
     Class_ID ClassID() override { return mType == TARGETED_CAMERA ? LOOKAT_CAM_CLASS_ID : SIMPLE_CAM_CLASS_ID; }
     void GetClassName(MSTR& name) override { name = MSTR(mType == TARGETED_CAMERA ? L"Target" : L"Free"); }
@@ -100,9 +122,9 @@ public:
     BOOL GetConeState() override { return mCone; }
     void SetConeState(const BOOL on) override { mCone = on; }
 
-    /// FREE_CAMERA, TARGETED_CAMERA or PARALLEL_CAMERA.
-    int Type() const { return mType; }
-    void SetType(int type);
+    GenCamera* NewCamera(const int type) override { return new StdCamera(type); }
+    int Type() override { return mType; }
+    void SetType(int type) override;
 
     RefTargetHandle Clone(RemapDir& remap) override;
     IOResult Save(ISave* isave) override;

@@ -23,10 +23,10 @@ Interval& CameraObject::scratchInterval() {
     return scratch;
 }
 
-GenCamera::GenCamera(const int type)
+StdCamera::StdCamera(const int type)
     : mType(type) {}
 
-RefResult GenCamera::EvalCameraState(TimeValue, Interval&, CameraState* cs) {
+RefResult StdCamera::EvalCameraState(TimeValue, Interval&, CameraState* cs) {
     if (cs) {
         *cs = mState;
         cs->isOrtho = IsOrtho();
@@ -34,38 +34,38 @@ RefResult GenCamera::EvalCameraState(TimeValue, Interval&, CameraState* cs) {
     return REF_SUCCEED;
 }
 
-float GenCamera::GetClipDist(TimeValue, const int which, Interval&) {
+float StdCamera::GetClipDist(TimeValue, const int which, Interval&) {
     return which == CAM_YON_CLIP ? mState.yon : mState.hither;
 }
 
-void GenCamera::SetClipDist(TimeValue, const int which, const float value) {
+void StdCamera::SetClipDist(TimeValue, const int which, const float value) {
     (which == CAM_YON_CLIP ? mState.yon : mState.hither) = value;
 }
 
-float GenCamera::GetEnvRange(TimeValue, const int which, Interval&) {
+float StdCamera::GetEnvRange(TimeValue, const int which, Interval&) {
     return which == ENV_FAR_RANGE ? mState.farRange : mState.nearRange;
 }
 
-void GenCamera::SetEnvRange(TimeValue, const int which, const float value) {
+void StdCamera::SetEnvRange(TimeValue, const int which, const float value) {
     (which == ENV_FAR_RANGE ? mState.farRange : mState.nearRange) = value;
 }
 
-void GenCamera::UpdateTargDistance(const TimeValue t, INode* node) {
+void StdCamera::UpdateTargDistance(const TimeValue t, INode* node) {
     INode* target = node ? node->GetTarget() : nullptr;
     if (target) {
         mState.tdist = (node->GetNodeTM(t).GetTrans() - target->GetNodeTM(t).GetTrans()).Length();
     }
 }
 
-void GenCamera::SetType(const int type) {
+void StdCamera::SetType(const int type) {
     if (type >= FREE_CAMERA && type <= PARALLEL_CAMERA) {
         mType = type;
         NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     }
 }
 
-RefTargetHandle GenCamera::Clone(RemapDir& remap) {
-    auto* copy = new GenCamera(mType);
+RefTargetHandle StdCamera::Clone(RemapDir& remap) {
+    auto* copy = new StdCamera(mType);
     copy->mState = mState;
     copy->mEnvDisplay = mEnvDisplay;
     copy->mMultiPass = mMultiPass;
@@ -74,12 +74,12 @@ RefTargetHandle GenCamera::Clone(RemapDir& remap) {
     return copy;
 }
 
-IOResult GenCamera::Save(ISave* isave) {
+IOResult StdCamera::Save(ISave* isave) {
     return MaxStandIn::Detail::writeChunk(isave, STATE_CHUNK,
                                           CameraRecord{mType, mState, mEnvDisplay, mMultiPass, mCone});
 }
 
-IOResult GenCamera::Load(ILoad* iload) {
+IOResult StdCamera::Load(ILoad* iload) {
     IOResult result = IO_OK;
     while (result == IO_OK && iload->OpenChunk() == IO_OK) {
         if (iload->CurChunkID() == STATE_CHUNK) {
@@ -100,12 +100,12 @@ IOResult GenCamera::Load(ILoad* iload) {
 
 ClassDesc* GetFreeCameraDescriptor() {
     static MaxStandIn::Detail::BuiltInClass desc(L"Free", CAMERA_CLASS_ID, SIMPLE_CAM_CLASS_ID, L"Standard",
-                                                 []() -> Animatable* { return new GenCamera(FREE_CAMERA); });
+                                                 []() -> Animatable* { return new StdCamera(FREE_CAMERA); });
     return &desc;
 }
 
 ClassDesc* GetTargetCameraDescriptor() {
     static MaxStandIn::Detail::BuiltInClass desc(L"Target", CAMERA_CLASS_ID, LOOKAT_CAM_CLASS_ID, L"Standard",
-                                                 []() -> Animatable* { return new GenCamera(TARGETED_CAMERA); });
+                                                 []() -> Animatable* { return new StdCamera(TARGETED_CAMERA); });
     return &desc;
 }

@@ -11,7 +11,7 @@ namespace {
 using namespace NodesTest;
 
 TEST(CameraTest, TheCameraStateCarriesTheSettings) {
-    GenCamera camera(FREE_CAMERA);
+    StdCamera camera(FREE_CAMERA);
     camera.SetFOV(0, 1.1f);
     camera.SetTDist(0, 42.f);
     camera.SetManualClip(TRUE);
@@ -46,13 +46,13 @@ TEST(CameraTest, TheTypeDecidesTheClassAndAParallelCameraIsOrthographic) {
         {PARALLEL_CAMERA, SIMPLE_CAM_CLASS_ID, TRUE},
     };
     for (const Case& c : cases) {
-        GenCamera camera;
+        StdCamera camera;
         camera.SetType(c.type);
         EXPECT_EQ(camera.Type(), c.type);
         EXPECT_EQ(camera.ClassID(), c.id);
         EXPECT_EQ(camera.IsOrtho(), c.ortho);
     }
-    GenCamera camera;
+    StdCamera camera;
     camera.SetType(7);
     EXPECT_EQ(camera.Type(), FREE_CAMERA);
 }
@@ -61,7 +61,7 @@ class CameraTargetTest : public SceneFixture {};
 
 TEST_F(CameraTargetTest, TheTargetDistanceFollowsTheTargetNode) {
     Interface* ip = GetCOREInterface();
-    auto* camera = new GenCamera(TARGETED_CAMERA);
+    auto* camera = new StdCamera(TARGETED_CAMERA);
     INode* node = ip->CreateObjectNode(camera);
     INode* target = ip->CreateObjectNode(nullptr);
     Matrix3 at = TransMatrix(Point3(3.f, 4.f, 0.f));

@@ -102,7 +102,7 @@ TEST_F(SceneSaveTest, AHierarchyWithInstancesAStackAGroupCamerasLightsAndAnXRefL
     target->SetName(L"target");
     Matrix3 targetTM = TransMatrix(Point3(0.f, 100.f, 0.f));
     target->SetNodeTM(0, targetTM);
-    auto* camera = new GenCamera(TARGETED_CAMERA);
+    auto* camera = new StdCamera(TARGETED_CAMERA);
     camera->SetFOV(0, 0.5f);
     INode* cameraNode = ip->CreateObjectNode(camera);
     cameraNode->SetName(L"camera");
