@@ -2,6 +2,8 @@
 // plain loop that evaluates the same sky into a buffer and writes it with libjpeg-turbo directly, in one run. The
 // goal: the answer within 25 % of the plain loop.
 
+#include "bench/PlainJpeg.h"
+
 #include "VantorMaxUtils/SkyTex/SkyTex.h"
 
 #include "tintlib/SkyMap.h"
@@ -23,29 +25,6 @@ namespace {
 
 constexpr i32 WIDTH = 512;
 constexpr i32 HEIGHT = 256;
-
-void writeJpeg(const char* path, const std::vector<unsigned char>& rgb) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    FILE* file = std::fopen(path, "wb");
-    jpeg_stdio_dest(&info, file);
-    info.image_width = WIDTH;
-    info.image_height = HEIGHT;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<unsigned char*>(&rgb[size_t(info.next_scanline) * WIDTH * 3]);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::fclose(file);
-}
 
 void BM_SkyBitmapAnswer(benchmark::State& state) {
     auto* sky = static_cast<SkyTex*>(skyTexClassDesc().Create());
@@ -77,7 +56,8 @@ void BM_SkyPlainLoop(benchmark::State& state) {
                 }
             }
         }
-        writeJpeg(path.c_str(), rgb);
+        Bench::writePlainJpeg(path.c_str(), rgb.data(), WIDTH, HEIGHT,
+                              [](jpeg_compress_struct& info) { jpeg_set_quality(&info, 95, TRUE); });
     }
     sky->DeleteThis();
 }

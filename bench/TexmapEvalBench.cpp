@@ -3,6 +3,8 @@
 // each call) within 1.5 times the same attribute lookup with a precomputed key, with no heap allocation per call
 // (counted: the "allocs/call" counter must stay 0).
 
+#include "bench/AllocationCount.h"
+
 #include "VantorMaxShared/maps/AttributeKeys.h"
 #include "VantorMaxShared/maps/NormalMap.h"
 #include "VantorMaxShared/maps/UserPropertyMap.h"
@@ -19,18 +21,18 @@
 using namespace Tulmar;
 using namespace Tulmar::Vantor;
 
-namespace {
+namespace Tulmar::Bench {
 
-std::atomic<i64> allocations{0};
+std::atomic<i64> heapAllocations{0};
 
-} // namespace
+} // namespace Tulmar::Bench
 
 // Counts every heap allocation of the benchmark program. The replacement pairs malloc with free by design; the
 // compiler, seeing both inlined, cannot tell them from the built-in operators.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(const std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    Bench::heapAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) {
         return p;
     }
@@ -148,7 +150,7 @@ struct PropertyPoint {
 
 void countAllocations(benchmark::State& state, const i64 before) {
     state.counters["allocs/call"] =
-        benchmark::Counter(f64(allocations.load() - before) / f64(std::max<i64>(state.iterations(), 1)));
+        benchmark::Counter(f64(Bench::heapAllocations.load() - before) / f64(std::max<i64>(state.iterations(), 1)));
 }
 
 } // namespace
@@ -156,7 +158,7 @@ void countAllocations(benchmark::State& state, const i64 before) {
 static void userPropertyPrecomputedKey(benchmark::State& state) {
     PropertyPoint point;
     const u64 key = hashAttributeKey(std::string_view("shadLib.instUser.paint"));
-    const i64 before = allocations.load();
+    const i64 before = Bench::heapAllocations.load();
     for (auto _ : state) {
         const void* const* found = point.context.findAttribute(0, key);
         const f32* value = found ? static_cast<const f32*>(*found) : nullptr;
@@ -171,7 +173,7 @@ static void userPropertyMapColor(benchmark::State& state) {
     const SharedPtr<UserPropertyMap> map = makeShared<UserPropertyMap>();
     map->data().set(map->data().name, String(u"paint"));
     map->ensurePrepared();
-    const i64 before = allocations.load();
+    const i64 before = Bench::heapAllocations.load();
     for (auto _ : state) {
         benchmark::DoNotOptimize(map->evalColorImpl(point.context, nullptr));
     }

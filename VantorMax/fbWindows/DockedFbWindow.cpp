@@ -378,7 +378,9 @@ void convertDockedPixels(const PixelRows& rows, std::vector<u8>& buffer) {
     if (buffer.size() < needed) {
         buffer.resize(needed);
     }
-    const auto toByte = [](const f32 v) { return u8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    // Adding one half in double precision is exact, so truncating rounds half away from zero like lround, at a
+    // fraction of its cost.
+    const auto toByte = [](const f32 v) { return u8(f64(std::clamp(v, 0.f, 1.f) * 255.f) + 0.5); };
     for (i32 y = 0; y < rows.height; ++y) {
         const Rgb* row = rows.row(y);
         u8* out = buffer.data() + size_t(y) * size_t(rows.width) * 4;

@@ -10,6 +10,7 @@
 #include "tulmar/core/Exception.h"
 #include "tulmar/io/Files.h"
 
+#include <bit>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -104,10 +105,57 @@ bool compress(jpeg_compress_struct& jpeg, ErrorManager& manager, FILE* file, Bit
 
 } // namespace
 
+namespace {
+
+u8 gammaComponent(const f32 clamped) {
+    return u8(std::pow(clamped, 0.45454544f) * 255.f);
+}
+
+/// The conversion by lookup: the byte at the start of a value's bucket of its upper bit pattern, then one step
+/// up when the value reaches the next byte's threshold. The conversion is monotonic, and a bucket spans less than
+/// one byte step, so this gives exactly its bytes without a power per component.
+struct GammaTable {
+    static constexpr u32 SHIFT = 12;
+
+    GammaTable()
+        : buckets((std::bit_cast<u32>(1.f) >> SHIFT) + 1) {
+        for (int k = 1; k < 256; ++k) {
+            // Non-negative floats order as their bit patterns: search those for the first that reaches k.
+            u32 low = 0;
+            u32 high = std::bit_cast<u32>(1.f);
+            while (low < high) {
+                const u32 middle = low + (high - low) / 2;
+                if (gammaComponent(std::bit_cast<f32>(middle)) >= k) {
+                    high = middle;
+                } else {
+                    low = middle + 1;
+                }
+            }
+            thresholds[size_t(k)] = std::bit_cast<f32>(low);
+        }
+        // Past the last byte nothing reaches further.
+        thresholds[256] = 2.f;
+        for (size_t i = 0; i < buckets.size(); ++i) {
+            buckets[i] = gammaComponent(std::bit_cast<f32>(u32(i) << SHIFT));
+        }
+    }
+
+    u8 operator()(const f32 clamped) const {
+        const u8 start = buckets[std::bit_cast<u32>(clamped) >> SHIFT];
+        return u8(start + (thresholds[size_t(start) + 1] <= clamped ? 1 : 0));
+    }
+
+    std::vector<u8> buckets;
+    f32 thresholds[257] = {};
+};
+
+const GammaTable gammaTable;
+
+} // namespace
+
 u8 jpegComponent(const f32 value) {
     // NaN fails both comparisons and becomes 0 like any value below the range.
-    const f32 clamped = value >= 0.f ? std::min(value, 1.f) : 0.f;
-    return u8(std::pow(clamped, 0.45454544f) * 255.f);
+    return gammaTable(value >= 0.f ? std::min(value, 1.f) : 0.f);
 }
 
 VantorJpeg::VantorJpeg() {

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <jpeglib.h>
@@ -78,6 +79,14 @@ TEST(JpegConversionTest, ClampsAppliesGammaAndTruncates) {
     for (const Case& c : {Case{0.5f, 186}, Case{2.f, 255}, Case{-1.f, 0}, Case{0.f, 0}, Case{1.f, 255},
                           Case{NAN, 0}}) {
         EXPECT_EQ(jpegComponent(c.value), c.expected) << c.value;
+    }
+}
+
+TEST(JpegConversionTest, MatchesTheGammaCurveAcrossTheRange) {
+    // The conversion looks the bytes up; every value of a dense sweep must give the curve's own byte.
+    for (int i = 0; i <= 1 << 20; ++i) {
+        const f32 value = f32(i) / f32(1 << 20);
+        ASSERT_EQ(jpegComponent(value), u8(std::pow(value, 0.45454544f) * 255.f)) << value;
     }
 }
 
