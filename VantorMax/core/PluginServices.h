@@ -2,7 +2,7 @@
 
 // Operations that the plug-in core calls in the renderer's other subsystems (render settings, frame-buffer windows
 // and image formats, render elements, the renderer class and the renderer tools). Each subsystem defines its own;
-// until it is part of the library, the library answers with the neutral definitions of PluginServiceDefaults.cpp.
+// the core's tests replace them with doubles.
 
 #include "metrics/Messages.h"
 #include "tulmar/core/Stack.h"

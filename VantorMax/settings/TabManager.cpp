@@ -10,6 +10,7 @@
 #include "VantorMax/settings/dialogRollouts/DevelRollout.h"
 #include "VantorMax/settings/dialogRollouts/DrRollout.h"
 #include "VantorMax/settings/dialogRollouts/EngineRollouts.h"
+#include "VantorMax/settings/dialogRollouts/EnvironmentRollout.h"
 #include "VantorMax/settings/dialogRollouts/FramebufferRollout.h"
 #include "VantorMax/settings/dialogRollouts/GiCacheRollout.h"
 #include "VantorMax/settings/dialogRollouts/MainRollout.h"
@@ -113,14 +114,16 @@ int TabManager::solverRolloutId(const int solver) {
 std::unique_ptr<IRollout> TabManager::createRollout(const int rolloutId) {
     MaxSettings& settings = mRenderer.getSettings();
     switch (rolloutId) {
+    case 0:
+        return std::make_unique<MainRollout>(mRenderer);
+    case 1:
+        return std::make_unique<EnvironmentRollout>(settings);
     case 2:
         return std::make_unique<PostProcessingRollout>(settings);
     case 3:
         return std::make_unique<BloomGlareRollout>(settings);
     case 4:
         return std::make_unique<CameraRollout>(settings);
-    case 0:
-        return std::make_unique<MainRollout>(mRenderer);
     case 5:
         return std::make_unique<PerformanceRolloutSticky>(settings);
     case 6:

@@ -45,6 +45,9 @@ void CameraRollout::initParamsDlg() {
                u"depth of field effect size. This is useful for matching other parameters and output to various real "
                u"world cameras. \n\nTypical values are 36mm for a full-frame digital SLR and 25.1mm for an APS-C "
                u"digital SLR.");
+    addMtlMapButton(BOKEH_TEXMAP, 2057, MtlMapButton::MAP,
+                    u"A map inserted in this slot will be used as a custom aperture (bokeh) shape. Color textures can "
+                    u"be used to fake chromatic aberration.");
     addSpinner(SettingId::DOF_BOKEH_BLADES, 2028, 2029, u"Number of blades used for the DoF bokeh shape.");
     addSpinner(SettingId::DOF_BOKEH_ROTATION, 2030, 2031, u"Rotational offset of the DoF bokeh shape.", DEGREES);
     addComboBox(SettingId::DOF_BOKEH_SHAPE, 2366, bokehShapes(),

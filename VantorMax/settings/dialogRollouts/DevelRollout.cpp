@@ -2,6 +2,7 @@
 
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/maxApi/VantorMax.h"
+#include "VantorMax/settings/dialogRollouts/RolloutActions.h"
 
 #include "tulmar/core/DebugLogger.h"
 
@@ -98,6 +99,25 @@ Stack<IRollout::ComboItem> DevelRollout::lightSolvers() {
 }
 
 void DevelRollout::initParamsDlg() {
+    addButton(2055, [](IRollout&, bool) { showDummyMessages(); }, false,
+              u"This button just tests the functionality of error messages in the debug (assert) builds, you can "
+              u"ignore it in stable builds.");
+    addButton(2058,
+              [this](IRollout&, bool) {
+                  if (mTabs != nullptr) {
+                      chooseScreenshotFolder(window(), *mTabs);
+                  }
+              },
+              false,
+              u"Saves screenshots of the entire Vantor UI to the selected folder. This can be useful for example when "
+              u"doing tutorials.");
+    addButton(2479, [this](IRollout&, bool) { saveSettingsAsDefaults(settings()); }, false,
+              u"Sets the current scene settings as the default.");
+    addButton(2480, [](IRollout&, bool) { openPluginConfigFolder(); }, false,
+              u"Opens the config/working directory of Vantor.");
+    addButton(EXPORT_AND_RENDER, [](IRollout&, bool) { exportSceneForStandalone(true); }, false,
+              u"Exports scene data for rendering in the Vantor Standalone application + renders it (assuming the "
+              u"Vantor executable is present in the exported-to folder).");
     addCheckBox(EMBREE_QUALITY, 2351, {});
     addCheckBox(EMBREE_PRECISE, 2352, {});
     addColorswatch(193, 2034, u"Exit Color", u"Color returned by rays that exceed maximum depth.");

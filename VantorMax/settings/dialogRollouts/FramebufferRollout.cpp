@@ -1,6 +1,7 @@
 #include "VantorMax/settings/dialogRollouts/FramebufferRollout.h"
 
 #include "VantorMax/core/RendererSettingIds.h"
+#include "VantorMax/settings/dialogRollouts/RolloutActions.h"
 
 namespace Tulmar::Vantor {
 
@@ -27,6 +28,9 @@ void FramebufferRollout::initParamsDlg() {
                 u"rendered output.\n\nClick the '?' button next to the text input to see the list of all available "
                 u"%-variables you can use.");
     addTextedit(RENDER_STAMP, 2171, {});
+    addButton(2234, [this](IRollout&, bool) { resetRenderStamp(window(), settings()); }, false,
+              u"Resets the content of the render stamp text field to its defaults.");
+    addButton(2233, [this](IRollout&, bool) { showRenderStampHelp(window()); }, false, {});
     addCheckBox(SettingId::VFB_CLEAR_BETWEEN_RENDERS, 2348,
                 u"When enabled, the frame buffer will be reset to black before each rendering. When disabled, the "
                 u"last render will stay on and be gradually replaced by the new one.");

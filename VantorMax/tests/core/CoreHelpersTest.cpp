@@ -226,7 +226,7 @@ TEST_F(ResolveRenderedMtlTest, ScriptedMaterialRendersAsItsDelegate) {
 }
 
 /// A camera written in the script language that extends `delegate`.
-class ScriptedCamera final : public GenCamera, public MSPlugin {
+class ScriptedCamera final : public StdCamera, public MSPlugin {
 public:
     explicit ScriptedCamera(ReferenceTarget* delegate)
         : mDelegate(delegate) {}
@@ -241,7 +241,7 @@ private:
 };
 
 TEST(ResolveScriptedCameraTest, ScriptedCameraStandsForItsDelegateWhenThatIsACamera) {
-    GenCamera plain;
+    StdCamera plain;
     ScriptedCamera scripted(&plain);
     std::unique_ptr<Mtl, void (*)(Mtl*)> notACamera(makeStandardMtl(DMTL_CLASS_ID),
                                                     [](Mtl* mtl) { mtl->DeleteThis(); });

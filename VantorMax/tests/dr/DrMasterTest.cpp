@@ -34,7 +34,7 @@ protected:
     }
 
     static INode* addCamera(const wchar_t* name) {
-        INode* const node = GetCOREInterface()->CreateObjectNode(new GenCamera());
+        INode* const node = GetCOREInterface()->CreateObjectNode(new StdCamera());
         node->SetName(name);
         return node;
     }

@@ -125,7 +125,7 @@ protected:
         mMoving->SetMtl(multi);
         moveOnX(mMoving, 0.f, 16.f);
         addNode(newSphere())->SetName(L"Sphere");
-        mCamera = addNode(new GenCamera());
+        mCamera = addNode(new StdCamera());
         mCamera->SetName(L"Camera");
         moveOnX(mCamera, -8.f, 8.f);
         mParams.viewNode = mCamera;

@@ -222,7 +222,7 @@ TEST_F(CameraParserTest, BlowUpAndCropWindowsAreScaledForProjectiveCamerasAndThe
     mParams.inMtlEdit = FALSE;
     GetCOREInterface()->SetRendApect(2.f);
     mParams.rendType = RENDTYPE_BLOWUP;
-    addCamera(new GenCamera(), projectionModifier(2));
+    addCamera(new StdCamera(), projectionModifier(2));
     const ParsedCamera spherical = parse();
     EXPECT_FLOAT_EQ(spherical.camera.get(spherical.camera.imageWindowMin).y, 0.25f);
     EXPECT_FLOAT_EQ(spherical.camera.get(spherical.camera.imageWindowMax).y, 0.5f);
@@ -248,7 +248,7 @@ TEST_F(CameraParserTest, CubeMapsWarnAboutTheirAspectRatioAndTheFixSetsIt) {
         {1200, 300, RENDTYPE_REGIONCROP, false, false, false}, {1200, 300, RENDTYPE_BLOWUP, false, false, false},
         {1200, 300, RENDTYPE_NORMAL, true, false, false}};
     TestSupport::ModifierDouble* const modifier = projectionModifier(4);
-    addCamera(new GenCamera(), modifier);
+    addCamera(new StdCamera(), modifier);
     mParams.region = Box2D{Point2(0.f, 0.f), Point2(100.f, 100.f)};
     for (const Case& c : cases) {
         Ui::getErrorWindow().clear();
@@ -273,7 +273,7 @@ TEST_F(CameraParserTest, CubeMapsWarnAboutTheirAspectRatioAndTheFixSetsIt) {
 }
 
 TEST_F(CameraParserTest, ManualClippingKeepsTheNearPlaneInFrontAndTheFarPlaneBeyondIt) {
-    auto* const camera = new GenCamera();
+    auto* const camera = new StdCamera();
     camera->SetManualClip(TRUE);
     camera->SetClipDist(0, CAM_HITHER_CLIP, -5.f);
     camera->SetClipDist(0, CAM_YON_CLIP, -10.f);
@@ -303,7 +303,7 @@ TEST_F(CameraParserTest, ViewportsHaveNoDepthOfFieldAndParallelViewsTheirZoomedW
     EXPECT_EQ(parsed.camera.get(parsed.camera.fieldOfView), AnimatedType<f32>(1.f));
 
     // A scene camera does get it.
-    addCamera(new GenCamera());
+    addCamera(new StdCamera());
     parsed = parse();
     EXPECT_TRUE(parsed.camera.get(parsed.camera.dofEnabled));
     mParams.viewNode = nullptr;
@@ -312,7 +312,7 @@ TEST_F(CameraParserTest, ViewportsHaveNoDepthOfFieldAndParallelViewsTheirZoomedW
 }
 
 TEST_F(CameraParserTest, CameraMotionBlurSamplesOnlyACameraThatMovesWithinTheShutter) {
-    auto* const camera = new GenCamera();
+    auto* const camera = new StdCamera();
     camera->SetTDist(0, 42.f);
     INode* const node = addCamera(camera);
     mParams.motionBlur.cameraBlur = true;
@@ -356,7 +356,7 @@ TEST_F(CameraParserTest, SensorWidthIsInSceneUnitsAndBokehShapesFollowTheSetting
 }
 
 TEST_F(CameraParserTest, MultiPassCamerasAreReportedWithASelectButton) {
-    auto* const camera = new GenCamera();
+    auto* const camera = new StdCamera();
     camera->SetMultiPassEffectEnabled(0, TRUE);
     addCamera(camera);
     parse();
@@ -396,7 +396,7 @@ TEST_F(CameraParserTest, TheCameraModifierOverridesEachTargetOfItsTable) {
     block->SetValue(207, 0, 7.f);
     block->SetValue(217, 0, TRUE);
     settings().setProperty(SettingId::DOF_USE, Property(true));
-    addCamera(new GenCamera(), modifier);
+    addCamera(new StdCamera(), modifier);
     const ParsedCamera parsed = parse();
     for (const Row& row : rows) {
         EXPECT_FLOAT_EQ(settings().getProperty(row.property).asFloat(), row.value) << row.property;
@@ -420,7 +420,7 @@ TEST_F(CameraParserTest, TheModifierFocusAndVrConvergence) {
     block->SetValue(250, 0, TRUE);
     block->SetValue(251, 0, 6.f);
     block->SetValue(255, 0, 2);
-    INode* const node = addCamera(new GenCamera(), modifier);
+    INode* const node = addCamera(new StdCamera(), modifier);
     ParsedCamera parsed = parse();
     EXPECT_EQ(parsed.camera.get(parsed.camera.focusDistance), AnimatedType<f32>(30.f));
     EXPECT_FALSE(parsed.camera.get(parsed.camera.vrEnabled)) << "a perspective camera has no VR";
@@ -464,9 +464,9 @@ TEST_F(CameraParserTest, StereoRigsConvergeWhereTheEyesMeetAndCoincidentEyesAtIn
         MaxStandIn::resetScene();
         INode* const rig = GetCOREInterface()->CreateObjectNode(CreateNewTriObject());
         rig->SetTMController(new StereoRigControl());
-        INode* const left = GetCOREInterface()->CreateObjectNode(new GenCamera());
-        INode* const right = GetCOREInterface()->CreateObjectNode(new GenCamera());
-        INode* const centre = GetCOREInterface()->CreateObjectNode(new GenCamera());
+        INode* const left = GetCOREInterface()->CreateObjectNode(new StdCamera());
+        INode* const right = GetCOREInterface()->CreateObjectNode(new StdCamera());
+        INode* const centre = GetCOREInterface()->CreateObjectNode(new StdCamera());
         for (INode* eye : {left, right, centre}) {
             rig->AttachChild(eye);
         }

@@ -196,7 +196,8 @@ TEST_F(ForeignLightTest, AFailedConversionTakesItsGroupOutOfTheScene) {
 TEST_F(ForeignLightTest, TheEmissionExcludesWhatTheLightsOwnListsName) {
     INode* const lit = addNode(L"Lit", CreateNewTriObject());
     Tab<INode*> nodes;
-    nodes.Append(1, const_cast<INode**>(&lit));
+    nodes.SetCount(1);
+    nodes[0] = lit;
     FPValue list;
     list.Load(TYPE_INODE_TAB_BV, &nodes);
     const std::wstring find = L"l = maxOps.getNodeByHandle " + std::to_wstring(node->GetHandle()) + L"\n";

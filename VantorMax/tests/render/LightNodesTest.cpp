@@ -323,7 +323,8 @@ TEST_F(LightNodesTest, TheScriptedExcludeListNamesTheNodeByItsHandleNeverByItsNa
     const std::wstring find = L"l = maxOps.getNodeByHandle " + std::to_wstring(node->GetHandle()) + L"\n";
     FPValue list;
     Tab<INode*> nodes;
-    nodes.Append(1, &lit);
+    nodes.SetCount(1);
+    nodes[0] = lit;
     list.Load(TYPE_INODE_TAB_BV, &nodes);
     MaxStandIn::setScriptResult((find + L"l.excludeList").c_str(), list);
 

@@ -92,7 +92,7 @@ TEST_F(RenderParamsTest, FrameOffsetPlacesTheShutterIntervalAroundTheFrame) {
 TEST_F(RenderParamsTest, OwnCameraOverridesTheMotionBlurAndACameraModifierOnlyTheShutter) {
     settings().setProperty(SettingId::MB_USE_GEOMETRY, true);
     settings().setProperty(SettingId::SHUTTER_SPEED, 2.f);
-    INode* camera = GetCOREInterface()->CreateObjectNode(new GenCamera());
+    INode* camera = GetCOREInterface()->CreateObjectNode(new StdCamera());
     RendParams rendParams;
     rendParams.width = 200;
     rendParams.height = 100;

@@ -89,7 +89,7 @@ TEST_F(SceneLookupsTest, TheFocusGoesToTheModifiersOverrideTheCamerasOwnOrItsTar
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CameraObject* const camera = c.ownCamera ? static_cast<CameraObject*>(TestSupport::newPluginCamera())
-                                                 : new GenCamera(FREE_CAMERA);
+                                                 : new StdCamera(FREE_CAMERA);
         camera->SetTDist(160, 1.f);
         Modifier* modifier = nullptr;
         INode* node = nullptr;
@@ -126,7 +126,7 @@ TEST_F(SceneLookupsTest, TheFocusGoesToTheModifiersOverrideTheCamerasOwnOrItsTar
 }
 
 TEST_F(SceneLookupsTest, AFocusPickAfterTheRenderIsGoneChangesNothing) {
-    auto* const camera = new GenCamera(FREE_CAMERA);
+    auto* const camera = new StdCamera(FREE_CAMERA);
     camera->SetTDist(0, 1.f);
     renderThrough(addNode(L"Camera", camera));
     const WeakPtr<u64> reference = render;

@@ -353,7 +353,7 @@ TEST_F(ElementSetupTest, MaskNodeListsSkipEmptyEntriesAndBringMembers) {
 }
 
 TEST_F(ElementSetupTest, ZDepthTakesTheCameraRangeWhenAsked) {
-    auto* const camera = new GenCamera();
+    auto* const camera = new StdCamera();
     camera->SetEnvRange(0, 0, 5.f);
     camera->SetEnvRange(0, 1, 50.f);
     INode* const node = GetCOREInterface()->CreateObjectNode(camera);

@@ -22,12 +22,12 @@ protected:
 
 TEST_F(DescribeAnimatableTest, NamesTheInnermostXRefSceneOfANodeOrItsObject) {
     INode* const root = GetCOREInterface()->GetRootNode();
-    auto* const local = new GenCamera();
+    auto* const local = new StdCamera();
     INode* const localNode = GetCOREInterface()->CreateObjectNode(local);
     root->AddNewXRefFile(MSTR(L"/scenes/outer.max"));
     INode* const outer = root->GetXRefTree(0);
     outer->AddNewXRefFile(MSTR(L"/scenes/inner.max"));
-    auto* const inner = new GenCamera();
+    auto* const inner = new StdCamera();
     INode* const innerNode = node(inner, outer->GetXRefTree(0));
     INode* const innerChild = node(nullptr, innerNode);
 

@@ -270,7 +270,7 @@ TEST_F(RendererActionsTest, TheMaterialLibraryBrowserIsShownThroughItsInterface)
 }
 
 /// The scene-objects plug-in's camera class, as far as creating a camera from a view needs it.
-class ProductCameraDouble final : public GenCamera {
+class ProductCameraDouble final : public StdCamera {
 public:
     Class_ID ClassID() override { return Class_ID(0xa5843284, 0x654834cc); }
 };
