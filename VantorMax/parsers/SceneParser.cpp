@@ -16,7 +16,7 @@
 #include "VantorMax/parsers/ParserSettings.h"
 #include "VantorMax/parsers/SceneParserTables.h"
 #include "VantorMax/parsers/ParticleFlowExport.h"
-#include "VantorMax/parsers/SpecialNodeExport.h"
+#include "VantorMax/parsers/PluginObjectExport.h"
 #include "VantorMax/parsers/StorageOutput.h"
 #include "VantorMax/parsers/VolumeGridExport.h"
 
@@ -80,7 +80,7 @@ SceneParser::SceneParser(IRenderingCore& core, RenderParams& params, ReferenceMa
     installLightConversions(mConversions);
     installSunConversion(mConversions);
     installVolumeGridConversion(mConversions);
-    installSpecialNodeConversions(mConversions, mParams);
+    installPluginObjectConversions(mConversions, mParams);
     installParticleFlowConversion(mConversions);
     mConversions[NodeKind::OTHER_RENDERER_LIGHT] = [](SceneParser& parser, ParsedNode& entry, ::Object*) {
         parser.parseForeignLight(entry);

@@ -3,7 +3,7 @@
 #include "VantorMax/tests/support/TestScenes.h"
 
 #include "VantorMax/imageFormats/DummyStorageIo.h"
-#include "VantorMax/parsers/SpecialNodeExport.h"
+#include "VantorMax/parsers/PluginObjectExport.h"
 #include "VantorMax/parsers/StorageOutput.h"
 
 #include "VantorMaxShared/maps/AttributeKeys.h"

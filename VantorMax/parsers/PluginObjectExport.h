@@ -1,5 +1,7 @@
 #pragma once
 
+// The nodes whose objects bring their own render data: the system's proxies and fractals, instancers and VR warps.
+
 #include "VantorMax/parsers/ParsedNode.h"
 
 #include "max.h"
@@ -49,6 +51,6 @@ void parseFractalObject(SceneParser& parser, ParsedNode& entry, ::Object* object
 
 /// Fills the dispatcher's proxy, instancer, fractal and VR warp rows; the proxy test reads its nodes at the render time of
 /// `params`.
-void installSpecialNodeConversions(NodeConversions& conversions, const RenderParams& params);
+void installPluginObjectConversions(NodeConversions& conversions, const RenderParams& params);
 
 } // namespace Tulmar::Vantor

@@ -1,4 +1,4 @@
-#include "VantorMax/parsers/SpecialNodeExport.h"
+#include "VantorMax/parsers/PluginObjectExport.h"
 
 #include "VantorMax/core/RenderParams.h"
 #include "VantorMax/core/RenderedMaterial.h"
@@ -213,7 +213,7 @@ void parseVrWarp(SceneParser& parser, ParsedNode& entry, ::Object* object) {
                                 readPbString(block, WARP_NAME, t), readPbString(block, WARP_TARGET, t));
 }
 
-void installSpecialNodeConversions(NodeConversions& conversions, const RenderParams& params) {
+void installPluginObjectConversions(NodeConversions& conversions, const RenderParams& params) {
     conversions.acceptsProxy = [&params](INode* node) { return isProxyHandled(node, params.time); };
     conversions[GeometryKind::PROXY] = [](SceneParser& parser, const Stack<i32>& entries, ::Object*) {
         return convertBatch(parser, entries, [&parser](INode* node, IGeometryGroup& group) {
