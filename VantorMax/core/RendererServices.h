@@ -75,10 +75,6 @@ public:
 };
 /// The look-up service of `renderer`'s render; null while there is none.
 SharedPtr<ISceneLookup> getSceneLookup(VantorMax& renderer);
-/// Applies the frame buffer's light mix of light-select element `element` to the scene; false when it may not.
-bool applyLightMixToScene(i32 element, const Stack<Rgb>& values, f32 factor);
-/// Attaches `listener` (held weakly) to `bitmap` under `name`; it is told when 3ds Max deletes the bitmap.
-void registerBitmap(Bitmap* bitmap, const String& name, const WeakPtr<IBitmapListener>& listener);
 
 /// Whether the frame-buffer window docked in a viewport exists, and the size of its client area.
 bool dockedFbWindowExists();
@@ -115,7 +111,8 @@ std::vector<Texmap*> collectTexmaps(IMaxSettings& settings);
 /// `shutterClose` and the render's "dof.bokehResolution".
 void exportOwnCamera(::Object* camera, TimeValue t, TimeValue shutterOpen, TimeValue shutterClose,
                      i32 bokehResolution, IMaxSettings& settings, CameraData& data);
-/// The shutter speed (1 / seconds) of the system's camera modifier when it is the first modifier of `node`.
+/// The shutter speed (1 / seconds) of the system's camera modifier on `node` (the first enabled one from the top,
+/// the one the camera export reads); none without one.
 Optional<f32> cameraModifierShutterSpeed(INode* node, TimeValue t);
 
 // Materials.

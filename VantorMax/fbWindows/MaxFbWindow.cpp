@@ -47,7 +47,7 @@ void MaxFbWindow::beginRender(Bitmap* output) {
         mBitmap = output;
         if (output != nullptr) {
             mListener = makeShared<InvalidateVfbListener>(*this);
-            registerBitmap(output, String(), mListener);
+            attachBitmapListener(*output, String(), mListener);
         }
     }
     const bool visible = mCore.getSettings()->getProperty(SettingId::VFB_TYPE).asInt() != 0 &&

@@ -7,6 +7,7 @@
 #include "VantorMax/imageFormats/DummyStorageIo.h"
 #include "VantorMax/maxApi/VantorFp.h"
 #include "VantorMax/maxApi/VantorMax.h"
+#include "VantorMax/renderElements/LightMixScene.h"
 
 #include "VantorMaxShared/HostVersion.h"
 
@@ -417,7 +418,7 @@ void WxCustomFbWindow::Callbacks::saveVxr() {
 }
 
 bool WxCustomFbWindow::Callbacks::applyLightMix(const i32 element, const Stack<Rgb>& values, const f32 factor) {
-    return applyLightMixToScene(element, values, factor);
+    return applyLightMixToScene(*mWindow.mCore.getFrameBuffer(), element, values, factor);
 }
 
 void WxCustomFbWindow::Callbacks::selectNodes(const Stack<OpaqueHandle>& nodes, const i32 mode) {

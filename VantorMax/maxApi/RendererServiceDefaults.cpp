@@ -8,22 +8,6 @@
 
 namespace Tulmar::Vantor {
 
-VANTOR_PENDING bool applyLightMixToScene(i32, const Stack<Rgb>&, f32) {
-    return false;
-}
-
-// Not neutral: a window must hear when 3ds Max deletes a bitmap it keeps, so this attaches the shared layer's
-// placeholder output, as the texmap converter's registration does.
-VANTOR_PENDING void registerBitmap(Bitmap* bitmap, const String& name, const WeakPtr<IBitmapListener>& listener) {
-    if (bitmap != nullptr) {
-        bitmap->AddOutput(new HackBitmapIo(listener, name));
-    }
-}
-
-VANTOR_PENDING Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
-    return NONE;
-}
-
 VANTOR_PENDING void showListerDialog(HWND, i32) {}
 
 } // namespace Tulmar::Vantor

@@ -4,6 +4,9 @@
 
 #include "VantorMax/core/RendererServices.h"
 #include "VantorMax/parsers/CameraParser.h"
+#include "VantorMaxShared/PluginClassCast.h"
+#include "VantorMaxShared/SceneHelpers.h"
+#include "VantorMaxUtils/CameraMod/CameraMod.h"
 
 #include "iparamb2.h"
 
@@ -185,6 +188,23 @@ f32 midShutterFocus(const AnimatedType<f32>& focus) {
     const f32 blend = k - f32(i);
     const Stack<f32>& samples = focus.samples();
     return blend == 0.f ? samples[i] : (1.f - blend) * samples[i] + blend * samples[i + 1];
+}
+
+Optional<f32> cameraModifierShutterSpeed(INode* node, const TimeValue t) {
+    // The same modifier the camera export reads: the first enabled one from the top of the stack.
+    const Stack<Modifier*> modifiers = findModifiers(node, VANTOR_CAMERA_MOD_CLASS_ID);
+    CameraMod* const modifier = modifiers.empty() ? nullptr : pluginClassCast<CameraMod>(modifiers[0]);
+    IParamBlock2* const pb = modifier != nullptr ? modifier->GetParamBlock(0) : nullptr;
+    if (pb == nullptr) {
+        return NONE;
+    }
+    const f32 speed = pb->GetFloat(SHUTTER_SPEED, t);
+    // A speed outside the parameter's range (a zero among them) reads as its default.
+    const ParamDef& def = pb->GetParamDef(SHUTTER_SPEED);
+    if ((def.flags & P_HAS_RANGE) != 0 && (speed < def.range_low.f || speed > def.range_high.f)) {
+        return def.def.f;
+    }
+    return speed;
 }
 
 } // namespace Tulmar::Vantor

@@ -20,6 +20,8 @@ namespace {
 const Class_ID COLOR_TEX_CLASS_ID(0x68426dca, 0x372362d4);
 constexpr ParamID COLOR_TEX_COLOR = 52;
 constexpr ParamID LIGHT_MTL_EMIT_LIGHT = 162;
+/// The render core's code of light-select elements.
+constexpr i32 LIGHT_SELECT_ELEMENT_TYPE = 1006;
 
 /// Collects the group's nodes and objects; `table` receives each node once, in list order.
 NodesAndObjects collect(const Stack<OpaqueHandle>& handles, std::vector<INode*>& table) {
@@ -150,6 +152,17 @@ bool applyLightMixToScene(const RenderElementParams::LightSelect& group, const A
     applyLightMixToLights(t, scene.objects, color, intensity);
     applyLightMixToMaterials(t, scene.nodes, color, intensity);
     return true;
+}
+
+bool applyLightMixToScene(const IFrameBuffer& frameBuffer, const i32 element, const Stack<Rgb>& values,
+                          const f32 factor) {
+    const Optional<RenderElementData> data = frameBuffer.getElement(element);
+    const Optional<i32> type = data ? data->elementType() : NONE;
+    if (!type || *type != LIGHT_SELECT_ELEMENT_TYPE || values.empty()) {
+        return false;
+    }
+    const Rgb& colour = values[0];
+    return applyLightMixToScene(data->get(data->lightSelect), AColor(colour.r, colour.g, colour.b, colour.a), factor);
 }
 
 } // namespace Tulmar::Vantor

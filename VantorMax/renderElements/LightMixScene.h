@@ -3,6 +3,7 @@
 #include "max.h"
 
 #include "tulmar/core/Stack.h"
+#include "vantor/render/FrameBuffer.h"
 #include "vantor/scene/RenderElementParams.h"
 
 #include <set>
@@ -19,6 +20,11 @@ struct NodesAndObjects {
 /// folded into a colour-correction map, its lights their intensity and colour multiplied and its light materials
 /// apply the tint themselves. False, changing nothing, for the layer of unassigned light.
 bool applyLightMixToScene(const RenderElementParams::LightSelect& group, const AColor& color, f32 intensity);
+
+/// The frame buffer's form: the layer is the light-select element of channel `element` of `frameBuffer`, its
+/// colour the first of `values` and its intensity `factor`. False, changing nothing, when the channel is no
+/// light-select element, when no colour is given, or for the layer of unassigned light.
+bool applyLightMixToScene(const IFrameBuffer& frameBuffer, i32 element, const Stack<Rgb>& values, f32 factor);
 
 /// The scene nodes of `handles` and their objects, after giving the nodes objects of their own when an instance of
 /// one of them lies outside the group.

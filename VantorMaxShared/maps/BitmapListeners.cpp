@@ -26,11 +26,15 @@ void StopRenderOnMapChangeListener::bitmapChanged(const String& fileName) {
     mCallback(fileName);
 }
 
-void StopRenderOnMapChangeListener::registerBitmap(Bitmap* bitmap, const String& fileName) {
-    auto* placeholder = new HackBitmapIo(weakFromThis(), fileName);
-    mPlaceholders.push(placeholder);
+HackBitmapIo* attachBitmapListener(Bitmap& bitmap, const String& name, WeakPtr<IBitmapListener> listener) {
+    auto* const placeholder = new HackBitmapIo(std::move(listener), name);
     LockGuard guard(bitmapOutputsLock());
-    bitmap->AddOutput(placeholder);
+    bitmap.AddOutput(placeholder);
+    return placeholder;
+}
+
+void StopRenderOnMapChangeListener::registerBitmap(Bitmap* bitmap, const String& fileName) {
+    mPlaceholders.push(attachBitmapListener(*bitmap, fileName, weakFromThis()));
 }
 
 SharedPtr<StopRenderOnMapChangeListener> watchBitmapsOfTree(const TimeValue t, Texmap* texmap,

@@ -28,8 +28,7 @@ public:
         : mCallback(std::move(callback)) {}
 
     void bitmapChanged(const String& fileName) override;
-    /// Attaches a placeholder for `fileName` to `bitmap`. Attaching is serialised over the process,
-    /// as maps are converted on several threads at once and a bitmap's outputs are not guarded.
+    /// Attaches a placeholder for `fileName` to `bitmap` (`attachBitmapListener`) and keeps count of it.
     void registerBitmap(Bitmap* bitmap, const String& fileName);
     /// How many placeholders the listener attached (some may be gone with their bitmaps).
     i32 placeholderCount() const { return mPlaceholders.size(); }
@@ -39,6 +38,11 @@ private:
     /// Not owned: each bitmap owns its outputs.
     Stack<HackBitmapIo*> mPlaceholders;
 };
+
+/// Attaches `listener`, held weakly, to `bitmap` under `name`: the listener hears when 3ds Max deletes the bitmap.
+/// Serialised over the process, as maps are converted on several threads at once and a bitmap's outputs are not
+/// guarded. The placeholder it answers belongs to the bitmap.
+HackBitmapIo* attachBitmapListener(Bitmap& bitmap, const String& name, WeakPtr<IBitmapListener> listener);
 
 /// A listener with `callback` that watches the image at `t` of every bitmap map in `texmap`'s tree.
 SharedPtr<StopRenderOnMapChangeListener> watchBitmapsOfTree(TimeValue t, Texmap* texmap,

@@ -13,7 +13,6 @@ void RenderFixture::SetUp() {
     registerParamBlocks();
     TestDoubles::resetHost();
     RenderDoubles::clearCalls();
-    RenderDoubles::answers() = RenderDoubles::Answers();
     MaxEnvironment::startup(nullptr);
     TestDoubles::resetSystemSettings();
 }

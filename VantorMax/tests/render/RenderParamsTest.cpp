@@ -3,6 +3,7 @@
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/tests/support/PluginCamera.h"
 #include "VantorMaxUtils/Camera/CameraParams.h"
+#include "VantorMaxUtils/CameraMod/CameraModParams.h"
 
 #include <bit>
 #include <climits>
@@ -101,13 +102,38 @@ TEST_F(RenderParamsTest, OwnCameraOverridesTheMotionBlurAndACameraModifierOnlyTh
         params().updateFromView(4800, emptyRenderRegion(), ViewParams());
     };
 
-    RenderDoubles::answers().modifierShutterSpeed = 4.f;
-    update();
-    EXPECT_TRUE(params().motionBlur.geometryBlur);
-    EXPECT_FLOAT_EQ(params().motionBlur.shutterLength, 0.25f);
+    // The scene-objects plug-in's camera modifier on a plain camera: only the shutter follows it, and only while
+    // the modifier is enabled; a speed outside its range reads as the default 50.
+    struct Case {
+        const char* name;
+        f32 speed;
+        bool disabled;
+        f32 shutterLength;
+    };
+    const Case cases[] = {
+        {"speed 4", 4.f, false, 0.25f},
+        {"speed 0, outside the range", 0.f, false, 1.f / 50.f},
+        {"disabled modifier", 4.f, true, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IDerivedObject* const stack = CreateDerivedObject(new StdCamera());
+        Modifier* const modifier = TestSupport::newPluginModifier(VANTOR_CAMERA_MOD_CLASS_ID);
+        ASSERT_NE(modifier, nullptr);
+        stack->AddModifier(modifier);
+        modifier->GetParamBlock(0)->SetValue(CAMMOD_SHUTTER_SPEED, 4800, c.speed);
+        if (c.disabled) {
+            modifier->SetAFlag(0x20);
+        }
+        GetCOREInterface()->DeleteNode(camera);
+        camera = GetCOREInterface()->CreateObjectNode(stack);
+        update();
+        EXPECT_TRUE(params().motionBlur.geometryBlur);
+        EXPECT_FALSE(params().motionBlur.cameraBlur);
+        EXPECT_FLOAT_EQ(params().motionBlur.shutterLength, c.shutterLength);
+    }
 
     // The system's own camera, reached by its Class_ID: shutter speed 10, offset 3 (outside its range).
-    RenderDoubles::answers().modifierShutterSpeed = NONE;
     GetCOREInterface()->DeleteNode(camera);
     ::Object* const own = TestSupport::newPluginCamera();
     ASSERT_NE(own, nullptr);

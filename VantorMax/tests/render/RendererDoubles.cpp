@@ -28,18 +28,9 @@ void clearCalls() {
     gCalls.clear();
 }
 
-Answers& answers() {
-    static Answers instance;
-    return instance;
-}
-
 } // namespace RenderDoubles
 
 using RenderDoubles::record;
-
-Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
-    return RenderDoubles::answers().modifierShutterSpeed;
-}
 
 namespace {
 class RenderSetupDialogDouble final : public RendParamDlg {

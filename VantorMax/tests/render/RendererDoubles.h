@@ -12,11 +12,4 @@ namespace Tulmar::Vantor::RenderDoubles {
 std::vector<std::string> calls();
 void clearCalls();
 
-/// The answers of the doubles that tests set.
-struct Answers {
-    /// What the system's own camera and camera modifier set, when the view's camera is one.
-    Optional<f32> modifierShutterSpeed;
-};
-Answers& answers();
-
 } // namespace Tulmar::Vantor::RenderDoubles

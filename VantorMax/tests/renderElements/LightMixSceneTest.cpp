@@ -218,6 +218,45 @@ TEST_F(LightMixEnvironmentTest, TheScenePluginsLightAndLightMaterialTakeTheMixAc
     EXPECT_TRUE(applyLightMixToScene(group({node}), AColor(0.5f, 0.5f, 0.5f, 1.f), 2.f));
 }
 
+TEST_F(LightMixSceneTest, FrameBufferLayerIsTheLightSelectElementOfItsChannel) {
+    auto* const light = new StdLight(OMNI_LIGHT);
+    IFrameBuffer frameBuffer;
+    RenderElementData albedo;
+    albedo.setElementType(1001);
+    frameBuffer.addElement(albedo);
+    RenderElementData lightSelect;
+    lightSelect.setElementType(1006);
+    lightSelect.set(lightSelect.lightSelect, group({lightNode(light)}));
+    const i32 channel = frameBuffer.addElement(lightSelect);
+    RenderElementData rest = lightSelect;
+    LightSelect restGroup = group({lightNode(new StdLight(OMNI_LIGHT))});
+    restGroup.set(restGroup.includeRest, true);
+    rest.set(rest.lightSelect, restGroup);
+    const i32 restChannel = frameBuffer.addElement(rest);
+    const Stack<Rgb> tint{Rgb(0.5f, 1.f, 1.f, 1.f)};
+
+    struct Case {
+        const char* name;
+        i32 channel;
+        Stack<Rgb> values;
+    };
+    const Case refused[] = {
+        {"another element", 0, tint},
+        {"no element", 7, tint},
+        {"no colour", channel, {}},
+        {"the rest layer", restChannel, tint},
+    };
+    const float before = light->GetIntensity(0);
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(applyLightMixToScene(frameBuffer, c.channel, c.values, 2.f));
+        EXPECT_FLOAT_EQ(light->GetIntensity(0), before);
+    }
+    EXPECT_TRUE(applyLightMixToScene(frameBuffer, channel, tint, 2.f));
+    EXPECT_FLOAT_EQ(light->GetIntensity(0), before * 2.f);
+    EXPECT_FLOAT_EQ(rgb(light).x, 0.5f * 1.f);
+}
+
 } // namespace
 
 } // namespace Tulmar::Vantor
