@@ -376,7 +376,28 @@ std::string buildNode(const json& entry, const NamedObjects& objects, std::map<s
         if (!readMatrix(entry["transform"], tm)) {
             return whereNode(index) + ": \"transform\" is not four rows of three numbers";
         }
+        // The target a targeted object made for its node on creation lies where the node then was (at the
+        // origin): it moves with the node, so that the transform says where the node looks.
+        INode* const target = node->GetTarget();
+        const Matrix3 before = node->GetNodeTM(0);
         node->SetNodeTM(0, tm);
+        if (target) {
+            Matrix3 moved = target->GetNodeTM(0) * Inverse(before) * tm;
+            target->SetNodeTM(0, moved);
+        }
+    }
+    if (entry.contains("target")) {
+        float position[3] = {};
+        if (!numbers(entry["target"], 3, position)) {
+            return whereNode(index) + ": \"target\" is not three numbers";
+        }
+        INode* const target = node->GetTarget();
+        if (!target) {
+            return whereNode(index) + ": \"target\" is given, but the node has no target";
+        }
+        Matrix3 tm = target->GetNodeTM(0);
+        tm.SetTrans(Point3(position[0], position[1], position[2]));
+        target->SetNodeTM(0, tm);
     }
     if (entry.contains("keys")) {
         const json& keys = entry["keys"];
@@ -514,10 +535,16 @@ Renderer* makeRenderer(const RenderSettings& settings, const NamedObjects& named
     return renderer;
 }
 
-/// Deletes the nodes made, last first.
+/// Deletes the nodes made, last first, each with the target its object made for it.
 void deleteNodes(const std::vector<INode*>& made) {
     for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        INode* const target = (*it)->GetTarget();
+        const AnimHandle targetHandle = target ? Animatable::GetHandleByAnim(target) : 0;
         GetCOREInterface()->DeleteNode(*it, FALSE);
+        // Looked up again: the node's object may have taken its target along.
+        if (targetHandle != 0) {
+            GetCOREInterface()->DeleteNode(dynamic_cast<INode*>(Animatable::GetAnimByHandle(targetHandle)), FALSE);
+        }
     }
 }
 

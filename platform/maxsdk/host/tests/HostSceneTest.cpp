@@ -141,6 +141,8 @@ TEST_F(HostSceneTest, FaultyNodesAreRefusedAndLeaveNothingBehind) {
          "node 1: a key needs a whole-number \"time\" (ticks, within the time range) and a \"transform\""},
         {R"([{"keys": [{"time": -2147483648, "transform": [[1, 0, 0], [0, 1, 0], [0, 0, 1], [0, 0, 0]]}]}])",
          "node 1: a key needs a whole-number \"time\" (ticks, within the time range) and a \"transform\""},
+        {R"([{"object": "box", "target": [0, 0, 1]}])", "node 1: \"target\" is given, but the node has no target"},
+        {R"([{"object": "box", "target": [0, 1]}])", "node 1: \"target\" is not three numbers"},
         {R"([{"name": "a"}, {"parent": "a", "group": "leader"}])",
          "node 2: \"group\" is neither \"head\" nor \"member\""},
         {R"([{"selected": 1}])", "node 1: \"selected\" is not true or false"},
