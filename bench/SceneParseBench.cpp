@@ -240,10 +240,21 @@ constexpr i32 DEMO_INSTANCE_COUNT = 10000;
 constexpr i32 DEMO_MESH_FACES = 10000;
 
 /// The demo scene scaled up: 100 meshes of 10 000 triangles (1 M in all), each shown by 100 nodes placed over a
-/// grid, 10 000 instances in all.
+/// grid, 10 000 instances in all; the nodes share a few materials, as the demo's objects do.
 ParseEnvironment& scaledDemo() {
     ParseEnvironment& env = environment();
     if (env.useScene("scaled demo")) {
+        constexpr i32 MATERIAL_COUNT = 4;
+        ::Mtl* materials[MATERIAL_COUNT] = {};
+        ClassDesc* standard = nullptr;
+        for (ClassDesc* desc : MaxStandIn::mtlAreaClasses()) {
+            if (desc->SuperClassID() == MATERIAL_CLASS_ID && desc->ClassID() == DMTL_CLASS_ID) {
+                standard = desc;
+            }
+        }
+        for (i32 k = 0; k < MATERIAL_COUNT; ++k) {
+            materials[k] = static_cast<::Mtl*>(standard->Create(FALSE));
+        }
         const i32 perMesh = DEMO_INSTANCE_COUNT / DEMO_MESH_COUNT;
         for (i32 m = 0; m < DEMO_MESH_COUNT; ++m) {
             TriObject* const object = CreateNewTriObject();
@@ -256,6 +267,7 @@ ParseEnvironment& scaledDemo() {
                 node->SetTMController(NewDefaultMatrix3Controller());
                 GetCOREInterface()->GetRootNode()->AttachChild(node, FALSE);
                 node->SetObjectRef(object);
+                node->SetMtl(materials[m % MATERIAL_COUNT]);
                 Matrix3 tm;
                 tm.SetTrans(Point3(f32(index % 100) * 200.f, f32(index / 100) * 200.f, 0.f));
                 node->SetNodeTM(0, tm);

@@ -3,9 +3,19 @@
 namespace Tulmar::Vantor {
 
 void ExportRegistry::registerNodeGroup(const AnimHandle node, const ObjectKey& object) {
+    registerNodeGroup(Stack<AnimHandle>{node}, object);
+}
+
+void ExportRegistry::registerNodeGroup(const Stack<AnimHandle>& nodes, const ObjectKey& object) {
+    if (nodes.empty()) {
+        return;
+    }
     LockGuard guard(mNodeGroupLock);
-    mNodeObjects[node].insert(object);
-    mObjectUsers[object].insert(node);
+    std::set<AnimHandle>& users = mObjectUsers[object];
+    for (const AnimHandle node : nodes) {
+        mNodeObjects[node].insert(object);
+        users.insert(node);
+    }
 }
 
 void ExportRegistry::markMaterialSensitive(const AnimHandle node) {
@@ -14,8 +24,14 @@ void ExportRegistry::markMaterialSensitive(const AnimHandle node) {
 }
 
 void ExportRegistry::setMovableInstance(const AnimHandle node, SharedPtr<IInstance> instance) {
+    setMovableInstances({{node, std::move(instance)}});
+}
+
+void ExportRegistry::setMovableInstances(const Stack<std::pair<AnimHandle, SharedPtr<IInstance>>>& instances) {
     LockGuard guard(mInstanceLock);
-    mMovableInstances[node] = std::move(instance);
+    for (const auto& [node, instance] : instances) {
+        mMovableInstances[node] = instance;
+    }
 }
 
 void ExportRegistry::setRemovableObject(const AnimHandle node, ObjectKey object) {

@@ -23,10 +23,14 @@ public:
 
     /// The node's conversion uses the shared core object `object` (several nodes may share one).
     void registerNodeGroup(AnimHandle node, const ObjectKey& object);
+    /// The same for the nodes of one batch, under one lock.
+    void registerNodeGroup(const Stack<AnimHandle>& nodes, const ObjectKey& object);
     /// The node must be re-exported when its material changes.
     void markMaterialSensitive(AnimHandle node);
     /// An instance whose transform and materials can be replaced in place.
     void setMovableInstance(AnimHandle node, SharedPtr<IInstance> instance);
+    /// The same for the instances of one batch, under one lock (workers convert many small batches at once).
+    void setMovableInstances(const Stack<std::pair<AnimHandle, SharedPtr<IInstance>>>& instances);
     /// A core object the scene removes by value.
     void setRemovableObject(AnimHandle node, ObjectKey object);
     /// A sun the scene removes by what it was added with.

@@ -307,11 +307,18 @@ Stack<SharedPtr<IInstance>> convertBatch(SceneParser& parser, const Stack<i32>& 
 Stack<SharedPtr<IInstance>> instanceGroup(SceneParser& parser, const Stack<i32>& entries,
                                           const SharedPtr<IGeometryGroup>& group) {
     Stack<SharedPtr<IInstance>> instances;
+    Stack<AnimHandle> users;
     for (const i32 n : entries) {
         const ParsedNode& entry = parser.entries()[n];
         instances.push(group->addInstance(*entry.transformOverride, OpaqueHandle::of(entry.node)));
-        registerEntryGroup(parser, entry, group);
+        if (entry.instance && entry.instance->sourceNode != nullptr) {
+            registerEntryGroup(parser, entry, group);
+        } else {
+            // Plain nodes, the most of a batch, register together under one lock.
+            users.push(Animatable::GetHandleByAnim(entry.node));
+        }
     }
+    parser.registry().registerNodeGroup(users, group);
     return instances;
 }
 

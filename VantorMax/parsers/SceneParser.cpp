@@ -363,8 +363,9 @@ void SceneParser::prepareEntries(std::set<INode*>& serialNodes, const bool multi
                 mNodesByObjectId.erase(node);
             }
         }
-        MaterialLists lists;
-        convertNodeRecordMaterial(entry, lists);
+        const auto lists = makeShared<MaterialLists>();
+        convertNodeRecordMaterial(entry, *lists);
+        entry.materials = lists;
         if (!entry.instance) {
             entry.transformOverride = sampleNodeTransform(node);
         }
@@ -387,7 +388,7 @@ void SceneParser::convertGroups(const Stack<Stack<i32>>& groups) {
     Tulmar::Detail::ParallelForBody body = [this, &groups, converted, groupCount,
                                             preview](const i32 first, const i32 end, const i32 creator) {
         for (i32 g = first; g < end; ++g) {
-            parseNodes(groups[g]);
+            parseNodes(groups[g], true);
             const i32 done = ++*converted;
             const Optional<i32> index = Scheduler::getWorkerThreadScheduler() != nullptr
                                             ? Scheduler::getWorkerThreadScheduler()->getWorkerThreadIndex()

@@ -92,8 +92,9 @@ public:
     /// One keep-alive step for long loops on the main thread (at most every 50 ms, offline renders only).
     void keepUiAlive();
 
-    /// Converts the listed entries, in list order.
-    void parseNodes(const Stack<i32>& entryNumbers);
+    /// Converts the listed entries, in list order. With `evaluateTogether` (the entries of one conversion group) the
+    /// entries' objects are evaluated first, under one hold of the parser lock, rather than each under its own.
+    void parseNodes(const Stack<i32>& entryNumbers, bool evaluateTogether = false);
     /// Converts the material of a node (or of an instance, with its details) into `lists`, one handle, state and
     /// displacement per material slot; equal states share one converted material over the render.
     void convertNodeMaterial(Mtl* material, INode* node, const InstanceDetails* instance, MaterialLists& lists);
@@ -190,7 +191,16 @@ private:
     void reportZeroScale();
     void updateMovedNode(INode* node, std::set<AnimHandle>& pending);
     void updateMaterialOnly(INode* node, std::set<AnimHandle>& pending);
-    void dispatchEntry(i32 entryNumber, BatchMap& batches);
+    /// What an entry's node evaluates to at the render time; a null object for a node that evaluates to none.
+    struct EvaluatedEntry {
+        ::Object* object = nullptr;
+        SClass_ID superClass = 0;
+        Class_ID id;
+        bool convertsToMesh = false;
+    };
+    /// Evaluates the entry's node; the caller holds the parser lock.
+    EvaluatedEntry evaluateEntry(const ParsedNode& entry);
+    void dispatchEntry(i32 entryNumber, const EvaluatedEntry& evaluated, BatchMap& batches);
     void collectGeometryEntry(BatchMap& batches, bool isGeometry, ::Object* object, ParsedNode& entry, i32 entryNumber,
                               GeometryKind kind);
     void convertBatches(BatchMap& batches);

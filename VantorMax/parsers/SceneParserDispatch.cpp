@@ -102,11 +102,42 @@ String describeFailure(const std::exception_ptr& error) {
 
 } // namespace
 
-void SceneParser::parseNodes(const Stack<i32>& entryNumbers) {
+void SceneParser::parseNodes(const Stack<i32>& entryNumbers, const bool evaluateTogether) {
+    // A group's nodes are many and each evaluation is short: workers that queued for the parser lock once per node
+    // waited longer than they worked.
+    Stack<EvaluatedEntry> evaluated;
+    Stack<std::exception_ptr> failures;
+    if (evaluateTogether) {
+        evaluated.reserve(entryNumbers.size());
+        failures.reserve(entryNumbers.size());
+        LockGuard guard(mParserLock);
+        for (const i32 n : entryNumbers) {
+            try {
+                evaluated.push(evaluateEntry(mEntries[n]));
+                failures.push(nullptr);
+            } catch (...) {
+                evaluated.push(EvaluatedEntry());
+                failures.push(std::current_exception());
+            }
+        }
+    }
     BatchMap batches;
-    for (const i32 n : entryNumbers) {
+    for (i32 i = 0; i < entryNumbers.size(); ++i) {
+        const i32 n = entryNumbers[i];
         try {
-            dispatchEntry(n, batches);
+            if (evaluateTogether) {
+                if (failures[i]) {
+                    std::rethrow_exception(failures[i]);
+                }
+                dispatchEntry(n, evaluated[i], batches);
+            } else {
+                EvaluatedEntry one;
+                {
+                    LockGuard guard(mParserLock);
+                    one = evaluateEntry(mEntries[n]);
+                }
+                dispatchEntry(n, one, batches);
+            }
         } catch (...) {
             reportConversionFailure(mEntries[n].node, std::current_exception());
         }
@@ -121,23 +152,26 @@ void SceneParser::reportConversionFailure(INode* node, const std::exception_ptr&
                    u"Select node");
 }
 
-void SceneParser::dispatchEntry(const i32 entryNumber, BatchMap& batches) {
-    ParsedNode& entry = mEntries[entryNumber];
-    ::Object* object = nullptr;
-    SClass_ID superClass = 0;
-    Class_ID id;
-    bool convertsToMesh = false;
-    {
-        LockGuard guard(mParserLock);
-        object = entry.node->EvalWorldState(time()).obj;
-        if (object == nullptr) {
-            return;
-        }
-        superClass = object->SuperClassID();
-        id = object->ClassID();
-        convertsToMesh = object->CanConvertToType(triObjectClassID) != 0;
+SceneParser::EvaluatedEntry SceneParser::evaluateEntry(const ParsedNode& entry) {
+    EvaluatedEntry evaluated;
+    evaluated.object = entry.node->EvalWorldState(time()).obj;
+    if (evaluated.object != nullptr) {
+        evaluated.superClass = evaluated.object->SuperClassID();
+        evaluated.id = evaluated.object->ClassID();
+        evaluated.convertsToMesh = evaluated.object->CanConvertToType(triObjectClassID) != 0;
     }
-    const bool isGeometry = (superClass == GEOMOBJECT_CLASS_ID || convertsToMesh) && id != MULTISCATTER_CLASS_ID;
+    return evaluated;
+}
+
+void SceneParser::dispatchEntry(const i32 entryNumber, const EvaluatedEntry& evaluated, BatchMap& batches) {
+    ParsedNode& entry = mEntries[entryNumber];
+    ::Object* const object = evaluated.object;
+    if (object == nullptr) {
+        return;
+    }
+    const Class_ID id = evaluated.id;
+    const bool isGeometry =
+        (evaluated.superClass == GEOMOBJECT_CLASS_ID || evaluated.convertsToMesh) && id != MULTISCATTER_CLASS_ID;
     if (const Optional<NodeKind> kind = entryKind(mConversions, entry.node, object)) {
         if (NodeConversions::EntryConversion& conversion = mConversions[*kind]) {
             conversion(*this, entry, object);
@@ -180,7 +214,11 @@ void SceneParser::collectGeometryEntry(BatchMap& batches, const bool isGeometry,
         return;
     }
     MaterialLists lists;
-    convertNodeRecordMaterial(entry, lists);
+    if (entry.materials) {
+        lists = *entry.materials;
+    } else {
+        convertNodeRecordMaterial(entry, lists);
+    }
     Stack<Batch>& ofObject = batches[Animatable::GetHandleByAnim(object)];
     for (Batch& batch : ofObject) {
         if (batch.kind == kind && sameDisplacements(batch.states, lists.states)) {
@@ -211,6 +249,7 @@ void SceneParser::convertBatches(BatchMap& batches) {
                 reportConversionFailure(mEntries[batch.entries[0]].node, std::current_exception());
                 continue;
             }
+            Stack<std::pair<AnimHandle, SharedPtr<IInstance>>> movable;
             for (i32 i = 0; i < instances.size() && i < batch.entries.size(); ++i) {
                 if (!instances[i]) {
                     continue;
@@ -224,9 +263,10 @@ void SceneParser::convertBatches(BatchMap& batches) {
                     instance.addMaterial(material);
                 }
                 if (!entry.instance) {
-                    mRegistry.setMovableInstance(Animatable::GetHandleByAnim(entry.node), instances[i]);
+                    movable.push({Animatable::GetHandleByAnim(entry.node), instances[i]});
                 }
             }
+            mRegistry.setMovableInstances(movable);
         }
     }
 }
