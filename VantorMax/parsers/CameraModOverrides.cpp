@@ -19,67 +19,23 @@ namespace Tulmar::Vantor {
 
 namespace {
 
-enum CameraModParam : ParamID {
-    USE_OVERRIDE_FOCUS = 101,
-    OVERRIDE_FOCUS_DISTANCE = 102,
-    TYPE_OVERRIDE = 200,
-    USE_TYPE_OVERRIDE = 201,
-    ISO = 202,
-    F_STOP = 203,
-    SENSOR_WIDTH = 204,
-    SHUTTER_SPEED = 206,
-    CYLINDER_HEIGHT = 207,
-    HIGHLIGHT_COMPRESSION = 211,
-    COLOR_TINT = 212,
-    CONTRAST = 213,
-    WHITE_BALANCE = 214,
-    SIMPLE_EXPOSURE = 215,
-    OVERRIDE_TONE_MAPPING = 216,
-    OVERRIDE_DOF_OFF = 217,
-    OVERRIDE_SIMPLE_EXPOSURE = 218,
-    SATURATION = 219,
-    FILMIC_HIGHLIGHTS = 220,
-    FILMIC_SHADOWS = 221,
-    VR_ENABLE = 250,
-    VR_EYE_SEPARATION = 251,
-    VR_FRONT_OFFSET = 252,
-    VR_CONVERGENCE_DISTANCE = 253,
-    VR_CONVERGENCE_SOURCE = 255,
-    OVERRIDE_VIGNETTE = 256,
-    VIGNETTE_INTENSITY = 257,
-    BLOOM_GLARE_OVERRIDE = 259,
-    BLOOM_INTENSITY = 260,
-    GLARE_INTENSITY = 261,
-    BLOOM_GLARE_THRESHOLD = 262,
-    BLOOM_GLARE_COLOR_INTENSITY = 263,
-    BLOOM_GLARE_COLOR_SHIFT = 264,
-    BLOOM_GLARE_STREAK_COUNT = 265,
-    BLOOM_GLARE_ROTATION = 266,
-    BLOOM_GLARE_STREAK_BLUR = 267,
-    BLOOM_GLARE_ENABLED = 268,
-    OVERRIDE_SHARPENING = 269,
-    SHARPENING_AMOUNT = 270,
-    SHARPENING_RADIUS = 271,
-    BLURRING_RADIUS = 272,
-    SHARPENING_BLURRING_ENABLE = 273,
-    GREEN_MAGENTA_TINT = 274,
-};
-
 /// A float parameter and the render-core property it overrides.
 struct FloatRow {
     ParamID param;
     i32 property;
 };
 
-const FloatRow TONE_MAPPING_ROWS[] = {{HIGHLIGHT_COMPRESSION, 332}, {CONTRAST, 339},   {WHITE_BALANCE, 333},
-                                      {GREEN_MAGENTA_TINT, 891},    {SATURATION, 348}, {FILMIC_HIGHLIGHTS, 346},
-                                      {FILMIC_SHADOWS, 347}};
-const FloatRow ALWAYS_ROWS[] = {{SHUTTER_SPEED, 343}, {F_STOP, 342}, {ISO, 341}};
-const FloatRow BLOOM_GLARE_ROWS[] = {{BLOOM_INTENSITY, 353},         {GLARE_INTENSITY, 354},
-                                     {BLOOM_GLARE_THRESHOLD, 360},   {BLOOM_GLARE_COLOR_INTENSITY, 358},
-                                     {BLOOM_GLARE_COLOR_SHIFT, 359}, {BLOOM_GLARE_ROTATION, 356},
-                                     {BLOOM_GLARE_STREAK_BLUR, 357}};
-const FloatRow SHARPENING_ROWS[] = {{SHARPENING_AMOUNT, 379}, {SHARPENING_RADIUS, 380}, {BLURRING_RADIUS, 382}};
+const FloatRow TONE_MAPPING_ROWS[] = {
+    {CAMMOD_HIGHLIGHT_COMPRESSION, 332}, {CAMMOD_CONTRAST, 339},   {CAMMOD_WHITE_BALANCE, 333},
+    {CAMMOD_GREEN_MAGENTA_TINT, 891},    {CAMMOD_SATURATION, 348}, {CAMMOD_FILMIC_HIGHLIGHTS, 346},
+    {CAMMOD_FILMIC_SHADOWS, 347}};
+const FloatRow ALWAYS_ROWS[] = {{CAMMOD_SHUTTER_SPEED, 343}, {CAMMOD_F_STOP, 342}, {CAMMOD_ISO, 341}};
+const FloatRow BLOOM_GLARE_ROWS[] = {{CAMMOD_BLOOM_INTENSITY, 353},         {CAMMOD_GLARE_INTENSITY, 354},
+                                     {CAMMOD_BLOOM_GLARE_THRESHOLD, 360},   {CAMMOD_BLOOM_GLARE_COLOR_INTENSITY, 358},
+                                     {CAMMOD_BLOOM_GLARE_COLOR_SHIFT, 359}, {CAMMOD_GLARE_ROTATION, 356},
+                                     {CAMMOD_GLARE_STREAK_BLUR, 357}};
+const FloatRow SHARPENING_ROWS[] = {
+    {CAMMOD_SHARPENING_AMOUNT, 379}, {CAMMOD_SHARPENING_RADIUS, 380}, {CAMMOD_BLURRING_RADIUS, 382}};
 
 /// Reads the modifier's block at one time.
 class ModifierBlock {
@@ -122,39 +78,39 @@ void applyCameraModOverrides(Modifier* modifier, const TimeValue t, const Stack<
         return;
     }
     const ModifierBlock block(*pb, t);
-    if (block.flag(OVERRIDE_TONE_MAPPING)) {
-        setOverride(settings, 344, Property(block.colour(COLOR_TINT)));
+    if (block.flag(CAMMOD_OVERRIDE_TONE_MAPPING)) {
+        setOverride(settings, 344, Property(block.colour(CAMMOD_COLOR_TINT)));
         overrideFloats(TONE_MAPPING_ROWS, block, settings);
     }
-    if (block.flag(OVERRIDE_SIMPLE_EXPOSURE)) {
-        setOverride(settings, 340, Property(block.number(SIMPLE_EXPOSURE)));
+    if (block.flag(CAMMOD_OVERRIDE_SIMPLE_EXPOSURE)) {
+        setOverride(settings, 340, Property(block.number(CAMMOD_SIMPLE_EXPOSURE)));
     }
-    camera.set(camera.sensorWidth, block.number(SENSOR_WIDTH) / f32(GetMasterScale(UNITS_MILLIMETERS)));
+    camera.set(camera.sensorWidth, block.number(CAMMOD_SENSOR_WIDTH) / f32(GetMasterScale(UNITS_MILLIMETERS)));
     overrideFloats(ALWAYS_ROWS, block, settings);
-    camera.set(camera.cylinderHeight, block.number(CYLINDER_HEIGHT));
-    if (block.flag(USE_TYPE_OVERRIDE)) {
-        camera.set(camera.type, CameraType(block.choice(TYPE_OVERRIDE, 2, 4, 2)));
+    camera.set(camera.cylinderHeight, block.number(CAMMOD_CYLINDER_HEIGHT));
+    if (block.flag(CAMMOD_USE_TYPE_OVERRIDE)) {
+        camera.set(camera.type, CameraType(block.choice(CAMMOD_TYPE_OVERRIDE, 2, 4, 2)));
     }
-    if (block.flag(OVERRIDE_DOF_OFF)) {
+    if (block.flag(CAMMOD_OVERRIDE_DOF_OFF)) {
         camera.set(camera.dofEnabled, false);
     }
-    if (block.flag(USE_OVERRIDE_FOCUS, 0)) {
-        AnimatedType<f32> focus(block.number(OVERRIDE_FOCUS_DISTANCE));
+    if (block.flag(CAMMOD_USE_OVERRIDE_FOCUS, 0)) {
+        AnimatedType<f32> focus(block.number(CAMMOD_OVERRIDE_FOCUS_DISTANCE));
         for (const TimeValue sampleTime : sampleTimes) {
-            focus.samples().push(block.number(OVERRIDE_FOCUS_DISTANCE, sampleTime));
+            focus.samples().push(block.number(CAMMOD_OVERRIDE_FOCUS_DISTANCE, sampleTime));
         }
         camera.set(camera.focusDistance, std::move(focus));
     }
-    if (IRenderingCore::supportsVr(i32(camera.get(camera.type))) && block.flag(VR_ENABLE)) {
+    if (IRenderingCore::supportsVr(i32(camera.get(camera.type))) && block.flag(CAMMOD_VR_ENABLE)) {
         camera.set(camera.vrEnabled, true);
-        camera.set(camera.vrEyeSeparation, block.number(VR_EYE_SEPARATION));
-        camera.set(camera.vrFrontOffset, block.number(VR_FRONT_OFFSET));
+        camera.set(camera.vrEyeSeparation, block.number(CAMMOD_VR_EYE_SEPARATION));
+        camera.set(camera.vrFrontOffset, block.number(CAMMOD_VR_FRONT_OFFSET));
         f32 convergence = std::numeric_limits<f32>::infinity();
-        switch (block.choice(VR_CONVERGENCE_SOURCE, 0, 2, 0)) {
+        switch (block.choice(CAMMOD_VR_CONVERGENCE_SOURCE, 0, 2, 0)) {
         case 0:
             break;
         case 1:
-            convergence = block.number(VR_CONVERGENCE_DISTANCE);
+            convergence = block.number(CAMMOD_VR_CONVERGENCE_DISTANCE);
             break;
         case 2:
             convergence = midShutterFocus(camera.get(camera.focusDistance));
@@ -164,17 +120,17 @@ void applyCameraModOverrides(Modifier* modifier, const TimeValue t, const Stack<
         }
         camera.set(camera.vrConvergenceDistance, convergence);
     }
-    if (block.flag(OVERRIDE_VIGNETTE)) {
-        setOverride(settings, 349, Property(block.number(VIGNETTE_INTENSITY)));
+    if (block.flag(CAMMOD_OVERRIDE_VIGNETTE)) {
+        setOverride(settings, 349, Property(block.number(CAMMOD_VIGNETTE_INTENSITY)));
     }
-    if (block.flag(BLOOM_GLARE_OVERRIDE)) {
-        setOverride(settings, 368, Property(block.flag(BLOOM_GLARE_ENABLED)));
-        setOverride(settings, 355, Property(block.choice(BLOOM_GLARE_STREAK_COUNT, 1, 8, 3)));
+    if (block.flag(CAMMOD_BLOOM_GLARE_OVERRIDE)) {
+        setOverride(settings, 368, Property(block.flag(CAMMOD_BLOOM_GLARE_ENABLED)));
+        setOverride(settings, 355, Property(block.choice(CAMMOD_GLARE_STREAK_COUNT, 1, 8, 3)));
         overrideFloats(BLOOM_GLARE_ROWS, block, settings);
     }
-    if (block.flag(OVERRIDE_SHARPENING)) {
+    if (block.flag(CAMMOD_OVERRIDE_SHARPENING)) {
         overrideFloats(SHARPENING_ROWS, block, settings);
-        setOverride(settings, 383, Property(block.flag(SHARPENING_BLURRING_ENABLE)));
+        setOverride(settings, 383, Property(block.flag(CAMMOD_SHARPENING_BLURRING_ENABLE)));
     }
 }
 
@@ -198,9 +154,9 @@ Optional<f32> cameraModifierShutterSpeed(INode* node, const TimeValue t) {
     if (pb == nullptr) {
         return NONE;
     }
-    const f32 speed = pb->GetFloat(SHUTTER_SPEED, t);
+    const f32 speed = pb->GetFloat(CAMMOD_SHUTTER_SPEED, t);
     // A speed outside the parameter's range (a zero among them) reads as its default.
-    const ParamDef& def = pb->GetParamDef(SHUTTER_SPEED);
+    const ParamDef& def = pb->GetParamDef(CAMMOD_SHUTTER_SPEED);
     if ((def.flags & P_HAS_RANGE) != 0 && (speed < def.range_low.f || speed > def.range_high.f)) {
         return def.def.f;
     }
