@@ -24,6 +24,4 @@ VANTOR_PENDING Optional<f32> cameraModifierShutterSpeed(INode*, TimeValue) {
     return NONE;
 }
 
-VANTOR_PENDING void showListerDialog(HWND, i32) {}
-
 } // namespace Tulmar::Vantor
