@@ -4,6 +4,7 @@
 #include "VantorMax/core/RendererServices.h"
 #include "VantorMax/tools/Lister.h"
 
+#include "VantorMaxShared/ScatterFpInterface.h"
 #include "VantorMaxShared/scatter/ScatterParams.h"
 
 #include "maxsdk/MaxScript.h"
@@ -21,10 +22,32 @@ namespace Tulmar::Vantor {
 namespace {
 
 /// An object whose validity a test sets.
-class ValidityObject final : public GeomObject {
+class ValidityObject : public GeomObject {
 public:
     Interval ObjectValidity(TimeValue) override { return validity; }
     Interval validity = FOREVER;
+};
+
+/// A scatter as its published interface shows it: seven instances once it is brought up to date.
+class CountingScatter final : public ValidityObject, public Scatter::FpInterface {
+public:
+    Class_ID ClassID() override { return LISTER_SCATTER_CLASS_ID; }
+    BaseInterface* GetInterface(const Interface_ID id) override {
+        return id == Scatter::SCATTER_FP_INTERFACE_ID ? static_cast<Scatter::FpInterface*>(this)
+                                                      : ValidityObject::GetInterface(id);
+    }
+    FPInterfaceDesc* GetDesc() override { return nullptr; }
+    int update(Interval, const TimeValue t) override {
+        updatedAt = t;
+        return 0;
+    }
+    int getModelCount() override { return 0; }
+    INode* getModelNode(int) override { return nullptr; }
+    int getInstanceCountOfModel(int, TimeValue) override { return 0; }
+    int getInstanceCount() override { return updatedAt >= 0 ? 7 : 0; }
+    bool getInstanceTransform(int, TimeValue, InstanceRecord&) override { return false; }
+
+    TimeValue updatedAt = -1;
 };
 
 } // namespace
@@ -343,6 +366,35 @@ TEST_F(ListerTest, ValidityClassesAndTheInstanceCountOfAnInvalidScatter) {
 
     ScatterListerNode row(addScatter(L"Empty"));
     EXPECT_EQ(row.getInstanceCount(), 0) << "nothing to distribute on";
+}
+
+TEST_F(ListerTest, OnlyAScatterValidNowIsRebuiltForItsInstanceCount) {
+    GetCOREInterface()->SetTime(10, FALSE);
+    const struct {
+        Interval validity;
+        i32 count;
+    } cases[] = {{Interval(10, 10), 7}, {FOREVER, 7}, {NEVER, 0}, {Interval(20, 30), 0}};
+    for (const auto& c : cases) {
+        auto* const scatter = new CountingScatter();
+        scatter->validity = c.validity;
+        INode* const node = GetCOREInterface()->CreateObjectNode(scatter);
+        ScatterListerNode row(node);
+        EXPECT_EQ(row.getInstanceCount(), c.count);
+        EXPECT_EQ(scatter->updatedAt, c.count > 0 ? 10 : -1);
+    }
+}
+
+TEST_F(ListerTest, SelectingARowAddsOrRemovesItsNodeOnly) {
+    INode* const key = addLight(L"Key");
+    INode* const fill = addLight(L"Fill");
+    GetCOREInterface()->SelectNode(fill, 1);
+    LightListerNode row(key);
+    row.select(true);
+    EXPECT_TRUE(row.isSelected());
+    EXPECT_TRUE(fill->Selected());
+    row.select(false);
+    EXPECT_FALSE(row.isSelected());
+    EXPECT_TRUE(fill->Selected());
 }
 
 } // namespace Tulmar::Vantor
