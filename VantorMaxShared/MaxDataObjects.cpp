@@ -12,7 +12,6 @@ namespace {
 
 using namespace DataObjects;
 
-const String PARAM_ID_PREFIX = u"paramId_";
 
 [[maybe_unused]] const bool fixedTypesRegistered = [] {
     TypeDatabase& database = TypeDatabase::instance();
@@ -122,7 +121,7 @@ String propertyName(const ParamDef& def, const ParamID id) {
     if (!def.int_name.isNull()) {
         return String(def.int_name.data());
     }
-    return PARAM_ID_PREFIX + String::fromInt(id);
+    return paramIdPropertyPrefix() + String::fromInt(id);
 }
 
 /// Reads table entry `tab` of the parameter as the property's element type.
@@ -240,10 +239,10 @@ Optional<GroupObject> storeMaxParamBlockValue(IParamBlock2* block, const TimeVal
 
 ParamID paramIdOfProperty(IParamBlock2* block, const PropertyDefinition& property) {
     const String& name = property.name();
-    if (name.startsWith(PARAM_ID_PREFIX)) {
+    if (name.startsWith(paramIdPropertyPrefix())) {
         // Written as the signed 16-bit ParamID; read back in that range (and in the unsigned one, as
         // an id may also be given).
-        const Optional<i64> number = name.substring(PARAM_ID_PREFIX.size()).toInt();
+        const Optional<i64> number = name.substring(paramIdPropertyPrefix().size()).toInt();
         if (number && *number >= std::numeric_limits<i16>::min() && *number <= std::numeric_limits<u16>::max()) {
             return ParamID(*number);
         }
@@ -279,6 +278,11 @@ MaxINodeInfo readNodeParam(IParamBlock2* block, const ParamID id, const TimeValu
         info.set(info.nodeName, String(std::wstring(node->GetName())));
     }
     return info;
+}
+
+const String& paramIdPropertyPrefix() {
+    static const String prefix = u"paramId_";
+    return prefix;
 }
 
 } // namespace Tulmar::Vantor

@@ -49,6 +49,9 @@ const DataObjects::GroupTypeDefinition* maxParamBlockGroupDefinition(IParamBlock
 Optional<DataObjects::GroupObject> storeMaxParamBlockValue(IParamBlock2* block, TimeValue t,
                                                            const TexmapConversion& convert);
 
+/// What the property names of parameter-block groups begin with, before the parameter's id.
+const String& paramIdPropertyPrefix();
+
 /// The ParamID a property of a parameter-block group stands for: the number after "paramId_", else
 /// the parameter of that internal name; -1 when there is none.
 ParamID paramIdOfProperty(IParamBlock2* block, const DataObjects::PropertyDefinition& property);

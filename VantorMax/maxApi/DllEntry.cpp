@@ -5,6 +5,7 @@
 
 #include "VantorMaxShared/ClassDesc.h"
 #include "VantorMaxShared/MaterialTypes.h"
+#include "VantorMaxShared/rendererTools/RendererDataObjects.h"
 #include "tulmar/win/Module.h"
 
 #include <cstdio>
@@ -18,9 +19,10 @@ void reportFailure(const char* entryPoint, const std::exception& e) {
 
 } // namespace
 
-// Named here so that the material handle and data-group registrations of the shared library are
+// Named here so that the material handle, data-group and map-layer registrations of the shared library are
 // linked into this one and run when it loads.
 [[maybe_unused]] static const auto& materialTypes = Tulmar::Vantor::registeredMaterialClassNames();
+[[maybe_unused]] static const auto& mapLayerTypes = Tulmar::Vantor::rendererDataObjectRegistrations();
 
 extern "C" {
 

@@ -39,10 +39,10 @@ ActionTableImpl::ActionTableImpl(const String& name, const i32 tableId, Stack<Ac
     : ActionTable(tableId, contextId, MSTR(name.toWide())) {
     GetActionManager()->RegisterActionContext(contextId, name.toWide().c_str());
     for (ActionDefinition& definition : definitions) {
-        auto* item = new ActionItemImpl(std::move(definition));
+        ActionItem* item = new ActionItemImpl(std::move(definition));
         item->SetTable(this);
         if (!AppendOperation(item)) {
-            item->DeleteThis();
+            deleteActionItem(item);
         }
     }
     RegisterNotification(onActionTableStartup, this, NOTIFY_SYSTEM_STARTUP);

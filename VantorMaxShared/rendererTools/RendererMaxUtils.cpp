@@ -13,6 +13,7 @@
 #include <bit>
 #include <limits>
 #include <regex>
+#include <utility>
 
 namespace Tulmar::Vantor {
 
@@ -108,6 +109,35 @@ ViewParams viewParamsFromView(ViewExp& view, INode*& camera) {
     params.farRange = 500.f;
     camera = view.GetViewCamera();
     return params;
+}
+
+Optional<FloatRect> viewportImageRect(ViewExp& view) {
+    auto* const view13 = dynamic_cast<ViewExp13*>(&view);
+    if (view13 == nullptr || view13->Execute(ViewExp13::kEXECUTE_GET_VIEWEXP_13) == 0) {
+        return NONE;
+    }
+    Interface* const core = GetCOREInterface();
+    i32 index = -1;
+    for (int i = 0; i < core->getNumViewports() && index < 0; ++i) {
+        if (&core->getViewExp(i) == &view) {
+            index = i;
+        }
+    }
+    auto* const panels = static_cast<IViewPanelManager*>(GetCOREInterface(VIEWPANEL_MANAGER_INTERFACE));
+    IViewPanel* const panel = panels != nullptr ? panels->GetActiveViewPanel() : nullptr;
+    RECT pixels{};
+    if (panel == nullptr || !panel->GetViewportRect(index, pixels) || pixels.right == pixels.left ||
+        pixels.bottom == pixels.top) {
+        return NONE;
+    }
+    GraphicsWindow* const window = view13->getGW();
+    const f32 w = f32(window->getWinSizeX());
+    const f32 h = f32(window->getWinSizeY());
+    const Box2D film = view13->GetFloatViewRect();
+    const f32 sx = (film.pmax.x - film.pmin.x) / f32(pixels.right - pixels.left);
+    const f32 sy = (film.pmax.y - film.pmin.y) / f32(pixels.bottom - pixels.top);
+    return FloatRect{film.pmin.x - f32(pixels.left) * sx, film.pmin.y - f32(pixels.top) * sy,
+                     (w - f32(pixels.left)) * sx + film.pmin.x, (h - f32(pixels.top)) * sy + film.pmin.y};
 }
 
 void selectNodesByKeyState(INode* node) {
@@ -286,6 +316,12 @@ MaxIcon* loadActionIcon(const String& fileName) {
     }
     delete icon;
     return nullptr;
+}
+
+void deleteActionItem(ActionItem*& item) {
+    if (item != nullptr) {
+        std::exchange(item, nullptr)->DeleteThis();
+    }
 }
 
 } // namespace Tulmar::Vantor

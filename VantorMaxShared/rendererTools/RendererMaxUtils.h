@@ -4,6 +4,7 @@
 // 3ds Max bitmaps, scene queries, host state and the installed scripts. Main thread unless said otherwise.
 
 #include "tulmar/core/Expected.h"
+#include "tulmar/core/Optional.h"
 #include "tulmar/core/String.h"
 #include "tulmar/io/Bitmap.h"
 #include "tulmar/io/Path.h"
@@ -34,6 +35,18 @@ BitmapImpl<Rgb> readBitmapToImage(const Bitmap& bitmap, const Bucket& rect, i32 
 /// The render view of the viewport `view` (no previous transform: all its components NaN); `camera` receives the
 /// view's camera node, or null.
 ViewParams viewParamsFromView(ViewExp& view, INode*& camera);
+
+/// A rectangle of floats: corners (x0, y0) and (x1, y1).
+struct FloatRect {
+    f32 x0 = 0.f;
+    f32 y0 = 0.f;
+    f32 x1 = 0.f;
+    f32 y1 = 0.f;
+    bool operator==(const FloatRect&) const = default;
+};
+/// The whole window of `view` in the coordinates of its float view rectangle; empty for views without the later
+/// view interface, and for a view whose rectangle in the view panel has no width or height.
+Optional<FloatRect> viewportImageRect(ViewExp& view);
 
 // Scene queries.
 /// Selects `node` as the keyboard says: Alt removes it, Shift toggles it, Ctrl adds it, else it replaces the
@@ -89,5 +102,8 @@ INode* createCameraFromView(ViewExp& view, TimeValue t);
 // Action tables.
 /// The icon of image index 1 of the icon file `fileName`; null when the file has no images.
 MaxIcon* loadActionIcon(const String& fileName);
+/// Frees an owned action item as its table would (its own deleter, which releases what the item owns) and empties
+/// the owning pointer; nothing for a null pointer.
+void deleteActionItem(ActionItem*& item);
 
 } // namespace Tulmar::Vantor

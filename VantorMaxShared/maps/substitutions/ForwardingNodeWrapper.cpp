@@ -89,4 +89,8 @@ void wrapNodeParameters(Texmap* map, const TimeValue t) {
     }
 }
 
+void buildSubstitutionTable() {
+    nodeParameterTable();
+}
+
 } // namespace Tulmar::Vantor

@@ -20,4 +20,7 @@ private:
 /// for the map classes whose node parameters are known; other maps, and empty entries, stay.
 void wrapNodeParameters(Texmap* map, TimeValue t);
 
+/// Builds the table of the map classes with known node parameters now (at library load) instead of on first use.
+void buildSubstitutionTable();
+
 } // namespace Tulmar::Vantor

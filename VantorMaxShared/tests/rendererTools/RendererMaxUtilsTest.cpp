@@ -393,3 +393,54 @@ TEST_F(RendererMaxUtilsTest, AnExclusionListCopiesItsNodesTheirDescendantsAndIts
     EXPECT_EQ(set.nodes, (std::set<INode*>{a1, b}));
     EXPECT_TRUE(set.include);
 }
+
+TEST_F(RendererMaxUtilsTest, TheViewportImageRectIsTheWholeWindowInFloatViewCoordinates) {
+    // The host's fourth view sits at (640, 480)-(1280, 960) of its panel.
+    ViewExp13& view = *MaxStandIn::viewAt(3);
+    view.setView(Matrix3(), 1.f, 800, 600);
+    view.SetFloatViewRect(Box2D{{0.1f, 0.2f}, {0.9f, 0.8f}});
+    const Optional<FloatRect> rect = viewportImageRect(view);
+    ASSERT_TRUE(rect.has_value());
+    EXPECT_FLOAT_EQ(rect->x0, 0.1f - 640.f * 0.00125f);
+    EXPECT_FLOAT_EQ(rect->y0, 0.2f - 480.f * 0.00125f);
+    EXPECT_FLOAT_EQ(rect->x1, 160.f * 0.00125f + 0.1f);
+    EXPECT_FLOAT_EQ(rect->y1, 120.f * 0.00125f + 0.2f);
+
+    ViewExp plain;
+    EXPECT_FALSE(viewportImageRect(plain).has_value()) << "no later view interface";
+    ViewExp13 outsideThePanel;
+    EXPECT_FALSE(viewportImageRect(outsideThePanel).has_value());
+}
+
+namespace {
+
+class CountedItem final : public ActionItem {
+public:
+    explicit CountedItem(int& deleted)
+        : mDeleted(deleted) {}
+    int GetId() override { return 1; }
+    BOOL ExecuteAction() override { return FALSE; }
+    void GetButtonText(MSTR&) override {}
+    void GetMenuText(MSTR&) override {}
+    void GetDescriptionText(MSTR&) override {}
+    void GetCategoryText(MSTR&) override {}
+    void DeleteThis() override {
+        ++mDeleted;
+        delete this;
+    }
+
+private:
+    int& mDeleted;
+};
+
+} // namespace
+
+TEST(DeleteActionItemTest, TheItemIsFreedOnceThroughItsOwnDeleterAndThePointerEmptied) {
+    int deleted = 0;
+    ActionItem* item = new CountedItem(deleted);
+    deleteActionItem(item);
+    EXPECT_EQ(item, nullptr);
+    EXPECT_EQ(deleted, 1);
+    deleteActionItem(item);
+    EXPECT_EQ(deleted, 1);
+}

@@ -304,6 +304,8 @@ public:
     ViewExp& GetActiveViewExp();
     int getActiveViewportIndex();
     int getNumViewports();
+    /// The view of index `i` (as getActiveViewportIndex counts); the active view for an index outside the views.
+    ViewExp& getViewExp(int i);
     IRollupWindow* GetCommandPanelRollup();
 
 private:

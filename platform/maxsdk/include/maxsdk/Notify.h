@@ -13,6 +13,10 @@ using NOTIFYPROC = void (*)(void* param, NotifyInfo* info);
 // Broadcast codes the stand-in itself sends.
 /// Sent by Interface::SetMasterUnitInfo when the system unit changes.
 inline constexpr int NOTIFY_UNITS_CHANGE = 1;
+/// Sent before the scene is reset.
+inline constexpr int NOTIFY_SYSTEM_PRE_RESET = 5;
+/// Sent before a new scene is made; callParam points to an int, the new-scene mode (1: keep nothing).
+inline constexpr int NOTIFY_SYSTEM_PRE_NEW = 7;
 inline constexpr int NOTIFY_FILE_PRE_OPEN = 9;
 inline constexpr int NOTIFY_FILE_POST_OPEN = 10;
 inline constexpr int NOTIFY_FILE_PRE_SAVE = 13;

@@ -45,3 +45,8 @@ int Interface::getActiveViewportIndex() {
 int Interface::getNumViewports() {
     return MaxStandIn::viewCount();
 }
+
+ViewExp& Interface::getViewExp(const int i) {
+    ViewExp13* const view = MaxStandIn::viewAt(i);
+    return view != nullptr ? *view : MaxStandIn::activeView();
+}
