@@ -143,6 +143,11 @@ TEST_F(CameraNitrousTest, AddsTheItemsOfTheConeAndTheRangesThatShow) {
             }
         }
     }
+    block()->SetValue(CAM_TARGETED, 0, 0);
+    ASSERT_EQ(node->GetTarget(), nullptr);
+    show(true, false, false);
+    update();
+    EXPECT_EQ(groups(), (std::vector<int>{G, G})) << "no cone without a target";
     camera->setDisplayed(false);
     update();
     EXPECT_TRUE(groups().empty()) << "nothing between the two clicks of a creation";
@@ -158,7 +163,7 @@ TEST_F(CameraNitrousTest, TheConeQuadFollowsTheNodeAndTheRangeQuadsKeepTheirColo
             GetCOREInterface()->ClearNodeSelection(FALSE);
         }
         update();
-        const Color nodeColor = nodeDisplayColor(node);
+        const Color nodeColor = selected ? Color(GetUIColor(COLOR_SELECTION)) : nodeDisplayColor(node);
         const std::vector<VirtualDevice::Draw> cone = draw(3);
         ASSERT_EQ(cone.size(), 1u);
         EXPECT_EQ(cone[0].type, PrimitiveTriangleList);
@@ -189,6 +194,10 @@ TEST_F(CameraNitrousTest, TheIconIsLeftOutOfTheCamerasOwnViewAndIsHitAsItsBox) {
     ASSERT_EQ(icon.size(), 1u);
     EXPECT_EQ(icon[0].type, PrimitiveLineList);
     EXPECT_GT(icon[0].points.size(), 100u);
+    EXPECT_EQ(icon[0].materialColor, AColor(nodeDisplayColor(node)));
+    GetCOREInterface()->SelectNode(node);
+    const Color selection(GetUIColor(COLOR_SELECTION));
+    EXPECT_EQ(draw(0)[0].materialColor, AColor(selection)) << "recoloured at the draw, without an update";
     EXPECT_TRUE(draw(0, node).empty()) << "a view through the camera";
     EXPECT_EQ(draw(1, node).size(), 1u) << "the target line still shows there";
 
