@@ -113,6 +113,16 @@ IPoint2 windowPoint(ViewExp& view, const Point3& world) {
     return IPoint2(int(window.x), int(window.y));
 }
 
+TEST_F(LightDisplayTest, TheLocalBoxReachesTheTarget) {
+    aimAlongX(block(), mNode);
+    Box3 box;
+    light().GetLocalBoundBox(0, mNode, &view, box);
+    EXPECT_NEAR(box.pmin.z, -100.f, 1e-3f) << "the target lies 100 along the light's -Z";
+    Box3 world;
+    light().GetWorldBoundBox(0, mNode, &view, world);
+    EXPECT_NEAR(world.pmax.x, 100.f, 1e-3f);
+}
+
 TEST_F(LightDisplayTest, AHitOnTheTargetLineSelectsTheLightWithItsTarget) {
     aimAlongX(block(), mNode);
     INode* target = mNode->GetTarget();
