@@ -31,11 +31,15 @@ DWORD packItemColor(const Color& color) {
     return 0xFF000000u | (channel(color.r) << 16) | (channel(color.g) << 8) | channel(color.b);
 }
 
-void addCustomRenderItem(IRenderItemContainer& container, ICustomRenderItem* item, const int group) {
+void addCustomRenderItem(IRenderItemContainer& container, ICustomRenderItem* item, const int group,
+                         const ConsolidationData& consolidation) {
     CustomRenderItemHandle handle;
     handle.Initialize();
     handle.SetCustomImplementation(item);
     handle.SetVisibilityGroup(group);
+    if (consolidation.Strategy) {
+        handle.SetConsolidationData(consolidation);
+    }
     container.AddRenderItem(handle);
 }
 

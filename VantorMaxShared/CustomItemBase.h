@@ -37,9 +37,10 @@ bool isOwnersView(MaxSDK::Graphics::DrawContext& dc, INode* owner);
 DWORD packItemColor(const Color& color);
 
 /// Wraps `item` in a custom render item handle of visibility group `group` (the gizmo group unless
-/// given) and adds it.
+/// given), with `consolidation` when it names a strategy, and adds it.
 void addCustomRenderItem(MaxSDK::Graphics::IRenderItemContainer& container, MaxSDK::Graphics::ICustomRenderItem* item,
-                         int group = MaxSDK::Graphics::RenderItemVisible_Gizmo);
+                         int group = MaxSDK::Graphics::RenderItemVisible_Gizmo,
+                         const MaxSDK::Graphics::ConsolidationData& consolidation = {});
 
 /// Whether the viewports run the retained-mode (render item) display.
 bool isNitrousActive();

@@ -49,7 +49,7 @@ void MeshRenderItem::Display(DrawContext& dc) {
     VirtualDevice& device = dc.GetVirtualDevice();
     device.SetStreams(&mVertexBuffers);
     device.SetIndexBuffer(&mIndexBuffer);
-    const Optional<AColor> state = nodeStateColor(dc.GetCurrentNode());
+    const Optional<AColor> state = mFollowsNodeState ? nodeStateColor(dc.GetCurrentNode()) : Optional<AColor>();
     mMaterial.SetColor(state ? AColor(state->r, state->g, state->b, mColor.a) : mColor);
     device.SetMaterialColor(mMaterial.GetColor());
     device.DrawPrimitive(PrimitiveTriangleList, 0, size_t(mMesh.getNumFaces()));

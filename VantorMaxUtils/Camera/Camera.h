@@ -4,6 +4,7 @@
 #include "VantorMaxShared/SettingsOverrides.h"
 #include "VantorMaxShared/TargetableObject.h"
 #include "VantorMaxUtils/Camera/CameraParams.h"
+#include "VantorMaxUtils/Common/DisplayLine.h"
 
 #include "max.h"
 #include "maxsdk/Camera.h"
@@ -55,7 +56,7 @@ struct CameraTraits {
 
 /// The system's camera ("VantorCam"): every setting lives in its block "VantorCameraCd". The renderer plug-in
 /// reaches it by Class_ID and calls only its virtual and inline members.
-class Camera : public PluginTemplate<CameraTraits>, public TargetableObject {
+class Camera : public PluginTemplate<CameraTraits>, public TargetableObject, public ObjectDisplayInterface {
 public:
     static constexpr SClass_ID SUPER_CLASS_ID = CAMERA_CLASS_ID;
     static inline const Class_ID CLASS_ID = VANTOR_CAM_CLASS_ID;
@@ -77,6 +78,9 @@ public:
     /// The camera's motion blur at t, its shutter time from whichever shutter parameter is chosen.
     virtual CameraMotionBlurSettings getMotionBlurSettings(TimeValue t);
 
+    using PluginTemplate::GetInterface;
+    /// The Nitrous display (2015 build) besides the template's interfaces.
+    BaseInterface* GetInterface(Interface_ID id) override;
     IOResult Load(ILoad* iload) override;
     /// From Load until the loaded scene's post-load upgrade: stored values do not reach the scene's nodes.
     bool isLoading() const { return mLoading; }
@@ -126,6 +130,24 @@ public:
     void GetWorldBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
     /// The node's transform without scale, scaled so that the icon keeps its size on screen.
     Matrix3 iconTransform(TimeValue t, INode* node, ViewExp* vpt);
+#if VANTOR_MAX_VERSION >= 2015
+    /// Prepares the icon's mesh display and rebuilds the quads that show (cone, ranges); false when the icon has no
+    /// mesh display.
+    bool PrepareDisplay(const MaxSDK::Graphics::UpdateDisplayContext& context) override;
+    /// The icon's edges, the target line, and the cone and range planes that show, as lines and translucent quads.
+    bool UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayContext& context,
+                            MaxSDK::Graphics::UpdateNodeContext& nodeContext,
+                            MaxSDK::Graphics::IRenderItemContainer& items) override;
+    /// The meshes whose display the Nitrous path prepares: icon, cone quad, environment quads, clipping quads.
+    std::array<::Mesh*, 6> displayMeshes() {
+        return {&mIcon,
+                &mConeQuad,
+                &mEnviroQuads.quads[0],
+                &mEnviroQuads.quads[1],
+                &mClipQuads.quads[0],
+                &mClipQuads.quads[1]};
+    }
+#endif
 
     // The generic camera protocol, answered from the block.
     /// The field of view is widened for the shift unless the legacy tilt and shift is on.
@@ -143,7 +165,9 @@ public:
     float GetEnvRange(TimeValue t, int which, Interval& valid = scratchInterval()) override;
     void SetEnvRange(TimeValue t, int which, float value) override;
     /// The field of view always spans the width.
-    int GetFOVType() override { return 0; }
+    int GetFOVType() override {
+        return 0;
+    }
     /// Another field-of-view type is not supported: the camera stays as it is (3ds Max and scripts may call this,
     /// and nothing may be thrown through it).
     void SetFOVType(int) override {}
@@ -165,7 +189,9 @@ public:
     /// Builds the icon of a `projection` value: 2, 3 and 4 have shapes of their own, every other value the default.
     void buildIcon(int projection);
     /// The icon mesh the viewports show.
-    const Mesh& iconMesh() const { return mIcon; }
+    const ::Mesh& iconMesh() const {
+        return mIcon;
+    }
 
     /// An integer parameter at t; a value outside its declared range reads as its default.
     int intParam(ParamID id, TimeValue t);
@@ -205,10 +231,33 @@ public:
 private:
     float floatParam(ParamID id, TimeValue t, Interval& valid);
     static void nodeAdded(void* param, NotifyInfo* info);
-    void drawCone(GraphicsWindow& gw, INode* node, TimeValue t);
+    /// A pair of range planes: their quads (near, far) and colour.
+    struct RangeQuads {
+        RangeQuads(const ParamID nearId, const ParamID farId, const Color& planeColor)
+            : nearParam(nearId)
+            , farParam(farId)
+            , color(planeColor) {}
+        ParamID nearParam;
+        ParamID farParam;
+        Color color;
+        ::Mesh quads[2];
+    };
+    /// The box around the icon, which hit tests take for the icon.
+    ::Mesh iconBoxMesh();
+    /// The cone's lines in the camera's frame: its base, then the lines from the eye (or from the same rectangle at
+    /// the eye, for an orthographic camera) to the base's corners.
+    std::vector<DisplayLine> coneLines(INode* node, TimeValue t);
     void drawRanges(GraphicsWindow& gw, TimeValue t);
+    /// The range pairs that show at t (environment, then clipping).
+    std::vector<RangeQuads*> shownRanges(TimeValue t);
+    /// Rebuilds the quads of the range pair from its planes at t.
+    void buildRangeQuads(RangeQuads& ranges, TimeValue t);
 
-    Mesh mIcon;
+    ::Mesh mIcon;
+    /// The cone's far rectangle.
+    ::Mesh mConeQuad;
+    RangeQuads mEnviroQuads{CAM_ENVIRO_NEAR, CAM_ENVIRO_FAR, ENVIRONMENT_RANGE_COLOR};
+    RangeQuads mClipQuads{CAM_CLIPPING_NEAR, CAM_CLIPPING_FAR, CLIPPING_RANGE_COLOR};
     std::unique_ptr<CameraRefTarget> mNodeWatcher;
     bool mMouseCreated = false;
     bool mLoading = false;

@@ -58,9 +58,15 @@ public:
     void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
     void GetWorldBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
 #if VANTOR_MAX_VERSION >= 2015
-    /// The emitter's edges, the gizmo and the target line, and the solid mesh unless drawn in wireframe.
+    /// The emitter's edges, the gizmo and the target line; the solid mesh, unless drawn in wireframe, is kept for
+    /// the views.
     bool UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayContext& context,
                             MaxSDK::Graphics::UpdateNodeContext& nodeContext,
+                            MaxSDK::Graphics::IRenderItemContainer& items) override;
+    /// The solid mesh, in shaded views only.
+    bool UpdatePerViewItems(const MaxSDK::Graphics::UpdateDisplayContext& context,
+                            MaxSDK::Graphics::UpdateNodeContext& nodeContext,
+                            MaxSDK::Graphics::UpdateViewContext& viewContext,
                             MaxSDK::Graphics::IRenderItemContainer& items) override;
 #endif
     /// The direction gizmo at t: the IES profile's web when it shows, else the shape's rays. Widens the gizmo
@@ -116,8 +122,7 @@ public:
     // What the renderer asks when it exports the light (virtual: the renderer reaches them through the class).
     /// The emission at t of an emitter of `area` square system units: colour, texture map (or null) and intensity,
     /// all empty while the light is off; `valid` narrows to how long they hold.
-    virtual void evalEmission(TimeValue t, float area, Texmap*& map, Point3& color, float& intensity,
-                              Interval& valid);
+    virtual void evalEmission(TimeValue t, float area, Texmap*& map, Point3& color, float& intensity, Interval& valid);
     /// `intensity` in the stored units `units` for an emitter of `area` square system units, as radiance.
     virtual float convertIntensity(int units, float area, float intensity);
     /// The IES profile of "iesFile"; without `evenWhenOff` nothing loads while "iesOn" is off.
@@ -183,6 +188,13 @@ private:
 
     SharedPtr<Io::IesLight> ies;
     Box3 gizmoBounds;
+#if VANTOR_MAX_VERSION >= 2015
+    /// The solid mesh item of the last node update, which the shaded views show.
+    MaxSDK::Graphics::RenderItemHandleArray meshItems;
+    /// The light's line items are consolidated under these: the emitter's edges, and the gizmo.
+    MaxSDK::Graphics::Utilities::MeshEdgeKey edgeLinesKey;
+    MaxSDK::Graphics::Utilities::SplineItemKey gizmoLinesKey;
+#endif
     bool iesReload = true;
     String iesText;
     String iesName = u"None";

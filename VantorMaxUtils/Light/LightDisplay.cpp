@@ -146,7 +146,12 @@ int Light::HitTest(const TimeValue t, INode* node, const int type, const int cro
     GraphicsWindow* gw = vpt->getGW();
     const LegacyPick pick(gw, type, crossing, p);
     drawLegacy(t, node, vpt);
-    bool hit = gw->checkHitCode() != 0 || hitTestTargetLine(gw, node, t, 1.f);
+    bool hit = gw->checkHitCode() != 0;
+    if (!hit && hitTestTargetLine(gw, node, t, 1.f)) {
+        // A hit on the line takes the light and its target together.
+        node->SetTargetNodePair(1);
+        hit = true;
+    }
     if (!hit) {
         if (pblock->GetInt(LIGHT_VIEWPORT_WIREFRAME, t) != 0) {
             gw->setRndLimits((pick.limits() | GW_PICK | GW_WIREFRAME) & ~GW_ILLUM);
@@ -189,29 +194,33 @@ bool Light::UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayContext& con
     if (!node) {
         return false;
     }
+    items.ClearAllRenderItems();
     const TimeValue t = context.GetDisplayTime();
     Matrix3 tm = node->GetObjectTM(t);
     updateArea(t, tm);
+    if (!visibleInViewport(t)) {
+        meshItems.ClearAllRenderItems();
+        return true;
+    }
     const bool wireframe = pblock->GetInt(LIGHT_VIEWPORT_WIREFRAME, t) != 0;
     IParamBlock2* block = pblock;
     const auto lineColor = [block](INode* drawn, const TimeValue at) {
         return nodeIconColor(drawn, block->GetInt(LIGHT_ON, at) != 0);
     };
-    const bool visible = visibleInViewport(t);
     ::Mesh& mesh = const_cast<::Mesh&>(shape->mesh(t));
-    if (visible) {
-        auto* edges = new MeshEdgeItem(&mesh);
-        edges->setColorFunction(lineColor);
-        addCustomRenderItem(items, edges, wireframe ? RenderItemVisible_Wireframe : RenderItemVisible_Shaded);
-    }
+    auto* edges = new MeshEdgeItem(&mesh);
+    edges->setColorFunction(lineColor);
+    addCustomRenderItem(items, edges, wireframe ? RenderItemVisible_Wireframe : RenderItemVisible_Shaded,
+                        {&Utilities::MeshEdgeConsolidationStrategy::GetInstance(), &edgeLinesKey});
     auto* gizmo = new LinesRenderItem;
     gizmo->setColorFunction(lineColor);
     for (const DisplayLine& line : gizmoLines(t)) {
         gizmo->AddLineStrip(line.points.data(), AColor(1.f, 1.f, 0.f), line.points.size(), line.closed);
     }
-    addCustomRenderItem(items, gizmo);
+    addCustomRenderItem(items, gizmo, RenderItemVisible_Gizmo,
+                        {&Utilities::SplineConsolidationStrategy::GetInstance(), &gizmoLinesKey});
     drawTargetLine(items);
-    if (visible && !wireframe) {
+    if (!wireframe) {
         // The solid mesh: the light's colour while it is on or selected, the freeze colour when frozen, else black.
         Point3 color(0.f, 0.f, 0.f);
         if (node->Selected() || pblock->GetInt(LIGHT_ON, t) != 0) {
@@ -220,7 +229,24 @@ bool Light::UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayContext& con
             const Color frozen(GetUIColor(COLOR_FREEZE));
             color = Point3(frozen.r, frozen.g, frozen.b);
         }
-        addCustomRenderItem(items, new MeshRenderItem(mesh, AColor(color.x, color.y, color.z, 1.f), node));
+        auto* solid = new MeshRenderItem(mesh, AColor(color.x, color.y, color.z, 1.f), node);
+        solid->setFollowsNodeState(false);
+        meshItems.ClearAllRenderItems();
+        addCustomRenderItem(meshItems, solid);
+    }
+    return true;
+}
+
+bool Light::UpdatePerViewItems(const MaxSDK::Graphics::UpdateDisplayContext& context,
+                               MaxSDK::Graphics::UpdateNodeContext&, MaxSDK::Graphics::UpdateViewContext& viewContext,
+                               MaxSDK::Graphics::IRenderItemContainer& items) {
+    items.ClearAllRenderItems();
+    ViewExp* view = viewContext.GetView();
+    if (!view || view->IsWire() || pblock->GetInt(LIGHT_VIEWPORT_WIREFRAME, context.GetDisplayTime()) != 0) {
+        return true;
+    }
+    for (size_t i = 0; i < meshItems.GetNumberOfRenderItems(); ++i) {
+        items.AddRenderItem(meshItems.GetRenderItem(i));
     }
     return true;
 }

@@ -8,6 +8,10 @@
 #include "VantorMaxUtils/Camera/CameraAccessor.h"
 #include "VantorMaxUtils/Camera/CameraClassDesc.h"
 #include "VantorMaxUtils/Camera/CameraParams.h"
+#include "VantorMaxUtils/Common/LegacyDisplayColor.h"
+
+#include "maxsdk/Nitrous.h"
+#include "maxsdk/PickMode.h"
 
 #include "tulmar/thread/MainThread.h"
 
@@ -498,6 +502,106 @@ TEST_F(CameraDisplayTest, TheLocalBoxHoldsTheTargetAndTheConeAndTheTargetLineIsH
     gw->wTransPoint(&away, &window);
     pick = IPoint2(int(window.x), int(window.y));
     EXPECT_EQ(camera->HitTest(0, node, POINT_RGN, FALSE, 0, &pick, &view), 0);
+}
+
+TEST_F(CameraDisplayTest, AHitOnTheTargetLineTakesTheCameraWithItsTarget) {
+    Camera* const camera = addCamera(true);
+    INode* const target = node->GetTarget();
+    ASSERT_NE(target, nullptr);
+    place(target, Point3(100.f, 0.f, 0.f));
+    ViewExp view;
+    const auto windowPoint = [&](const Point3& world) {
+        Point3 window;
+        view.getGW()->wTransPoint(&world, &window);
+        return IPoint2(int(window.x), int(window.y));
+    };
+    IPoint2 onLine = windowPoint(Point3(50.f, 0.f, 0.f));
+    ASSERT_EQ(camera->HitTest(0, node, POINT_RGN, FALSE, 0, &onLine, &view), 1);
+    EXPECT_EQ(node->GetTargetNodePair(), 1);
+    EXPECT_EQ(MaxStandIn::selectByClick(view, onLine, 0), node);
+    EXPECT_TRUE(node->Selected());
+    EXPECT_TRUE(target->Selected());
+
+    // The icon is hit first: the camera alone.
+    EXPECT_EQ(MaxStandIn::selectByClick(view, windowPoint(Point3(0.f, 0.f, 0.f)), 0), node);
+    EXPECT_EQ(node->GetTargetNodePair(), 0);
+    EXPECT_FALSE(target->Selected());
+}
+
+/// Whether a record of the legacy window is a translucent fill.
+bool isFill(const GraphicsWindow::Record& record) {
+    constexpr DWORD FILL = GW_ILLUM | GW_TRANSPARENCY | GW_TRANSPARENT_PASS | GW_CONSTANT;
+    return (record.limits & FILL) == FILL;
+}
+
+TEST_F(CameraDisplayTest, FillsTheConeInShadedRetainedViewsAndTheRangesInRetainedOnes) {
+    Camera* const camera = addCamera(true);
+    IParamBlock2* const block = camera->GetParamBlock(0);
+    block->SetValue(CAM_ENVIRO_NEAR, 0, 10.f);
+    block->SetValue(CAM_ENVIRO_FAR, 0, 50.f);
+    block->SetValue(CAM_CLIPPING_NEAR, 0, 5.f);
+    block->SetValue(CAM_CLIPPING_FAR, 0, 80.f);
+    struct Case {
+        bool wireView;
+        bool retained;
+        bool cone;
+        bool enviro;
+        bool clip;
+        bool enableClipping;
+        size_t coneTriangles;
+        size_t rangeTriangles;
+    };
+    for (const Case& c :
+         {Case{false, true, true, false, false, false, 2, 0}, Case{true, true, true, false, false, false, 0, 0},
+          Case{false, false, true, false, false, false, 0, 0}, Case{true, true, false, true, false, false, 0, 4},
+          Case{false, true, false, true, true, true, 0, 8}, Case{false, true, false, false, true, false, 0, 0},
+          Case{false, false, true, true, true, true, 0, 0}}) {
+        block->SetValue(CAM_SHOW_CONE, 0, c.cone ? 0 : 2);
+        block->SetValue(CAM_SHOW_ENVIRO_RANGES, 0, c.enviro ? 1 : 0);
+        block->SetValue(CAM_SHOW_CLIP_RANGE, 0, c.clip ? 1 : 0);
+        block->SetValue(CAM_ENABLE_CLIPPING, 0, c.enableClipping ? 1 : 0);
+        MaxSDK::Graphics::GetIDisplayManager()->setRetainedMode(c.retained);
+        ViewExp view;
+        view.setWire(c.wireView);
+        GraphicsWindow* const gw = view.getGW();
+        gw->setRndLimits(GW_WIREFRAME | GW_Z_BUFFER);
+        const Material before = *gw->getMaterial();
+        camera->Display(0, node, &view, 0);
+        MaxSDK::Graphics::GetIDisplayManager()->setRetainedMode(true);
+
+        const std::string label = std::to_string(c.wireView) + std::to_string(c.retained) + std::to_string(c.cone) +
+                                  std::to_string(c.enviro) + std::to_string(c.clip);
+        EXPECT_EQ(gw->getRndLimits(), GW_WIREFRAME | GW_Z_BUFFER) << label;
+        EXPECT_EQ(gw->getMaterial()->opacity, before.opacity) << label;
+        std::vector<const GraphicsWindow::Record*> cone;
+        std::vector<const GraphicsWindow::Record*> ranges;
+        for (const GraphicsWindow::Record& record : gw->records()) {
+            if (!isFill(record)) {
+                continue;
+            }
+            EXPECT_EQ(record.limits & ~DWORD(0x460002), GW_Z_BUFFER) << "the Z-buffer flag is kept; " << label;
+            (record.material.opacity == 0.1f ? cone : ranges).push_back(&record);
+        }
+        ASSERT_EQ(cone.size(), c.coneTriangles) << label;
+        ASSERT_EQ(ranges.size(), c.rangeTriangles) << label;
+        if (!cone.empty()) {
+            const std::array<Point3, 4> corners = camera->getConeCorners(node, 0);
+            for (const GraphicsWindow::Record* triangle : cone) {
+                for (const Point3& point : triangle->points) {
+                    EXPECT_NEAR(std::abs(point.z), std::abs(corners[0].z), 1e-3f) << "on the far rectangle";
+                }
+            }
+            const Color wire = legacyDisplayColor(node);
+            EXPECT_EQ(cone[0]->material.Kd, Point3(wire.r, wire.g, wire.b));
+        }
+        for (const GraphicsWindow::Record* triangle : ranges) {
+            EXPECT_EQ(triangle->material.opacity, 0.05f);
+        }
+        if (!ranges.empty()) {
+            EXPECT_EQ(ranges.front()->material.Kd,
+                      Point3(ENVIRONMENT_RANGE_COLOR.r, ENVIRONMENT_RANGE_COLOR.g, ENVIRONMENT_RANGE_COLOR.b));
+        }
+    }
 }
 
 } // namespace

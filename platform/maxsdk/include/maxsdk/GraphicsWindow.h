@@ -19,6 +19,10 @@ inline constexpr DWORD GW_BACKCULL = 0x100;
 inline constexpr DWORD GW_TWO_SIDED = 0x200;
 inline constexpr DWORD GW_PICK = 0x1000;
 inline constexpr DWORD GW_BOX_MODE = 0x2000;
+inline constexpr DWORD GW_TRANSPARENCY = 0x20000;
+inline constexpr DWORD GW_TRANSPARENT_PASS = 0x40000;
+inline constexpr DWORD GW_EDGES_ONLY = 0x200000;
+inline constexpr DWORD GW_CONSTANT = 0x400000;
 
 // Edge flags of polyline segments.
 inline constexpr int GW_EDGE_SKIP = 0;
@@ -118,6 +122,8 @@ public:
         bool closed = false;
         MarkerType marker = POINT_MRKR;
         std::vector<int> edgeFlags;
+        DWORD limits = 0;  // the render limits at the time (a mesh outside wireframe is filled)
+        Material material; // the window's material at the time
     };
 
     GraphicsWindow();
@@ -170,6 +176,8 @@ public:
 
 private:
     bool picking() const { return (mLimits & GW_PICK) != 0; }
+    /// Records a drawing call with the render limits and material it was drawn with.
+    void keep(Record record);
     void hitTest(const std::vector<Point3>& world, bool closed);
     Point3 toWindow(const Point3& world) const;
 

@@ -101,6 +101,10 @@ public:
     virtual INode* GetLookatNode() { return GetTarget(); }
     virtual BOOL IsTarget() { return mIsTarget; }
     virtual void SetIsTarget(const BOOL on) { mIsTarget = on; }
+    /// Set by an object's hit test when the hit should take the node and its target together (a
+    /// hit on the line between them); the viewport clears it before each hit test.
+    virtual void SetTargetNodePair(const int onOff) { mTargetNodePair = onOff; }
+    virtual int GetTargetNodePair() { return mTargetNodePair; }
 
     // Appearance.
     virtual Mtl* GetMtl() { return mMtl; }
@@ -225,6 +229,7 @@ private:
     BOOL mGroupMember = FALSE;
     BOOL mGroupOpen = FALSE;
     BOOL mIsTarget = FALSE;
+    int mTargetNodePair = 0;
     DWORD mWireColor = 0x00808080;
     ULONG mGBufID = 0;
     MSTR mUserProps;

@@ -14,6 +14,7 @@
 
 class INode;
 class Mesh;
+class ViewExp;
 
 namespace MaxSDK::Graphics {
 
@@ -164,6 +165,34 @@ inline constexpr int RenderItemVisible_Shaded = 1;
 inline constexpr int RenderItemVisible_Wireframe = 2;
 inline constexpr int RenderItemVisible_Gizmo = 3;
 
+/// What identifies items that the viewport may draw as one batch: items of one strategy whose keys
+/// are equal. The item's owner keeps its keys; handles only point at them.
+class IConsolidationKey {
+public:
+    virtual ~IConsolidationKey() = default;
+    virtual size_t GetHashCode() const = 0;
+    virtual bool Equals(const IConsolidationKey& other) const = 0;
+};
+
+/// The stand-in's keys: a key object is equal only to itself, which its owner keeps for as long as
+/// its items live.
+class IdentityConsolidationKey : public IConsolidationKey {
+public:
+    size_t GetHashCode() const override { return reinterpret_cast<size_t>(this); }
+    bool Equals(const IConsolidationKey& other) const override { return &other == this; }
+};
+
+/// How consolidated items are merged (one instance per kind of item).
+class IConsolidationStrategy {
+public:
+    virtual ~IConsolidationStrategy() = default;
+};
+
+struct ConsolidationData {
+    IConsolidationStrategy* Strategy = nullptr;
+    IConsolidationKey* Key = nullptr;
+};
+
 /// A handle to a render item: it holds a reference to the item's implementation.
 class RenderItemHandle {
 public:
@@ -177,6 +206,15 @@ public:
     ICustomRenderItem* GetCustomImplementation() const { return mItem; }
     /// The world matrix a decorator puts the item at; null for an undecorated item.
     const Matrix3* decoratorMatrix() const { return mHasMatrix ? &mMatrix : nullptr; }
+    /// The material the item's handle carries (the stand-in's viewport draws with the item's own).
+    void SetCustomMaterial(const SolidColorMaterialHandle& material) {
+        mMaterial = material;
+        mHasMaterial = true;
+    }
+    /// Null when no custom material was set.
+    const SolidColorMaterialHandle* customMaterial() const { return mHasMaterial ? &mMaterial : nullptr; }
+    /// The consolidation data set on the item's handle (empty when none was).
+    const ConsolidationData& consolidationData() const { return mConsolidation; }
 
 protected:
     void setItem(ICustomRenderItem* item);
@@ -184,18 +222,25 @@ protected:
         mMatrix = m;
         mHasMatrix = true;
     }
+    void setConsolidation(const ConsolidationData& data) { mConsolidation = data; }
 
 private:
     ICustomRenderItem* mItem = nullptr;
     int mGroup = 0;
     Matrix3 mMatrix;
     bool mHasMatrix = false;
+    SolidColorMaterialHandle mMaterial;
+    bool mHasMaterial = false;
+    ConsolidationData mConsolidation;
 };
 
 class CustomRenderItemHandle : public RenderItemHandle {
 public:
     bool Initialize() { return true; }
     void SetCustomImplementation(ICustomRenderItem* item) { setItem(item); }
+    /// Lets the viewport batch the item with others of the same strategy and an equal key (the
+    /// stand-in's viewport keeps them apart but keeps the data for whoever asks).
+    void SetConsolidationData(const ConsolidationData& data) { setConsolidation(data); }
 };
 
 /// An item drawn at an absolute world matrix instead of its node's.
@@ -233,7 +278,10 @@ public:
 class UpdateViewContext {
 public:
     INode* GetViewNode() const { return viewNode; }
+    /// The view being updated (null when the host gave none).
+    ViewExp* GetView() const { return view; }
     INode* viewNode = nullptr;
+    ViewExp* view = nullptr;
 };
 
 /// How mesh render items are made.
@@ -317,15 +365,11 @@ private:
     int mFlags = 0;
 };
 
-/// Identifies a consolidated spline item (the stand-in keeps items apart).
-struct SplineItemKey {
-    INode* node = nullptr;
-    int kind = 0;
-    friend bool operator==(const SplineItemKey&, const SplineItemKey&) = default;
-};
-class SplineConsolidationStrategy {
+/// Identifies a consolidated spline item (see IdentityConsolidationKey).
+class SplineItemKey : public IdentityConsolidationKey {};
+class SplineConsolidationStrategy : public IConsolidationStrategy {
 public:
-    virtual ~SplineConsolidationStrategy() = default;
+    static SplineConsolidationStrategy& GetInstance();
 };
 
 /// The visible edges of a mesh (not owned, read at Realize) in one colour.
@@ -343,6 +387,13 @@ protected:
     AColor mColor{1.f, 1.f, 1.f, 1.f};
     size_t mEdges = 0;
     VertexBufferHandleArray mStreams;
+};
+
+/// Identifies consolidated mesh-edge items (see IdentityConsolidationKey).
+class MeshEdgeKey : public IdentityConsolidationKey {};
+class MeshEdgeConsolidationStrategy : public IConsolidationStrategy {
+public:
+    static MeshEdgeConsolidationStrategy& GetInstance();
 };
 
 /// The same edges kept at one size on screen (the recording device sees the same lines).

@@ -4,6 +4,7 @@
 // asks the callback to hit-test under the mouse and then to pick; the host side (tests, the headless
 // host) drives it through MaxStandIn::clickInView with the nodes that lie under the mouse.
 
+#include "maxsdk/Time.h"
 #include "maxsdk/ViewExp.h"
 
 #include <string>
@@ -103,6 +104,12 @@ void placeNodesUnder(const std::vector<INode*>& nodes);
 /// A click in the active view at `pt`: the pick mode's HitTest and, on a hit, Pick (which may end
 /// the mode). With `right`, RightClick instead. FALSE when no pick mode runs or nothing was hit.
 BOOL clickInView(IPoint2 pt, bool right = false);
+/// A click at `pt` in `view` outside any pick mode, as the select mode takes it: every shown,
+/// unfrozen node below the root (in scene order) has its target-pair mark cleared and its object
+/// hit-tested (POINT_RGN, not crossing) at t; the first hit becomes the selection, together with
+/// its target when the hit set the node's target-pair mark. A click that hits nothing clears the
+/// selection. Answers the node hit, null for none.
+INode* selectByClick(ViewExp& view, IPoint2 pt, TimeValue t);
 /// A user's mouse in the active view: (message, window point) pairs, oldest first.
 using MouseSteps = std::vector<std::pair<int, IPoint2>>;
 /// Runs `callback` with the messages a user's mouse would give it, one (message, point) at a time,

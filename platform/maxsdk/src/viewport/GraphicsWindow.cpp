@@ -68,11 +68,17 @@ void GraphicsWindow::wTransPoint(const Point3* in, Point3* out) {
     *out = toWindow(*in);
 }
 
+void GraphicsWindow::keep(Record record) {
+    record.limits = mLimits;
+    record.material = mMaterial;
+    mRecords.push_back(std::move(record));
+}
+
 void GraphicsWindow::polyline(const int ct, Point3* xyz, Point3* rgb, const int closed, int* es) {
     if (ct <= 0 || !xyz) {
         return;
     }
-    Record record{Record::POLYLINE, {}, {}, mColors[LINE_COLOR], closed != 0, POINT_MRKR, {}};
+    Record record{Record::POLYLINE, {}, {}, mColors[LINE_COLOR], closed != 0, POINT_MRKR, {}, 0, Material()};
     for (int i = 0; i < ct; ++i) {
         record.points.push_back(mTransform.PointTransform(xyz[i]));
         if (rgb) {
@@ -85,7 +91,7 @@ void GraphicsWindow::polyline(const int ct, Point3* xyz, Point3* rgb, const int 
     if (picking()) {
         hitTest(record.points, record.closed);
     } else {
-        mRecords.push_back(std::move(record));
+        keep(std::move(record));
     }
 }
 
@@ -93,12 +99,12 @@ void GraphicsWindow::segment(Point3* xyz, const int vis) {
     if (!xyz || !vis) {
         return;
     }
-    Record record{Record::SEGMENT, {}, {}, mColors[LINE_COLOR], false, POINT_MRKR, {}};
+    Record record{Record::SEGMENT, {}, {}, mColors[LINE_COLOR], false, POINT_MRKR, {}, 0, Material()};
     record.points = {mTransform.PointTransform(xyz[0]), mTransform.PointTransform(xyz[1])};
     if (picking()) {
         hitTest(record.points, false);
     } else {
-        mRecords.push_back(std::move(record));
+        keep(std::move(record));
     }
 }
 
@@ -106,11 +112,12 @@ void GraphicsWindow::marker(Point3* xyz, const MarkerType type) {
     if (!xyz) {
         return;
     }
-    Record record{Record::MARKER, {mTransform.PointTransform(*xyz)}, {}, mColors[LINE_COLOR], false, type, {}};
+    Record record{Record::MARKER, {mTransform.PointTransform(*xyz)}, {}, mColors[LINE_COLOR], false, type, {}, 0,
+                  Material()};
     if (picking()) {
         hitTest(record.points, false);
     } else {
-        mRecords.push_back(std::move(record));
+        keep(std::move(record));
     }
 }
 

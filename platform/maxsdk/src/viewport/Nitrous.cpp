@@ -101,7 +101,10 @@ long ICustomRenderItem::Release() {
 RenderItemHandle::RenderItemHandle(const RenderItemHandle& other)
     : mGroup(other.mGroup)
     , mMatrix(other.mMatrix)
-    , mHasMatrix(other.mHasMatrix) {
+    , mHasMatrix(other.mHasMatrix)
+    , mMaterial(other.mMaterial)
+    , mHasMaterial(other.mHasMaterial)
+    , mConsolidation(other.mConsolidation) {
     setItem(other.mItem);
 }
 
@@ -111,6 +114,9 @@ RenderItemHandle& RenderItemHandle::operator=(const RenderItemHandle& other) {
         mGroup = other.mGroup;
         mMatrix = other.mMatrix;
         mHasMatrix = other.mHasMatrix;
+        mMaterial = other.mMaterial;
+        mHasMaterial = other.mHasMaterial;
+        mConsolidation = other.mConsolidation;
     }
     return *this;
 }
@@ -143,6 +149,17 @@ void GenerateMeshRenderItemsContext::RemoveInvisibleMeshElementDescriptions(INod
 }
 
 namespace Utilities {
+
+SplineConsolidationStrategy& SplineConsolidationStrategy::GetInstance() {
+    static SplineConsolidationStrategy strategy;
+    return strategy;
+}
+
+MeshEdgeConsolidationStrategy& MeshEdgeConsolidationStrategy::GetInstance() {
+    static MeshEdgeConsolidationStrategy strategy;
+    return strategy;
+}
+
 namespace {
 
 /// Stream 0 positions, stream 1 colours.

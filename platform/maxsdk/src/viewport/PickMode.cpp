@@ -3,6 +3,7 @@
 #include "maxsdk/ClassDesc.h"
 #include "maxsdk/INode.h"
 #include "maxsdk/Interface.h"
+#include "maxsdk/Object.h"
 #include "maxsdk/SceneText.h"
 
 #include <deque>
@@ -144,6 +145,41 @@ BOOL clickInView(const IPoint2 pt, const bool right) {
         clearPickMode();
     }
     return TRUE;
+}
+
+namespace {
+
+INode* hitInTree(INode* parent, ViewExp& view, IPoint2 pt, const TimeValue t) {
+    for (int i = 0; i < parent->NumberOfChildren(); ++i) {
+        INode* node = parent->GetChildNode(i);
+        Object* object = node ? node->GetObjectRef() : nullptr;
+        if (object && !node->IsNodeHidden() && !node->IsFrozen()) {
+            node->SetTargetNodePair(0);
+            if (object->HitTest(t, node, POINT_RGN, FALSE, 0, &pt, &view)) {
+                return node;
+            }
+        }
+        if (INode* below = node ? hitInTree(node, view, pt, t) : nullptr) {
+            return below;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+INode* selectByClick(ViewExp& view, const IPoint2 pt, const TimeValue t) {
+    Interface* ip = GetCOREInterface();
+    INode* hit = hitInTree(ip->GetRootNode(), view, pt, t);
+    if (!hit) {
+        ip->ClearNodeSelection(FALSE);
+        return nullptr;
+    }
+    ip->SelectNode(hit);
+    if (hit->GetTargetNodePair() && hit->GetTarget()) {
+        ip->SelectNode(hit->GetTarget(), 0);
+    }
+    return hit;
 }
 
 int driveCreation(CreateMouseCallBack* callback, const MouseSteps& steps, Matrix3& mat) {

@@ -93,6 +93,17 @@ TEST(MeshDrawTest, RenderDrawsTheVisibleFacesAndSelectHitTestsThem) {
     EXPECT_TRUE(gw.records()[0].closed);
     EXPECT_EQ(gw.records()[0].points.size(), 3u);
 
+    // Each record keeps the limits and the material it was drawn with.
+    gw.clearRecords();
+    Material translucent;
+    translucent.opacity = 0.1f;
+    gw.setRndLimits(GW_Z_BUFFER | GW_TRANSPARENCY);
+    mesh.render(&gw, &translucent, nullptr, 0);
+    ASSERT_EQ(gw.records().size(), 1u);
+    EXPECT_EQ(gw.records()[0].limits, GW_Z_BUFFER | GW_TRANSPARENCY);
+    EXPECT_EQ(gw.records()[0].material.opacity, 0.1f);
+    gw.setRndLimits(GW_WIREFRAME | GW_Z_BUFFER);
+
     gw.clearRecords();
     HitRegion onIt;
     IPoint2 centre(gw.getWinSizeX() / 2, gw.getWinSizeY() / 2);

@@ -148,6 +148,32 @@ TEST_F(NitrousTest, HandlesShareTheItemUntilTheLastOneGoes) {
     EXPECT_EQ(destroyed, 1);
 }
 
+TEST_F(NitrousTest, HandleCopiesKeepTheConsolidationDataAndTheCustomMaterial) {
+    Utilities::SplineItemKey key;
+    Utilities::SplineItemKey other;
+    CustomRenderItemHandle handle;
+    handle.SetCustomImplementation(new Utilities::SplineRenderItem);
+    handle.SetConsolidationData({&Utilities::SplineConsolidationStrategy::GetInstance(), &key});
+    SolidColorMaterialHandle material;
+    material.SetColor(AColor(1.f, 1.f, 1.f, 0.5f));
+    handle.SetCustomMaterial(material);
+    items.AddRenderItem(handle);
+
+    const RenderItemHandle copy = items.GetRenderItem(0);
+    EXPECT_EQ(copy.consolidationData().Strategy, &Utilities::SplineConsolidationStrategy::GetInstance());
+    ASSERT_EQ(copy.consolidationData().Key, &key);
+    EXPECT_TRUE(copy.consolidationData().Key->Equals(key));
+    EXPECT_FALSE(copy.consolidationData().Key->Equals(other)) << "a key is equal only to itself";
+    ASSERT_NE(copy.customMaterial(), nullptr);
+    EXPECT_EQ(copy.customMaterial()->GetColor(), AColor(1.f, 1.f, 1.f, 0.5f));
+    RenderItemHandle assigned;
+    assigned = copy;
+    EXPECT_EQ(assigned.consolidationData().Key, &key);
+    EXPECT_NE(assigned.customMaterial(), nullptr);
+    EXPECT_EQ(RenderItemHandle().customMaterial(), nullptr);
+    EXPECT_EQ(RenderItemHandle().consolidationData().Strategy, nullptr);
+}
+
 TEST_F(NitrousTest, TheDeviceRefusesDrawsPastItsBuffers) {
     VertexBufferHandleArray streams(1);
     const Point3 points[] = {{0.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, {2.f, 0.f, 0.f}};
