@@ -3,20 +3,20 @@
 namespace Tulmar::Vantor {
 
 Point3 LightShadowState::position() const {
-    return toPoint3(mPoint.position());
+    return toPoint3(mPoint->position());
 }
 
 Color LightShadowState::colorWeight() const {
-    const Rgb weight = mPoint.pathThroughput();
+    const Rgb weight = mPoint->pathThroughput();
     return Color(weight.r, weight.g, weight.b);
 }
 
 float LightShadowState::random() {
-    return mPoint.random(mDimension++);
+    return mPoint->random(mDimension++);
 }
 
 float LightShadowState::rayLength() const {
-    return length(offset(mPoint.ray().origin, mPoint.position()));
+    return length(offset(mPoint->ray().origin, mPoint->position()));
 }
 
 Color LightShadowState::transmission(const Point3&) {
