@@ -19,8 +19,9 @@ float LightShadowState::rayLength() const {
     return length(offset(mPoint->ray().origin, mPoint->position()));
 }
 
-Color LightShadowState::transmission(const Point3&) {
-    return Color(1.f, 1.f, 1.f);
+Color LightShadowState::transmission(const Point3& target) {
+    const Rgb through = mPoint->shadowTransmission(toPos(target));
+    return Color(through.r, through.g, through.b);
 }
 
 } // namespace Tulmar::Vantor

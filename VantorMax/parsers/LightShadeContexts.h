@@ -18,7 +18,7 @@ public:
     float random() override;
     /// From the ray's origin to the shading position.
     float rayLength() const override;
-    /// The shading point answers no visibility query of its own: nothing is known to block the way.
+    /// The render core's shadow query of the shading point.
     Color transmission(const Point3& target) override;
     void setShadowTransmission(const Color& transmission) override { mShadow = transmission; }
     const Color& shadowTransmission() const { return mShadow; }

@@ -271,6 +271,22 @@ TEST_F(MaxAdaptersTest, EachEvaluationSeesANewContextAlsoWhenOneRunsInsideAnothe
     }
 }
 
+TEST_F(MaxAdaptersTest, TheShadowGeneratorsQueryIsTheShadingPointsShadowQuery) {
+    const std::unique_ptr<MaxLight> light = makeLight();
+    Color answered;
+    mRecord.during = [&](ShadeContext& sc) {
+        // What the system's shadow generator does: ask toward the light, keep the answer.
+        auto& shadows = dynamic_cast<ShadowQuery&>(sc);
+        answered = shadows.transmission(Point3(0.f, 0.f, 10.f));
+        shadows.setShadowTransmission(answered);
+    };
+    SettableShadeContext point = surfacePoint();
+    point.shadowTransmissionValue = Rgb(0.f, 0.25f, 1.f, 1.f);
+    const LightSample sample = light->illuminate(point);
+    EXPECT_EQ(answered, Color(0.f, 0.25f, 1.f));
+    EXPECT_EQ(sample.transmission, Rgb(0.f, 0.25f, 1.f, 1.f));
+}
+
 TEST_F(MaxAdaptersTest, DestructionEndsTheCloneAndKeepsTheDescriptorOfADeletedNode) {
     makeLight().reset();
     EXPECT_EQ(mRecord.renderEnds, 1);
