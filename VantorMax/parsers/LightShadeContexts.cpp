@@ -3,24 +3,25 @@
 namespace Tulmar::Vantor {
 
 Point3 LightShadowState::position() const {
-    return toPoint3(mPoint.position());
+    return toPoint3(mPoint->position());
 }
 
 Color LightShadowState::colorWeight() const {
-    const Rgb weight = mPoint.pathThroughput();
+    const Rgb weight = mPoint->pathThroughput();
     return Color(weight.r, weight.g, weight.b);
 }
 
 float LightShadowState::random() {
-    return mPoint.random(mDimension++);
+    return mPoint->random(mDimension++);
 }
 
 float LightShadowState::rayLength() const {
-    return length(offset(mPoint.ray().origin, mPoint.position()));
+    return length(offset(mPoint->ray().origin, mPoint->position()));
 }
 
-Color LightShadowState::transmission(const Point3&) {
-    return Color(1.f, 1.f, 1.f);
+Color LightShadowState::transmission(const Point3& target) {
+    const Rgb through = mPoint->shadowTransmission(toPos(target));
+    return Color(through.r, through.g, through.b);
 }
 
 } // namespace Tulmar::Vantor

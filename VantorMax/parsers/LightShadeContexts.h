@@ -11,20 +11,28 @@ namespace Tulmar::Vantor {
 class LightShadowState : public ShadowQuery {
 public:
     explicit LightShadowState(const IShadeContext& point)
-        : mPoint(point) {}
+        : mPoint(&point) {}
 
     Point3 position() const override;
     Color colorWeight() const override;
     float random() override;
     /// From the ray's origin to the shading position.
     float rayLength() const override;
-    /// The shading point answers no visibility query of its own: nothing is known to block the way.
+    /// The render core's shadow query of the shading point.
     Color transmission(const Point3& target) override;
     void setShadowTransmission(const Color& transmission) override { mShadow = transmission; }
     const Color& shadowTransmission() const { return mShadow; }
 
+protected:
+    /// The state of a new evaluation at `point`.
+    void restart(const IShadeContext& point) {
+        mPoint = &point;
+        mDimension = 0;
+        mShadow = Color(1.f, 1.f, 1.f);
+    }
+
 private:
-    const IShadeContext& mPoint;
+    const IShadeContext* mPoint;
     i32 mDimension = 0;
     Color mShadow{1.f, 1.f, 1.f};
 };
@@ -35,6 +43,12 @@ public:
     LightSurfaceShadeContext(const IShadeContext& point, const Settings& settings, TimeValue t, bool inMaterialEditor)
         : SurfaceShadeContext(point, nullptr, settings, t, inMaterialEditor)
         , LightShadowState(point) {}
+
+    /// The context as a new one at `point`.
+    void rebind(const IShadeContext& point, const Settings& settings, const TimeValue t, const bool inMaterialEditor) {
+        SurfaceShadeContext::rebind(point, nullptr, settings, t, inMaterialEditor);
+        restart(point);
+    }
 };
 
 /// The medium context of a light evaluation; it has no particle instance.
@@ -43,6 +57,12 @@ public:
     LightMediumShadeContext(const IShadeContext& point, const Settings& settings, TimeValue t, bool inMaterialEditor)
         : MediumShadeContext(point, nullptr, settings, t, inMaterialEditor)
         , LightShadowState(point) {}
+
+    /// The context as a new one at `point`.
+    void rebind(const IShadeContext& point, const Settings& settings, const TimeValue t, const bool inMaterialEditor) {
+        MediumShadeContext::rebind(point, nullptr, settings, t, inMaterialEditor);
+        restart(point);
+    }
 };
 
 /// The 3ds Max render context a light descriptor is updated with: the global light level is white.

@@ -9,6 +9,7 @@
 #include "VantorMaxShared/ShadowQuery.h"
 
 #include <cmath>
+#include <new>
 
 namespace Tulmar::Vantor {
 
@@ -17,10 +18,6 @@ namespace {
 constexpr i32 SHADOW_TYPE_MESSAGE = 11;
 constexpr f32 PI = 3.14159265358979f;
 
-/// Rows give the output red, green and blue from the input red, green and blue.
-constexpr f32 MAX_TO_CORE[3][3] = {{0.5589849f, 0.35953513f, 0.00001391159f},
-                                   {0.09372974f, 0.85622495f, 0.07109456f},
-                                   {0.01867498f, 0.09677353f, 1.2241799f}};
 /// What makes white stay white after the matrix.
 constexpr f32 WHITE_BALANCE[3] = {1.0886915f, 0.97938466f, 0.7464757f};
 
@@ -28,16 +25,54 @@ Rgb scaled(const Rgb& a, const Rgb& b, const f32 factor) {
     return Rgb(a.r * b.r * factor, a.g * b.g * factor, a.b * b.b * factor, 1.f);
 }
 
-} // namespace
+/// A light context a thread keeps from one evaluation to the next, aimed at each new point: building one per
+/// evaluation costs several times a simple light's own work. Built on first use and never destroyed (it owns
+/// nothing), so the thread's storage needs no clean-up when the thread or the library goes.
+template <typename Context> struct KeptContext {
+    alignas(Context) unsigned char storage[sizeof(Context)];
+    bool built = false;
 
-Rgb fromMaxColor(const Color& color) {
-    const f32 in[3] = {color.r, color.g, color.b};
-    f32 out[3];
-    for (i32 r = 0; r < 3; ++r) {
-        out[r] = MAX_TO_CORE[r][0] * in[0] + MAX_TO_CORE[r][1] * in[1] + MAX_TO_CORE[r][2] * in[2];
+    Context& at(const IShadeContext& point, const MaxAdapterContext::Settings& settings, const TimeValue t,
+                const bool inMaterialEditor) {
+        if (!built) {
+            new (storage) Context(point, settings, t, inMaterialEditor);
+            built = true;
+        } else {
+            get().rebind(point, settings, t, inMaterialEditor);
+        }
+        return get();
     }
-    return Rgb(out[0], out[1], out[2], 1.f);
+    Context& get() { return *std::launder(reinterpret_cast<Context*>(storage)); }
+};
+
+struct KeptContexts {
+    KeptContext<LightSurfaceShadeContext> surface;
+    KeptContext<LightMediumShadeContext> medium;
+    bool inUse = false;
+};
+thread_local KeptContexts tKeptContexts;
+
+/// Runs `evaluate` with a context at `point`: the thread's kept one, or a new one while the kept ones are in use
+/// (a light evaluated from within another light's evaluation).
+template <typename Context, typename Evaluate>
+void withLightContext(KeptContext<Context> KeptContexts::*slot, const IShadeContext& point,
+                      const MaxAdapterContext::Settings& settings, const TimeValue t, const bool inMaterialEditor,
+                      Evaluate&& evaluate) {
+    KeptContexts& kept = tKeptContexts;
+    if (kept.inUse) {
+        Context fresh(point, settings, t, inMaterialEditor);
+        evaluate(fresh);
+        return;
+    }
+    struct InUse {
+        bool& flag;
+        ~InUse() { flag = false; }
+    } inUse{kept.inUse};
+    kept.inUse = true;
+    evaluate((kept.*slot).at(point, settings, t, inMaterialEditor));
 }
+
+} // namespace
 
 Rgb fromMaxTransmission(const Color& transmission) {
     const Rgb c = fromMaxColor(transmission);
@@ -131,16 +166,20 @@ LightSample MaxLight::illuminate(const IShadeContext& point) const {
     BOOL lit = FALSE;
     Color shadow;
     if (point.kind() == IShadeContext::SURFACE) {
-        LightSurfaceShadeContext context(point, mSettings, mTime, mInMaterialEditor);
-        Point3 normal = context.Normal();
-        lit = mDescriptor->Illuminate(context, normal, color, dir, dotNL, diffuseCoef);
-        shadow = context.shadowTransmission();
+        withLightContext(&KeptContexts::surface, point, mSettings, mTime, mInMaterialEditor,
+                         [&](LightSurfaceShadeContext& context) {
+                             Point3 normal = context.Normal();
+                             lit = mDescriptor->Illuminate(context, normal, color, dir, dotNL, diffuseCoef);
+                             shadow = context.shadowTransmission();
+                         });
     } else {
         Point3 normal = mDescriptor->LightPosition() - toPoint3(point.position());
         normal = normal.LengthSquared() > 2e-5f ? Normalize(normal) : Point3(0.f, 0.f, 1.f);
-        LightMediumShadeContext context(point, mSettings, mTime, mInMaterialEditor);
-        lit = mDescriptor->Illuminate(context, normal, color, dir, dotNL, diffuseCoef);
-        shadow = context.shadowTransmission();
+        withLightContext(&KeptContexts::medium, point, mSettings, mTime, mInMaterialEditor,
+                         [&](LightMediumShadeContext& context) {
+                             lit = mDescriptor->Illuminate(context, normal, color, dir, dotNL, diffuseCoef);
+                             shadow = context.shadowTransmission();
+                         });
     }
     if (!lit) {
         return sample;

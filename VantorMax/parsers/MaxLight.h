@@ -13,14 +13,30 @@ namespace Tulmar::Vantor {
 class ClonedObjectNodeWrapper;
 class SceneParser;
 
-/// The conversion of the colours 3ds Max shaders return into the render core's colour space.
-Rgb fromMaxColor(const Color& color);
+/// The matrix from the colours of 3ds Max shaders to the render core's colour space: rows give the output red,
+/// green and blue from the input red, green and blue.
+inline constexpr f32 MAX_TO_CORE_COLOR[3][3] = {{0.5589849f, 0.35953513f, 0.00001391159f},
+                                                {0.09372974f, 0.85622495f, 0.07109456f},
+                                                {0.01867498f, 0.09677353f, 1.2241799f}};
+
+/// The conversion of the colours 3ds Max shaders return into the render core's colour space (inline: every light
+/// evaluation converts its colour).
+inline Rgb fromMaxColor(const Color& color) {
+    const f32 in[3] = {color.r, color.g, color.b};
+    f32 out[3];
+    for (i32 r = 0; r < 3; ++r) {
+        out[r] = MAX_TO_CORE_COLOR[r][0] * in[0] + MAX_TO_CORE_COLOR[r][1] * in[1] + MAX_TO_CORE_COLOR[r][2] * in[2];
+    }
+    return Rgb(out[0], out[1], out[2], 1.f);
+}
 /// A 3ds Max transmission in the render core's colour space: white stays white.
 Rgb fromMaxTransmission(const Color& transmission);
 
 /// What the adapters of 3ds Max lights and atmospherics take from the parse: the map converter and the settings of
 /// the shade contexts they build.
 struct MaxAdapterContext {
+    using Settings = TexmapToIMapConverter::ShadeContextSettings;
+
     TexmapToIMapConverter* converter = nullptr;
     TexmapToIMapConverter::ShadeContextSettings settings;
     bool inMaterialEditor = false;
@@ -30,7 +46,7 @@ struct MaxAdapterContext {
 
 /// A standard 3ds Max light as a light shader of the render core: a clone of the light, rendered through its own
 /// light descriptor, illuminates the render core's shading points. Built on the main thread during the parse;
-/// evaluated on the render threads, each with its shade context on its own stack.
+/// evaluated on the render threads, each with shade contexts of its own.
 class MaxLight final : public ILightShader {
 public:
     using Context = MaxAdapterContext;

@@ -61,7 +61,9 @@ Point3 cornerTangent(const Point3& t, const Point3& normal) {
     return product;
 }
 
-/// The one pass of both forms; `surface` receives the texture coordinates when given.
+/// The one pass of both forms; `surface` receives the texture coordinates when given. The records are written in
+/// place into arrays sized once, and everything that does not change from face to face is looked up before the
+/// loop: a million-face mesh makes a million records.
 Stack<Triangle> buildTriangles(const Mesh& input, Scatter::DistributionSurface* surface) {
     Stack<Triangle> triangles;
     const int faceCount = input.getNumFaces();
@@ -75,67 +77,72 @@ Stack<Triangle> buildTriangles(const Mesh& input, Scatter::DistributionSurface* 
     const Box3 box = mesh.getBoundingBox();
     const Point3 inverseExtent(1.f / (box.pmax.x - box.pmin.x), 1.f / (box.pmax.y - box.pmin.y),
                                1.f / (box.pmax.z - box.pmin.z));
-    const int channels = mesh.getNumMaps();
-    if (surface) {
-        surface->mapChannelCount = channels;
-        surface->uvws.clear();
-        surface->uvws.reserve(faceCount * channels);
-    }
-    triangles.reserve(faceCount);
-    // Each channel's map data, looked up once: faces and vertices, or none for the box fallback.
+    const int channels = std::max(mesh.getNumMaps(), 0);
+    // Each channel's map data: faces and vertices, or none for the box fallback.
     struct ChannelData {
         const TVFace* faces = nullptr;
         const UVVert* verts = nullptr;
     };
-    std::vector<ChannelData> channelData(size_t(std::max(channels, 0)));
+    std::vector<ChannelData> channelData(static_cast<size_t>(channels));
+    const ChannelData* firstMapped = nullptr;
+    bool anyFallback = false;
     for (int k = 0; k < channels; ++k) {
+        ChannelData& data = channelData[size_t(k)];
         if (mesh.mapFaces(k) && mesh.mapVerts(k) && mesh.getNumMapFaces(k) >= faceCount) {
-            channelData[size_t(k)] = {mesh.mapFaces(k), mesh.mapVerts(k)};
+            data = {mesh.mapFaces(k), mesh.mapVerts(k)};
+            firstMapped = firstMapped ? firstMapped : &data;
+        } else {
+            anyFallback = true;
         }
     }
-    Point3 uvw[3];
+    UvwTriangle* uvws = nullptr;
+    if (surface) {
+        surface->mapChannelCount = channels;
+        surface->uvws.clear();
+        surface->uvws.resizeForOverwrite(faceCount * channels);
+        uvws = surface->uvws.data();
+    }
+    triangles.resizeForOverwrite(faceCount);
+    const Point3* verts = mesh.verts.data();
+    const Face* faces = mesh.faces.data();
+    const MeshNormalFace* normalFaces = normals->GetFaceArray();
+    const Point3* normalArray = normals->GetNormalArray();
+    const int normalCount = normals->GetNumNormals();
     Point3 fallback[3];
-    Point3 firstMapped[3];
+    Point3 firstUvw[3];
     for (int i = 0; i < faceCount; ++i) {
-        const Face& face = mesh.faces[size_t(i)];
+        const Face& face = faces[i];
         Point3 p[3];
         Point3 n[3];
         for (int j = 0; j < 3; ++j) {
-            p[j] = mesh.getVert(int(face.getVert(j)));
-            const Point3* normal = normals->cornerNormal(i, j);
-            n[j] = normal ? *normal : Point3(0.f, 0.f, 1.f);
-            fallback[j] = (p[j] - box.pmin) * inverseExtent;
+            p[j] = verts[face.v[j]];
+            const int id = normalFaces[i].GetNormalID(j);
+            n[j] = id >= 0 && id < normalCount ? normalArray[id] : Point3(0.f, 0.f, 1.f);
+            if (anyFallback) {
+                fallback[j] = (p[j] - box.pmin) * inverseExtent;
+            }
         }
-        bool mapped = false;
-        bool anyFallback = false;
-        for (int k = 0; k < channels; ++k) {
-            const ChannelData& data = channelData[size_t(k)];
-            const bool hasMap = data.faces != nullptr;
-            const Point3* corners = fallback;
-            if (hasMap) {
+        if (firstMapped) {
+            for (int j = 0; j < 3; ++j) {
+                firstUvw[j] = firstMapped->verts[firstMapped->faces[i].t[j]];
+            }
+        }
+        if (uvws) {
+            for (const ChannelData& data : channelData) {
+                UvwTriangle& out = *uvws++;
                 for (int j = 0; j < 3; ++j) {
-                    uvw[j] = data.verts[data.faces[i].t[j]];
+                    out.uvw[j] = toPos(data.faces ? data.verts[data.faces[i].t[j]] : fallback[j]);
                 }
-                corners = uvw;
-            } else {
-                anyFallback = true;
-            }
-            if (hasMap && !mapped) {
-                std::copy(uvw, uvw + 3, firstMapped);
-                mapped = true;
-            }
-            if (surface) {
-                surface->uvws.push(UvwTriangle{{toPos(corners[0]), toPos(corners[1]), toPos(corners[2])}});
             }
         }
-        const Point3 t = faceTangent(p, n, mapped ? firstMapped : (anyFallback ? fallback : nullptr));
-        Triangle& triangle = triangles.emplace();
+        const Point3 t = faceTangent(p, n, firstMapped ? firstUvw : (anyFallback ? fallback : nullptr));
+        Triangle& triangle = triangles[i];
         for (int j = 0; j < 3; ++j) {
             triangle.corners[j] = toPos(p[j]);
             triangle.normals[j] = toDir(n[j]);
             triangle.tangents[j] = toDir(cornerTangent(t, n[j]));
         }
-        triangle.materialId = u16(mesh.getFaceMtlIndex(i));
+        triangle.materialId = face.getMatID();
     }
     return triangles;
 }

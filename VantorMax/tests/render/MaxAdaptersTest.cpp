@@ -16,6 +16,9 @@
 #include "vantor/scene/SettableShadeContext.h"
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <limits>
 
 namespace Tulmar::Vantor {
@@ -30,6 +33,8 @@ struct LightRecord {
     i32 renderEnds = 0;
     i32 descriptorsDeleted = 0;
     i32 clonesDeleted = 0;
+    /// Runs inside every Illuminate, after the record is taken.
+    std::function<void(ShadeContext&)> during;
 };
 
 /// A descriptor whose light reaches every point with the colour (1, 1, 1) from straight above.
@@ -45,6 +50,9 @@ public:
         ++mRecord.illuminateCalls;
         mRecord.mtlNum = sc.mtlNum;
         mRecord.normal = normal;
+        if (mRecord.during) {
+            mRecord.during(sc);
+        }
         color = Color(1.f, 1.f, 1.f);
         dir = Point3(0.f, 0.f, 1.f);
         dotNL = diffuseCoef = 1.f;
@@ -201,6 +209,82 @@ TEST_F(MaxAdaptersTest, SpecularOffWeightlessResponsesParticlesAndMediumPoints) 
     medium.kindValue = IShadeContext::MEDIUM;
     light->illuminate(medium);
     EXPECT_EQ(mRecord.normal, Point3(0.f, 0.f, 1.f)) << "a point at the light's own position";
+}
+
+TEST_F(MaxAdaptersTest, EachEvaluationSeesANewContextAlsoWhenOneRunsInsideAnother) {
+    struct Seen {
+        ULONG mode;
+        Color out;
+        float ior;
+        int mtlNum;
+        float random;
+        Point3 position;
+    };
+    std::vector<Seen> seen;
+    const std::unique_ptr<MaxLight> light = makeLight();
+    const std::unique_ptr<MaxLight> inner = makeLight();
+    SettableShadeContext first = surfacePoint();
+    first.positionValue = Pos(1.f, 2.f, 3.f);
+    first.materialIndexValue = 4;
+    first.iorValue = 1.5f;
+    first.randoms = {0.25f, 0.75f};
+    SettableShadeContext second = first;
+    second.positionValue = Pos(5.f, 6.f, 7.f);
+    second.materialIndexValue = 8;
+    bool nest = false;
+    Seen afterInner{};
+    mRecord.during = [&](ShadeContext& sc) {
+        auto& shadows = dynamic_cast<ShadowQuery&>(sc);
+        seen.push_back({sc.mode, sc.out.c, sc.GetIOR(), sc.mtlNum, shadows.random(), sc.P()});
+        if (std::exchange(nest, false)) {
+            inner->illuminate(first);
+            afterInner = {sc.mode, sc.out.c, sc.GetIOR(), sc.mtlNum, shadows.random(), sc.P()};
+        }
+        // What a descriptor may leave behind.
+        sc.mode = SCMODE_SHADOW;
+        sc.out.c = Color(1.f, 2.f, 3.f);
+        sc.SetIOR(2.5f);
+        sc.mtlNum = 99;
+        shadows.setShadowTransmission(Color(0.5f, 0.5f, 0.5f));
+    };
+    EXPECT_EQ(light->illuminate(first).transmission, Rgb(0.5f, 0.5f, 0.5f, 1.f));
+    nest = true;
+    EXPECT_EQ(light->illuminate(second).transmission, Rgb(0.5f, 0.5f, 0.5f, 1.f));
+    EXPECT_EQ(light->illuminate(first).transmission, Rgb(0.5f, 0.5f, 0.5f, 1.f));
+    // The light evaluated inside the second evaluation had a context of its own.
+    EXPECT_EQ(afterInner.mode, ULONG(SCMODE_NORMAL));
+    EXPECT_EQ(afterInner.mtlNum, 8);
+    EXPECT_EQ(afterInner.position, Point3(5.f, 6.f, 7.f));
+    EXPECT_FLOAT_EQ(afterInner.random, 0.75f);
+    ASSERT_EQ(seen.size(), 4u);
+    const Point3 positions[] = {Point3(1.f, 2.f, 3.f), Point3(5.f, 6.f, 7.f), Point3(1.f, 2.f, 3.f),
+                                Point3(1.f, 2.f, 3.f)};
+    const int materials[] = {4, 8, 4, 4};
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].mode, ULONG(SCMODE_NORMAL));
+        EXPECT_EQ(seen[i].out, Color(0.f, 0.f, 0.f));
+        EXPECT_FLOAT_EQ(seen[i].ior, 1.5f);
+        EXPECT_EQ(seen[i].mtlNum, materials[i]);
+        EXPECT_FLOAT_EQ(seen[i].random, 0.25f) << "each evaluation draws from the first dimension";
+        EXPECT_EQ(seen[i].position, positions[i]);
+    }
+}
+
+TEST_F(MaxAdaptersTest, TheShadowGeneratorsQueryIsTheShadingPointsShadowQuery) {
+    const std::unique_ptr<MaxLight> light = makeLight();
+    Color answered;
+    mRecord.during = [&](ShadeContext& sc) {
+        // What the system's shadow generator does: ask toward the light, keep the answer.
+        auto& shadows = dynamic_cast<ShadowQuery&>(sc);
+        answered = shadows.transmission(Point3(0.f, 0.f, 10.f));
+        shadows.setShadowTransmission(answered);
+    };
+    SettableShadeContext point = surfacePoint();
+    point.shadowTransmissionValue = Rgb(0.f, 0.25f, 1.f, 1.f);
+    const LightSample sample = light->illuminate(point);
+    EXPECT_EQ(answered, Color(0.f, 0.25f, 1.f));
+    EXPECT_EQ(sample.transmission, Rgb(0.f, 0.25f, 1.f, 1.f));
 }
 
 TEST_F(MaxAdaptersTest, DestructionEndsTheCloneAndKeepsTheDescriptorOfADeletedNode) {

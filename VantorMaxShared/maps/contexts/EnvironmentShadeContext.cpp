@@ -7,15 +7,15 @@
 namespace Tulmar::Vantor {
 
 void EnvironmentShadeContext::ScreenUV(Point2& uv, Point2& duv) {
-    const StaticArray<i32, 2> resolution = mPoint.resolution();
+    const StaticArray<i32, 2> resolution = mPoint->resolution();
     duv = Point2(1.f / f32(resolution[0]), 1.f / f32(resolution[1]));
-    f32 blur = mPoint.footprint();
+    f32 blur = mPoint->footprint();
     if (mInMaterialEditor) {
-        blur = blur * 0.3f / std::max(std::abs(mPoint.ray().direction.z), 1e-5f);
+        blur = blur * 0.3f / std::max(std::abs(mPoint->ray().direction.z), 1e-5f);
     }
     // Only the point's screen place is read: any mapper's settings give the same answer.
     static const UvMapper mapper;
-    const Vector2 screen = mapper.computeScreenEnviroUv(mPoint, blur);
+    const Vector2 screen = mapper.computeScreenEnviroUv(*mPoint, blur);
     uv = Point2(screen.x, screen.y);
     const auto keep = [](const f32 coordinate, const f32 derivative) {
         return coordinate > 1.1f * derivative && coordinate < 1.f - 1.1f * derivative ? derivative : 0.f;
@@ -24,11 +24,11 @@ void EnvironmentShadeContext::ScreenUV(Point2& uv, Point2& duv) {
 }
 
 IPoint2 EnvironmentShadeContext::ScreenCoord() {
-    const Vector2 position = mPoint.imagePosition();
+    const Vector2 position = mPoint->imagePosition();
     if (!std::isfinite(position.x) || !std::isfinite(position.y)) {
         return IPoint2(0, 0);
     }
-    return IPoint2(int(position.x), int(f32(mPoint.resolution()[1]) - position.y - 1.f));
+    return IPoint2(int(position.x), int(f32(mPoint->resolution()[1]) - position.y - 1.f));
 }
 
 Point3 EnvironmentShadeContext::UVW(int) {

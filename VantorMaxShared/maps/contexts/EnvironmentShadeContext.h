@@ -17,7 +17,7 @@ public:
     float Curve() override { return 0.001f; }
     Point3 ReflectVector() override { return -V(); }
     Point3 RefractVector(float) override { return V(); }
-    Point3 P() override { return toPoint3(mPoint.ray().origin + mPoint.ray().direction * 100.f); }
+    Point3 P() override { return toPoint3(mPoint->ray().origin + mPoint->ray().direction * 100.f); }
     Point3 DP() override { return Point3(0.f, 0.f, 0.f); }
     Point3 PObj() override { return P(); }
     Point3 DPObj() override { return Point3(0.f, 0.f, 0.f); }

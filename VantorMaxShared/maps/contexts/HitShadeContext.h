@@ -14,14 +14,14 @@ public:
     INode* Node() override;
     /// The object of the shading point's node, when that is a 3ds Max node.
     ::Object* GetEvalObject() override;
-    Point3 P() override { return toPoint3(mPoint.position()); }
+    Point3 P() override { return toPoint3(mPoint->position()); }
     void DP(Point3& dpdx, Point3& dpdy) override { dpdx = dpdy = DP(); }
     /// The ray footprint at distance 1 on every axis.
     Point3 DP() override;
-    Point3 PObj() override { return toPoint3(mPoint.toObject().transform(mPoint.position())); }
+    Point3 PObj() override { return toPoint3(mPoint->toObject().transform(mPoint->position())); }
     Point3 DPObj() override { return DP(); }
     Box3 ObjectBox() override;
-    Point3 PObjRelBox() override { return toPoint3(mPoint.boxRelativePosition()); }
+    Point3 PObjRelBox() override { return toPoint3(mPoint->boxRelativePosition()); }
     Point3 DPObjRelBox() override { return DP(); }
     /// The image position clamped to the image, over the resolution; derivatives of one pixel.
     void ScreenUV(Point2& uv, Point2& duv) override;

@@ -5,13 +5,19 @@ namespace Tulmar::Vantor {
 MediumShadeContext::MediumShadeContext(const IShadeContext& point, MapCache* cache, const Settings& settings,
                                        const TimeValue t, const bool inMaterialEditor)
     : HitShadeContext(point, cache, settings, t, inMaterialEditor) {
-    mtlNum = int(0x80000000u);
+    mtlNum = MEDIUM_MATERIAL;
+}
+
+void MediumShadeContext::rebind(const IShadeContext& point, MapCache* cache, const Settings& settings,
+                                const TimeValue t, const bool inMaterialEditor) {
+    HitShadeContext::rebind(point, cache, settings, t, inMaterialEditor);
+    mtlNum = MEDIUM_MATERIAL;
 }
 
 Point3 MediumShadeContext::DUVW(int) {
-    const AxisBox box = mPoint.objectBox();
+    const AxisBox box = mPoint->objectBox();
     const Dir size = offset(box.min, box.max) + Dir(2e-6f);
-    const f32 footprint = mPoint.footprint();
+    const f32 footprint = mPoint->footprint();
     return Point3(footprint / size.x, footprint / size.y, footprint / size.z);
 }
 

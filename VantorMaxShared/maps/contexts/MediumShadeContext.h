@@ -22,6 +22,13 @@ public:
     Point3 DUVW(int) override;
     void DPdUVW(Point3 dP[3], int) override { setUnitAxes(dP); }
     int BumpBasisVectors(Point3 dP[2], int axis, int channel) override;
+
+protected:
+    void rebind(const IShadeContext& point, MapCache* cache, const Settings& settings, TimeValue t,
+                bool inMaterialEditor);
+
+private:
+    static constexpr int MEDIUM_MATERIAL = int(0x80000000u);
 };
 
 } // namespace Tulmar::Vantor

@@ -56,6 +56,7 @@ protected:
     /// (filtered as given), shadows, front face, no lights, ray level 0, G-buffer id 0 and the
     /// render's global context.
     void setRenderMembers(bool filter, RenderGlobalContext* global);
+    void setShadingPoint(IShadeContext* shadingPoint) { mShadingPoint = shadingPoint; }
 
 private:
     IShadeContext* mShadingPoint;

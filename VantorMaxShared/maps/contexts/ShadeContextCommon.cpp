@@ -38,30 +38,43 @@ Point3 inFrame(const IShadeContext& point, const Point3& p, const int frame, con
 
 Point3 ShadeContextCommon::pointInFrame(const Point3& p, const int frame, const bool into, const bool objectIsWorld,
                                         const char* file, const i32 line) const {
-    return inFrame<PosTag>(mPoint, p, frame, into, objectIsWorld, file, line);
+    return inFrame<PosTag>(*mPoint, p, frame, into, objectIsWorld, file, line);
 }
 
 Point3 ShadeContextCommon::vectorInFrame(const Point3& v, const int frame, const bool into, const bool objectIsWorld,
                                          const char* file, const i32 line) const {
-    return inFrame<DirTag>(mPoint, v, frame, into, objectIsWorld, file, line);
+    return inFrame<DirTag>(*mPoint, v, frame, into, objectIsWorld, file, line);
 }
 
 ShadeContextCommon::ShadeContextCommon(const IShadeContext& point, MapCache* cache, const Settings& settings,
-                                       const TimeValue t, const bool inMaterialEditor)
-    : ShadeContextBase(const_cast<IShadeContext*>(&point))
-    , mPoint(point)
-    , mCache(cache)
-    , mSettings(settings)
-    , mTime(t)
-    , mInMaterialEditor(inMaterialEditor) {
+                                       const TimeValue t, const bool inMaterialEditor) {
+    aim(point, cache, settings, t, inMaterialEditor);
+}
+
+void ShadeContextCommon::rebind(const IShadeContext& point, MapCache* cache, const Settings& settings,
+                                const TimeValue t, const bool inMaterialEditor) {
+    // The public members of a new context; what an earlier evaluation left in them is gone.
+    static const ShadeContextBase pristine;
+    static_cast<ShadeContext&>(*this) = pristine;
+    aim(point, cache, settings, t, inMaterialEditor);
+}
+
+void ShadeContextCommon::aim(const IShadeContext& point, MapCache* cache, const Settings& settings, const TimeValue t,
+                             const bool inMaterialEditor) {
+    setShadingPoint(const_cast<IShadeContext*>(&point));
+    mPoint = &point;
+    mCache = cache;
+    mSettings = &settings;
+    mTime = t;
+    mInMaterialEditor = inMaterialEditor;
     setRenderMembers(point.filtering(), settings.globalContext);
 }
 
 int ShadeContextCommon::ProjType() {
-    if (mSettings.projection > PROJ_PARALLEL) {
+    if (mSettings->projection > PROJ_PARALLEL) {
         Tulmar::Detail::throwStopException("ShadeContextCommon.h", 98);
     }
-    return mSettings.projection;
+    return mSettings->projection;
 }
 
 BOOL ShadeContextCommon::GetCache(Texmap* map, AColor& color) {

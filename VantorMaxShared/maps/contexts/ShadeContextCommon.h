@@ -34,9 +34,10 @@ inline Dir toDir(const Point3& p) {
 
 /// What every 3ds Max shade context over a render-core shading point shares: the point, the render
 /// core's per-point map cache, the adapter's settings, time and material-editor flag. Contexts live on
-/// the evaluating thread's stack for one evaluation. Map results are cached in the render core's map
-/// cache: a colour under the map's address, a mono value under the address plus one (seven entries
-/// at most; further results are not kept).
+/// the evaluating thread's stack for one evaluation, or are kept by the thread and aimed at each new
+/// point (`rebind`). Map results are cached in the render core's map cache: a colour under the map's
+/// address, a mono value under the address plus one (seven entries at most; further results are not
+/// kept).
 class ShadeContextCommon : public ShadeContextBase {
 public:
     using Settings = TexmapToIMapConverter::ShadeContextSettings;
@@ -44,7 +45,7 @@ public:
     ShadeContextCommon(const IShadeContext& point, MapCache* cache, const Settings& settings, TimeValue t,
                        bool inMaterialEditor);
 
-    const IShadeContext& point() const { return mPoint; }
+    const IShadeContext& point() const { return *mPoint; }
 
     Class_ID ClassID() override { return Class_ID(0, 0); }
     BOOL InMtlEditor() override { return mInMaterialEditor; }
@@ -59,11 +60,11 @@ public:
     Point3 BarycentricCoords() override { return Point3(0.f, 0.f, 0.f); }
     void SetNormal(Point3) override {}
     float Curve() override { return 0.f; }
-    Point3 V() override { return toPoint3(mPoint.ray().direction); }
+    Point3 V() override { return toPoint3(mPoint->ray().direction); }
     void SetView(Point3) override {}
     void SetIOR(float) override {}
     float GetIOR() override { return 1.f; }
-    Point3 CamPos() override { return toPoint3(mPoint.ray().origin); }
+    Point3 CamPos() override { return toPoint3(mPoint->ray().origin); }
     void DP(Point3&, Point3&) override {}
     using ShadeContextBase::DP;
     Point2 SurfacePtScreen() override { return Point2(0.f, 0.f); }
@@ -76,8 +77,8 @@ public:
     float RayDiam() override { return Length(DP()); }
     float RayConeAngle() override { return 0.f; }
     void GetBGColor(Color&, Color&, BOOL) override {}
-    float CamNearRange() override { return mSettings.nearRange; }
-    float CamFarRange() override { return mSettings.farRange; }
+    float CamNearRange() override { return mSettings->nearRange; }
+    float CamFarRange() override { return mSettings->farRange; }
     FILE* DebugFile() override { return nullptr; }
     AColor EvalGlobalEnvironMap(Point3) override { return AColor(0.f, 0.f, 0.f, 0.f); }
     BOOL GetCache(Texmap*, Point3&) override { return FALSE; }
@@ -90,6 +91,11 @@ public:
     void TossCache(Texmap* map) override;
 
 protected:
+    /// Aims the context at another shading point as if it had just been built for it: the public members and
+    /// every answer are those of a new context.
+    void rebind(const IShadeContext& point, MapCache* cache, const Settings& settings, TimeValue t,
+                bool inMaterialEditor);
+
     /// A point or vector moved into (`into`) or out of a frame: camera space by the shading point's
     /// camera transform, world space unchanged, object space by its object transform unless
     /// `objectIsWorld`. Any other frame stops with (`file`, `line`).
@@ -108,7 +114,7 @@ protected:
     }
     /// The same by the key's hash, for lookups made at every evaluation.
     template <typename T> Optional<T> attribute(const u64 hash) const {
-        const void* const* found = mPoint.findAttribute(0, hash);
+        const void* const* found = mPoint->findAttribute(0, hash);
         if (!found || !*found) {
             return NONE;
         }
@@ -117,11 +123,14 @@ protected:
         return value;
     }
 
-    const IShadeContext& mPoint;
+    const IShadeContext* mPoint;
     MapCache* mCache;
-    const Settings& mSettings;
+    const Settings* mSettings;
     TimeValue mTime;
     bool mInMaterialEditor;
+
+private:
+    void aim(const IShadeContext& point, MapCache* cache, const Settings& settings, TimeValue t, bool inMaterialEditor);
 };
 
 } // namespace Tulmar::Vantor

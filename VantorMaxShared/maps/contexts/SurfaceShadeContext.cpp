@@ -16,19 +16,30 @@ Dir reflected(const Dir& d, const Dir& n) {
 SurfaceShadeContext::SurfaceShadeContext(const IShadeContext& point, MapCache* cache, const Settings& settings,
                                          const TimeValue t, const bool inMaterialEditor)
     : HitShadeContext(point, cache, settings, t, inMaterialEditor) {
-    // Hashed once: a context is built for every evaluation.
+    takeMaterialIndex();
+}
+
+void SurfaceShadeContext::rebind(const IShadeContext& point, MapCache* cache, const Settings& settings,
+                                 const TimeValue t, const bool inMaterialEditor) {
+    HitShadeContext::rebind(point, cache, settings, t, inMaterialEditor);
+    mIor = -1.f;
+    takeMaterialIndex();
+}
+
+void SurfaceShadeContext::takeMaterialIndex() {
+    // Hashed once: a context is aimed at a new point for every evaluation.
     static const u64 PFLOW_INSTANCE_HASH = hashAttributeKey(AttributeKeys::PFLOW_INSTANCE);
     const Optional<i32> particleMaterial = attribute<i32>(PFLOW_INSTANCE_HASH);
-    mtlNum = particleMaterial ? *particleMaterial : point.materialIndex();
+    mtlNum = particleMaterial ? *particleMaterial : mPoint->materialIndex();
 }
 
 Point3 SurfaceShadeContext::ReflectVector() {
-    return toPoint3(reflected(mPoint.ray().direction, mPoint.normal(0)));
+    return toPoint3(reflected(mPoint->ray().direction, mPoint->normal(0)));
 }
 
 Point3 SurfaceShadeContext::RefractVector(const float ior) {
-    const Dir d = mPoint.ray().direction;
-    const Dir n = mPoint.normal(0);
+    const Dir d = mPoint->ray().direction;
+    const Dir n = mPoint->normal(0);
     const f32 eta = 1.f / ior;
     const f32 cosIn = -dot(d, n);
     const f32 k = 1.f - eta * eta * (1.f - cosIn * cosIn);
@@ -39,14 +50,14 @@ Point3 SurfaceShadeContext::RefractVector(const float ior) {
 }
 
 void SurfaceShadeContext::DPdUVW(Point3 dP[3], const int channel) {
-    const StaticArray<Dir, 3> frame = mPoint.tangentFrame(channel);
+    const StaticArray<Dir, 3> frame = mPoint->tangentFrame(channel);
     for (i32 i = 0; i < 3; ++i) {
         dP[i] = toPoint3(normalize(frame[i]));
     }
 }
 
 int SurfaceShadeContext::BumpBasisVectors(Point3 dP[2], int, const int channel) {
-    const StaticArray<Dir, 3> frame = mPoint.tangentFrame(channel);
+    const StaticArray<Dir, 3> frame = mPoint->tangentFrame(channel);
     dP[0] = toPoint3(normalize(frame[0]));
     dP[1] = toPoint3(normalize(frame[1]));
     return 1;
@@ -56,7 +67,7 @@ INT_PTR SurfaceShadeContext::Execute(const int cmd, const ULONG_PTR a1, const UL
     switch (cmd) {
     case SC_EXECUTE_PERSISTENT_ID: {
         const Optional<u64> id = attribute<u64>(AttributeKeys::PERSISTENT_ID);
-        return INT_PTR(id ? *id : mPoint.instanceId());
+        return INT_PTR(id ? *id : mPoint->instanceId());
     }
     case SC_EXECUTE_SCATTER_DATA: {
         const Optional<OpaqueHandle> data = attribute<OpaqueHandle>(AttributeKeys::SCATTER_DATA);
@@ -80,7 +91,7 @@ INT_PTR SurfaceShadeContext::Execute(const int cmd, const ULONG_PTR a1, const UL
             *reinterpret_cast<int*>(a2) = scatterId ? *scatterId : -1;
         }
         if (a3) {
-            *reinterpret_cast<int*>(a3) = int(mPoint.instanceId());
+            *reinterpret_cast<int*>(a3) = int(mPoint->instanceId());
         }
         return scatterId ? 1 : 2;
     }

@@ -13,10 +13,10 @@ public:
                         bool inMaterialEditor);
 
     Class_ID ClassID() override { return Class_ID(0x6e816801, 0xad8731c5); }
-    Point3 BarycentricCoords() override { return toPoint3(mPoint.barycentrics()); }
-    int FaceNumber() override { return mPoint.faceIndex(); }
-    Point3 Normal() override { return toPoint3(mPoint.normal(0)); }
-    Point3 GNormal() override { return toPoint3(mPoint.normal(2)); }
+    Point3 BarycentricCoords() override { return toPoint3(mPoint->barycentrics()); }
+    int FaceNumber() override { return mPoint->faceIndex(); }
+    Point3 Normal() override { return toPoint3(mPoint->normal(0)); }
+    Point3 GNormal() override { return toPoint3(mPoint->normal(2)); }
     /// The ray mirrored about the shading normal.
     Point3 ReflectVector() override;
     /// The ray refracted through the shading normal (η = 1 / ior); the reflection on total
@@ -24,14 +24,20 @@ public:
     Point3 RefractVector(float ior) override;
     void SetIOR(float ior) override { mIor = ior; }
     /// The index stored by SetIOR when positive, else the shading point's.
-    float GetIOR() override { return mIor > 0.f ? mIor : mPoint.ior(); }
-    Point3 UVW(int channel) override { return toPoint3(mPoint.uvw(channel)); }
-    Point3 DUVW(int channel) override { return toPoint3(mPoint.uvwDerivative(channel) * mPoint.footprint()); }
+    float GetIOR() override { return mIor > 0.f ? mIor : mPoint->ior(); }
+    Point3 UVW(int channel) override { return toPoint3(mPoint->uvw(channel)); }
+    Point3 DUVW(int channel) override { return toPoint3(mPoint->uvwDerivative(channel) * mPoint->footprint()); }
     void DPdUVW(Point3 dP[3], int channel) override;
     int BumpBasisVectors(Point3 dP[2], int axis, int channel) override;
     INT_PTR Execute(int cmd, ULONG_PTR a1 = 0, ULONG_PTR a2 = 0, ULONG_PTR a3 = 0) override;
 
+protected:
+    void rebind(const IShadeContext& point, MapCache* cache, const Settings& settings, TimeValue t,
+                bool inMaterialEditor);
+
 private:
+    void takeMaterialIndex();
+
     f32 mIor = -1.f;
 };
 

@@ -176,7 +176,7 @@ TEST_F(ScatterRolloutTest, ManyInstancesAskBeforeTheyBecomeSceneObjects) {
     Tulmar::Wx::DialogScript::push(Tulmar::Wx::DialogAnswer::cancel());
     ASSERT_TRUE(MaxStandIn::clickButton(rollouts->item(SCATTERING, 25046)));
     ASSERT_EQ(Tulmar::Wx::DialogScript::shown().size(), 1);
-    const auto& asked = Tulmar::Wx::DialogScript::shown()[0];
+    const Tulmar::Wx::DialogRecord asked = Tulmar::Wx::DialogScript::shown()[0];
     EXPECT_EQ(asked.title, String(u"Vantor Scatter warning"));
     EXPECT_EQ(asked.text, String(u"Really convert this scatter to 3ds Max objects? It will create up to 250 new scene "
                                  u"objects. Converting large number of instances to geometry can slow down or "

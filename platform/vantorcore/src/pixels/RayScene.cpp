@@ -327,6 +327,11 @@ bool RayScene::occluded(const Pos& origin, const Dir& direction, const f32 dista
     return ray.tfar < 0.f;
 }
 
+bool RayScene::occluded(const Pos& origin, const Dir& direction, const f32 distance) const {
+    // A light without geometry: no hit is its own.
+    return occluded(origin, direction, distance, DirectLight());
+}
+
 SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& direction) const {
     const PlacedInstance& placed = mInstances[hit.instance];
     const IGeometryGroup& group = *mGroups[placed.group].source;

@@ -104,6 +104,8 @@ public:
     Optional<RayHit> intersect(const Pos& origin, const Dir& direction, f32 tNear, f32 tFar) const;
     /// Whether anything but the light itself lies on the segment (0, distance) towards it.
     bool occluded(const Pos& origin, const Dir& direction, f32 distance, const DirectLight& light) const;
+    /// Whether anything lies on the segment (0, distance).
+    bool occluded(const Pos& origin, const Dir& direction, f32 distance) const;
     SurfacePoint surface(const RayHit& hit, const Pos& origin, const Dir& direction) const;
 
     const Stack<DirectLight>& lights() const { return mLights; }

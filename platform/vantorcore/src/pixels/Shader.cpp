@@ -55,11 +55,15 @@ void fillContext(SettableShadeContext& context, const SurfacePoint& point, const
 }
 
 /// A surface point that answers the light response of its material, for lights evaluated outside the core: the
-/// diffuse part in the first component, the glossy lobe in the third.
+/// diffuse part in the first component, the glossy lobe in the third. Its shadow queries trace shadow rays from
+/// `start` (the point lifted off its surface) through the scene.
 class LitPointContext final : public SettableShadeContext {
 public:
-    LitPointContext(const Dir& view, const Rgb& diffuse, const Rgb& reflect, const f32 glossiness)
-        : mView(view)
+    LitPointContext(const RayScene& scene, const Pos& start, const Dir& view, const Rgb& diffuse, const Rgb& reflect,
+                    const f32 glossiness)
+        : mScene(scene)
+        , mStart(start)
+        , mView(view)
         , mDiffuse(diffuse)
         , mReflect(reflect) {
         const f32 roughness = std::max(1.f - glossiness, 1e-2f);
@@ -79,7 +83,23 @@ public:
         return answer;
     }
 
+    Rgb shadowTransmission(const Pos& target) const override {
+        const Dir toTarget = offset(mStart, target);
+        const f32 distance = length(toTarget);
+        if (!(distance > 0.f)) {
+            return Rgb(1.f, 1.f, 1.f, 1.f);
+        }
+        ++mShadowRays;
+        return mScene.occluded(mStart, toTarget / distance, distance) ? Rgb(0.f, 0.f, 0.f, 1.f)
+                                                                      : Rgb(1.f, 1.f, 1.f, 1.f);
+    }
+
+    u32 shadowRays() const { return mShadowRays; }
+
 private:
+    const RayScene& mScene;
+    Pos mStart;
+    mutable u32 mShadowRays = 0;
     Dir mView;
     Rgb mDiffuse;
     Rgb mReflect;
@@ -134,13 +154,15 @@ void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& rand
         addDirectLight(point, ray.direction, sample.diffuseColor, sample.reflectColor, material.glossiness, random,
                        sample);
         if (!mScene.lightShaders().empty()) {
-            LitPointContext lit(ray.direction, sample.diffuseColor, sample.reflectColor, material.glossiness);
+            LitPointContext lit(mScene, liftOff(point.position, point.geometricNormal), ray.direction,
+                                sample.diffuseColor, sample.reflectColor, material.glossiness);
             fillContext(lit, point, ray, pixel, mImageSize, mCamera.worldToCamera());
             for (const SharedPtr<ILightShader>& light : mScene.lightShaders()) {
                 const LightSample answer = light->illuminate(lit);
                 sample.directDiffuse += (answer.components[0] + answer.components[1]) * answer.transmission;
                 sample.directGlossy += (answer.components[2] + answer.components[3]) * answer.transmission;
             }
+            sample.rays += lit.shadowRays();
         }
         sample.surface = std::move(point);
         return;

@@ -6,13 +6,16 @@
 #include "vantor/scene/AttributeKey.h"
 #include "vantor/scene/IMap.h"
 #include "vantor/scene/IScene.h"
+#include "vantor/scene/Lights.h"
 #include "vantor/scene/MaterialHandle.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <numbers>
+#include <vector>
 
 using namespace Tulmar;
 using namespace Tulmar::Vantor;
@@ -457,6 +460,61 @@ TEST(RendererTest, PartlyOpaqueSurfaceCoversItsFraction) {
     EXPECT_NEAR(mean.a, 0.25f, 0.02f);
     EXPECT_NEAR(mean.r, 0.25f, 0.02f);
     EXPECT_NEAR(mean.b, 0.25f + 0.75f * 2.f, 0.05f);
+}
+
+/// A light evaluated outside the core at `position`: it keeps what each shading point's shadow query toward it
+/// answered.
+class ShadowProbeLight final : public ILightShader {
+public:
+    explicit ShadowProbeLight(const Pos& position)
+        : mPosition(position) {}
+
+    LightSample illuminate(const IShadeContext& point) const override {
+        const Rgb through = point.shadowTransmission(mPosition);
+        const std::lock_guard lock(mMutex);
+        seen.push_back({point.position(), through.r});
+        return LightSample();
+    }
+
+    struct Seen {
+        Pos position;
+        f32 transmission;
+    };
+    mutable std::vector<Seen> seen;
+
+private:
+    Pos mPosition;
+    mutable std::mutex mMutex;
+};
+
+TEST(RendererTest, HostLightsSeeTheSceneThroughTheirShadowQueries) {
+    Bench b;
+    b.addGround(50.f, diffuseMaterial(MaterialMapSlot::scalar(1.f)), 0);
+    // The light shines from (10, 0, 10) over a ball at (1, 0, 1), whose shadow falls round the ground's origin.
+    b.addSphere(Pos(1.f, 0.f, 1.f), 0.4f, diffuseMaterial(MaterialMapSlot::scalar(1.f)), 1);
+    const auto light = makeShared<ShadowProbeLight>(Pos(10.f, 0.f, 10.f));
+    b.scene.addLightShader(b.node(2), light);
+    CameraData camera;
+    ASSERT_TRUE(camera.createOrtho(AnimatedType<AffineTm>(AffineTm::translation(Dir(0.f, 0.f, -10.f))), 4.f));
+    b.scene.setCameraData(camera);
+    b.frameBuffer.resize({32, 32});
+    b.render(2, 1);
+    i32 shadowed = 0;
+    i32 lit = 0;
+    for (const ShadowProbeLight::Seen& seen : light->seen) {
+        const bool ground = std::abs(seen.position.z) < 1e-3f;
+        if (ground && std::hypot(seen.position.x, seen.position.y) < 0.2f) {
+            EXPECT_EQ(seen.transmission, 0.f) << seen.position;
+            ++shadowed;
+        } else if (ground && seen.position.x < -1.f) {
+            EXPECT_EQ(seen.transmission, 1.f) << seen.position;
+            ++lit;
+        } else if (!ground && seen.position.x > 1.f && seen.position.z > 1.f) {
+            EXPECT_EQ(seen.transmission, 1.f) << "the ball's own lit side " << seen.position;
+        }
+    }
+    EXPECT_GT(shadowed, 0);
+    EXPECT_GT(lit, 0);
 }
 
 TEST(RendererTest, RefusesWhatItCannotRender) {

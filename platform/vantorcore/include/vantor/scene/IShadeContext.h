@@ -97,6 +97,12 @@ public:
     /// The screen-space gradients of a quantity, as a pair of directions.
     virtual StaticArray<Dir, 2> gradients() const = 0;
     virtual LightResponse lightResponse(const Dir& direction, f32 cosine) const = 0;
+    /// What a shadow ray from the shading point to `target` lets through: white when nothing blocks the way,
+    /// black when something does. A point that traces no rays (one built outside a render) sees nothing in the way.
+    virtual Rgb shadowTransmission(const Pos& target) const {
+        (void)target;
+        return Rgb(1.f, 1.f, 1.f, 1.f);
+    }
 
     /// The attribute as a T, read through findAttribute (kind 0); null when absent.
     template <typename T> const T* attribute(const u64 hash) const {

@@ -59,6 +59,8 @@ public:
     f32 pixelToWorld = 1.f;
     StaticArray<Dir, 2> gradientPair{};
     LightResponse response;
+    /// The answer of every shadow query.
+    Rgb shadowTransmissionValue{1.f, 1.f, 1.f, 1.f};
 
     /// Stops unless the value is 0 to 3.
     void setRayKind(u8 kind);
@@ -109,6 +111,7 @@ public:
     f32 pixelToWorldRatio() const override { return pixelToWorld; }
     StaticArray<Dir, 2> gradients() const override { return gradientPair; }
     LightResponse lightResponse(const Dir&, const f32) const override { return response; }
+    Rgb shadowTransmission(const Pos&) const override { return shadowTransmissionValue; }
 
 private:
     const Channel* channel(i32 index) const;
