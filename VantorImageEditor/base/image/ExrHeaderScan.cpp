@@ -42,7 +42,7 @@ u32 littleEndian(const char* bytes) {
     return u32(u8(bytes[0])) | u32(u8(bytes[1])) << 8 | u32(u8(bytes[2])) << 16 | u32(u8(bytes[3])) << 24;
 }
 
-/// Reads one attribute's value, which is known to lie inside the file; reading past its end is a damaged header.
+/// Reads one attribute's value of the length OpenEXR reads, which is known to lie inside the file.
 class ValueReader {
 public:
     explicit ValueReader(std::string bytes)
@@ -65,16 +65,6 @@ public:
             failDamaged();
         }
         mPosition += count;
-    }
-    /// A name of at most `maxLength` characters ended by a zero byte; empty at the end of a list.
-    std::string_view nextName(const size_t maxLength) {
-        const size_t end = mBytes.find('\0', size_t(mPosition));
-        if (end == std::string::npos || end - size_t(mPosition) > maxLength) {
-            failDamaged();
-        }
-        const std::string_view name = rest().substr(0, end - size_t(mPosition));
-        mPosition = i64(end) + 1;
-        return name;
     }
 
 private:
@@ -126,8 +116,8 @@ private:
         mStream.seek(mStream.position() - 1);
         return byte;
     }
-    /// A name ended by a zero byte; empty at the end of a header.
-    std::string nextName() {
+    /// A name of at most `maxLength` characters ended by a zero byte; empty at the end of a list.
+    std::string nextName(const size_t maxLength) {
         std::string name;
         for (;;) {
             char c;
@@ -135,17 +125,30 @@ private:
             if (c == 0) {
                 return name;
             }
-            if (name.size() == mMaxNameLength) {
+            if (name.size() == maxLength) {
                 failDamaged();
             }
             name += c;
         }
     }
 
+    /// OpenEXR reads a channel list up to its end marker, whatever the attribute's length says: so does this.
+    void readChannelList(ExrPartLayout& part, const bool dataChannels) {
+        for (std::string channel = nextName(MAX_CHANNEL_NAME_LENGTH); !channel.empty();
+             channel = nextName(MAX_CHANNEL_NAME_LENGTH)) {
+            char bytes[16];
+            readBytes(bytes, 16);
+            if (dataChannels) {
+                part.channels.push_back(ExrChannelLayout{i32(littleEndian(bytes)), i32(littleEndian(bytes + 8)),
+                                                         i32(littleEndian(bytes + 12))});
+            }
+        }
+    }
+
     ExrPartLayout nextHeader() {
         ExrPartLayout part;
-        for (std::string name = nextName(); !name.empty(); name = nextName()) {
-            const std::string type = nextName();
+        for (std::string name = nextName(mMaxNameLength); !name.empty(); name = nextName(mMaxNameLength)) {
+            const std::string type = nextName(mMaxNameLength);
             if (type.empty()) {
                 failDamaged();
             }
@@ -153,14 +156,17 @@ private:
             if (size < 0) {
                 failDamaged();
             }
+            if (type == "chlist") {
+                readChannelList(part, name == "channels");
+                continue;
+            }
             // A type of a fixed size is read whole whatever the length says, as OpenEXR reads it.
             const auto fixed = fixedValueSizes().find(type);
             const i64 length = fixed != fixedValueSizes().end() ? fixed->second : size;
             if (length > remaining()) {
                 failBeyondFile();
             }
-            const bool read = name == "dataWindow" || name == "compression" || name == "tiles" ||
-                              name == "channels" || name == "type";
+            const bool read = name == "dataWindow" || name == "compression" || name == "tiles" || name == "type";
             if (!read) {
                 mStream.seek(mStream.position() + length);
                 continue;
@@ -186,21 +192,6 @@ private:
             part.tileHeight = value.nextU32();
         } else if (name == "type" && type == "string") {
             part.deep = value.rest().starts_with("deep");
-        } else if (name == "channels" && type == "chlist") {
-            // OpenEXR reads the list up to its end marker whatever the length says: a length that disagrees is
-            // refused, as is an entry that runs past it.
-            for (std::string_view channel = value.nextName(MAX_CHANNEL_NAME_LENGTH); !channel.empty();
-                 channel = value.nextName(MAX_CHANNEL_NAME_LENGTH)) {
-                ExrChannelLayout layout;
-                layout.type = value.nextI32();
-                value.skip(4);
-                layout.xSampling = value.nextI32();
-                layout.ySampling = value.nextI32();
-                part.channels.push_back(layout);
-            }
-            if (value.remaining() != 0) {
-                failDamaged();
-            }
         }
     }
 

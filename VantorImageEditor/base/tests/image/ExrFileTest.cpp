@@ -7,6 +7,7 @@
 
 #include <OpenEXR/ImfBoxAttribute.h>
 #include <OpenEXR/ImfChannelList.h>
+#include <OpenEXR/ImfChannelListAttribute.h>
 #include <OpenEXR/ImfDoubleAttribute.h>
 #include <OpenEXR/ImfFloatAttribute.h>
 #include <OpenEXR/ImfFrameBuffer.h>
@@ -605,6 +606,22 @@ TEST_F(ExrFileTest, AHeaderLengthBeyondTheFileIsRefusedBeforeOpenExrReservesIt) 
              writeParts(name, {BEAUTY, DIFFUSE});
              patchFile(name, std::string("name\0string\0", 12) + littleEndian(7) + "diffuse",
                        std::string("name\0string\0", 12) + littleEndian(0x76000000) + "diffuse");
+         },
+         beyond},
+        {"channel list whose length hides the next attribute",
+         [](const std::string& name) {
+             // OpenEXR reads a channel list up to its end marker (19 bytes here), whatever its length says (40,
+             // up to the end of the string that follows), and then that string's length. A fuzzer's find.
+             Fixture fixture;
+             Imf::ChannelList list;
+             list.insert("X", Imf::Channel(Imf::FLOAT));
+             fixture.header.insert("aaa", Imf::ChannelListAttribute(list));
+             fixture.header.insert("aab", Imf::StringAttribute("abcdef"));
+             fixture.write(name);
+             patchFile(name, std::string("aaa\0chlist\0", 11) + littleEndian(19),
+                       std::string("aaa\0chlist\0", 11) + littleEndian(40));
+             patchFile(name, std::string("aab\0string\0", 11) + littleEndian(6),
+                       std::string("aab\0string\0", 11) + littleEndian(0x76000000));
          },
          beyond},
         {"huge length of a fixed-size attribute",
