@@ -83,12 +83,7 @@ JpegEnvironment& jpegEnvironment() {
 
 /// The JPEG format's settings with its default options.
 void jpegFormatSettings(jpeg_compress_struct& info) {
-    jpeg_default_colorspace(&info);
-    info.arith_code = FALSE;
-    info.optimize_coding = TRUE;
-    info.CCIR601_sampling = FALSE;
-    info.smoothing_factor = JpegOptions{}.smoothing;
-    jpeg_set_quality(&info, JpegOptions{}.quality, TRUE);
+    Bench::setVantorJpegSettings(info, JpegOptions{}.quality, JpegOptions{}.smoothing);
 }
 
 void countAllocations(benchmark::State& state, const i64 before) {

@@ -8,6 +8,16 @@
 
 namespace Tulmar::Bench {
 
+/// The settings the renderer's JPEG format compresses with (after libjpeg's defaults), for comparisons with it.
+inline void setVantorJpegSettings(jpeg_compress_struct& info, const int quality, const int smoothing) {
+    jpeg_default_colorspace(&info);
+    info.arith_code = FALSE;
+    info.optimize_coding = TRUE;
+    info.CCIR601_sampling = FALSE;
+    info.smoothing_factor = smoothing;
+    jpeg_set_quality(&info, quality, TRUE);
+}
+
 /// Compresses packed RGB bytes with libjpeg-turbo alone: its defaults, then what `configure` sets.
 template <typename Configure>
 void writePlainJpeg(const char* path, const unsigned char* rgb, const int width, const int height,

@@ -2,42 +2,39 @@
 
 #include "FuzzSupport.h"
 
+#include "base/image/ExrHeaderScan.h"
 #include "base/image/ExrLoader.h"
-
-#include <ImfHeader.h>
-#include <ImfMultiPartInputFile.h>
-#include <ImfStdIO.h>
-
-#include <sstream>
 
 namespace {
 
 /// The decoder sizes its channels from the data windows: files beyond the fuzzer's pixel budget are skipped before
-/// anything is decoded, the product taken in 64 bits.
+/// anything is decoded, the product taken in 64 bits. The windows come from the loader's own header scan, which
+/// sizes nothing from the header.
 bool withinPixelBudget(const Tulmar::Io::Path& path) {
+    std::vector<Tulmar::Vantor::ExrPartLayout> parts;
     try {
-        Imf::MultiPartInputFile file(path.nativeUtf8().c_str());
-        int64_t total = 0;
-        for (int part = 0; part < file.parts(); ++part) {
-            const Imath::Box2i window = file.header(part).dataWindow();
-            const int64_t width = int64_t(window.max.x) - window.min.x + 1;
-            const int64_t height = int64_t(window.max.y) - window.min.y + 1;
-            if (width <= 0 || height <= 0) {
-                continue;
-            }
-            if (width > Tulmar::Fuzz::MAX_FUZZ_PIXELS || height > Tulmar::Fuzz::MAX_FUZZ_PIXELS) {
-                return false;
-            }
-            total += width * height;
-            if (total > Tulmar::Fuzz::MAX_FUZZ_PIXELS) {
-                return false;
-            }
-        }
-        return true;
+        Tulmar::Io::FileInputStream stream(path);
+        parts = Tulmar::Vantor::scanExrHeaders(stream);
     } catch (...) {
-        // A header OpenEXR itself refuses is still handed to the loader: its refusal is what is tested.
+        // A header the scan refuses is still handed to the loader: its refusal is what is tested.
         return true;
     }
+    int64_t total = 0;
+    for (const Tulmar::Vantor::ExrPartLayout& part : parts) {
+        const int64_t width = int64_t(part.dataWindow.max.x) - part.dataWindow.min.x + 1;
+        const int64_t height = int64_t(part.dataWindow.max.y) - part.dataWindow.min.y + 1;
+        if (width <= 0 || height <= 0) {
+            continue;
+        }
+        if (width > Tulmar::Fuzz::MAX_FUZZ_PIXELS || height > Tulmar::Fuzz::MAX_FUZZ_PIXELS) {
+            return false;
+        }
+        total += width * height;
+        if (total > Tulmar::Fuzz::MAX_FUZZ_PIXELS) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace

@@ -5,11 +5,15 @@
 #include "VantorMax/imageFormats/JpegMetadata.h"
 
 #include "VantorMaxShared/ClassDesc.h"
+#include "VantorMaxShared/PerWorkerStorage.h"
 
 #include "tulmar/core/DebugLogger.h"
 #include "tulmar/core/Exception.h"
 #include "tulmar/io/Files.h"
+#include "tulmar/thread/ParallelFor.h"
+#include "tulmar/thread/Scheduler.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <csetjmp>
@@ -30,6 +34,11 @@ constexpr unsigned APP1 = JPEG_APP0 + 1;
 /// The most a marker's payload can hold (its 16-bit length counts itself).
 constexpr size_t MAX_MARKER_PAYLOAD = 65533;
 constexpr wchar_t ZERO_WIDTH_SPACE = L'\u200B';
+/// Rows converted together and handed to libjpeg in one call, and rows of one conversion task: a few tasks a batch
+/// keep ahead of libjpeg without waking every worker.
+constexpr int ROWS_PER_BATCH = 256;
+constexpr i32 ROWS_PER_TASK = 64;
+constexpr i32 CONVERSION_PRIORITY = 4;
 
 /// libjpeg reports a fatal error by calling `error_exit`, which must not return: it jumps back to the write
 /// that failed, so only that write ends.
@@ -60,65 +69,19 @@ std::wstring outputFileName(const std::wstring& numbered) {
     return Io::getUniqueFileName(Io::Path(String(name))).nativeStr().toWide();
 }
 
-/// Compresses `height` rows of `storage` into `file`. Only plain data lives in this frame, so that the error jump
-/// skips no destructor. Answers false with libjpeg's message in `manager`.
-bool compress(jpeg_compress_struct& jpeg, ErrorManager& manager, FILE* file, BitmapStorage& storage,
-              const JpegOptions& options, const std::vector<u8>& exif, BMM_Color_fl* floatRow, JSAMPLE* byteRow) {
-    if (setjmp(manager.jump) != 0) {
-        return false;
-    }
-    const int width = storage.Width();
-    jpeg_stdio_dest(&jpeg, file);
-    jpeg.image_width = JDIMENSION(width);
-    jpeg.image_height = JDIMENSION(storage.Height());
-    jpeg.input_components = 3;
-    jpeg.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&jpeg);
-    jpeg_default_colorspace(&jpeg);
-    jpeg.arith_code = FALSE;
-    jpeg.optimize_coding = TRUE;
-    jpeg.CCIR601_sampling = FALSE;
-    jpeg.smoothing_factor = options.smoothing;
-    jpeg_set_quality(&jpeg, options.quality, TRUE);
-    jpeg_start_compress(&jpeg, TRUE);
-    if (!exif.empty()) {
-        jpeg_write_marker(&jpeg, APP1, exif.data(), unsigned(exif.size()));
-    }
-    while (jpeg.next_scanline < jpeg.image_height) {
-        const int y = int(jpeg.next_scanline);
-        if (isDevelopmentEnviro()) {
-            DebugLogger::instance().log(u"debug", u"Tulmar::Vantor::VantorJpeg::Write", SOURCE, SCANLINE_TRACE_LINE,
-                                        String(u"Writing scanline ") + String::fromInt(y));
-        }
-        storage.GetPixels(0, y, width, floatRow);
-        for (int x = 0; x < width; ++x) {
-            byteRow[3 * x] = jpegComponent(floatRow[x].r);
-            byteRow[3 * x + 1] = jpegComponent(floatRow[x].g);
-            byteRow[3 * x + 2] = jpegComponent(floatRow[x].b);
-        }
-        JSAMPROW rows[1] = {byteRow};
-        jpeg_write_scanlines(&jpeg, rows, 1);
-    }
-    jpeg_finish_compress(&jpeg);
-    return true;
-}
-
-} // namespace
-
-namespace {
-
 u8 gammaComponent(const f32 clamped) {
     return u8(std::pow(clamped, 0.45454544f) * 255.f);
 }
 
 /// The conversion by lookup: the byte at the start of a value's bucket of its upper bit pattern, then one step
-/// up when the value reaches the next byte's threshold. The conversion is monotonic, and a bucket spans less than
-/// one byte step, so this gives exactly its bytes without a power per component.
+/// up when the value reaches the next byte's threshold. The conversion is monotonic, and a bucket (7 bits of
+/// mantissa: the value grows by at most 1/128 in it, the byte by at most 0.46 × 255 / 128 < 1) spans less than one
+/// byte step, so this gives exactly its bytes without a power per component. The 16 KB of buckets stay in the
+/// first-level cache while a row is converted.
 struct GammaTable {
-    static constexpr u32 SHIFT = 12;
+    static constexpr u32 SHIFT = 16;
 
-    GammaTable()
-        : buckets((std::bit_cast<u32>(1.f) >> SHIFT) + 1) {
+    GammaTable() {
         for (int k = 1; k < 256; ++k) {
             // Non-negative floats order as their bit patterns: search those for the first that reaches k.
             u32 low = 0;
@@ -145,17 +108,112 @@ struct GammaTable {
         return u8(start + (thresholds[size_t(start) + 1] <= clamped ? 1 : 0));
     }
 
-    std::vector<u8> buckets;
+    std::array<u8, (std::bit_cast<u32>(1.f) >> SHIFT) + 1> buckets{};
     f32 thresholds[257] = {};
 };
 
 const GammaTable gammaTable;
 
+inline u8 toJpegByte(const f32 value) {
+    // The bit pattern indexes the table, so NaN and -0 must become +0, which these two do without a branch:
+    // NaN passes the first and fails the second comparison, and -0 is not above +0.
+    return gammaTable(std::max(0.f, std::min(value, 1.f)));
+}
+
+/// The rows converted ahead of libjpeg: while it compresses one batch, workers of the high-priority scheduler fill
+/// the other buffer with the next, so that the write takes little longer than the compression alone.
+struct RowPipeline {
+    RowPipeline(const int width, const int height)
+        : scratch(Scheduler::highPriorityInstance(), width) {
+        for (std::vector<JSAMPLE>& batch : batches) {
+            batch.resize(size_t(width) * 3 * size_t(std::min(ROWS_PER_BATCH, height)));
+        }
+    }
+
+    /// Starts converting rows [first, first + count) of `storage` into `batches[buffer]` as packed RGB bytes.
+    void start(const BitmapStorage& storage, const int first, const int count, const int buffer) {
+        const int width = storage.Width();
+        JSAMPLE* bytes = batches[buffer].data();
+        pending = parallelFor(Scheduler::highPriorityInstance(), first, first + count, ROWS_PER_TASK,
+                              CONVERSION_PRIORITY, false, [this, &storage, first, width, bytes](const i32 y) {
+                                  scratch.withRow([&](BMM_Color_fl* row) {
+                                      storage.GetPixels(0, y, width, row);
+                                      JSAMPLE* out = bytes + size_t(y - first) * size_t(width) * 3;
+                                      for (int x = 0; x < width; ++x) {
+                                          out[3 * x] = toJpegByte(row[x].r);
+                                          out[3 * x + 1] = toJpegByte(row[x].g);
+                                          out[3 * x + 2] = toJpegByte(row[x].b);
+                                      }
+                                  });
+                              });
+    }
+
+    /// Waits for the batch being converted (also before the buffers may go away).
+    void finish() {
+        if (pending) {
+            pending->wait();
+            pending = nullptr;
+        }
+    }
+
+    PerWorkerStorage<BMM_Color_fl> scratch;
+    std::vector<JSAMPLE> batches[2];
+    SharedPtr<Task> pending;
+};
+
+/// Compresses the rows of `storage` into `file`, a batch at a time from `pipeline`. Only plain data lives in this
+/// frame, so that the error jump skips no destructor. Answers false with libjpeg's message in `manager`.
+bool compress(jpeg_compress_struct& jpeg, ErrorManager& manager, FILE* file, const BitmapStorage& storage,
+              const JpegOptions& options, const std::vector<u8>& exif, RowPipeline& pipeline) {
+    if (setjmp(manager.jump) != 0) {
+        pipeline.finish();
+        return false;
+    }
+    const int width = storage.Width();
+    const int height = storage.Height();
+    jpeg_stdio_dest(&jpeg, file);
+    jpeg.image_width = JDIMENSION(width);
+    jpeg.image_height = JDIMENSION(height);
+    jpeg.input_components = 3;
+    jpeg.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&jpeg);
+    jpeg_default_colorspace(&jpeg);
+    jpeg.arith_code = FALSE;
+    jpeg.optimize_coding = TRUE;
+    jpeg.CCIR601_sampling = FALSE;
+    jpeg.smoothing_factor = options.smoothing;
+    jpeg_set_quality(&jpeg, options.quality, TRUE);
+    jpeg_start_compress(&jpeg, TRUE);
+    if (!exif.empty()) {
+        jpeg_write_marker(&jpeg, APP1, exif.data(), unsigned(exif.size()));
+    }
+    pipeline.start(storage, 0, std::min(ROWS_PER_BATCH, height), 0);
+    JSAMPROW rows[ROWS_PER_BATCH];
+    for (int first = 0, buffer = 0; first < height; first += ROWS_PER_BATCH, buffer = 1 - buffer) {
+        const int count = std::min(ROWS_PER_BATCH, height - first);
+        pipeline.finish();
+        if (first + count < height) {
+            pipeline.start(storage, first + count, std::min(ROWS_PER_BATCH, height - first - count), 1 - buffer);
+        }
+        if (isDevelopmentEnviro()) {
+            for (int y = first; y < first + count; ++y) {
+                DebugLogger::instance().log(u"debug", u"Tulmar::Vantor::VantorJpeg::Write", SOURCE,
+                                            SCANLINE_TRACE_LINE, String(u"Writing scanline ") + String::fromInt(y));
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            rows[i] = pipeline.batches[buffer].data() + size_t(i) * size_t(width) * 3;
+        }
+        jpeg_write_scanlines(&jpeg, rows, JDIMENSION(count));
+    }
+    jpeg_finish_compress(&jpeg);
+    return true;
+}
+
 } // namespace
 
 u8 jpegComponent(const f32 value) {
-    // NaN fails both comparisons and becomes 0 like any value below the range.
-    return gammaTable(value >= 0.f ? std::min(value, 1.f) : 0.f);
+    return toJpegByte(value);
 }
 
 VantorJpeg::VantorJpeg() {
@@ -249,14 +307,13 @@ BMMRES VantorJpeg::Write(const int frame) {
     if (file == nullptr) {
         return BMMRES_INTERNALERROR;
     }
-    std::vector<BMM_Color_fl> floatRow(size_t(storage->Width()));
-    std::vector<JSAMPLE> byteRow(size_t(storage->Width()) * 3);
+    RowPipeline pipeline(storage->Width(), storage->Height());
     jpeg_compress_struct jpeg{};
     ErrorManager manager{};
     jpeg.err = jpeg_std_error(&manager.base);
     manager.base.error_exit = onJpegError;
     jpeg_create_compress(&jpeg);
-    const bool written = compress(jpeg, manager, file, *storage, mOptions, exif, floatRow.data(), byteRow.data());
+    const bool written = compress(jpeg, manager, file, *storage, mOptions, exif, pipeline);
     jpeg_destroy_compress(&jpeg);
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {

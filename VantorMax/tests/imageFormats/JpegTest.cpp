@@ -1,6 +1,7 @@
 #include "VantorMax/imageFormats/JpegMetadata.h"
 #include "VantorMax/imageFormats/VantorJpeg.h"
 #include "VantorMax/tests/imageFormats/ImageFormatsFixture.h"
+#include "bench/PlainJpeg.h"
 
 #include "tulmar/core/Exception.h"
 #include "winapi/UiStandIn.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <jpeglib.h>
 
 using namespace Tulmar;
@@ -77,7 +79,7 @@ TEST(JpegConversionTest, ClampsAppliesGammaAndTruncates) {
         u8 expected;
     };
     for (const Case& c : {Case{0.5f, 186}, Case{2.f, 255}, Case{-1.f, 0}, Case{0.f, 0}, Case{1.f, 255},
-                          Case{NAN, 0}}) {
+                          Case{NAN, 0}, Case{-0.f, 0}, Case{-NAN, 0}}) {
         EXPECT_EQ(jpegComponent(c.value), c.expected) << c.value;
     }
 }
@@ -101,6 +103,37 @@ TEST_F(JpegTest, FlatImageDecodesWithinOneStep) {
     }
     // A plain bitmap is no render of this renderer: no metadata.
     EXPECT_TRUE(decoded.app1.empty());
+}
+
+TEST_F(JpegTest, TheFileIsLibjpegsCompressionOfTheConvertedBytes) {
+    // Taller than two batches of converted rows and of an odd width, with values beyond both ends and NaN, so the
+    // rows converted ahead of libjpeg must arrive whole and in order.
+    const int width = 37;
+    const int height = 600;
+    Bitmap* bitmap = makeBitmap(width, height);
+    std::vector<u8> rgb;
+    std::vector<BMM_Color_fl> row(width);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            row[size_t(x)] = BMM_Color_fl{1.4f * f32(x) / width - 0.2f, f32(y) / height, x == y ? NAN : -0.f, 1.f};
+            for (const f32 component : {row[size_t(x)].r, row[size_t(x)].g, row[size_t(x)].b}) {
+                rgb.push_back(jpegComponent(component));
+            }
+        }
+        bitmap->PutPixels(0, y, width, row.data());
+    }
+    ASSERT_EQ(saveAs(*bitmap, file("rows.vjpg")), BMMRES_SUCCESS);
+    const std::string plain = (folder.root() / "plain.jpg").string();
+    Bench::writePlainJpeg(plain.c_str(), rgb.data(), width, height, [](jpeg_compress_struct& info) {
+        Bench::setVantorJpegSettings(info, JpegOptions{}.quality, JpegOptions{}.smoothing);
+    });
+    const auto bytes = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::vector<char> written = bytes(folder.root() / "rows.vjpg");
+    ASSERT_FALSE(written.empty());
+    EXPECT_TRUE(written == bytes(plain)) << "the format's file differs from libjpeg's own compression";
 }
 
 TEST_F(JpegTest, MarkedExtensionsLoseTheMarkAndKeepExistingFiles) {

@@ -7,6 +7,7 @@
 
 #include <OpenEXR/ImfBoxAttribute.h>
 #include <OpenEXR/ImfChannelList.h>
+#include <OpenEXR/ImfChannelListAttribute.h>
 #include <OpenEXR/ImfDoubleAttribute.h>
 #include <OpenEXR/ImfFloatAttribute.h>
 #include <OpenEXR/ImfFrameBuffer.h>
@@ -28,7 +29,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Tulmar::Vantor {
 namespace {
@@ -533,6 +536,122 @@ Io::Path writeParts(const std::string& name, const std::vector<Part>& parts) {
         }
     }
     return Io::Path::fromNative(name);
+}
+
+/// Caps the process's address space a little above what it uses now, so that a reservation sized by a crafted
+/// header fails (as a different error) instead of passing unseen; the previous limit comes back at the end.
+class AddressSpaceCap {
+public:
+    explicit AddressSpaceCap(const u64 headroom) {
+        ::getrlimit(RLIMIT_AS, &mPrevious);
+        u64 pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit capped = mPrevious;
+        capped.rlim_cur = rlim_t(pages * u64(::sysconf(_SC_PAGESIZE)) + headroom);
+        ::setrlimit(RLIMIT_AS, &capped);
+    }
+    ~AddressSpaceCap() { ::setrlimit(RLIMIT_AS, &mPrevious); }
+
+private:
+    rlimit mPrevious{};
+};
+
+/// Replaces the first `from` in the file by `to`, of the same length.
+void patchFile(const std::string& name, const std::string& from, const std::string& to) {
+    std::fstream io(name, std::ios::binary | std::ios::in | std::ios::out);
+    std::string bytes((std::istreambuf_iterator<char>(io)), std::istreambuf_iterator<char>());
+    const size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << "no such bytes in " << name;
+    ASSERT_EQ(from.size(), to.size());
+    io.clear();
+    io.seekp(std::streamoff(at));
+    io.write(to.data(), std::streamsize(to.size()));
+}
+
+std::string littleEndian(const u32 value) {
+    return {char(value & 0xff), char((value >> 8) & 0xff), char((value >> 16) & 0xff), char(value >> 24)};
+}
+
+TEST_F(ExrFileTest, AHeaderLengthBeyondTheFileIsRefusedBeforeOpenExrReservesIt) {
+    // OpenEXR sizes an attribute's value from the length the header gives before it reads the bytes; the first
+    // case is a fuzzer's find, a 778-byte file whose string attribute claims 1.9 GB.
+    const String beyond = u"File stores an incomplete image.\n\nIts header declares more data than the file holds.";
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> write;
+        String error;
+    };
+    const auto withLabel = [](const std::string& name) {
+        Fixture fixture;
+        fixture.header.insert("label", Imf::StringAttribute("abcdef"));
+        fixture.write(name);
+    };
+    const Case cases[] = {
+        {"string length",
+         [&](const std::string& name) {
+             withLabel(name);
+             patchFile(name, std::string("label\0string\0", 13) + littleEndian(6),
+                       std::string("label\0string\0", 13) + littleEndian(0x76000022));
+         },
+         beyond},
+        {"length of an attribute of an unknown type",
+         [&](const std::string& name) {
+             withLabel(name);
+             patchFile(name, std::string("label\0string\0", 13) + littleEndian(6),
+                       std::string("label\0zzzzzz\0", 13) + littleEndian(0x7ffffff0));
+         },
+         beyond},
+        {"name length of a second part",
+         [](const std::string& name) {
+             writeParts(name, {BEAUTY, DIFFUSE});
+             patchFile(name, std::string("name\0string\0", 12) + littleEndian(7) + "diffuse",
+                       std::string("name\0string\0", 12) + littleEndian(0x76000000) + "diffuse");
+         },
+         beyond},
+        {"channel list whose length hides the next attribute",
+         [](const std::string& name) {
+             // OpenEXR reads a channel list up to its end marker (19 bytes here), whatever its length says (40,
+             // up to the end of the string that follows), and then that string's length. A fuzzer's find.
+             Fixture fixture;
+             Imf::ChannelList list;
+             list.insert("X", Imf::Channel(Imf::FLOAT));
+             fixture.header.insert("aaa", Imf::ChannelListAttribute(list));
+             fixture.header.insert("aab", Imf::StringAttribute("abcdef"));
+             fixture.write(name);
+             patchFile(name, std::string("aaa\0chlist\0", 11) + littleEndian(19),
+                       std::string("aaa\0chlist\0", 11) + littleEndian(40));
+             patchFile(name, std::string("aab\0string\0", 11) + littleEndian(6),
+                       std::string("aab\0string\0", 11) + littleEndian(0x76000000));
+         },
+         beyond},
+        {"huge length of a fixed-size attribute",
+         [&](const std::string& name) {
+             // OpenEXR reads an int's four bytes whatever the length says: the file opens.
+             Fixture fixture;
+             fixture.header.insert("count", Imf::IntAttribute(7));
+             fixture.write(name);
+             patchFile(name, std::string("count\0int\0", 10) + littleEndian(4),
+                       std::string("count\0int\0", 10) + littleEndian(0x7ffffff0));
+         },
+         String()},
+    };
+    const std::string name = file("crafted.vxr");
+    for (const Case& c : cases) {
+        c.write(name);
+        ASSERT_FALSE(HasFatalFailure()) << c.what;
+        Expected<ChannelImage> loaded = Unexpected(String());
+        {
+            const AddressSpaceCap cap(512u << 20);
+            loaded = ExrLoader().load(path(name));
+        }
+        if (c.error.isEmpty()) {
+            EXPECT_TRUE(loaded) << c.what << ": " << loaded.error().asUtf8();
+            continue;
+        }
+        ASSERT_FALSE(loaded) << c.what;
+        EXPECT_EQ(loaded.error(), u"Cannot operate with image file \"" + String::fromUtf8(name) + u"\". " + c.error)
+            << c.what;
+    }
 }
 
 TEST_F(ExrFileTest, PartsOverTheFirstPartsWindowAddTheirChannels) {

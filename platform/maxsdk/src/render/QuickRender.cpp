@@ -125,6 +125,7 @@ void RecordingProgress::SetStep(const int current, const int total) {
 
 bool writeBitmapFile(Bitmap* bitmap, const MCHAR* fileName, std::wstring& error) {
     BitmapInfo bi(fileName);
+    const size_t reported = TheManager->ioErrors().size();
     BMMRES result = bitmap->OpenOutput(&bi);
     if (result == BMMRES_SUCCESS) {
         result = bitmap->Write(&bi, BMM_SINGLEFRAME);
@@ -132,7 +133,13 @@ bool writeBitmapFile(Bitmap* bitmap, const MCHAR* fileName, std::wstring& error)
     }
     if (result != BMMRES_SUCCESS) {
         error = L"The render output could not be written to " + std::wstring(fileName) + L" (error " +
-                std::to_wstring(result) + L").";
+                std::to_wstring(result);
+        // 3ds Max shows what a format reported through ProcessImageIOError; without a window it joins the text.
+        if (TheManager->ioErrors().size() > reported) {
+            const BitmapManager::IoError& last = TheManager->ioErrors().back();
+            error += L": " + (last.code >= 0 ? L"the format reported " + std::to_wstring(last.code) : last.text);
+        }
+        error += L").";
         return false;
     }
     return true;

@@ -294,6 +294,20 @@ public:
     const MCHAR* Category() override { return L"Render tests"; }
 };
 
+/// A format whose write fails the way 3ds Max formats report: through ProcessImageIOError.
+class ReportingFormat : public CountingFormat {
+public:
+    const MCHAR* Ext(int) override { return L"rep"; }
+    BMMRES Write(int) override { return ProcessImageIOError(&bi, 14); }
+};
+
+class ReportingFormatDesc : public CountingFormatDesc {
+public:
+    void* Create(BOOL) override { return new ReportingFormat(); }
+    const MCHAR* ClassName() override { return L"Reporting Format"; }
+    Class_ID ClassID() override { return Class_ID(0x7e5700c2, 2); }
+};
+
 TEST_F(QuickRender, outputFileIsWrittenThroughItsFormat) {
     CountingFormatDesc desc;
     ip->GetDllDir().ClassDir().addClass(&desc);
@@ -313,6 +327,14 @@ TEST_F(QuickRender, outputFileThatCannotBeWrittenFailsTheRender) {
     std::wstring error;
     EXPECT_EQ(MaxStandIn::quickRender(&renderer, 0, nullptr, nullptr, nullptr, &error), 0);
     EXPECT_EQ(error, L"The render output could not be written to /tmp/no-format-for-this.xyz (error 4).");
+
+    // What the format reported is told, not just that it took care of the error.
+    ReportingFormatDesc reporting;
+    ip->GetDllDir().ClassDir().addClass(&reporting);
+    ip->SetRendFileName(L"/tmp/reported.rep");
+    EXPECT_EQ(MaxStandIn::quickRender(&renderer, 0, nullptr, nullptr, nullptr, &error), 0);
+    ip->GetDllDir().ClassDir().removeClass(&reporting);
+    EXPECT_EQ(error, L"The render output could not be written to /tmp/reported.rep (error 1: the format reported 14).");
 
     // A renderer that saves its own output is not second-guessed.
     DemandingRenderer saving;
