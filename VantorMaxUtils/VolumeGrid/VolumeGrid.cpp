@@ -5,6 +5,7 @@
 #include "VantorMaxShared/scatter/HsvColor.h"
 #include "VantorMaxUtils/Common/IconCreateCallback.h"
 #include "VantorMaxUtils/Common/LocalBoxBounds.h"
+#include "VantorMaxUtils/Common/ReentryGuard.h"
 #include "VantorMaxUtils/VolumeGrid/InvertHueMap.h"
 #include "VantorMaxUtils/VolumeGrid/VolumeGridPbDesc.h"
 
@@ -31,26 +32,6 @@ IconCreateCallback& createCallback() {
     static IconCreateCallback callback;
     return callback;
 }
-
-/// Sets a flag for the lifetime of the guard; `entered` is false when it was set already.
-class ReentryGuard {
-public:
-    explicit ReentryGuard(bool& flag)
-        : mFlag(flag)
-        , mEntered(!flag) {
-        mFlag = true;
-    }
-    ~ReentryGuard() {
-        if (mEntered) {
-            mFlag = false;
-        }
-    }
-    bool entered() const { return mEntered; }
-
-private:
-    bool& mFlag;
-    bool mEntered;
-};
 
 Rgb toRgb(const Color& c) {
     return Rgb(c.r, c.g, c.b, 0.f);
@@ -153,6 +134,7 @@ void VolumeGrid::writeChannelMapping(const ChannelMappingParams& params, const C
         pblock->SetValue(params.curvePoints, t, Point3(points[i].x, points[i].y, 0.f), i);
     }
     pblock->SetValue(params.curveInterpolation, t, i32(mapping.curve.interpolation));
+    rebuildPreview(t);
 }
 
 ChannelMapping VolumeGrid::readChannelMapping(const ChannelMappingParams& params, const TimeValue t) const {
@@ -255,10 +237,12 @@ void VolumeGrid::restoreChannels(const Optional<ChannelSnapshot>& snapshot) {
 // ---- File lists ----------------------------------------------------------------------------------------------------
 
 void VolumeGrid::clearAll() {
+    clearFrame();
     fileList.clear();
     gridList.clear();
     status = String();
     loaded = false;
+    volumeGridBlockDesc().InvalidateUI();
 }
 
 void VolumeGrid::loadGridInfo() {
@@ -313,9 +297,7 @@ void VolumeGrid::applyFileList(const Stack<Io::Path>& paths, const TimeValue t) 
     const TimeValue start = fileList[0].frame * tpf;
     pblock->SetValue(VG_ANIMATION_START, 0, start);
     pblock->SetValue(VG_ANIMATION_LENGTH, 0, (fileList.back().frame + 1) * tpf - start);
-    busy = false;
     writeFileListToBlock(t);
-    busy = true;
     restoreChannels(snapshot);
     if (!wasLoaded) {
         const String emission = channelGridName(VG_EMISSION_CHANNEL);
@@ -326,9 +308,10 @@ void VolumeGrid::applyFileList(const Stack<Io::Path>& paths, const TimeValue t) 
             pblock->SetValue(VG_EMISSION_ON, 0, 0);
         }
     }
+    refreshFrame(t);
 }
 
-void VolumeGrid::reloadFiles(const TimeValue) {
+void VolumeGrid::reloadFiles(const TimeValue t) {
     ReentryGuard guard(busy);
     if (!guard.entered() || pblock == nullptr) {
         return;
@@ -352,18 +335,20 @@ void VolumeGrid::reloadFiles(const TimeValue) {
     loadGridInfo();
     if (loaded) {
         restoreChannels(snapshot);
+        refreshFrame(t);
     }
 }
 
 void VolumeGrid::writeFileListToBlock(const TimeValue t) {
-    ReentryGuard guard(busy);
-    if (!guard.entered() || pblock == nullptr) {
+    if (pblock == nullptr) {
         return;
     }
     pblock->SetCount(VG_FILE_PATHS, fileList.size());
     pblock->SetCount(VG_FILE_FRAMES, fileList.size());
     for (i32 i = 0; i < fileList.size(); ++i) {
-        pblock->SetValue(VG_FILE_PATHS, t, fileList[i].path.genericStr().toWide().c_str(), i);
+        const MSTR stored =
+            IFileResolutionManager::GetInstance()->GetStoredFilePath(fileList[i].path.nativeStr().toWide().c_str());
+        pblock->SetValue(VG_FILE_PATHS, t, stored.data(), i);
         pblock->SetValue(VG_FILE_FRAMES, t, fileList[i].frame, i);
     }
 }
@@ -598,11 +583,6 @@ Interval VolumeGrid::ObjectValidity(const TimeValue t) {
         }
     }
     return valid;
-}
-
-void VolumeGrid::GetLocalBoundBox(TimeValue t, INode*, ViewExp*, Box3& box) {
-    const f32 s = pblock != nullptr ? pblock->GetFloat(VG_ICON_SIZE, t) : 1.f;
-    box = Box3(Point3(-s, -s, -s), Point3(s, s, s));
 }
 
 void VolumeGrid::GetWorldBoundBox(const TimeValue t, INode* node, ViewExp* vpt, Box3& box) {

@@ -9,7 +9,7 @@
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 #include "VantorMaxShared/scatter/HsvColor.h"
 
-#include "VolumeGridTestFiles.h"
+#include "VolumeGridFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -51,24 +51,8 @@ TEST(InvertHueMap, TurnsTheHueAndKeepsAlphaAndBlack) {
     EXPECT_EQ(map->getClassName(), map->className());
 }
 
-class VolumeGridObjectTest : public VolumeGridTest::FolderTest {
+class VolumeGridObjectTest : public VolumeGridTest::GridTest {
 protected:
-    void SetUp() override {
-        FolderTest::SetUp();
-        mGrid = static_cast<VolumeGrid*>(volumeGridClassDesc().Create());
-    }
-    void TearDown() override {
-        mGrid->DeleteThis();
-        FolderTest::TearDown();
-    }
-
-    IParamBlock2* block() { return mGrid->GetParamBlock(0); }
-    Io::Path at(const std::string& name) const { return Io::Path::fromNative((mFolder / name).string()); }
-    Io::Path vdb(const std::string& name, const openvdb::GridPtrVec& grids) const {
-        VolumeGridTest::writeVdb(mFolder / name, grids);
-        return at(name);
-    }
-
     /// Loads a block written as `version` with `fill` into the grid and runs the post-load upgrade.
     template <typename Fill> void loadOldBlock(const DWORD version, Fill fill) {
         ParamBlockDesc2 older(0, L"VantorVolumeGridPb", 0, nullptr, P_VERSION);
@@ -85,8 +69,6 @@ protected:
         ASSERT_EQ(block()->Load(&blockChunks), IO_OK);
         gridChunks.runPostLoadCallbacks();
     }
-
-    VolumeGrid* mGrid = nullptr;
 };
 
 TEST_F(VolumeGridObjectTest, BlockHoldsTheParametersByNameWithTheirDefaults) {
