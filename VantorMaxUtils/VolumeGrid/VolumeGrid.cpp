@@ -3,12 +3,14 @@
 #include "VantorMaxShared/ParamBlockHelpers.h"
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 #include "VantorMaxShared/scatter/HsvColor.h"
+#include "VantorMaxUtils/Common/BlockAsset.h"
 #include "VantorMaxUtils/Common/IconCreateCallback.h"
 #include "VantorMaxUtils/Common/LocalBoxBounds.h"
 #include "VantorMaxUtils/Common/ReentryGuard.h"
 #include "VantorMaxUtils/VolumeGrid/InvertHueMap.h"
 #include "VantorMaxUtils/VolumeGrid/VolumeGridPbDesc.h"
 
+#include "tulmar/data/GroupRegistration.h"
 #include "tulmar/io/Files.h"
 
 #include <algorithm>
@@ -74,6 +76,33 @@ struct ChannelGuess {
     std::initializer_list<const char16_t*> keywords;
 };
 
+/// The whole sequence as one asset, named by its first file that exists; it is not re-pointed as a whole.
+class SequenceAssetAccessor : public MaxSDK::AssetManagement::IAssetAccessor {
+public:
+    explicit SequenceAssetAccessor(IParamBlock2& block) {
+        for (i32 i = 0; i < block.Count(VG_FILE_PATHS); ++i) {
+            const MSTR resolved = IFileResolutionManager::GetInstance()->GetFullFilePath(
+                readPbString(&block, VG_FILE_PATHS, 0, i).toWide().c_str(), MaxSDK::AssetManagement::kExternalLink);
+            if (!resolved.isNull() && Io::fileExists(Io::Path(String(resolved.data())))) {
+                mFirst = resolved;
+                return;
+            }
+        }
+    }
+
+    MaxSDK::AssetManagement::AssetType GetAssetType() const override {
+        return MaxSDK::AssetManagement::kExternalLink;
+    }
+    MaxSDK::AssetManagement::AssetUser GetAsset() const override {
+        return MaxSDK::AssetManagement::IAssetManager::GetInstance()->GetAsset(mFirst,
+                                                                               MaxSDK::AssetManagement::kExternalLink);
+    }
+    bool SetAsset(const MaxSDK::AssetManagement::AssetUser&) override { return false; }
+
+private:
+    MSTR mFirst;
+};
+
 /// The post-load upgrade (the loader deletes the callback after it ran).
 class VolumeGridPostLoad : public PostLoadCallback {
 public:
@@ -92,15 +121,31 @@ private:
     VolumeGrid& mGrid;
 };
 
+// The medium's groups are registered by the plug-in as well, by the names and layouts of the render core's types:
+// an identical repeat is accepted. The core queues its own registrations (with the enumerations they use) first.
+[[maybe_unused]] const bool MEDIUM_GROUPS_REGISTERED = [] {
+    DataObjects::addDelayedGroupRegistration<VolumeGridMediumParams::InterpolationParams>();
+    DataObjects::addDelayedGroupRegistration<VolumeGridMediumParams::MotionBlurInterval>();
+    DataObjects::addDelayedGroupRegistration<VolumeGridMediumParamsData>();
+    return true;
+}();
+
 } // namespace
+
+ChannelMapping defaultChannelMapping(const ParamID channel) {
+    if (channel == VG_EMISSION_CHANNEL) {
+        return defaultMapping(Rgb(0.f, 1.f, 1.f), Rgb(60.f, 1.f, 1.f));
+    }
+    const Rgb grey(0.f, 0.f, 0.5f);
+    return defaultMapping(grey, grey);
+}
 
 VolumeGrid::VolumeGrid(ClassDesc2* desc)
     : PluginTemplate(desc) {
     const TimeValue t = GetCOREInterface()->GetTime();
-    const Rgb grey(0.f, 0.f, 0.5f);
-    writeChannelMapping(EMISSION_MAPPING, defaultMapping(Rgb(0.f, 1.f, 1.f), Rgb(60.f, 1.f, 1.f)), t);
-    writeChannelMapping(ABSORPTION_MAPPING, defaultMapping(grey, grey), t);
-    writeChannelMapping(SCATTERING_MAPPING, defaultMapping(grey, grey), t);
+    writeChannelMapping(EMISSION_MAPPING, defaultChannelMapping(VG_EMISSION_CHANNEL), t);
+    writeChannelMapping(ABSORPTION_MAPPING, defaultChannelMapping(VG_ABSORPTION_CHANNEL), t);
+    writeChannelMapping(SCATTERING_MAPPING, defaultChannelMapping(VG_SCATTERING_CHANNEL), t);
 }
 
 VolumeGrid::~VolumeGrid() {
@@ -538,7 +583,18 @@ void VolumeGrid::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flags) {
     if ((flags & FILE_ENUM_CHECK_AWORK1) != 0 && TestAFlag(A_WORK1)) {
         return;
     }
-    if (pblock != nullptr) {
+    auto* const assets = dynamic_cast<IEnumAuxAssetsCallback*>(&callback);
+    if (pblock != nullptr && (flags & FILE_ENUM_ACCESSOR_INTERFACE) != 0 && assets != nullptr) {
+        if ((flags & FILE_ENUM_FILE_RESOLUTION) != 0) {
+            for (i32 i = 0; i < pblock->Count(VG_FILE_PATHS); ++i) {
+                BlockAssetAccessor accessor(*pblock, VG_FILE_PATHS, kExternalLink, i);
+                assets->DeclareAsset(accessor);
+            }
+        } else if (pblock->Count(VG_FILE_PATHS) > 0) {
+            SequenceAssetAccessor accessor(*pblock);
+            assets->DeclareAsset(accessor);
+        }
+    } else if (pblock != nullptr) {
         const bool missingOnly = (flags & FILE_ENUM_MISSING_ONLY) != 0;
         for (i32 i = 0; i < pblock->Count(VG_FILE_PATHS); ++i) {
             const AssetUser asset = IAssetManager::GetInstance()->GetAsset(

@@ -100,6 +100,10 @@ struct ChannelMapping {
     Curve curve;
 };
 
+/// The mapping a new object gives a channel (by its channel parameter): red to yellow for the emission, constant
+/// mid grey for the others.
+ChannelMapping defaultChannelMapping(ParamID channel);
+
 class VolumeGrid;
 struct VolumeGridTraits {
     using Class = VolumeGrid;
@@ -162,8 +166,8 @@ public:
     // File lists.
     /// The user picked `paths`: one file names its sequence, several are taken as they are.
     void applyFileList(const Stack<Io::Path>& paths, TimeValue t);
-    /// Rebuilds the list from the stored names and frames.
-    void reloadFiles(TimeValue t);
+    /// Rebuilds the list from the stored names and frames (virtual so that tests can count the reloads).
+    virtual void reloadFiles(TimeValue t);
     VolumeGridFrame selectFrameFiles(TimeValue t);
     void writeFileListToBlock(TimeValue t);
     /// The post-load upgrade of a block written as `version`, then the file list re-applied.
