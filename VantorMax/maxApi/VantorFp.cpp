@@ -8,11 +8,11 @@
 #include "VantorMax/maxApi/SceneExport.h"
 #include "VantorMax/maxApi/VantorMax.h"
 #include "VantorMax/maxApi/VantorMaxClassDesc.h"
+#include "VantorMaxShared/BlackbodyRgb.h"
 
 #include "tulmar/core/MemoryStatistics.h"
 #include "tulmar/core/Version.h"
 #include "tulmar/io/Files.h"
-#include "tulmar/math/Blackbody.h"
 #include "tulmar/string/EnumSerializer.h"
 #include "tulmar/thread/MainThread.h"
 #include "vantor/props/PropertyRegistry.h"
@@ -582,13 +582,8 @@ Point3 blackbodySrgb(const f32 kelvin) {
         const f32 nan = std::bit_cast<f32>(u32(0x7fc00001));
         return Point3(nan, nan, nan);
     }
-    // The base library answers CIE XYZ.
-    const Rgb xyz = blackbodyColor(kelvin);
-    const f32 r = 3.2406f * xyz.r - 1.5372f * xyz.g - 0.4986f * xyz.b;
-    const f32 g = -0.9689f * xyz.r + 1.8758f * xyz.g + 0.0415f * xyz.b;
-    const f32 b = 0.0557f * xyz.r - 0.2040f * xyz.g + 1.0570f * xyz.b;
-    const f32 largest = std::max({r, g, b});
-    return Point3(r / largest, g / largest, b / largest);
+    const Rgb rgb = normalizedBlackbodyRgb(kelvin);
+    return Point3(rgb.r, rgb.g, rgb.b);
 }
 
 f64 scriptStatistic(const IStatistics& statistics, const i32 id) {

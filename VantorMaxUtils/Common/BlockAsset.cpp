@@ -7,11 +7,11 @@ namespace Tulmar::Vantor {
 using namespace MaxSDK::AssetManagement;
 
 AssetUser BlockAssetAccessor::GetAsset() const {
-    return IAssetManager::GetInstance()->GetAsset(MSTR(readPbString(&block, id, 0).toWide().c_str()), type);
+    return IAssetManager::GetInstance()->GetAsset(MSTR(readPbString(&block, id, 0, index).toWide().c_str()), type);
 }
 
 bool BlockAssetAccessor::SetAsset(const AssetUser& asset) {
-    block.SetValue(id, 0, asset.GetFileName().data());
+    block.SetValue(id, 0, asset.GetFileName().data(), index);
     return true;
 }
 

@@ -4,13 +4,15 @@
 
 namespace Tulmar::Vantor {
 
-/// Lets the asset tracking read and re-point the file that a file-name parameter of a block holds.
+/// Lets the asset tracking read and re-point the file that a file-name parameter of a block holds (entry `index` of a
+/// file-name table).
 class BlockAssetAccessor : public MaxSDK::AssetManagement::IAssetAccessor {
 public:
-    BlockAssetAccessor(IParamBlock2& block, ParamID id, MaxSDK::AssetManagement::AssetType type)
+    BlockAssetAccessor(IParamBlock2& block, ParamID id, MaxSDK::AssetManagement::AssetType type, int index = 0)
         : block(block)
         , id(id)
-        , type(type) {}
+        , type(type)
+        , index(index) {}
     MaxSDK::AssetManagement::AssetType GetAssetType() const override { return type; }
     /// The asset of the parameter's file at time 0.
     MaxSDK::AssetManagement::AssetUser GetAsset() const override;
@@ -21,6 +23,7 @@ private:
     IParamBlock2& block;
     ParamID id;
     MaxSDK::AssetManagement::AssetType type;
+    int index;
 };
 
 /// Hands the parameter's file to an asset enumeration: as an accessor when the enumeration asks for accessors, else

@@ -3,11 +3,14 @@
 #include "VantorMaxShared/ParamBlockHelpers.h"
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 #include "VantorMaxShared/scatter/HsvColor.h"
+#include "VantorMaxUtils/Common/BlockAsset.h"
 #include "VantorMaxUtils/Common/IconCreateCallback.h"
 #include "VantorMaxUtils/Common/LocalBoxBounds.h"
+#include "VantorMaxUtils/Common/ReentryGuard.h"
 #include "VantorMaxUtils/VolumeGrid/InvertHueMap.h"
 #include "VantorMaxUtils/VolumeGrid/VolumeGridPbDesc.h"
 
+#include "tulmar/data/GroupRegistration.h"
 #include "tulmar/io/Files.h"
 
 #include <algorithm>
@@ -31,26 +34,6 @@ IconCreateCallback& createCallback() {
     static IconCreateCallback callback;
     return callback;
 }
-
-/// Sets a flag for the lifetime of the guard; `entered` is false when it was set already.
-class ReentryGuard {
-public:
-    explicit ReentryGuard(bool& flag)
-        : mFlag(flag)
-        , mEntered(!flag) {
-        mFlag = true;
-    }
-    ~ReentryGuard() {
-        if (mEntered) {
-            mFlag = false;
-        }
-    }
-    bool entered() const { return mEntered; }
-
-private:
-    bool& mFlag;
-    bool mEntered;
-};
 
 Rgb toRgb(const Color& c) {
     return Rgb(c.r, c.g, c.b, 0.f);
@@ -93,6 +76,33 @@ struct ChannelGuess {
     std::initializer_list<const char16_t*> keywords;
 };
 
+/// The whole sequence as one asset, named by its first file that exists; it is not re-pointed as a whole.
+class SequenceAssetAccessor : public MaxSDK::AssetManagement::IAssetAccessor {
+public:
+    explicit SequenceAssetAccessor(IParamBlock2& block) {
+        for (i32 i = 0; i < block.Count(VG_FILE_PATHS); ++i) {
+            const MSTR resolved = IFileResolutionManager::GetInstance()->GetFullFilePath(
+                readPbString(&block, VG_FILE_PATHS, 0, i).toWide().c_str(), MaxSDK::AssetManagement::kExternalLink);
+            if (!resolved.isNull() && Io::fileExists(Io::Path(String(resolved.data())))) {
+                mFirst = resolved;
+                return;
+            }
+        }
+    }
+
+    MaxSDK::AssetManagement::AssetType GetAssetType() const override {
+        return MaxSDK::AssetManagement::kExternalLink;
+    }
+    MaxSDK::AssetManagement::AssetUser GetAsset() const override {
+        return MaxSDK::AssetManagement::IAssetManager::GetInstance()->GetAsset(mFirst,
+                                                                               MaxSDK::AssetManagement::kExternalLink);
+    }
+    bool SetAsset(const MaxSDK::AssetManagement::AssetUser&) override { return false; }
+
+private:
+    MSTR mFirst;
+};
+
 /// The post-load upgrade (the loader deletes the callback after it ran).
 class VolumeGridPostLoad : public PostLoadCallback {
 public:
@@ -111,15 +121,31 @@ private:
     VolumeGrid& mGrid;
 };
 
+// The medium's groups are registered by the plug-in as well, by the names and layouts of the render core's types:
+// an identical repeat is accepted. The core queues its own registrations (with the enumerations they use) first.
+[[maybe_unused]] const bool MEDIUM_GROUPS_REGISTERED = [] {
+    DataObjects::addDelayedGroupRegistration<VolumeGridMediumParams::InterpolationParams>();
+    DataObjects::addDelayedGroupRegistration<VolumeGridMediumParams::MotionBlurInterval>();
+    DataObjects::addDelayedGroupRegistration<VolumeGridMediumParamsData>();
+    return true;
+}();
+
 } // namespace
+
+ChannelMapping defaultChannelMapping(const ParamID channel) {
+    if (channel == VG_EMISSION_CHANNEL) {
+        return defaultMapping(Rgb(0.f, 1.f, 1.f), Rgb(60.f, 1.f, 1.f));
+    }
+    const Rgb grey(0.f, 0.f, 0.5f);
+    return defaultMapping(grey, grey);
+}
 
 VolumeGrid::VolumeGrid(ClassDesc2* desc)
     : PluginTemplate(desc) {
     const TimeValue t = GetCOREInterface()->GetTime();
-    const Rgb grey(0.f, 0.f, 0.5f);
-    writeChannelMapping(EMISSION_MAPPING, defaultMapping(Rgb(0.f, 1.f, 1.f), Rgb(60.f, 1.f, 1.f)), t);
-    writeChannelMapping(ABSORPTION_MAPPING, defaultMapping(grey, grey), t);
-    writeChannelMapping(SCATTERING_MAPPING, defaultMapping(grey, grey), t);
+    writeChannelMapping(EMISSION_MAPPING, defaultChannelMapping(VG_EMISSION_CHANNEL), t);
+    writeChannelMapping(ABSORPTION_MAPPING, defaultChannelMapping(VG_ABSORPTION_CHANNEL), t);
+    writeChannelMapping(SCATTERING_MAPPING, defaultChannelMapping(VG_SCATTERING_CHANNEL), t);
 }
 
 VolumeGrid::~VolumeGrid() {
@@ -153,6 +179,7 @@ void VolumeGrid::writeChannelMapping(const ChannelMappingParams& params, const C
         pblock->SetValue(params.curvePoints, t, Point3(points[i].x, points[i].y, 0.f), i);
     }
     pblock->SetValue(params.curveInterpolation, t, i32(mapping.curve.interpolation));
+    rebuildPreview(t);
 }
 
 ChannelMapping VolumeGrid::readChannelMapping(const ChannelMappingParams& params, const TimeValue t) const {
@@ -255,10 +282,12 @@ void VolumeGrid::restoreChannels(const Optional<ChannelSnapshot>& snapshot) {
 // ---- File lists ----------------------------------------------------------------------------------------------------
 
 void VolumeGrid::clearAll() {
+    clearFrame();
     fileList.clear();
     gridList.clear();
     status = String();
     loaded = false;
+    volumeGridBlockDesc().InvalidateUI();
 }
 
 void VolumeGrid::loadGridInfo() {
@@ -313,9 +342,7 @@ void VolumeGrid::applyFileList(const Stack<Io::Path>& paths, const TimeValue t) 
     const TimeValue start = fileList[0].frame * tpf;
     pblock->SetValue(VG_ANIMATION_START, 0, start);
     pblock->SetValue(VG_ANIMATION_LENGTH, 0, (fileList.back().frame + 1) * tpf - start);
-    busy = false;
     writeFileListToBlock(t);
-    busy = true;
     restoreChannels(snapshot);
     if (!wasLoaded) {
         const String emission = channelGridName(VG_EMISSION_CHANNEL);
@@ -326,9 +353,10 @@ void VolumeGrid::applyFileList(const Stack<Io::Path>& paths, const TimeValue t) 
             pblock->SetValue(VG_EMISSION_ON, 0, 0);
         }
     }
+    refreshFrame(t);
 }
 
-void VolumeGrid::reloadFiles(const TimeValue) {
+void VolumeGrid::reloadFiles(const TimeValue t) {
     ReentryGuard guard(busy);
     if (!guard.entered() || pblock == nullptr) {
         return;
@@ -352,18 +380,20 @@ void VolumeGrid::reloadFiles(const TimeValue) {
     loadGridInfo();
     if (loaded) {
         restoreChannels(snapshot);
+        refreshFrame(t);
     }
 }
 
 void VolumeGrid::writeFileListToBlock(const TimeValue t) {
-    ReentryGuard guard(busy);
-    if (!guard.entered() || pblock == nullptr) {
+    if (pblock == nullptr) {
         return;
     }
     pblock->SetCount(VG_FILE_PATHS, fileList.size());
     pblock->SetCount(VG_FILE_FRAMES, fileList.size());
     for (i32 i = 0; i < fileList.size(); ++i) {
-        pblock->SetValue(VG_FILE_PATHS, t, fileList[i].path.genericStr().toWide().c_str(), i);
+        const MSTR stored =
+            IFileResolutionManager::GetInstance()->GetStoredFilePath(fileList[i].path.nativeStr().toWide().c_str());
+        pblock->SetValue(VG_FILE_PATHS, t, stored.data(), i);
         pblock->SetValue(VG_FILE_FRAMES, t, fileList[i].frame, i);
     }
 }
@@ -553,7 +583,18 @@ void VolumeGrid::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flags) {
     if ((flags & FILE_ENUM_CHECK_AWORK1) != 0 && TestAFlag(A_WORK1)) {
         return;
     }
-    if (pblock != nullptr) {
+    auto* const assets = dynamic_cast<IEnumAuxAssetsCallback*>(&callback);
+    if (pblock != nullptr && (flags & FILE_ENUM_ACCESSOR_INTERFACE) != 0 && assets != nullptr) {
+        if ((flags & FILE_ENUM_FILE_RESOLUTION) != 0) {
+            for (i32 i = 0; i < pblock->Count(VG_FILE_PATHS); ++i) {
+                BlockAssetAccessor accessor(*pblock, VG_FILE_PATHS, kExternalLink, i);
+                assets->DeclareAsset(accessor);
+            }
+        } else if (pblock->Count(VG_FILE_PATHS) > 0) {
+            SequenceAssetAccessor accessor(*pblock);
+            assets->DeclareAsset(accessor);
+        }
+    } else if (pblock != nullptr) {
         const bool missingOnly = (flags & FILE_ENUM_MISSING_ONLY) != 0;
         for (i32 i = 0; i < pblock->Count(VG_FILE_PATHS); ++i) {
             const AssetUser asset = IAssetManager::GetInstance()->GetAsset(
@@ -598,11 +639,6 @@ Interval VolumeGrid::ObjectValidity(const TimeValue t) {
         }
     }
     return valid;
-}
-
-void VolumeGrid::GetLocalBoundBox(TimeValue t, INode*, ViewExp*, Box3& box) {
-    const f32 s = pblock != nullptr ? pblock->GetFloat(VG_ICON_SIZE, t) : 1.f;
-    box = Box3(Point3(-s, -s, -s), Point3(s, s, s));
 }
 
 void VolumeGrid::GetWorldBoundBox(const TimeValue t, INode* node, ViewExp* vpt, Box3& box) {

@@ -2,6 +2,7 @@
 
 #include "VantorMaxShared/PluginTemplate.h"
 #include "VantorMaxShared/VolumeGridBase.h"
+#include "VantorMaxUtils/VolumeGrid/VolumeGridPreview.h"
 #include "VantorMaxUtils/VolumeGrid/VolumeGridSequence.h"
 
 #include "tulmar/core/Stack.h"
@@ -9,6 +10,7 @@
 #include "vantor/files/OpenVdbGridInfo.h"
 
 #include "max.h"
+#include "maxsdk/Nitrous.h"
 
 namespace Tulmar::Vantor {
 
@@ -98,6 +100,10 @@ struct ChannelMapping {
     Curve curve;
 };
 
+/// The mapping a new object gives a channel (by its channel parameter): red to yellow for the emission, constant
+/// mid grey for the others.
+ChannelMapping defaultChannelMapping(ParamID channel);
+
 class VolumeGrid;
 struct VolumeGridTraits {
     using Class = VolumeGrid;
@@ -106,8 +112,15 @@ struct VolumeGridTraits {
 };
 
 /// A geometry object that stands for an OpenVDB file or a numbered sequence of them; the renderer reaches it by
-/// Class_ID and asks it for the medium parameters through `VolumeGridBase`.
-class VolumeGrid : public PluginTemplate<VolumeGridTraits>, public VolumeGridBase {
+/// Class_ID and asks it for the medium parameters through `VolumeGridBase`. The 2014 build draws through the legacy
+/// display alone.
+class VolumeGrid : public PluginTemplate<VolumeGridTraits>,
+                   public VolumeGridBase
+#if VANTOR_MAX_VERSION >= 2015
+    ,
+                   public MaxSDK::Graphics::IObjectDisplay2
+#endif
+{
 public:
     static constexpr SClass_ID SUPER_CLASS_ID = GEOMOBJECT_CLASS_ID;
     static inline const Class_ID CLASS_ID = VOLUME_GRID_CLASS_ID;
@@ -126,25 +139,35 @@ public:
     void EnumAuxFiles(AssetEnumCallback& callback, DWORD flags) override;
 
     // Objects.
+    BaseInterface* GetInterface(Interface_ID id) override;
     const MCHAR* GetObjectName() override { return L"VantorVolumeGrid"; }
     void InitNodeName(MSTR& name) override { name = MSTR(L"Vantor VolumeGrid"); }
     Interval ObjectValidity(TimeValue t) override;
     void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
     void GetWorldBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
     void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm = nullptr, BOOL useSel = FALSE) override;
-    int Display(TimeValue, INode*, ViewExp*, int) override { return 0; }
-    int HitTest(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*) override { return 0; }
+    int Display(TimeValue t, INode* node, ViewExp* vpt, int flags) override;
+    int HitTest(TimeValue t, INode* node, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) override;
+    BOOL PolygonCount(TimeValue t, int& faces, int& vertices) override;
     ::Mesh* GetRenderMesh(TimeValue t, INode* node, View& view, BOOL& needDelete) override;
     CreateMouseCallBack* GetCreateMouseCallBack() override;
     int CanConvertToType(Class_ID) override { return 0; }
     ::Object* ConvertToType(TimeValue, Class_ID) override { return nullptr; }
     ::Object* MakeShallowCopy(ULONG channels) override;
 
+#if VANTOR_MAX_VERSION >= 2015
+    // Nitrous display.
+    bool PrepareDisplay(const MaxSDK::Graphics::UpdateDisplayContext& context) override;
+    bool UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayContext& context,
+                            MaxSDK::Graphics::UpdateNodeContext& nodeContext,
+                            MaxSDK::Graphics::IRenderItemContainer& items) override;
+#endif
+
     // File lists.
     /// The user picked `paths`: one file names its sequence, several are taken as they are.
     void applyFileList(const Stack<Io::Path>& paths, TimeValue t);
-    /// Rebuilds the list from the stored names and frames.
-    void reloadFiles(TimeValue t);
+    /// Rebuilds the list from the stored names and frames (virtual so that tests can count the reloads).
+    virtual void reloadFiles(TimeValue t);
     VolumeGridFrame selectFrameFiles(TimeValue t);
     void writeFileListToBlock(TimeValue t);
     /// The post-load upgrade of a block written as `version`, then the file list re-applied.
@@ -165,7 +188,23 @@ public:
     /// A new storage filled from the block at `t`.
     SharedPtr<VolumeGridMediumParams> buildMediumParams(TimeValue t) const;
 
+    // The cached frame and the viewport preview; virtual so that tests can count what a change triggers.
+    /// Follows the frame selection to `t`: a new selection re-reads the frame's grids and rebuilds the preview.
+    virtual void updateFrame(TimeValue t);
+    /// The box and, for a point-cloud preview, the points of the cached frame.
+    virtual void buildPreview(TimeValue t);
+    /// The largest value of a channel's grid in the cached frame; 1 without one or for an unreadable file.
+    f32 channelMaxValue(ParamID channel) const;
+    /// The text of the Statistics rollout.
+    String gridStatsText() const;
+
     const Stack<VolumeGridFile>& files() const { return fileList; }
+    const VolumeGridFrame& cachedFrame() const { return frame; }
+    const Stack<OpenVdbGridInfo>& frameGrids() const { return frameGridList; }
+    const AxisBox& previewBox() const { return box; }
+    const Stack<PreviewPoint>& previewPoints() const { return points; }
+    /// Whether a file list, a mapping, the frame or the preview is being updated (nested updates do nothing).
+    bool isUpdating() const { return busy; }
     const Stack<OpenVdbGridInfo>& grids() const { return gridList; }
     const String& statusText() const { return status; }
     bool isLoaded() const { return loaded; }
@@ -180,6 +219,14 @@ private:
 
     void loadGridInfo();
     void clearAll();
+    void clearFrame();
+    /// `updateFrame` and `buildPreview` for callers that hold the update guard already.
+    void refreshFrame(TimeValue t);
+    void rebuildPreview(TimeValue t);
+    bool hasFrame() const { return loaded && frame.valid; }
+    f32 iconSize(TimeValue t) const;
+    /// The box, the points and the empty icon through a legacy graphics window.
+    void drawLegacy(TimeValue t, INode* node, ViewExp* vpt);
     ChannelSnapshot channelSnapshot() const;
     /// Selects the snapshot's grids again, or guesses a grid for each channel.
     void restoreChannels(const Optional<ChannelSnapshot>& snapshot);
@@ -189,6 +236,13 @@ private:
     Stack<VolumeGridFile> fileList;
     Stack<OpenVdbGridInfo> gridList;
     String status;
+    VolumeGridFrame frame;
+    Stack<OpenVdbGridInfo> frameGridList;
+    AxisBox box;
+    ::Mesh boxMesh;
+    Stack<PreviewPoint> points;
+    PreviewChannelCache absorptionCache;
+    PreviewChannelCache emissionCache;
     bool loaded = false;
     bool busy = false;
 };

@@ -1,8 +1,12 @@
 #include "VantorMaxUtils/VolumeGrid/VolumeGridPbDesc.h"
 
 #include "VantorMaxUtils/VolumeGrid/VolumeGrid.h"
+#include "VantorMaxUtils/VolumeGrid/VolumeGridRollouts.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 namespace Tulmar::Vantor {
 
@@ -12,6 +16,97 @@ constexpr float INF = std::numeric_limits<float>::infinity();
 constexpr int TABLE_FLAGS = P_ANIMATABLE | P_VARIABLE_SIZE;
 // The local name of parameter n is string VG_NAME_BASE + n.
 constexpr StringResID VG_NAME_BASE = 17400;
+
+enum : MapID { MAIN_MAP = 0, ANIMATION_MAP = 1, SHADING_MAP = 2, RENDERING_MAP = 3, STATS_MAP = 4 };
+
+// Parameters without the block's accessor; every other one has it.
+constexpr ParamID WITHOUT_ACCESSOR[] = {VG_ICON_SIZE,
+                                        VG_SCATTERING_SINGLE_BOUNCE,
+                                        VG_REMOVED_PARAM,
+                                        VG_EMISSION_CURVE_POINTS,
+                                        VG_EMISSION_CURVE_INTERPOLATION,
+                                        VG_SCATTERING_CURVE_POINTS,
+                                        VG_SCATTERING_CURVE_INTERPOLATION,
+                                        VG_ABSORPTION_CURVE_POINTS,
+                                        VG_ABSORPTION_CURVE_INTERPOLATION};
+
+/// The controls bound to parameters (map, control type, ids), with the combo boxes' items.
+struct Binding {
+    ParamID id;
+    MapID map;
+    ControlType2 type;
+    std::vector<int> controls;
+    std::vector<ComboItem> items = {};
+};
+
+std::vector<ComboItem> comboItems(const StringResID first, const int count) {
+    std::vector<ComboItem> items;
+    for (int i = 0; i < count; ++i) {
+        items.push_back({StringResID(first + i), i});
+    }
+    return items;
+}
+
+const std::vector<Binding>& bindings() {
+    static const std::vector<Binding> table{
+        {VG_ANIMATION_MODE, ANIMATION_MAP, TYPE_INT_COMBOBOX, {16361}, comboItems(56010, 4)},
+        {VG_ANIMATION_OFFSET, ANIMATION_MAP, TYPE_SPINNER, {16364, 16365}},
+        {VG_ANIMATION_START, ANIMATION_MAP, TYPE_SPINNER, {6322, 6336}},
+        {VG_ANIMATION_LENGTH, ANIMATION_MAP, TYPE_SPINNER, {6335, 6321}},
+        {VG_ANIMATION_SPEED, ANIMATION_MAP, TYPE_SPINNER, {16362, 16363}},
+        {VG_ANIMATION_LOAD_NEAREST, ANIMATION_MAP, TYPE_SINGLECHEKBOX, {16366}},
+        {VG_EMISSION_SCALE, SHADING_MAP, TYPE_SPINNER, {16368, 16369}},
+        {VG_EMISSION_TINT, SHADING_MAP, TYPE_COLORSWATCH, {16370}},
+        {VG_EMISSION_TEXMAP, SHADING_MAP, TYPE_TEXMAPBUTTON, {16371}},
+        {VG_EMISSION_TEXMAP_ON, SHADING_MAP, TYPE_SINGLECHEKBOX, {16372}},
+        {VG_SCATTERING_DIRECTIONALITY, SHADING_MAP, TYPE_SPINNER, {16382, 16383}},
+        {VG_SCATTERING_TINT, SHADING_MAP, TYPE_COLORSWATCH, {16408}},
+        {VG_SCATTERING_TEXMAP, SHADING_MAP, TYPE_TEXMAPBUTTON, {16409}},
+        {VG_SCATTERING_TEXMAP_ON, SHADING_MAP, TYPE_SINGLECHEKBOX, {16410}},
+        {VG_SCATTERING_SINGLE_BOUNCE, SHADING_MAP, TYPE_SINGLECHEKBOX, {16413}},
+        {VG_ABSORPTION_SCALE, SHADING_MAP, TYPE_SPINNER, {16377, 16378}},
+        {VG_ABSORPTION_TINT, SHADING_MAP, TYPE_COLORSWATCH, {16379}},
+        {VG_ABSORPTION_TEXMAP, SHADING_MAP, TYPE_TEXMAPBUTTON, {16380}},
+        {VG_ABSORPTION_TEXMAP_ON, SHADING_MAP, TYPE_SINGLECHEKBOX, {16381}},
+        {VG_INTERPOLATION, RENDERING_MAP, TYPE_INT_COMBOBOX, {16385}, comboItems(56020, 3)},
+        {VG_PREVIEW_TYPE, RENDERING_MAP, TYPE_INT_COMBOBOX, {16386}, comboItems(56023, 2)},
+        {VG_PREVIEW_QUALITY, RENDERING_MAP, TYPE_SPINNER, {16387, 16388}},
+        {VG_FLIP_FRAME, RENDERING_MAP, TYPE_SINGLECHEKBOX, {16391}},
+        {VG_STEP_SIZE, RENDERING_MAP, TYPE_SPINNER, {16389, 16390}},
+        {VG_MOTION_BLUR_MODE, RENDERING_MAP, TYPE_INT_COMBOBOX, {16392}, comboItems(56025, 3)},
+        {VG_MOTION_BLUR_MULTIPLIER, RENDERING_MAP, TYPE_SPINNER, {16393, 16394}},
+        {VG_SCATTERING_MAPPING_ON, SHADING_MAP, TYPE_SINGLECHEKBOX, {16412}},
+        {VG_ABSORPTION_MAPPING_ON, SHADING_MAP, TYPE_SINGLECHEKBOX, {16397}},
+        {VG_SCATTERING_SCALE, SHADING_MAP, TYPE_SPINNER, {16404, 16405}},
+        {VG_EMISSION_ON, SHADING_MAP, TYPE_SINGLECHEKBOX, {16400}},
+        {VG_SCATTERING_ON, SHADING_MAP, TYPE_SINGLECHEKBOX, {16403}},
+        {VG_ABSORPTION_ON, SHADING_MAP, TYPE_SINGLECHEKBOX, {16401}},
+        {VG_EMISSION_MODE, SHADING_MAP, TYPE_INT_COMBOBOX, {16373}, comboItems(56017, 3)},
+        {VG_TEMPERATURE_SCALE, SHADING_MAP, TYPE_SPINNER, {16374, 16375}},
+    };
+    return table;
+}
+
+/// The rollouts, the bound controls and the accessor.
+void addVolumeGridUi(ParamBlockDesc2& block) {
+    block.AddRollout({MAIN_MAP, 6912, 56000, 0, 0, volumeGridMainDlgProc()});
+    block.AddRollout({ANIMATION_MAP, 6913, 56001, 0, 0, volumeGridAnimationDlgProc()});
+    block.AddRollout({SHADING_MAP, 6915, 56002, 0, 0, volumeGridShadingDlgProc()});
+    block.AddRollout({RENDERING_MAP, 6914, 56003, 0, 0, volumeGridRenderingDlgProc()});
+    block.AddRollout({STATS_MAP, 6900, 56004, 0, 0, volumeGridStatsDlgProc()});
+    for (const Binding& binding : bindings()) {
+        ParamDef& def = block.GetParamDef(binding.id);
+        def.BindControl(binding.type, binding.controls, binding.map);
+        if (!binding.items.empty()) {
+            def.ComboItems(binding.items);
+        }
+    }
+    for (ParamID id = 0; id < VG_PARAM_COUNT; ++id) {
+        if (std::find(std::begin(WITHOUT_ACCESSOR), std::end(WITHOUT_ACCESSOR), id) == std::end(WITHOUT_ACCESSOR)) {
+            block.GetParamDef(id).Accessor(volumeGridPBAccessor());
+        }
+    }
+}
 
 void buildVolumeGridBlock(ParamBlockDesc2& block) {
     block.local_name = 5171;
@@ -94,6 +189,7 @@ void buildVolumeGridBlock(ParamBlockDesc2& block) {
     flag(VG_ABSORPTION_ON, L"absorptionOn", 1);
     add(VG_EMISSION_MODE, L"emissionMode", TYPE_INT).Default(2).Range(0, 2);
     add(VG_TEMPERATURE_SCALE, L"temperatureScale", TYPE_FLOAT).Default(3600.f).Range(0.f, INF);
+    addVolumeGridUi(block);
 }
 
 } // namespace
@@ -105,7 +201,7 @@ RegisteredClassDesc<VolumeGrid>& volumeGridClassDesc() {
 }
 
 ParamBlockDesc2& volumeGridBlockDesc() {
-    static ParamBlockDesc2 block(0, L"VantorVolumeGridPb", 0, &volumeGridClassDesc(), P_AUTO_CONSTRUCT | P_VERSION);
+    static ParamBlockDesc2 block(0, L"VantorVolumeGridPb", 0, &volumeGridClassDesc(), P_AUTO_CONSTRUCT | P_AUTO_UI | P_MULTIMAP | P_VERSION);
     static const bool built = (buildVolumeGridBlock(block), true);
     (void)built;
     return block;

@@ -130,6 +130,9 @@ VolumeGridFrame selectFrameFiles(const Stack<VolumeGridFile>& files, const Volum
     const auto* const at = std::lower_bound(
         files.begin(), files.end(), w, [](const VolumeGridFile& file, const i64 frame) { return file.frame < frame; });
     const i32 index = i32(at - files.begin());
+    const auto found = [f](const Io::Path& first, const Io::Path& second, const f32 mixing) {
+        return VolumeGridFrame{true, first, second, mixing, f32(f)};
+    };
     constexpr f64 EPSILON = 0.000001;
     if (index < files.size() && files[index].frame == w) {
         const VolumeGridFile* second = nullptr;
@@ -144,21 +147,21 @@ VolumeGridFrame selectFrameFiles(const Stack<VolumeGridFile>& files, const Volum
             second = &files[index - 1];
         }
         if (fraction > EPSILON && second != nullptr) {
-            return {true, files[index].path, second->path, f32(fraction)};
+            return found(files[index].path, second->path, f32(fraction));
         }
-        return {true, files[index].path, {}, 0.f};
+        return found(files[index].path, {}, 0.f);
     }
     if (index < files.size() && files[index].frame == w + 1 && fraction > EPSILON) {
-        return {true, files[index].path, {}, 0.f};
+        return found(files[index].path, {}, 0.f);
     }
     if (timing.loadNearest) {
         if (index >= files.size()) {
-            return {true, files.back().path, {}, 0.f};
+            return found(files.back().path, {}, 0.f);
         }
         if (index == 0 || std::fabs(files[index].frame - f) <= std::fabs(files[index - 1].frame - f)) {
-            return {true, files[index].path, {}, 0.f};
+            return found(files[index].path, {}, 0.f);
         }
-        return {true, files[index - 1].path, {}, 0.f};
+        return found(files[index - 1].path, {}, 0.f);
     }
     return {};
 }

@@ -45,6 +45,8 @@ struct VolumeGridFrame {
     Io::Path file1;
     Io::Path file2;
     f32 mixing = 0.f;
+    /// The fractional frame number of the time (of a list of several files).
+    f32 frame = 0.f;
 
     friend bool operator==(const VolumeGridFrame&, const VolumeGridFrame&) = default;
 };

@@ -9,9 +9,16 @@
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 #include "VantorMaxShared/scatter/HsvColor.h"
 
-#include "VolumeGridTestFiles.h"
+#include "AssetRecorder.h"
+#include "VolumeGridFixture.h"
+
+#include "tulmar/data/TypeDatabase.h"
+#include "tulmar/data/TypeName.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <typeindex>
 
 #include <cmath>
 #include <unistd.h>
@@ -51,24 +58,24 @@ TEST(InvertHueMap, TurnsTheHueAndKeepsAlphaAndBlack) {
     EXPECT_EQ(map->getClassName(), map->className());
 }
 
-class VolumeGridObjectTest : public VolumeGridTest::FolderTest {
+TEST(VolumeGridMediumGroups, ThePluginsRegistrationsRepeatTheCoresLayouts) {
+    // Loading the plug-in adds its registrations to the core's; a different layout would stop here.
+    ASSERT_NE(LoadLibraryW(std::filesystem::path(VANTOR_UTILS_LIBRARY).wstring().c_str()), nullptr);
+    DataObjects::TypeDatabase& types = DataObjects::TypeDatabase::instance();
+    EXPECT_NO_THROW(types.runDelayedRegistrations());
+    for (const std::type_index type : {std::type_index(typeid(VolumeGridMediumParams::InterpolationParams)),
+                                       std::type_index(typeid(VolumeGridMediumParams::MotionBlurInterval)),
+                                       std::type_index(typeid(VolumeGridMediumParamsData)),
+                                       std::type_index(typeid(InvertHueMap::InvertHueMapData))}) {
+        const String name = DataObjects::Detail::getTypeNameFromTypeIndex(type);
+        const DataObjects::GroupTypeDefinition* const byName = types.lookupGroupDefinition(name, 1);
+        EXPECT_NE(byName, nullptr) << name;
+        EXPECT_EQ(types.lookupNativeGroupDefinition(type), byName) << name;
+    }
+}
+
+class VolumeGridObjectTest : public VolumeGridTest::GridTest {
 protected:
-    void SetUp() override {
-        FolderTest::SetUp();
-        mGrid = static_cast<VolumeGrid*>(volumeGridClassDesc().Create());
-    }
-    void TearDown() override {
-        mGrid->DeleteThis();
-        FolderTest::TearDown();
-    }
-
-    IParamBlock2* block() { return mGrid->GetParamBlock(0); }
-    Io::Path at(const std::string& name) const { return Io::Path::fromNative((mFolder / name).string()); }
-    Io::Path vdb(const std::string& name, const openvdb::GridPtrVec& grids) const {
-        VolumeGridTest::writeVdb(mFolder / name, grids);
-        return at(name);
-    }
-
     /// Loads a block written as `version` with `fill` into the grid and runs the post-load upgrade.
     template <typename Fill> void loadOldBlock(const DWORD version, Fill fill) {
         ParamBlockDesc2 older(0, L"VantorVolumeGridPb", 0, nullptr, P_VERSION);
@@ -85,8 +92,6 @@ protected:
         ASSERT_EQ(block()->Load(&blockChunks), IO_OK);
         gridChunks.runPostLoadCallbacks();
     }
-
-    VolumeGrid* mGrid = nullptr;
 };
 
 TEST_F(VolumeGridObjectTest, BlockHoldsTheParametersByNameWithTheirDefaults) {
@@ -438,17 +443,6 @@ TEST_F(VolumeGridObjectTest, ValidityFollowsModeAndFileCount) {
     }
 }
 
-/// Records what an enumeration reports.
-class AssetRecorder : public IEnumAuxAssetsCallback {
-public:
-    void RecordAsset(const MaxSDK::AssetManagement::AssetUser& asset) override { recorded.push_back(asset); }
-    void DeclareAsset(MaxSDK::AssetManagement::IAssetAccessor&) override {}
-    void DeclareGroup(MaxSDK::AssetManagement::IAssetAccessor&) override {}
-    void EndGroup() override {}
-
-    std::vector<MaxSDK::AssetManagement::AssetUser> recorded;
-};
-
 TEST_F(VolumeGridObjectTest, CloneReappliesItsFilesAndEnumerationListsEveryFile) {
     vdb("puff_1.vdb", {VolumeGridTest::floatGrid("density")});
     mGrid->applyFileList({vdb("puff_2.vdb", {VolumeGridTest::floatGrid("density")})}, 0);
@@ -464,6 +458,20 @@ TEST_F(VolumeGridObjectTest, CloneReappliesItsFilesAndEnumerationListsEveryFile)
     AssetRecorder missing;
     mGrid->EnumAuxFiles(missing, FILE_ENUM_MISSING_ONLY);
     EXPECT_TRUE(missing.recorded.empty());
+
+    // With accessors: the sequence as one asset named by its first file, or each file during a resolution pass.
+    AssetRecorder sequence;
+    mGrid->EnumAuxFiles(sequence, FILE_ENUM_ACCESSOR_INTERFACE);
+    ASSERT_EQ(sequence.declared.size(), 1u);
+    EXPECT_EQ(String(sequence.declared[0].GetFileName().data()), at("puff_1.vdb").genericStr());
+    AssetRecorder each;
+    const Io::Path moved = vdb("moved.vdb", {VolumeGridTest::floatGrid("density")});
+    each.retarget = MaxSDK::AssetManagement::IAssetManager::GetInstance()->GetAsset(
+        MSTR(moved.genericStr().toWide().c_str()), MaxSDK::AssetManagement::kExternalLink);
+    mGrid->EnumAuxFiles(each, FILE_ENUM_ACCESSOR_INTERFACE | FILE_ENUM_FILE_RESOLUTION);
+    ASSERT_EQ(each.declared.size(), 2u);
+    EXPECT_EQ(String(each.declared[1].GetFileName().data()), at("puff_2.vdb").genericStr());
+    EXPECT_EQ(readPbString(block(), VG_FILE_PATHS, 0, 1), moved.genericStr()) << "re-pointed entry by entry";
 }
 
 } // namespace

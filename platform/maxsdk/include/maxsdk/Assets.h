@@ -138,6 +138,8 @@ inline constexpr DWORD FILE_ENUM_DONT_RECURSE = 0x400;
 inline constexpr DWORD FILE_ENUM_DONTCHECK_CUSTATTR = 0x1000;
 inline constexpr DWORD FILE_ENUM_SKIP_VPRENDER_ONLY = 0x2000;
 inline constexpr DWORD FILE_ENUM_ACCESSOR_INTERFACE = 0x4000;
+/// The enumeration of a file-resolution pass: an object with a sequence of files declares each file on its own.
+inline constexpr DWORD FILE_ENUM_FILE_RESOLUTION = 0x8000;
 
 /// Finds the files of stored names on this machine, and gives the form in which a path is stored.
 class IFileResolutionManager {

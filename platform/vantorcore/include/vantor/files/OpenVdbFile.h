@@ -31,4 +31,9 @@ private:
     AutoPtr<Grids> mGrids;
 };
 
+namespace StandIn {
+/// Test hook of this build: how many times `OpenVdbFile::sampleGrid` ran in the process (any thread).
+i64 sampleGridCalls();
+} // namespace StandIn
+
 } // namespace Tulmar::Vantor

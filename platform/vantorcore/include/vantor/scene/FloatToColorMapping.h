@@ -61,6 +61,9 @@ public:
     const String& title() const { return mTitle; }
     const FloatToColorMapping& mapping() const { return mCurrent; }
     const Optional<Pixel>& position() const { return mPosition; }
+    const FloatToColorMapping& defaults() const { return mDefaults; }
+    /// What the owner handed in, for a test to call as the dialog would.
+    const FloatToColorMappingCallbacks& callbacks() const { return mCallbacks; }
     /// The user edits the mapping (nothing once closed); "reset" is an edit back to the defaults.
     void edit(const FloatToColorMapping& mapping);
     void resetToDefaults() { edit(mDefaults); }
