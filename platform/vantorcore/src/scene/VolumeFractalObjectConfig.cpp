@@ -2,11 +2,21 @@
 
 #include "tulmar/data/GroupRegistration.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace Tulmar::Vantor {
 
+namespace {
+std::atomic<u64> intersectCalls{0};
+} // namespace
+
+u64 StandIn::fractalIntersectCalls() {
+    return intersectCalls.load(std::memory_order_relaxed);
+}
+
 Optional<VolumeFractalObjectConfig::Hit> VolumeFractalObjectConfig::intersect(const f32, const ShadingRay& ray) const {
+    intersectCalls.fetch_add(1, std::memory_order_relaxed);
     const f32 directionLength = length(ray.direction);
     if (!(directionLength > 0.f) || !std::isfinite(directionLength)) {
         return NONE;
