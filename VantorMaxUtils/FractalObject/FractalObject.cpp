@@ -9,8 +9,6 @@
 #include "VantorMaxUtils/FractalObject/FractalCreateCallback.h"
 #include "VantorMaxUtils/FractalObject/FractalObjectPbDesc.h"
 
-#include "tulmar/thread/ParallelFor.h"
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -23,9 +21,6 @@ constexpr u32 POINT_CLOUD_SEED = 123456789;
 constexpr i32 POINTS_PER_COUNT = 1000;
 // The point-cloud markers, in the SDK's numbering.
 constexpr MarkerType POINT_CLOUD_MARKER = MarkerType(22);
-// The shaded preview's parallel loop: column blocks per task and the scheduler priority.
-constexpr i32 SHADED_GRAIN = 15;
-constexpr i32 SHADED_PRIORITY = 3;
 
 FractalCreateCallback& createCallback() {
     static FractalCreateCallback callback;
@@ -209,8 +204,7 @@ void FractalObject::drawShadedPreview(const TimeValue t, ViewExp* vpt, INode* no
                                        objectTransform(node, t), config);
     reserveSamples(width, height);
     PixelSample* const samples = pixelSamples.get();
-    parallelFor(Scheduler::highPriorityInstance(), 0, preview.columnBlockCount(), SHADED_GRAIN, SHADED_PRIORITY, true,
-                [&preview, samples](const i32 block) { preview.traceColumnBlock(block, samples); });
+    preview.trace(samples);
 
     const Color color = previewColor(node);
     gw->setTransform(Matrix3());

@@ -2,6 +2,8 @@
 
 #include "VantorMaxUtils/Scatter/ScatterMath.h"
 
+#include "tulmar/thread/ParallelFor.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +15,9 @@ namespace {
 constexpr f32 MIN_FIELD_OF_VIEW = 0.0017453292f;
 constexpr f32 MAX_FIELD_OF_VIEW = 3.1241393f;
 constexpr i32 MAX_STRIDE = 11;
+// The parallel loop: column blocks per task and the scheduler priority.
+constexpr i32 GRAIN = 15;
+constexpr i32 PRIORITY = 3;
 
 } // namespace
 
@@ -73,6 +78,11 @@ void FractalShadedPreview::traceColumnBlock(const i32 block, PixelSample* sample
             }
         }
     }
+}
+
+void FractalShadedPreview::trace(PixelSample* samples) const {
+    parallelFor(Scheduler::highPriorityInstance(), 0, columnBlockCount(), GRAIN, PRIORITY, true,
+                [this, samples](const i32 block) { traceColumnBlock(block, samples); });
 }
 
 bool makeViewportCamera(ViewExp& view, CameraData& camera) {

@@ -30,6 +30,8 @@ public:
     /// Traces column block `block` into `samples`, which holds width × height records, pixel (x, y) at
     /// y + x · height.
     void traceColumnBlock(i32 block, PixelSample* samples) const;
+    /// Traces every column block into `samples` on the high-priority scheduler and returns when all are done.
+    void trace(PixelSample* samples) const;
 
 private:
     Point3 pixelDirection(i32 x, i32 y) const;
