@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,9 @@ TEST(FractalRollout, TheParametersHaveTheirLocalNames) {
 }
 
 TEST(FractalConfigType, TheLibraryRegistersTheRenderCoresLayout) {
+    // The built library queues its own registration when it loads; a layout that differed from the render core's
+    // would stop when it runs.
+    ASSERT_NE(LoadLibraryW(std::filesystem::path(VANTOR_UTILS_LIBRARY).wstring().c_str()), nullptr);
     DataObjects::TypeDatabase& types = DataObjects::TypeDatabase::instance();
     types.runDelayedRegistrations();
     const DataObjects::GroupTypeDefinition* const registered =
