@@ -18,12 +18,19 @@
 namespace Tulmar::Vantor {
 namespace {
 
-std::vector<std::u16string> comboTexts(const ParamID id) {
-    std::vector<std::u16string> texts;
-    for (const ComboItem& item : fractalObjectBlockDesc().GetParamDef(id).combo_items) {
-        texts.push_back(WinApi::getStringResource(moduleInstance, item.text).units());
+std::vector<std::wstring> comboTexts(HWND dialog, const int control) {
+    std::vector<std::wstring> texts;
+    const int count = int(SendDlgItemMessageW(dialog, control, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[128] = {};
+        SendDlgItemMessageW(dialog, control, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+        texts.emplace_back(text);
     }
     return texts;
+}
+
+int comboSelection(HWND dialog, const int control) {
+    return int(SendDlgItemMessageW(dialog, control, CB_GETCURSEL, 0, 0));
 }
 
 TEST(FractalRollout, ShowsTheBlockInDialog5583) {
@@ -38,22 +45,17 @@ TEST(FractalRollout, ShowsTheBlockInDialog5583) {
     EXPECT_TRUE(desc.flags & P_AUTO_UI);
     EXPECT_EQ(WinApi::getStringResource(moduleInstance, desc.Rollouts()[0].titleId), u"Vantor Volume Fractal");
     EXPECT_EQ(WinApi::getStringResource(moduleInstance, desc.local_name), u"Paramblock for VolumeFractal");
-    EXPECT_EQ(comboTexts(FR_FRACTAL_TYPE), (std::vector<std::u16string>{u"Mandelbulb", u"Mandelbox", u"Texmap"}));
-    EXPECT_EQ(comboTexts(FR_PREVIZ_TYPE),
-              (std::vector<std::u16string>{u"Sphere only", u"Full (dot product shading)", u"Point cloud"}));
-    for (const ParamID id : {FR_FRACTAL_TYPE, FR_PREVIZ_TYPE}) {
-        const ParamDef& def = fractalObjectBlockDesc().GetParamDef(id);
-        EXPECT_EQ(def.ctrl_type, TYPE_INT_COMBOBOX);
-        for (size_t i = 0; i < def.combo_items.size(); ++i) {
-            EXPECT_EQ(def.combo_items[i].value, int(i));
-        }
-    }
     {
         BlockRollouts rollouts(pb);
         HWND dialog = rollouts.window(0);
-        for (const int combo : {5187, 5329}) {
-            EXPECT_NE(GetDlgItem(dialog, combo), nullptr) << combo;
-        }
+        EXPECT_EQ(comboTexts(dialog, 5187), (std::vector<std::wstring>{L"Mandelbulb", L"Mandelbox", L"Texmap"}));
+        EXPECT_EQ(comboSelection(dialog, 5187), 1);
+        EXPECT_EQ(comboTexts(dialog, 5329),
+                  (std::vector<std::wstring>{L"Sphere only", L"Full (dot product shading)", L"Point cloud"}));
+        EXPECT_EQ(comboSelection(dialog, 5329), 2);
+        // A user's choice is written to the block.
+        ASSERT_TRUE(WinApiStandIn_chooseComboBoxItem(rollouts.item(0, 5329), 1));
+        EXPECT_EQ(pb->GetInt(FR_PREVIZ_TYPE), 1);
         const struct {
             int spinner;
             float value;
