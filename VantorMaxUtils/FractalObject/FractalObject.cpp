@@ -1,7 +1,10 @@
 #include "VantorMaxUtils/FractalObject/FractalObject.h"
 
+#include "VantorMaxShared/CustomItemBase.h"
 #include "VantorMaxShared/MeshHelpers.h"
 #include "VantorMaxShared/RandomState.h"
+#include "VantorMaxShared/TargetableObject.h"
+#include "VantorMaxUtils/Common/LegacyPick.h"
 #include "VantorMaxUtils/Common/LocalBoxBounds.h"
 #include "VantorMaxUtils/FractalObject/FractalCreateCallback.h"
 #include "VantorMaxUtils/FractalObject/FractalObjectPbDesc.h"
@@ -14,14 +17,34 @@ namespace Tulmar::Vantor {
 
 namespace {
 
-constexpr i32 PREVIEW_POINT_CLOUD = 2;
 constexpr u32 POINT_CLOUD_SEED = 123456789;
 constexpr i32 POINTS_PER_COUNT = 1000;
+// The point-cloud markers, in the SDK's numbering.
+constexpr MarkerType POINT_CLOUD_MARKER = MarkerType(22);
 
 FractalCreateCallback& createCallback() {
     static FractalCreateCallback callback;
     return callback;
 }
+
+/// The colour of the ray-marched previews: the diffuse colour of the node's material, else its wire colour.
+Color previewColor(INode* node) {
+    if (node == nullptr) {
+        return Color(1.f, 1.f, 1.f);
+    }
+    Mtl* const material = node->GetMtl();
+    return material != nullptr ? material->GetDiffuse() : Color(node->GetWireColor());
+}
+
+Matrix3 objectTransform(INode* node, const TimeValue t) {
+    return node != nullptr ? node->GetObjectTM(t) : Matrix3();
+}
+
+#if VANTOR_MAX_VERSION >= 2015
+MaxSDK::Graphics::IMeshDisplay2* meshDisplay(::Mesh& mesh) {
+    return static_cast<MaxSDK::Graphics::IMeshDisplay2*>(mesh.GetInterface(MaxSDK::Graphics::IMESH_DISPLAY2_INTERFACE_ID));
+}
+#endif
 
 } // namespace
 
@@ -31,6 +54,15 @@ FractalObject::FractalObject(ClassDesc2* desc)
 }
 
 FractalObject::~FractalObject() = default;
+
+BaseInterface* FractalObject::GetInterface(const Interface_ID id) {
+#if VANTOR_MAX_VERSION >= 2015
+    if (id == MaxSDK::Graphics::IOBJECT_DISPLAY2_INTERFACE_ID) {
+        return static_cast<MaxSDK::Graphics::IObjectDisplay2*>(this);
+    }
+#endif
+    return PluginTemplate::GetInterface(id);
+}
 
 RefResult FractalObject::NotifyRefChanged(const Interval&, RefTargetHandle target, PartID&, const RefMessage message,
                                           BOOL) {
@@ -77,13 +109,13 @@ Interval FractalObject::ObjectValidity(const TimeValue t) {
     return valid;
 }
 
-i32 FractalObject::previewType(const TimeValue t) const {
+FractalPreview FractalObject::previewType(const TimeValue t) const {
     const i32 type = pblock->GetInt(FR_PREVIZ_TYPE, t);
-    return type >= 0 && type <= 2 ? type : 0;
+    return type >= 0 && type <= 2 ? FractalPreview(type) : FractalPreview::SPHERE;
 }
 
 void FractalObject::updatePointCloud(const TimeValue t) {
-    if (previewType(t) != PREVIEW_POINT_CLOUD) {
+    if (previewType(t) != FractalPreview::POINT_CLOUD) {
         return;
     }
     const i32 count = pblock->GetInt(FR_POINT_PREVIZ_COUNT, t) * POINTS_PER_COUNT;
@@ -119,18 +151,178 @@ void FractalObject::updatePointCloud(const TimeValue t) {
 
 BOOL FractalObject::PolygonCount(const TimeValue t, int& faces, int& vertices) {
     switch (previewType(t)) {
-    case 0:
+    case FractalPreview::SPHERE:
         faces = sphereMesh.getNumFaces();
         vertices = sphereMesh.getNumVerts();
         return TRUE;
-    case PREVIEW_POINT_CLOUD:
+    case FractalPreview::POINT_CLOUD:
         faces = 0;
         vertices = pointCloudMesh.getNumVerts();
         return TRUE;
-    default:
-        return FALSE;
+    case FractalPreview::SHADED:
+        break;
+    }
+    return FALSE;
+}
+
+// ---- Legacy display ------------------------------------------------------------------------------------------------
+
+void FractalObject::drawSphereMesh(const TimeValue t, INode* node, ViewExp* vpt) {
+    GraphicsWindow* const gw = vpt->getGW();
+    gw->setTransform(objectTransform(node, t));
+    if (node != nullptr) {
+        sphereMesh.render(gw, node->Mtls(), nullptr, COMP_ALL, node->NumMtls());
+    } else {
+        sphereMesh.render(gw, gw->getMaterial(), nullptr, COMP_ALL);
     }
 }
+
+void FractalObject::reserveSamples(const i32 width, const i32 height) {
+    const i32 count = width * height;
+    if (count != imageWidth * imageHeight && count != sampleCapacity) {
+        pixelSamples.reset(count > 0 ? new PixelSample[size_t(count)] : nullptr);
+        sampleCapacity = count;
+    }
+    imageWidth = width;
+    imageHeight = height;
+}
+
+void FractalObject::drawShadedPreview(const TimeValue t, ViewExp* vpt, INode* node) {
+    CameraData camera;
+    if (!makeViewportCamera(*vpt, camera)) {
+        drawSphereMesh(t, node, vpt);
+        return;
+    }
+    GraphicsWindow* const gw = vpt->getGW();
+    const i32 width = std::max(gw->getWinSizeX(), 0);
+    const i32 height = std::max(gw->getWinSizeY(), 0);
+    VolumeFractalObjectConfig config;
+    Interval valid = FOREVER;
+    fillVolumeConfig(config, t, nullptr, valid);
+    const FractalShadedPreview preview(camera, width, height,
+                                       shadedPreviewStride(pblock->GetInt(FR_PREVIZ_RESOLUTION, 0)),
+                                       objectTransform(node, t), config);
+    reserveSamples(width, height);
+    PixelSample* const samples = pixelSamples.get();
+    preview.trace(samples);
+
+    const Color color = previewColor(node);
+    gw->setTransform(Matrix3());
+    gw->startMarkers();
+    for (i32 x = 0; x < width; ++x) {
+        for (i32 y = 0; y < height; ++y) {
+            const PixelSample& sample = samples[y + x * height];
+            if (sample.shade >= 0.f) {
+                gw->setColor(LINE_COLOR, sample.shade * color.r, sample.shade * color.g, sample.shade * color.b);
+                Point3 position(sample.x, sample.y, sample.z);
+                gw->marker(&position, POINT_MRKR);
+            }
+        }
+    }
+    gw->endMarkers();
+}
+
+int FractalObject::Display(const TimeValue t, INode* node, ViewExp* vpt, int) {
+    if (vpt == nullptr) {
+        return 0;
+    }
+    updatePointCloud(t);
+    GraphicsWindow* const gw = vpt->getGW();
+    switch (previewType(t)) {
+    case FractalPreview::SPHERE:
+        // Nitrous draws the sphere from its render items.
+        if (!isNitrousActive()) {
+            drawSphereMesh(t, node, vpt);
+        }
+        break;
+    case FractalPreview::SHADED:
+        drawShadedPreview(t, vpt, node);
+        break;
+    case FractalPreview::POINT_CLOUD: {
+        gw->setTransform(objectTransform(node, t));
+        gw->startMarkers();
+        const Color color = previewColor(node);
+        gw->setColor(LINE_COLOR, color.r, color.g, color.b);
+        for (int i = 0; i < pointCloudMesh.getNumVerts(); ++i) {
+            gw->marker(&pointCloudMesh.verts[i], POINT_CLOUD_MARKER);
+        }
+        gw->endMarkers();
+        break;
+    }
+    }
+    return 0;
+}
+
+int FractalObject::HitTest(const TimeValue t, INode* node, const int type, const int crossing, const int flags,
+                           IPoint2* p, ViewExp* vpt) {
+    if (vpt == nullptr || p == nullptr) {
+        return 0;
+    }
+    updatePointCloud(t);
+    GraphicsWindow* const gw = vpt->getGW();
+    gw->setTransform(objectTransform(node, t));
+    // Every preview is picked through the sphere.
+    LegacyPick pick(gw, type, crossing, p, GW_ILLUM);
+    Material* const materials = node != nullptr ? node->Mtls() : gw->getMaterial();
+    const int materialCount = node != nullptr ? node->NumMtls() : 1;
+    return sphereMesh.select(gw, materials, &pick.region, (flags & HIT_ABORTONHIT) != 0, materialCount);
+}
+
+void FractalObject::Snap(const TimeValue t, INode* node, SnapInfo* snap, IPoint2* p, ViewExp* vpt) {
+    if (node != nullptr && snap != nullptr && p != nullptr && vpt != nullptr) {
+        snapToPivot(t, node, snap, p, vpt);
+    }
+}
+
+// ---- Nitrous -------------------------------------------------------------------------------------------------------
+
+#if VANTOR_MAX_VERSION >= 2015
+
+bool FractalObject::PrepareDisplay(const MaxSDK::Graphics::UpdateDisplayContext& context) {
+    const TimeValue t = context.GetDisplayTime();
+    if (previewType(t) != FractalPreview::SPHERE) {
+        return false;
+    }
+    updatePointCloud(t);
+    MaxSDK::Graphics::GenerateMeshRenderItemsContext generation;
+    MaxSDK::Graphics::IMeshDisplay2* const display = meshDisplay(sphereMesh);
+    return display != nullptr && display->PrepareDisplay(generation);
+}
+
+bool FractalObject::UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayContext& context,
+                                       MaxSDK::Graphics::UpdateNodeContext& nodeContext,
+                                       MaxSDK::Graphics::IRenderItemContainer& items) {
+    if (previewType(context.GetDisplayTime()) != FractalPreview::SPHERE) {
+        return false;
+    }
+    MaxSDK::Graphics::IMeshDisplay2* const display = meshDisplay(sphereMesh);
+    if (display == nullptr) {
+        return false;
+    }
+    MaxSDK::Graphics::GenerateMeshRenderItemsContext generation;
+    generation.RemoveInvisibleMeshElementDescriptions(nodeContext.GetNode());
+    MaxSDK::Graphics::IRenderItemContainer sphereItems;
+    display->GetRenderItems(generation, nodeContext, sphereItems);
+    items.ClearAllRenderItems();
+    for (size_t i = 0; i < sphereItems.GetNumberOfRenderItems(); ++i) {
+        items.AddRenderItem(sphereItems.GetRenderItem(i));
+    }
+    return true;
+}
+
+#else
+
+bool FractalObject::UpdateDisplay(const TimeValue t, const MaxSDK::Graphics::UpdateDisplayContext&) {
+    mItems.ClearAllRenderItems();
+    if (previewType(t) != FractalPreview::SPHERE) {
+        return false;
+    }
+    MaxSDK::Graphics::GenerateMeshRenderItemsContext generation;
+    MaxSDK::Graphics::GenerateMeshRenderItems(sphereMesh, generation, mItems);
+    return true;
+}
+
+#endif
 
 void FractalObject::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box) {
     box = Box3(Point3(-1.f, -1.f, -1.f), Point3(1.f, 1.f, 1.f));

@@ -2,10 +2,14 @@
 
 #include "VantorMaxShared/PluginTemplate.h"
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
+#include "VantorMaxUtils/Common/GeomObjectDisplay.h"
+#include "VantorMaxUtils/FractalObject/FractalShadedPreview.h"
 
 #include "vantor/scene/VolumeFractalObjectConfig.h"
 
 #include "max.h"
+
+#include <memory>
 
 namespace Tulmar::Vantor {
 
@@ -29,6 +33,9 @@ enum FractalParam : ParamID {
     FR_TEXMAP,
 };
 
+/// How the viewports show a fractal ("previzType").
+enum class FractalPreview : i32 { SPHERE = 0, SHADED = 1, POINT_CLOUD = 2 };
+
 class FractalObject;
 struct FractalObjectTraits {
     using Class = FractalObject;
@@ -39,13 +46,16 @@ struct FractalObjectTraits {
 /// A geometry object that stands for a ray-marched fractal inside the object-space box from (-1, -1, -1) to
 /// (1, 1, 1); its size in the scene is the node's scale. It holds only parameters: the renderer reaches it by
 /// Class_ID and asks it, through `fillVolumeConfig`, for the render core's configuration.
-class FractalObject : public PluginTemplate<FractalObjectTraits> {
+class FractalObject : public PluginTemplate<FractalObjectTraits>, public GeomObjectDisplay {
 public:
     static constexpr SClass_ID SUPER_CLASS_ID = GEOMOBJECT_CLASS_ID;
     static inline const Class_ID CLASS_ID = FRACTAL_OBJECT_CLASS_ID;
 
     explicit FractalObject(ClassDesc2* desc);
     ~FractalObject() override;
+
+    using PluginTemplate::GetInterface;
+    BaseInterface* GetInterface(Interface_ID id) override;
 
     // Animatable and reference target.
     RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle target, PartID& partId, RefMessage message,
@@ -59,8 +69,9 @@ public:
     void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
     void GetWorldBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
     void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm = nullptr, BOOL useSel = FALSE) override;
-    int Display(TimeValue, INode*, ViewExp*, int) override { return 0; }
-    int HitTest(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*) override { return 0; }
+    int Display(TimeValue t, INode* node, ViewExp* vpt, int flags) override;
+    int HitTest(TimeValue t, INode* node, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) override;
+    void Snap(TimeValue t, INode* node, SnapInfo* snap, IPoint2* p, ViewExp* vpt) override;
     ::Mesh* GetRenderMesh(TimeValue t, INode* node, View& view, BOOL& needDelete) override;
     CreateMouseCallBack* GetCreateMouseCallBack() override;
     int CanConvertToType(Class_ID) override { return 0; }
@@ -68,10 +79,26 @@ public:
     ::Object* MakeShallowCopy(ULONG channels) override;
     BOOL PolygonCount(TimeValue t, int& faces, int& vertices) override;
 
+    // Nitrous: only the sphere has render items; the ray-marched previews draw through Display.
+#if VANTOR_MAX_VERSION >= 2015
+    bool PrepareDisplay(const MaxSDK::Graphics::UpdateDisplayContext& context) override;
+    bool UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayContext& context,
+                            MaxSDK::Graphics::UpdateNodeContext& nodeContext,
+                            MaxSDK::Graphics::IRenderItemContainer& items) override;
+#else
+    bool UpdateDisplay(TimeValue t, const MaxSDK::Graphics::UpdateDisplayContext& context) override;
+#endif
+    bool RequiresSupportForLegacyDisplayMode() const override { return true; }
+
     /// "previzType" at `t`; a stored value outside 0..2 reads as 0 ("Sphere only").
-    i32 previewType(TimeValue t) const;
+    FractalPreview previewType(TimeValue t) const;
     const ::Mesh& sphere() const { return sphereMesh; }
     const ::Mesh& pointCloud() const { return pointCloudMesh; }
+    /// The records of the last shaded preview, `shadedWidth()` × `shadedHeight()` of them, pixel (x, y) at
+    /// y + x · height; null before the first one.
+    const PixelSample* shadedSamples() const { return pixelSamples.get(); }
+    i32 shadedWidth() const { return imageWidth; }
+    i32 shadedHeight() const { return imageHeight; }
     /// In point-cloud mode, rebuilds the cloud unless its configuration, point count and block are unchanged.
     void updatePointCloud(TimeValue t);
     bool isConfigDirty() const { return configDirty; }
@@ -83,6 +110,14 @@ public:
                                   Interval& valid);
 
 private:
+    /// The unit sphere through the node's object transform, with the node's materials.
+    void drawSphereMesh(TimeValue t, INode* node, ViewExp* vpt);
+    /// "Full (dot product shading)": one marker per window pixel whose ray meets the fractal, shaded by how
+    /// squarely it meets it. A view that is not a perspective one shows the sphere.
+    void drawShadedPreview(TimeValue t, ViewExp* vpt, INode* node);
+    /// Sizes `pixelSamples` for `width` × `height` records, reallocating only when the pixel count changes.
+    void reserveSamples(i32 width, i32 height);
+
     ::Mesh sphereMesh;
     /// The configuration `pointCloudMesh` was built from.
     VolumeFractalObjectConfig cachedConfig;
@@ -90,6 +125,10 @@ private:
     ::Mesh pointCloudMesh;
     i32 cachedPointCount = 0;
     bool configDirty = false;
+    std::unique_ptr<PixelSample[]> pixelSamples;
+    i32 sampleCapacity = 0;
+    i32 imageWidth = 0;
+    i32 imageHeight = 0;
 };
 
 } // namespace Tulmar::Vantor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VantorMaxShared/PluginTemplate.h"
+#include "VantorMaxUtils/Common/GeomObjectDisplay.h"
 #include "VantorMaxUtils/Proxy/ProxySamples.h"
 
 #include "tulmar/core/AutoPtr.h"
@@ -44,16 +45,10 @@ struct ProxyTraits {
     static constexpr SClass_ID SUPER_CLASS_ID = GEOMOBJECT_CLASS_ID;
 };
 
-#if VANTOR_MAX_VERSION >= 2015
-using ProxyDisplayInterface = MaxSDK::Graphics::IObjectDisplay2;
-#else
-using ProxyDisplayInterface = MaxSDK::Graphics::IObjectDisplay;
-#endif
-
 /// A geometry object that stands for a mesh kept in a proxy file: the scene keeps the file name and the display
 /// settings, the samples (one, or an animated sequence) are read from the file. The renderer plug-in reaches it by
 /// Class_ID and calls only its virtual and inline members.
-class Proxy : public PluginTemplate<ProxyTraits>, public ProxyDisplayInterface {
+class Proxy : public PluginTemplate<ProxyTraits>, public GeomObjectDisplay {
 public:
     static constexpr SClass_ID SUPER_CLASS_ID = GEOMOBJECT_CLASS_ID;
     static inline const Class_ID CLASS_ID = PROXY_CLASS_ID;

@@ -159,6 +159,16 @@ TEST_F(FractalObjectTest, ACloneHasItsOwnBlock) {
     clone->DeleteThis();
 }
 
+TEST_F(FractalObjectTest, AShallowCopyAndReferencesBeyondTheBlockStop) {
+    EXPECT_THROW(mFractal->MakeShallowCopy(0), StopException);
+    EXPECT_THROW(mFractal->GetReference(1), StopException);
+    EXPECT_THROW(mFractal->SubAnim(1), StopException);
+    EXPECT_THROW(mFractal->SubAnimName(1), StopException);
+    EXPECT_THROW(mFractal->SetReference(1, nullptr), StopException);
+    EXPECT_EQ(mFractal->GetReference(0), block());
+    EXPECT_EQ(String(mFractal->SubAnimName(0)), u"Pblock");
+}
+
 /// A view whose snapped points are the window points on the plane z = 0.
 class PlaneView : public ViewExp {
 public:

@@ -4,6 +4,7 @@
 
 #include "maxsdk/Assets.h"
 #include "maxsdk/ControlValues.h"
+#include "maxsdk/GraphicsWindow.h"
 #include "maxsdk/Object.h"
 
 #include <memory>
@@ -112,6 +113,9 @@ public:
     virtual void SetMtl(Mtl* mtl);
     virtual DWORD GetWireColor() { return mWireColor; }
     virtual void SetWireColor(const DWORD color) { mWireColor = color; }
+    /// The viewport materials the legacy display draws the node with (the stand-in keeps one).
+    virtual Material* Mtls() { return &mViewportMaterial; }
+    virtual int NumMtls() { return 1; }
     virtual ULONG GetGBufID() { return mGBufID; }
     virtual void SetGBufID(const ULONG id) { mGBufID = id; }
     virtual void GetUserPropBuffer(MSTR& buffer) { buffer = mUserProps; }
@@ -231,6 +235,7 @@ private:
     BOOL mIsTarget = FALSE;
     int mTargetNodePair = 0;
     DWORD mWireColor = 0x00808080;
+    Material mViewportMaterial;
     ULONG mGBufID = 0;
     MSTR mUserProps;
     BOOL mRenderable = TRUE;
@@ -273,6 +278,8 @@ public:
     const ObjectState& EvalWorldState(TimeValue t, BOOL evalHidden = TRUE) override;
     int Renderable() override { return node->Renderable(); }
     DWORD GetWireColor() override { return node->GetWireColor(); }
+    Material* Mtls() override { return node->Mtls(); }
+    int NumMtls() override { return node->NumMtls(); }
     ULONG GetGBufID() override { return node->GetGBufID(); }
     int IsNodeHidden(BOOL forRenderer = FALSE) override { return node->IsNodeHidden(forRenderer); }
 };

@@ -103,6 +103,9 @@ public:
     const Point3& normalFor(DWORD smGroup) const;
 };
 
+/// The components Mesh::render draws: all of them.
+inline constexpr int COMP_ALL = 0x00ff;
+
 /// A triangle mesh. Map channel 0 is vertex colour (vertCol/vcFace), channel 1 the default texture
 /// coordinates (tVerts/tvFace); further channels are reached through mapVerts/mapFaces.
 class Mesh {

@@ -10,6 +10,7 @@ class CreateMouseCallBack;
 class INode;
 class Mesh;
 class Object;
+struct SnapInfo;
 class View;
 class ViewExp;
 
@@ -51,6 +52,9 @@ private:
     Interval mTMValid = FOREVER;
 };
 
+/// A hit-test flag: stop at the first hit.
+inline constexpr int HIT_ABORTONHIT = 1 << 3;
+
 /// What objects and modifiers share: how the user creates one in a viewport.
 class BaseObject : public ReferenceTarget {
 public:
@@ -61,6 +65,8 @@ public:
     virtual int Display(TimeValue, INode*, ViewExp*, int) { return 0; }
     /// Whether the object lies in the hit region `p` of a legacy viewport; 0 for no hit.
     virtual int HitTest(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*) { return 0; }
+    /// Offers the object's snap points near the cursor to `snap` (nothing unless the object has some).
+    virtual void Snap(TimeValue, INode*, SnapInfo*, IPoint2*, ViewExp*) {}
     /// The name the command panel shows for the object.
     virtual const MCHAR* GetObjectName() { return L""; }
 };

@@ -175,9 +175,31 @@ private:
                     mBindings.push_back({def.ID, 0, TYPE_COLORSWATCH, GetDlgItem(mHwnd, def.ctrl_IDs[0]), nullptr});
                 } else if (def.ctrl_type == TYPE_EDITBOX && base == TYPE_STRING && tab == 0) {
                     mBindings.push_back({def.ID, 0, TYPE_EDITBOX, GetDlgItem(mHwnd, def.ctrl_IDs[0]), nullptr});
+                } else if (def.ctrl_type == TYPE_INT_COMBOBOX && base == TYPE_INT && tab == 0 &&
+                           !def.combo_items.empty()) {
+                    bindCombo(def);
                 }
             }
         }
+    }
+
+    /// Fills the combo box with the definition's items (their texts from the class's module), each
+    /// item keeping the value it stands for.
+    void bindCombo(const ParamDef& def) {
+        HWND combo = GetDlgItem(mHwnd, def.ctrl_IDs[0]);
+        if (!combo) {
+            return;
+        }
+        ClassDesc2* owner = mBlock->GetDesc()->cd;
+        HINSTANCE module = owner ? owner->HInstance() : nullptr;
+        SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+        for (const ComboItem& item : def.combo_items) {
+            wchar_t text[256] = {};
+            LoadStringW(module, UINT(item.text), text, 256);
+            const LRESULT index = SendMessageW(combo, CB_ADDSTRING, 0, LPARAM(text));
+            SendMessageW(combo, CB_SETITEMDATA, WPARAM(index), LPARAM(item.value));
+        }
+        mBindings.push_back({def.ID, 0, TYPE_INT_COMBOBOX, combo, nullptr});
     }
 
     void bindSpinner(ParamDef& def, const int tab) {
@@ -249,6 +271,20 @@ private:
             SetWindowTextW(b.control, value ? value : L"");
             break;
         }
+        case TYPE_INT_COMBOBOX: {
+            int value = 0;
+            mBlock->GetValue(b.id, t, value, valid, b.tab);
+            // A value no item stands for shows no selection.
+            int selection = -1;
+            const int count = int(SendMessageW(b.control, CB_GETCOUNT, 0, 0));
+            for (int i = 0; i < count && selection < 0; ++i) {
+                if (SendMessageW(b.control, CB_GETITEMDATA, WPARAM(i), 0) == LRESULT(value)) {
+                    selection = i;
+                }
+            }
+            SendMessageW(b.control, CB_SETCURSEL, WPARAM(selection), 0);
+            break;
+        }
         default:
             break;
         }
@@ -291,6 +327,13 @@ private:
             std::wstring text(size_t(GetWindowTextLengthW(b.control)) + 1, L'\0');
             text.resize(size_t(GetWindowTextW(b.control, text.data(), int(text.size()))));
             mBlock->SetValue(b.id, t, text.c_str(), b.tab);
+            break;
+        }
+        case TYPE_INT_COMBOBOX: {
+            const LRESULT selection = SendMessageW(b.control, CB_GETCURSEL, 0, 0);
+            if (selection >= 0) {
+                mBlock->SetValue(b.id, t, int(SendMessageW(b.control, CB_GETITEMDATA, WPARAM(selection), 0)), b.tab);
+            }
             break;
         }
         default:
@@ -337,7 +380,8 @@ private:
             }
             break;
         case WM_COMMAND:
-            if (b->controlType == TYPE_SINGLECHEKBOX && HIWORD(wParam) == BN_CLICKED) {
+            if ((b->controlType == TYPE_SINGLECHEKBOX && HIWORD(wParam) == BN_CLICKED) ||
+                (b->controlType == TYPE_INT_COMBOBOX && HIWORD(wParam) == CBN_SELCHANGE)) {
                 commit(*b);
             }
             break;

@@ -39,4 +39,9 @@ struct VolumeFractalObjectConfig : DataObjects::Group<VolumeFractalObjectConfig>
     Optional<Hit> intersect(f32 time, const ShadingRay& ray) const;
 };
 
+namespace StandIn {
+/// Test hook of the stand-in: how often VolumeFractalObjectConfig::intersect was called in this process.
+u64 fractalIntersectCalls();
+} // namespace StandIn
+
 } // namespace Tulmar::Vantor
