@@ -10,6 +10,7 @@
 
 #include "maxsdk/Bitmap.h"
 
+#include "tulmar/core/Optional.h"
 #include "tulmar/io/ImageIo.h"
 #include "tulmar/io/ImageIterator.h"
 #include "tulmar/thread/Scheduler.h"
@@ -18,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <unistd.h>
 #include <vector>
@@ -65,54 +67,115 @@ void countWorkers(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * PREVIEW_W * PREVIEW_H);
 }
 
-} // namespace
-
-static void bitmapPreviewParallel(benchmark::State& state) {
-    Tulmar::Vantor::BitmapTex& map = loadedMap();
-    for (auto _ : state) {
-        Interval valid = FOREVER;
-        Bitmap* bitmap = map.renderPreviewBitmap(0, valid, PREVIEW_W, false);
-        if (!bitmap) {
-            state.SkipWithError("the image did not load");
-            break;
-        }
-        bitmap->DeleteThis();
+/// The bitmap map's own preview once; its time in seconds, or nothing when the image did not load.
+Optional<f64> parallelPreview(Tulmar::Vantor::BitmapTex& map) {
+    const auto start = std::chrono::steady_clock::now();
+    Interval valid = FOREVER;
+    Bitmap* bitmap = map.renderPreviewBitmap(0, valid, PREVIEW_W, false);
+    if (!bitmap) {
+        return NONE;
     }
-    countWorkers(state);
+    bitmap->DeleteThis();
+    return std::chrono::duration<f64>(std::chrono::steady_clock::now() - start).count();
 }
-BENCHMARK(bitmapPreviewParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-static void bitmapPreviewSerialLoop(benchmark::State& state) {
-    Tulmar::Vantor::BitmapTex& map = loadedMap();
-    TexmapToIMapConverter converter(TexmapToIMapConverter::Options{});
-    ConversionContext context(&converter, nullptr, {}, false);
-    const SharedPtr<IMap> texture = static_cast<IMapHolder&>(map).getMap(0, context);
-    if (!texture) {
-        state.SkipWithError("the image did not load");
-        return;
+/// The floor: the same texture-map evaluations into a bitmap of the same size, on one thread.
+class SerialPreview {
+public:
+    explicit SerialPreview(Tulmar::Vantor::BitmapTex& map)
+        : mContext(&mConverter, nullptr, {}, false)
+        , mTexture(static_cast<IMapHolder&>(map).getMap(0, mContext)) {
+        if (mTexture) {
+            mTexture->ensurePrepared();
+        }
+        mInfo.SetWidth(PREVIEW_W);
+        mInfo.SetHeight(PREVIEW_H);
+        mInfo.SetType(BMM_TRUE_32);
     }
-    texture->ensurePrepared();
-    BitmapInfo info(L"VantorBitmapTemp");
-    info.SetWidth(PREVIEW_W);
-    info.SetHeight(PREVIEW_H);
-    info.SetType(BMM_TRUE_32);
-    std::vector<BMM_Color_64> row(PREVIEW_W);
-    const auto toWord = [](const f32 c) { return WORD(std::clamp(c, 0.f, 1.f) * 65535.f); };
-    for (auto _ : state) {
-        Bitmap* bitmap = TheManager->Create(&info);
+
+    bool loaded() const { return bool(mTexture); }
+
+    /// One preview; its time in seconds.
+    f64 run() {
+        const auto start = std::chrono::steady_clock::now();
+        const auto toWord = [](const f32 c) { return WORD(std::clamp(c, 0.f, 1.f) * 65535.f); };
+        Bitmap* bitmap = TheManager->Create(&mInfo);
         UvwContext uvw(0);
         MapCache cache;
         for (i32 y = 0; y < PREVIEW_H; ++y) {
             for (i32 x = 0; x < PREVIEW_W; ++x) {
                 uvw.setUvw(Point3((f32(x) + 0.5f) / PREVIEW_W, (f32(y) + 0.5f) / PREVIEW_H, 0.f));
                 const MaxToVantorShadeContext point(uvw);
-                const RgbAlpha c = texture->evalColorImpl(point, &cache);
-                row[size_t(x)] = BMM_Color_64{toWord(c.color.r), toWord(c.color.g), toWord(c.color.b), toWord(c.alpha)};
+                const RgbAlpha c = mTexture->evalColorImpl(point, &cache);
+                mRow[size_t(x)] =
+                    BMM_Color_64{toWord(c.color.r), toWord(c.color.g), toWord(c.color.b), toWord(c.alpha)};
             }
-            bitmap->PutPixels(0, PREVIEW_H - 1 - y, PREVIEW_W, row.data());
+            bitmap->PutPixels(0, PREVIEW_H - 1 - y, PREVIEW_W, mRow.data());
         }
         bitmap->DeleteThis();
+        return std::chrono::duration<f64>(std::chrono::steady_clock::now() - start).count();
+    }
+
+private:
+    TexmapToIMapConverter mConverter{TexmapToIMapConverter::Options{}};
+    ConversionContext mContext;
+    SharedPtr<IMap> mTexture;
+    BitmapInfo mInfo{L"VantorBitmapTemp"};
+    std::vector<BMM_Color_64> mRow = std::vector<BMM_Color_64>(PREVIEW_W);
+};
+
+} // namespace
+
+static void bitmapPreviewParallel(benchmark::State& state) {
+    Tulmar::Vantor::BitmapTex& map = loadedMap();
+    for (auto _ : state) {
+        const Optional<f64> seconds = parallelPreview(map);
+        if (!seconds) {
+            state.SkipWithError("the image did not load");
+            break;
+        }
+        state.SetIterationTime(*seconds);
     }
     countWorkers(state);
 }
-BENCHMARK(bitmapPreviewSerialLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bitmapPreviewParallel)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+static void bitmapPreviewSerialLoop(benchmark::State& state) {
+    SerialPreview serial(loadedMap());
+    if (!serial.loaded()) {
+        state.SkipWithError("the image did not load");
+        return;
+    }
+    for (auto _ : state) {
+        state.SetIterationTime(serial.run());
+    }
+    countWorkers(state);
+}
+BENCHMARK(bitmapPreviewSerialLoop)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+/// Both in every iteration: counter "speedup" (the plain loop's time over the preview's) against counter "goal",
+/// half the high-priority scheduler's workers.
+static void bitmapPreviewTargets(benchmark::State& state) {
+    Tulmar::Vantor::BitmapTex& map = loadedMap();
+    SerialPreview serial(map);
+    if (!serial.loaded()) {
+        state.SkipWithError("the image did not load");
+        return;
+    }
+    f64 parallelSeconds = 0.;
+    f64 serialSeconds = 0.;
+    for (auto _ : state) {
+        const Optional<f64> seconds = parallelPreview(map);
+        if (!seconds) {
+            state.SkipWithError("the image did not load");
+            return;
+        }
+        parallelSeconds += *seconds;
+        serialSeconds += serial.run();
+        state.SetIterationTime(*seconds);
+    }
+    countWorkers(state);
+    state.counters["speedup"] = serialSeconds / parallelSeconds;
+    state.counters["goal"] = state.counters["workers"] / 2.;
+}
+BENCHMARK(bitmapPreviewTargets)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();

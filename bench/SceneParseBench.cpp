@@ -8,8 +8,8 @@
 #include "VantorMax/maxApi/ReferenceManager.h"
 #include "VantorMax/maxApi/VantorMax.h"
 #include "VantorMax/parsers/MeshNormalsCalculator.h"
-#include "VantorMax/parsers/NodeConversionHelpers.h"
 #include "VantorMax/parsers/NodeAttributes.h"
+#include "VantorMax/parsers/NodeConversionHelpers.h"
 #include "VantorMax/parsers/SceneParser.h"
 #include "VantorMax/tests/support/TestApplicationContext.h"
 
@@ -194,42 +194,63 @@ void recordInstances(SceneParser& parser) {
     };
 }
 
-/// Target: the parse's own time per node within 2× of BM_PlainInstanceLoop's per node, in the same run.
-void BM_FullParse100kNodes(benchmark::State& state) {
-    ParseEnvironment& env = manyNodes();
-    for (auto _ : state) {
-        state.SetIterationTime(env.parse(state.range(0) != 0, 8, recordInstances));
-    }
-    state.SetItemsProcessed(state.iterations() * NODE_COUNT);
-}
-BENCHMARK(BM_FullParse100kNodes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-
-/// The floor: the same groups, instances and attribute writes in a plain loop over the nodes.
-void BM_PlainInstanceLoop(benchmark::State& state) {
-    ParseEnvironment& env = manyNodes();
+/// The nodes of the scene's root, in child order.
+Stack<INode*> rootChildren(ParseEnvironment& env) {
     Stack<INode*> nodes;
     for (i32 i = 0; i < env.params.sceneRoot->NumberOfChildren(); ++i) {
         nodes.push(env.params.sceneRoot->GetChildNode(i));
     }
-    for (auto _ : state) {
-        IScene scene;
-        const auto start = std::chrono::steady_clock::now();
-        SharedPtr<IGeometryGroup> group;
-        ::Object* groupObject = nullptr;
-        for (i32 i = 0; i < nodes.size(); ++i) {
-            INode* const node = nodes[i];
-            ::Object* const object = node->EvalWorldState(0).obj;
-            if (object != groupObject) {
-                group = scene.createGeometryGroup(i, false);
-                groupObject = object;
-            }
-            ParsedNode entry(node, i);
-            entry.transformOverride = AnimatedType<AffineTm>(toAffineTm(node->GetObjectTM(0)));
-            const SharedPtr<IInstance> instance = group->addInstance(*entry.transformOverride, OpaqueHandle::of(node));
-            writeNodeAttributes(entry, *instance);
-            instance->setAttribute(hashAttributeKey(AttributeKeys::MATERIAL_STATE), encodeMtlStates({MtlState()}));
+    return nodes;
+}
+
+/// The floor: the same groups, instances and attribute writes in a plain loop over the nodes; its time in seconds.
+f64 plainInstanceLoop(const Stack<INode*>& nodes) {
+    IScene scene;
+    const auto start = std::chrono::steady_clock::now();
+    SharedPtr<IGeometryGroup> group;
+    ::Object* groupObject = nullptr;
+    for (i32 i = 0; i < nodes.size(); ++i) {
+        INode* const node = nodes[i];
+        ::Object* const object = node->EvalWorldState(0).obj;
+        if (object != groupObject) {
+            group = scene.createGeometryGroup(i, false);
+            groupObject = object;
         }
-        state.SetIterationTime(seconds(start));
+        ParsedNode entry(node, i);
+        entry.transformOverride = AnimatedType<AffineTm>(toAffineTm(node->GetObjectTM(0)));
+        const SharedPtr<IInstance> instance = group->addInstance(*entry.transformOverride, OpaqueHandle::of(node));
+        writeNodeAttributes(entry, *instance);
+        instance->setAttribute(hashAttributeKey(AttributeKeys::MATERIAL_STATE), encodeMtlStates({MtlState()}));
+    }
+    return seconds(start);
+}
+
+/// Target: counter "ratio", the parse's own time per node over the plain loop's (both run in every iteration,
+/// counters "parseNsPerNode" and "plainNsPerNode"), at most 2. Argument 1: multithreaded parsing on, 8 workers.
+void BM_FullParse100kNodes(benchmark::State& state) {
+    ParseEnvironment& env = manyNodes();
+    const Stack<INode*> nodes = rootChildren(env);
+    f64 parse = 0.;
+    f64 plain = 0.;
+    for (auto _ : state) {
+        const f64 seconds = env.parse(state.range(0) != 0, 8, recordInstances);
+        parse += seconds;
+        plain += plainInstanceLoop(nodes);
+        state.SetIterationTime(seconds);
+    }
+    const f64 perNode = 1e9 / f64(state.iterations() * NODE_COUNT);
+    state.counters["parseNsPerNode"] = parse * perNode;
+    state.counters["plainNsPerNode"] = plain * perNode;
+    state.counters["ratio"] = parse / plain;
+    state.SetItemsProcessed(state.iterations() * NODE_COUNT);
+}
+BENCHMARK(BM_FullParse100kNodes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+/// The floor alone.
+void BM_PlainInstanceLoop(benchmark::State& state) {
+    const Stack<INode*> nodes = rootChildren(manyNodes());
+    for (auto _ : state) {
+        state.SetIterationTime(plainInstanceLoop(nodes));
     }
     state.SetItemsProcessed(state.iterations() * nodes.size());
 }
@@ -311,37 +332,80 @@ BENCHMARK(BM_DemoExportByWorkers)->Unit(benchmark::kMillisecond)->Iterations(2)-
     return mesh;
 }
 
-/// Target: within 3× of BM_FlatFaceNormals at 1 M faces; its time per face at 1 M within 1.3× of that at 10 k.
+/// The smoothing-group normals of `mesh` once; the time in seconds.
+f64 smoothingGroupNormals(::Mesh& mesh, Stack<Dir>& normals) {
+    const auto start = std::chrono::steady_clock::now();
+    MeshNormalsCalculator calculator(mesh);
+    calculator.calculateNormals(normals);
+    benchmark::DoNotOptimize(normals.data());
+    return seconds(start);
+}
+
+/// The floor: one normalised cross product per face; the time in seconds.
+f64 flatFaceNormals(::Mesh& mesh, Stack<Dir>& normals) {
+    const auto start = std::chrono::steady_clock::now();
+    normals.resize(mesh.getNumFaces(), Dir(0.f, 0.f, 0.f));
+    for (i32 f = 0; f < mesh.getNumFaces(); ++f) {
+        const ::Face& face = mesh.faces[f];
+        const Point3 n = (mesh.getVert(i32(face.v[1])) - mesh.getVert(i32(face.v[0]))) ^
+                         (mesh.getVert(i32(face.v[2])) - mesh.getVert(i32(face.v[0])));
+        const f32 length = n.Length();
+        normals[f] = length > 0.f ? Dir(n.x / length, n.y / length, n.z / length) : Dir(0.f, 0.f, 0.f);
+    }
+    benchmark::DoNotOptimize(normals.data());
+    return seconds(start);
+}
+
 void BM_SmoothingGroupNormals(benchmark::State& state) {
     ::Mesh& mesh = normalsMesh(i32(state.range(0)));
     Stack<Dir> normals;
     for (auto _ : state) {
-        MeshNormalsCalculator calculator(mesh);
-        calculator.calculateNormals(normals);
-        benchmark::DoNotOptimize(normals.data());
+        state.SetIterationTime(smoothingGroupNormals(mesh, normals));
     }
     state.SetItemsProcessed(state.iterations() * mesh.getNumFaces());
 }
-BENCHMARK(BM_SmoothingGroupNormals)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmoothingGroupNormals)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-/// The floor: one normalised cross product per face.
 void BM_FlatFaceNormals(benchmark::State& state) {
     ::Mesh& mesh = normalsMesh(i32(state.range(0)));
     Stack<Dir> normals;
     for (auto _ : state) {
-        normals.resize(mesh.getNumFaces(), Dir(0.f, 0.f, 0.f));
-        for (i32 f = 0; f < mesh.getNumFaces(); ++f) {
-            const ::Face& face = mesh.faces[f];
-            const Point3 n = (mesh.getVert(i32(face.v[1])) - mesh.getVert(i32(face.v[0]))) ^
-                             (mesh.getVert(i32(face.v[2])) - mesh.getVert(i32(face.v[0])));
-            const f32 length = n.Length();
-            normals[f] = length > 0.f ? Dir(n.x / length, n.y / length, n.z / length) : Dir(0.f, 0.f, 0.f);
-        }
-        benchmark::DoNotOptimize(normals.data());
+        state.SetIterationTime(flatFaceNormals(mesh, normals));
     }
     state.SetItemsProcessed(state.iterations() * mesh.getNumFaces());
 }
-BENCHMARK(BM_FlatFaceNormals)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlatFaceNormals)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+/// The two normals targets, all three loops in every iteration: counter "ratioToFlat" (smoothing groups over flat
+/// normals at 1 M faces) at most 3, counter "perFaceGrowth" (time per face at 1 M over that at 10 k) at most 1.3.
+void BM_NormalsTargets(benchmark::State& state) {
+    constexpr i32 SMALL = 10000;
+    constexpr i32 LARGE = 1000000;
+    // The small mesh is timed over as many faces as the large one, so both figures rest on similar times.
+    constexpr i32 SMALL_RUNS = 100;
+    ::Mesh& small = normalsMesh(SMALL);
+    ::Mesh& large = normalsMesh(LARGE);
+    Stack<Dir> normals;
+    f64 smallSeconds = 0.;
+    f64 largeSeconds = 0.;
+    f64 flatSeconds = 0.;
+    for (auto _ : state) {
+        for (i32 r = 0; r < SMALL_RUNS; ++r) {
+            smallSeconds += smoothingGroupNormals(small, normals);
+        }
+        const f64 seconds = smoothingGroupNormals(large, normals);
+        largeSeconds += seconds;
+        flatSeconds += flatFaceNormals(large, normals);
+        state.SetIterationTime(seconds);
+    }
+    const f64 smallPerFace = smallSeconds / f64(SMALL_RUNS * small.getNumFaces());
+    const f64 largePerFace = largeSeconds / f64(large.getNumFaces());
+    state.counters["ratioToFlat"] = largeSeconds / flatSeconds;
+    state.counters["perFaceGrowth"] = largePerFace / smallPerFace;
+    state.counters["nsPerFace1M"] = 1e9 * largePerFace / f64(state.iterations());
+    state.counters["nsPerFace10k"] = 1e9 * smallPerFace / f64(state.iterations());
+}
+BENCHMARK(BM_NormalsTargets)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 } // namespace
 
@@ -433,8 +497,8 @@ BENCHMARK(BM_ForestPackBridge)->Unit(benchmark::kMillisecond);
 void BM_ForestPlainLoop(benchmark::State& state) {
     ForestScene& forest = forestScene();
     const AnimatedType<AffineTm> samples(Stack<AffineTm>{AffineTm::translation(Dir(0.f, 0.f, 0.f)),
-                                                          AffineTm::translation(Dir(8.f, 0.f, 0.f)),
-                                                          AffineTm::translation(Dir(16.f, 0.f, 0.f))});
+                                                         AffineTm::translation(Dir(8.f, 0.f, 0.f)),
+                                                         AffineTm::translation(Dir(16.f, 0.f, 0.f))});
     for (auto _ : state) {
         Stack<ParsedNode> entries;
         entries.reserve(FOREST_ITEMS);

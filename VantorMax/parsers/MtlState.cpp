@@ -58,11 +58,16 @@ bool sameDisplacements(const Stack<MtlState>& a, const Stack<MtlState>& b) {
 }
 
 bool exactStateLess(const MtlState& a, const MtlState& b) {
+    // The source tells most states apart (a node without material is its own source): the other fields are
+    // gathered only for two states of one source.
+    const auto source = [](const MtlState& s) { return std::pair(uintptr_t(s.source.pointer()), s.source.typeHash()); };
+    if (source(a) != source(b)) {
+        return source(a) < source(b);
+    }
     const auto exact = [](const MtlState& s) {
         const RayVisibility& v = s.visibility;
-        return std::tuple(uintptr_t(s.source.pointer()), s.source.typeHash(), ordered(s.colour.r), ordered(s.colour.g),
-                          ordered(s.colour.b), v.direct, v.reflect, v.refract, v.gi, ordered(v.nodeVisibility),
-                          exactFields(s.displacement));
+        return std::tuple(ordered(s.colour.r), ordered(s.colour.g), ordered(s.colour.b), v.direct, v.reflect, v.refract,
+                          v.gi, ordered(v.nodeVisibility), exactFields(s.displacement));
     };
     return exact(a) < exact(b);
 }

@@ -5,8 +5,6 @@
 
 #include "tulmar/core/String.h"
 
-#include <string>
-
 namespace Tulmar::Vantor {
 
 namespace {
@@ -14,15 +12,15 @@ namespace {
 /// The hash over the eight bytes of the 64-bit value -1, which stands for "no instance".
 constexpr u64 NO_INSTANCE_HASH = 0xe008b097f7a7f16aull;
 
+/// The hash over a name's UTF-16 units, low byte first.
 u64 hashName(INode* node) {
     const String name(node->GetName());
-    std::string bytes;
-    bytes.reserve(size_t(name.size()) * 2);
+    u64 h = hashAttributeKey(std::string_view());
     for (const char16_t unit : name.units()) {
-        bytes.push_back(char(unit & 0xff));
-        bytes.push_back(char(unit >> 8));
+        const char bytes[2] = {char(unit & 0xff), char(unit >> 8)};
+        h = continueAttributeKeyHash(h, std::string_view(bytes, 2));
     }
-    return hashAttributeKey(std::string_view(bytes));
+    return h;
 }
 
 u64 hashValue(const i64 value) {
@@ -74,23 +72,36 @@ u64 persistentId(const ParsedNode& entry) {
 }
 
 void writeNodeAttributes(const ParsedNode& entry, IInstance& instance) {
+    // Every node writes these keys: hashed once, at compile time.
+    static constexpr u64 WIRE_COLOR = hashAttributeKey(AttributeKeys::WIRE_COLOR);
+    static constexpr u64 SOURCE_NODE = hashAttributeKey(AttributeKeys::SOURCE_NODE);
+    static constexpr u64 GBUFFER_ID = hashAttributeKey(AttributeKeys::GBUFFER_ID);
+    static constexpr u64 SCATTER_ID = hashAttributeKey(AttributeKeys::SCATTER_ID);
+    static constexpr u64 SCATTER_DATA = hashAttributeKey(AttributeKeys::SCATTER_DATA);
+    static constexpr u64 PERSISTENT_ID = hashAttributeKey(AttributeKeys::PERSISTENT_ID);
+    constexpr i32 MOST_KEYS = 6;
     INode* const node = entry.node;
-    Stack<AttributeItem> items;
+    Stack<u64> hashes;
+    Stack<AttributeValue> values;
+    hashes.reserve(MOST_KEYS);
+    values.reserve(MOST_KEYS);
+    const auto add = [&](const u64 hash, AttributeValue value) {
+        hashes.push(hash);
+        values.push(std::move(value));
+    };
     const Rgb wire = entry.instance ? entry.instance->wireColor : wireColorToRgb(node->GetWireColor());
-    items.push({AttributeKeys::WIRE_COLOR, AttributeValue::of(AttributeType::COLOR, wire)});
+    add(WIRE_COLOR, AttributeValue::of(AttributeType::COLOR, wire));
     INode* const source = entry.instance ? entry.instance->sourceNode : node;
-    items.push({AttributeKeys::SOURCE_NODE, AttributeValue::of(AttributeType::UINT64, source)});
-    items.push({AttributeKeys::GBUFFER_ID, AttributeValue::of(AttributeType::UINT32, u32(node->GetGBufID()))});
+    add(SOURCE_NODE, AttributeValue::of(AttributeType::UINT64, source));
+    add(GBUFFER_ID, AttributeValue::of(AttributeType::UINT32, u32(node->GetGBufID())));
     if (entry.instance) {
-        items.push(
-            {AttributeKeys::SCATTER_ID, AttributeValue::of(AttributeType::INT32, entry.instance->instanceIndex)});
+        add(SCATTER_ID, AttributeValue::of(AttributeType::INT32, entry.instance->instanceIndex));
         if (entry.instance->instanceData) {
-            items.push({AttributeKeys::SCATTER_DATA,
-                        AttributeValue::of(AttributeType::HANDLE, *entry.instance->instanceData)});
+            add(SCATTER_DATA, AttributeValue::of(AttributeType::HANDLE, *entry.instance->instanceData));
         }
     }
-    items.push({AttributeKeys::PERSISTENT_ID, AttributeValue::of(AttributeType::UINT64, persistentId(entry))});
-    writeInstanceAttributes(instance, items);
+    add(PERSISTENT_ID, AttributeValue::of(AttributeType::UINT64, persistentId(entry)));
+    instance.setAttributes(hashes, std::move(values));
     writeUserProperties(node, instance);
 }
 

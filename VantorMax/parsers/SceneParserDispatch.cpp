@@ -236,6 +236,7 @@ void SceneParser::collectGeometryEntry(BatchMap& batches, const bool isGeometry,
 }
 
 void SceneParser::convertBatches(BatchMap& batches) {
+    static constexpr u64 MATERIAL_STATE_KEY = hashAttributeKey(AttributeKeys::MATERIAL_STATE);
     for (auto& [handle, ofObject] : batches) {
         for (Batch& batch : ofObject) {
             NodeConversions::GeometryConversion& conversion = mConversions[batch.kind];
@@ -257,7 +258,7 @@ void SceneParser::convertBatches(BatchMap& batches) {
                 const ParsedNode& entry = mEntries[batch.entries[i]];
                 IInstance& instance = *instances[i];
                 writeNodeAttributes(entry, instance);
-                instance.setAttribute(hashAttributeKey(AttributeKeys::MATERIAL_STATE), encodeMtlStates(batch.states));
+                instance.setAttribute(MATERIAL_STATE_KEY, encodeMtlStates(batch.states));
                 instance.clearMaterials();
                 for (const SharedPtr<IMaterialHandle>& material : batch.materials[i]) {
                     instance.addMaterial(material);

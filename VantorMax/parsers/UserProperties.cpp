@@ -1,5 +1,6 @@
 #include "VantorMax/parsers/UserProperties.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -7,14 +8,17 @@ namespace Tulmar::Vantor {
 
 Stack<UserProperty> parseUserProperties(const std::wstring_view text) {
     Stack<UserProperty> properties;
-    std::wistringstream lines{std::wstring(text)};
-    std::wstring line;
-    while (std::getline(lines, line, L'\n')) {
+    // Lines are cut without a stream: most nodes have no user properties, and a stream's set-up costs more than
+    // the rest of a node's attributes.
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find(L'\n', start), text.size());
+        const std::wstring_view line = text.substr(start, end - start);
+        start = end + 1;
         const size_t equals = line.find(L'=');
-        if (equals == std::wstring::npos) {
+        if (equals == std::wstring_view::npos) {
             continue;
         }
-        std::wstring valueText = line.substr(equals + 1);
+        std::wstring valueText(line.substr(equals + 1));
         for (wchar_t& c : valueText) {
             c = c == L',' ? L' ' : c;
         }
@@ -29,7 +33,7 @@ Stack<UserProperty> parseUserProperties(const std::wstring_view text) {
         if (numbers >> y >> z) {
             value = Rgb(x, y, z, x);
         }
-        properties.push({String(line.substr(0, equals).c_str()).trim().toLower(), value});
+        properties.push({String(std::wstring(line.substr(0, equals)).c_str()).trim().toLower(), value});
     }
     return properties;
 }

@@ -2,10 +2,6 @@
 
 namespace Tulmar::Vantor {
 
-u64 hashAttributeKey(const std::string_view bytes) {
-    return continueAttributeKeyHash(0xcbf29ce484222325ull, bytes);
-}
-
 u64 hashAttributeKey(const String& key) {
     return hashAttributeKey(key.toAscii());
 }

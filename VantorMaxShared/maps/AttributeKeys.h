@@ -7,13 +7,10 @@
 
 namespace Tulmar::Vantor {
 
-/// The 64-bit key under which the render core stores and finds a shading-point attribute: an FNV-1a variant that
-/// mixes each byte into both halves of the state and runs three xor-shifts after every byte (not once at the end).
-/// The writers of the scene export and the readers in the maps only agree on the key texts and this hash.
-u64 hashAttributeKey(std::string_view bytes);
-/// The same hash continued over `bytes` from the state `state` that hashing a key's first part left: the hash of a
-/// key whose constant start was hashed once beforehand. Inline, since maps hash a key at every shading point.
-inline u64 continueAttributeKeyHash(const u64 state, const std::string_view bytes) {
+/// The hash continued over `bytes` from the state `state` that hashing a key's first part left (see
+/// `hashAttributeKey`): the hash of a key whose constant start was hashed once beforehand. Inline, since maps hash a
+/// key at every shading point.
+constexpr u64 continueAttributeKeyHash(const u64 state, const std::string_view bytes) {
     u64 h = state;
     for (const char byte : bytes) {
         const u64 c = u64(static_cast<unsigned char>(byte));
@@ -24,6 +21,14 @@ inline u64 continueAttributeKeyHash(const u64 state, const std::string_view byte
         h ^= h >> 27;
     }
     return h;
+}
+
+/// The 64-bit key under which the render core stores and finds a shading-point attribute: an FNV-1a variant that
+/// mixes each byte into both halves of the state and runs three xor-shifts after every byte (not once at the end).
+/// The writers of the scene export and the readers in the maps only agree on the key texts and this hash. Constant
+/// keys are hashed at compile time where the result is a constant.
+constexpr u64 hashAttributeKey(const std::string_view bytes) {
+    return continueAttributeKeyHash(0xcbf29ce484222325ull, bytes);
 }
 
 /// A key text as writers and readers build it: its ASCII form, with "_" in place of every character outside ASCII,

@@ -183,8 +183,12 @@ String::String(std::u16string units)
 String::String(const std::u16string_view units)
     : mUnits(units) {}
 
-String::String(const wchar_t* wide)
-    : String(std::wstring(wide ? wide : L"")) {}
+String::String(const wchar_t* wide) {
+    // Converted in place, without a wide copy first: node and file names come this way by the thousand.
+    for (const wchar_t* w = wide; w != nullptr && *w != L'\0'; ++w) {
+        appendCodePoint(mUnits, char32_t(*w));
+    }
+}
 
 String::String(const std::wstring& wide) {
     mUnits.reserve(wide.size());

@@ -1,13 +1,37 @@
 #include "tulmar/data/GroupObject.h"
 
+#include <unordered_map>
+
 namespace Tulmar::DataObjects {
+
+namespace {
+
+/// The registered definition of a group struct. Registered types live for the whole process, so each thread
+/// keeps those it found: making a group then takes no lock of the database.
+const GroupTypeDefinition& nativeDefinition(const std::type_index type) {
+    thread_local std::unordered_map<std::type_index, const GroupTypeDefinition*> known;
+    if (const auto found = known.find(type); found != known.end()) {
+        return *found->second;
+    }
+    const GroupTypeDefinition& definition =
+        TypeDatabase::checkGroupDefinition(TypeDatabase::instance().lookupNativeGroupDefinition(type));
+    known.emplace(type, &definition);
+    return definition;
+}
+
+/// Where the locators of the group being constructed on this thread have got to: they bind in declaration order,
+/// which is the layout's order, so the next one is looked for first after the last one bound.
+struct LocatorCursor {
+    const GroupObject* owner = nullptr;
+    i32 next = 0;
+};
+thread_local LocatorCursor tCursor;
+
+} // namespace
 
 GroupObject::GroupObject(const GroupTypeDefinition& definition)
     : mDefinition(&definition) {
-    mValues.reserve(definition.layout().size());
-    for (const PropertyDefinition& property : definition.layout()) {
-        mValues.push(property.defaultValue());
-    }
+    makeSlots();
 }
 
 GroupObject::GroupObject(const std::type_index nativeType) {
@@ -15,8 +39,12 @@ GroupObject::GroupObject(const std::type_index nativeType) {
         registrar && registrar->claimScratch(nativeType)) {
         return;
     }
-    *this = GroupObject(
-        TypeDatabase::checkGroupDefinition(TypeDatabase::instance().lookupNativeGroupDefinition(nativeType)));
+    mDefinition = &nativeDefinition(nativeType);
+    makeSlots();
+}
+
+void GroupObject::makeSlots() {
+    mValues.resize(mDefinition->layout().size());
 }
 
 Expected<GroupObject> GroupObject::construct(const String& name, const i32 version) {
@@ -41,7 +69,7 @@ void GroupObject::checkType(const PropertyDefinition& property, const std::type_
 
 const std::any& GroupObject::storedValue(const PropertyDefinition& property) const {
     checkType(property, property.storedType().type);
-    return mValues[property.index()];
+    return currentValue(property);
 }
 
 bool GroupObject::setStoredValue(const PropertyDefinition& property, std::any value) {
@@ -55,11 +83,10 @@ bool GroupObject::setStoredValue(const PropertyDefinition& property, std::any va
     if (!property.validate(value)) {
         return false;
     }
-    std::any& stored = mValues[property.index()];
-    if (property.storedType().equals(stored, value)) {
+    if (property.storedType().equals(currentValue(property), value)) {
         return false;
     }
-    stored = std::move(value);
+    mValues[property.index()] = std::move(value);
     notifyChanged({&property});
     return true;
 }
@@ -69,10 +96,9 @@ bool GroupObject::assign(const GroupObject& other) {
     TULMAR_ASSERT(mDefinition != nullptr && mDefinition == other.mDefinition);
     Stack<const PropertyDefinition*> changed;
     for (const PropertyDefinition& property : mDefinition->layout()) {
-        std::any& stored = mValues[property.index()];
-        const std::any& incoming = other.mValues[property.index()];
-        if (!property.storedType().equals(stored, incoming)) {
-            stored = incoming;
+        if (!property.storedType().equals(currentValue(property), other.currentValue(property))) {
+            // An empty slot of `other` stands for the default there too.
+            mValues[property.index()] = other.mValues[property.index()];
             changed.push(&property);
         }
     }
@@ -88,7 +114,7 @@ bool operator==(const GroupObject& a, const GroupObject& b) {
         return true;
     }
     for (const PropertyDefinition& property : a.mDefinition->layout()) {
-        if (!property.storedType().equals(a.mValues[property.index()], b.mValues[property.index()])) {
+        if (!property.storedType().equals(a.currentValue(property), b.currentValue(property))) {
             return false;
         }
     }
@@ -103,10 +129,22 @@ GroupLayoutRegistrar& scratchRegistrar() {
     return *registrar;
 }
 
-const PropertyDefinition* locateProperty(const GroupObject& owner, const String& name, const ValueTypeInfo& element,
-                                         const PropertyKind kind) {
-    return &TypeDatabase::checkGroupProperty(TypeDatabase::checkGroupDefinition(owner.definition()), name, element,
-                                             kind);
+const PropertyDefinition* locateProperty(const GroupObject& owner, const std::u16string_view name,
+                                         const ValueTypeInfo& element, const PropertyKind kind) {
+    const GroupTypeDefinition& definition = TypeDatabase::checkGroupDefinition(owner.definition());
+    if (tCursor.owner != &owner) {
+        tCursor = LocatorCursor{&owner, 0};
+    }
+    const GroupLayout& layout = definition.layout();
+    const PropertyDefinition* property = nullptr;
+    if (tCursor.next < layout.size() && layout.property(tCursor.next).name().units() == name) {
+        property = &layout.property(tCursor.next);
+        TULMAR_ASSERT(property->elementType() == element && property->kind() == kind);
+    } else {
+        property = &TypeDatabase::checkGroupProperty(definition, String(name), element, kind);
+    }
+    tCursor.next = property->index() + 1;
+    return property;
 }
 
 } // namespace Detail

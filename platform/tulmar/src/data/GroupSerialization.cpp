@@ -27,6 +27,9 @@ void loadGroupValues(IDeserializer& deserializer, GroupObject& group, const Stri
                             property.storedType().name() + u" cannot be loaded.");
         }
         std::any& value = group.mValues[property.index()];
+        if (!value.has_value()) {
+            value = property.defaultValue();
+        }
         property.storedType().load(deserializer, prefix + property.name(), value);
         if (!property.validate(value)) {
             throw Exception(String(u"The saved value of ") + (prefix + property.name()).quoted() +

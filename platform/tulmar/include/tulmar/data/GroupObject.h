@@ -8,6 +8,7 @@
 #include "tulmar/data/TypeDatabase.h"
 
 #include <any>
+#include <string_view>
 #include <typeindex>
 
 namespace Tulmar::DataObjects {
@@ -43,7 +44,7 @@ public:
             checkType(property, result.type());
             return std::any_cast<T>(std::move(result));
         }
-        return *std::any_cast<T>(&mValues[property.index()]);
+        return *std::any_cast<T>(&currentValue(property));
     }
     template <typename T> bool setValue(const PropertyDefinition& property, T value) {
         checkType(property, typeid(T));
@@ -91,8 +92,17 @@ private:
     friend void Detail::loadGroupValues(IDeserializer& deserializer, GroupObject& group, const String& prefix);
 
     void checkType(const PropertyDefinition& property, std::type_index type) const;
+    /// One empty slot per property of the definition: the property's default stands for it until it is written.
+    void makeSlots();
+    /// The slot's value, or the property's default for a slot never written.
+    const std::any& currentValue(const PropertyDefinition& property) const {
+        const std::any& stored = mValues[property.index()];
+        return stored.has_value() ? stored : property.defaultValue();
+    }
 
     const GroupTypeDefinition* mDefinition = nullptr;
+    /// Per property of the layout; empty while the property holds its default, so that making a group copies no
+    /// values (a group type may have dozens of properties, most left at their defaults).
     Stack<std::any> mValues;
 };
 
@@ -106,17 +116,18 @@ protected:
 namespace Detail {
 /// The registrar whose scratch group is being constructed (a group without a definition is always one).
 GroupLayoutRegistrar& scratchRegistrar();
-const PropertyDefinition* locateProperty(const GroupObject& owner, const String& name, const ValueTypeInfo& element,
-                                         PropertyKind kind);
+const PropertyDefinition* locateProperty(const GroupObject& owner, std::u16string_view name,
+                                         const ValueTypeInfo& element, PropertyKind kind);
 } // namespace Detail
 
 /// A member of a group struct naming one property. Declared during registration, bound to the registered
 /// property afterwards (stopping when the registered type lacks it or has it with another type).
 template <typename T> class PropertyLocator {
 public:
-    template <typename... Options> PropertyLocator(GroupObject& owner, const String& name, const Options&... options) {
+    template <typename... Options>
+    PropertyLocator(GroupObject& owner, const std::u16string_view name, const Options&... options) {
         if (!owner.definition()) {
-            Detail::scratchRegistrar().registerProperty<T>(name, options...);
+            Detail::scratchRegistrar().registerProperty<T>(String(name), options...);
         } else {
             mProperty = Detail::locateProperty(owner, name, Detail::valueTypeInfo<T>(), PropertyKind::SINGLE);
         }
@@ -134,9 +145,9 @@ private:
 template <typename T> class ListPropertyLocator {
 public:
     template <typename... Options>
-    ListPropertyLocator(GroupObject& owner, const String& name, const Options&... options) {
+    ListPropertyLocator(GroupObject& owner, const std::u16string_view name, const Options&... options) {
         if (!owner.definition()) {
-            Detail::scratchRegistrar().registerListProperty<T>(name, options...);
+            Detail::scratchRegistrar().registerListProperty<T>(String(name), options...);
         } else {
             mProperty = Detail::locateProperty(owner, name, Detail::valueTypeInfo<T>(), PropertyKind::LIST);
         }
