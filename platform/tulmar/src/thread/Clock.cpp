@@ -64,6 +64,15 @@ ClockDeadline::ClockDeadline(const i64 timeoutMs)
     mDeadline = currentClock().now() + mLeft;
 }
 
+ClockDeadline ClockDeadline::at(const Clock::Duration when) {
+    const std::shared_lock reading(gClockChange);
+    ClockDeadline deadline;
+    deadline.mGeneration = gClockGeneration;
+    deadline.mDeadline = when;
+    deadline.mLeft = std::max(when - currentClock().now(), Clock::Duration::zero());
+    return deadline;
+}
+
 Clock::Duration ClockDeadline::nextWaitSlice() {
     const std::shared_lock reading(gClockChange);
     const Clock& clock = currentClock();

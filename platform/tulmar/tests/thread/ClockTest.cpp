@@ -101,6 +101,22 @@ TEST(ClockWait, EndsWhenTheConditionHoldsBeforeTheDeadline) {
     setter.join();
 }
 
+// A deadline at a point in time stays there however far the clock moved before the wait began: a pass due at 100 ms
+// is due once the clock reads 100, not 100 ms after the waiter first looks.
+TEST(ClockWait, AnAbsoluteDeadlineIsNotPushedLaterByTheClockMovingFirst) {
+    ManualClock clock;
+    std::mutex mutex;
+    std::condition_variable condition;
+    std::unique_lock lock(mutex);
+    clock.advanceMs(60);
+    Detail::ClockDeadline deadline = Detail::ClockDeadline::at(std::chrono::milliseconds(100));
+    EXPECT_EQ(deadline.nextWaitSlice(), std::chrono::milliseconds(1)) << "40 ms are left, looked at every millisecond";
+    clock.advanceMs(40);
+    EXPECT_EQ(deadline.nextWaitSlice(), Clock::Duration::zero()) << "the clock reads 100: the deadline has passed";
+    const Detail::ClockDeadline past = Detail::ClockDeadline::at(std::chrono::milliseconds(30));
+    EXPECT_FALSE(Detail::waitUntil(condition, lock, past, [] { return false; })) << "a past deadline ends the wait";
+}
+
 // A waiter on another thread can outlive the ManualClock its wait began on (a test's clock going out of scope while a
 // library thread waits): the time left carries over to the clock that follows, and the old one is not read again.
 TEST(ClockWait, GoesOnWithTheSystemClockWhenItsManualClockIsDestroyed) {

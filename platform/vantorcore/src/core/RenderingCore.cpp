@@ -92,7 +92,7 @@ void RenderingCore::setRenderPlan(RenderPlan plan) {
     mPlanFromSettings = false;
 }
 
-bool RenderingCore::beginRenderState(RenderPlan& plan) {
+bool RenderingCore::beginRenderState(RenderPlan& plan, Clock::Duration& start) {
     std::lock_guard guard(mMutex);
     TULMAR_ASSERT(!mRendering);
     if (mStopPending) {
@@ -119,7 +119,9 @@ bool RenderingCore::beginRenderState(RenderPlan& plan) {
         plan.passCount = passLimit > 0 ? passLimit : unlimited ? std::numeric_limits<i32>::max() : 1;
         plan.timeLimitMs = timeLimitMs;
     }
-    // Whoever sees the render running sees its scene counts and progress too.
+    // Whoever sees the render running sees its scene counts, progress and start time too: the passes are due from
+    // the moment it was seen to start, even when the clock moves before the render thread gets to its first wait.
+    start = currentClock().now();
     mFrameBuffer.beginRender(mStartFresh);
     countScene();
     updateProgress(0, plan.passCount, plan.passDurationMs);
@@ -128,14 +130,15 @@ bool RenderingCore::beginRenderState(RenderPlan& plan) {
 
 void RenderingCore::render() {
     RenderPlan plan;
-    if (!beginRenderState(plan)) {
+    Clock::Duration start{};
+    if (!beginRenderState(plan, start)) {
         mIdle.notify_all();
         return;
     }
     i32 passesDone = 0;
     i32 endState = RenderEndState::ABORTED;
     try {
-        endState = runPasses(plan, passesDone);
+        endState = runPasses(plan, start, passesDone);
     } catch (...) {
         // A throwing logger or callback must not leave the instance rendering for ever.
         endRender(RenderEndState::ABORTED, passesDone);
@@ -144,8 +147,7 @@ void RenderingCore::render() {
     endRender(endState, passesDone);
 }
 
-i32 RenderingCore::runPasses(const RenderPlan& plan, i32& passesDone) {
-    const Clock::Duration start = currentClock().now();
+i32 RenderingCore::runPasses(const RenderPlan& plan, const Clock::Duration start, i32& passesDone) {
     // Statistics start over in prepareRender, so that those of a resumed image carry on here.
     const f64 renderTimeBefore = mStatistics.getPhaseTime(i32(RenderPhase::RENDERING));
     reapplyPostProcessing();
@@ -197,10 +199,10 @@ i32 RenderingCore::runPasses(const RenderPlan& plan, i32& passesDone) {
 }
 
 RenderingCore::Wake RenderingCore::waitForPass(std::unique_lock<std::mutex>& lock, const Clock::Duration due) {
-    const Clock::Duration remaining = due - currentClock().now();
-    const i64 remainingMs = std::max<i64>(0, (remaining.count() + 999999) / 1000000);
-    Tulmar::Detail::waitFor(mWake, lock, remainingMs,
-                            [&] { return mStopRequested || mFinishRequested || mPassStopRequested; });
+    // An absolute deadline: a relative one would be read off the clock a second time and move later when the clock
+    // advances in between.
+    Tulmar::Detail::waitUntil(mWake, lock, Tulmar::Detail::ClockDeadline::at(due),
+                              [&] { return mStopRequested || mFinishRequested || mPassStopRequested; });
     if (mStopRequested) {
         return Wake::STOP;
     }

@@ -68,10 +68,11 @@ private:
     /// Why a render's wait for its pass ended.
     enum class Wake { PASS_DUE, FINISH, STOP };
 
-    /// Marks the render as running and readies it, or answers false when a pending stop ends it at once.
-    bool beginRenderState(RenderPlan& plan);
-    /// Renders the passes; answers the end state and counts the passes done in `passesDone`.
-    i32 runPasses(const RenderPlan& plan, i32& passesDone);
+    /// Marks the render as running and readies it, or answers false when a pending stop ends it at once. `start`
+    /// is the render's start on the process clock.
+    bool beginRenderState(RenderPlan& plan, Clock::Duration& start);
+    /// Renders the passes from `start`; answers the end state and counts the passes done in `passesDone`.
+    i32 runPasses(const RenderPlan& plan, Clock::Duration start, i32& passesDone);
     /// Waits until the pass is `due` on the process clock or a request comes.
     Wake waitForPass(std::unique_lock<std::mutex>& lock, Clock::Duration due);
     void countScene();

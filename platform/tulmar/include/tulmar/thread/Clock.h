@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 namespace Tulmar {
 
@@ -57,14 +58,33 @@ namespace Detail {
 class ClockDeadline {
 public:
     explicit ClockDeadline(i64 timeoutMs);
+    /// The deadline at `when` on the process clock, as its now() counts: a clock that moves between reading the
+    /// time and making the deadline does not push the deadline later.
+    static ClockDeadline at(Clock::Duration when);
     /// How long to sleep in real time before looking again; zero once the deadline has passed.
     Clock::Duration nextWaitSlice();
 
 private:
+    ClockDeadline() = default;
+
     u64 mGeneration;
     Clock::Duration mDeadline;
     Clock::Duration mLeft;
 };
+
+/// Waits on `condition` (with `lock` held) until `done()` holds or `deadline` has passed. Answers done().
+template <typename Predicate>
+bool waitUntil(std::condition_variable& condition, std::unique_lock<std::mutex>& lock, ClockDeadline deadline,
+               Predicate done) {
+    while (!done()) {
+        const Clock::Duration slice = deadline.nextWaitSlice();
+        if (slice <= Clock::Duration::zero()) {
+            return false;
+        }
+        condition.wait_for(lock, slice);
+    }
+    return true;
+}
 
 /// Waits on `condition` (with `lock` held) until `done()` holds or, with a time-out, until the
 /// process clock has moved `timeoutMs` on. Answers done().
@@ -75,15 +95,7 @@ bool waitFor(std::condition_variable& condition, std::unique_lock<std::mutex>& l
         condition.wait(lock, done);
         return true;
     }
-    ClockDeadline deadline(*timeoutMs);
-    while (!done()) {
-        const Clock::Duration slice = deadline.nextWaitSlice();
-        if (slice <= Clock::Duration::zero()) {
-            return false;
-        }
-        condition.wait_for(lock, slice);
-    }
-    return true;
+    return waitUntil(condition, lock, ClockDeadline(*timeoutMs), std::move(done));
 }
 
 } // namespace Detail
