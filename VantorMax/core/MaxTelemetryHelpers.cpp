@@ -1,25 +1,10 @@
 #include "VantorMax/core/MaxTelemetryHelpers.h"
 
+#include "VantorMaxShared/rendererTools/RendererMaxUtils.h"
+
 #include "max.h"
 
 namespace Tulmar::Vantor {
-
-namespace {
-
-/// `path` as a script string literal: backslashes and double quotes escaped, so that no folder or file name
-/// ("C:\tools\new.dll") turns into control characters or ends the literal early.
-String scriptStringLiteral(const String& path) {
-    String literal(u"\"");
-    for (i32 i = 0; i < path.size(); ++i) {
-        if (path[i] == u'\\' || path[i] == u'"') {
-            literal += u'\\';
-        }
-        literal += path[i];
-    }
-    return literal + u"\"";
-}
-
-} // namespace
 
 Optional<String> getFileVersion(const String& path) {
     const String script = String(u"getFileVersion ") + scriptStringLiteral(path);

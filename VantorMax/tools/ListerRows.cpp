@@ -2,6 +2,7 @@
 
 #include "VantorMaxShared/HostVersion.h"
 #include "VantorMaxShared/ScatterFpInterface.h"
+#include "VantorMaxShared/rendererTools/RendererMaxUtils.h"
 #include "VantorMaxShared/scatter/ScatterParams.h"
 #include "VantorMaxUtils/Light/LightParams.h"
 
@@ -28,33 +29,6 @@ TimeValue now() {
 ::Object* baseObjectOf(INode* node) {
     ::Object* const object = node != nullptr ? node->GetObjectRef() : nullptr;
     return object != nullptr ? object->FindBaseObject() : nullptr;
-}
-
-/// `text` as a MAXScript string literal.
-std::wstring scriptLiteral(const String& text) {
-    std::wstring literal = L"\"";
-    for (const wchar_t c : text.toWide()) {
-        switch (c) {
-        case L'"':
-            literal += L"\\\"";
-            break;
-        case L'\\':
-            literal += L"\\\\";
-            break;
-        case L'\n':
-            literal += L"\\n";
-            break;
-        case L'\r':
-            literal += L"\\r";
-            break;
-        case L'\t':
-            literal += L"\\t";
-            break;
-        default:
-            literal += c;
-        }
-    }
-    return literal + L"\"";
 }
 
 // Nested messages (a row's own reaction changing the scene) pass straight on.
@@ -93,8 +67,8 @@ public:
         SetRef(node);
     }
 
-    RefResult NotifyRefChanged(const Interval& interval, RefTargetHandle target, PartID& part,
-                               const RefMessage message, const BOOL propagate) override {
+    RefResult NotifyRefChanged(const Interval& interval, RefTargetHandle target, PartID& part, const RefMessage message,
+                               const BOOL propagate) override {
         if (!gInNotification) {
             const bool was = std::exchange(gInNotification, true);
             struct Restore {
@@ -248,7 +222,7 @@ void ListerNode::renameNode(const String& name) {
     }
     // Through MAXScript, so that the rename is recorded and undoable as a user's rename is.
     const std::wstring script = L"(maxOps.getNodeByHandle " + std::to_wstring(n->GetHandle()) + L").name = " +
-                                scriptLiteral(name);
+                                scriptStringLiteral(name).toWide();
     if (!ExecuteMAXScriptScript(script.c_str(), TRUE, nullptr)) {
         n->SetName(name.toWide().c_str());
     }

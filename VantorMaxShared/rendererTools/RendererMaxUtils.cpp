@@ -286,6 +286,32 @@ String scriptFailureMessage(const Io::Path& path, const String& detail) {
     return text + u". Please, try to run installer to fix it.";
 }
 
+String scriptStringLiteral(const String& text) {
+    std::u16string literal = u"\"";
+    for (const char16_t c : text.units()) {
+        switch (c) {
+        case u'"':
+            literal += u"\\\"";
+            break;
+        case u'\\':
+            literal += u"\\\\";
+            break;
+        case u'\n':
+            literal += u"\\n";
+            break;
+        case u'\r':
+            literal += u"\\r";
+            break;
+        case u'\t':
+            literal += u"\\t";
+            break;
+        default:
+            literal += c;
+        }
+    }
+    return String(literal + u"\"");
+}
+
 void runStartObjectCreation(const String& className) {
     const std::wstring script = (u"startObjectCreation " + className).toWide();
     ExecuteMAXScriptScript(script.c_str(), FALSE, nullptr);

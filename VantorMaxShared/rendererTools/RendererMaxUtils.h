@@ -92,6 +92,9 @@ Expected<Io::Path> installedScriptsDir();
 void runInstalledScript(const Io::Path& folder, const String& baseName);
 /// The text of a script run that failed, with the script's own `detail` when it gave one.
 String scriptFailureMessage(const Io::Path& path, const String& detail);
+/// `text` as a MAXScript string literal: quotes, backslashes and control characters escaped, so that no name or path
+/// ("C:\tools\new.dll", `x" ; deleteFile "y`) ends the literal early or turns into other characters.
+String scriptStringLiteral(const String& text);
 /// Starts the interactive creation of an object of the MAXScript class `className`.
 void runStartObjectCreation(const String& className);
 

@@ -253,6 +253,22 @@ TEST_F(InstalledScriptsTest, NoMatchOrAFailingScriptRaisesTheUsersText) {
               String(u"Execution of MAXScript script /s/a.ms has failed. Please, try to run installer to fix it."));
 }
 
+TEST(ScriptStringLiteral, NoTextEndsTheLiteralEarly) {
+    const struct {
+        const char16_t* text;
+        const char16_t* literal;
+    } cases[] = {
+        {u"", u"\"\""},
+        {u"Box001", u"\"Box001\""},
+        {u"C:\\tools\\new.dll", u"\"C:\\\\tools\\\\new.dll\""},
+        {u"x\" ; deleteFile \"y", u"\"x\\\" ; deleteFile \\\"y\""},
+        {u"a\nb\tc\r", u"\"a\\nb\\tc\\r\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(scriptStringLiteral(String(c.text)), String(c.literal)) << String(c.text).asUtf8();
+    }
+}
+
 TEST_F(InstalledScriptsTest, TheScriptsFolderLiesInTheInstallationOrIsAnError) {
     WinApi::setMaxInstallPath(VANTOR_MAX_VERSION, NONE);
     const Expected<Io::Path> missing = installedScriptsDir();
