@@ -15,8 +15,6 @@ namespace {
 /// together): one at a time, their latency dominated its run time. Each lane rounds as the scalar operation would.
 using Lanes = __m128;
 
-Lanes lanes(const f32 a, const f32 b, const f32 c, const f32 d) { return _mm_setr_ps(a, b, c, d); }
-
 /// `numerator / √value` in each lane, or 0 where the root is 0.
 Lanes quotientOfRoot(const Lanes numerator, const Lanes value) {
     const Lanes root = _mm_sqrt_ps(value);
@@ -39,15 +37,72 @@ Lanes fastAcos(const Lanes cosine) {
     return _mm_or_ps(_mm_and_ps(negative, mirrored), _mm_andnot_ps(negative, angle));
 }
 
+/// The normals and corner angles of up to four faces, one face a lane.
+struct FaceBlock {
+    f32 normal[3][4];
+    f32 angle[3][4];
+};
+
+Lanes dot(const Lanes (&a)[3], const Lanes (&b)[3]) {
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a[0], b[0]), _mm_mul_ps(a[1], b[1])), _mm_mul_ps(a[2], b[2]));
+}
+
+/// Face normal := normalised e0 × e1 with e0 = p1 − p0, e1 = p2 − p1, e2 = p0 − p2 (zero for a zero-area face);
+/// corner angles from the cosines between the edges leaving each corner, a zero-length edge making a right angle.
+/// Four faces at a time, so that their roots, divisions and arc cosines overlap rather than wait on each other.
+void faceNormalsAndAngles(const Point3* const verts, const ::Face* const faces, const i32 count, FaceBlock& block) {
+    static const Point3 NOWHERE(0.f, 0.f, 0.f);
+    const Point3* corners[3][4];
+    for (i32 lane = 0; lane < 4; ++lane) {
+        for (i32 k = 0; k < 3; ++k) {
+            corners[k][lane] = lane < count ? &verts[faces[lane].v[k]] : &NOWHERE;
+        }
+    }
+    Lanes p[3][3];
+    for (i32 k = 0; k < 3; ++k) {
+        const Point3* const* const c = corners[k];
+        p[k][0] = _mm_setr_ps(c[0]->x, c[1]->x, c[2]->x, c[3]->x);
+        p[k][1] = _mm_setr_ps(c[0]->y, c[1]->y, c[2]->y, c[3]->y);
+        p[k][2] = _mm_setr_ps(c[0]->z, c[1]->z, c[2]->z, c[3]->z);
+    }
+    Lanes e[3][3], back[3][3];
+    for (i32 k = 0; k < 3; ++k) {
+        for (i32 c = 0; c < 3; ++c) {
+            e[k][c] = _mm_sub_ps(p[(k + 1) % 3][c], p[k][c]);
+            back[k][c] = _mm_xor_ps(e[k][c], _mm_set1_ps(-0.f));
+        }
+    }
+    const Lanes cross[3] = {_mm_sub_ps(_mm_mul_ps(e[0][1], e[1][2]), _mm_mul_ps(e[0][2], e[1][1])),
+                            _mm_sub_ps(_mm_mul_ps(e[0][2], e[1][0]), _mm_mul_ps(e[0][0], e[1][2])),
+                            _mm_sub_ps(_mm_mul_ps(e[0][0], e[1][1]), _mm_mul_ps(e[0][1], e[1][0]))};
+    const Lanes squared0 = dot(e[0], e[0]);
+    const Lanes inverse = quotientOfRoot(_mm_set1_ps(1.f), dot(cross, cross));
+    for (i32 c = 0; c < 3; ++c) {
+        _mm_storeu_ps(block.normal[c], _mm_mul_ps(cross[c], inverse));
+    }
+    const Lanes a0 = fastAcos(quotientOfRoot(dot(e[0], back[2]), _mm_mul_ps(squared0, dot(e[2], e[2]))));
+    const Lanes a1 = fastAcos(quotientOfRoot(dot(e[1], back[0]), _mm_mul_ps(dot(e[1], e[1]), squared0)));
+    _mm_storeu_ps(block.angle[0], a0);
+    _mm_storeu_ps(block.angle[1], a1);
+    _mm_storeu_ps(block.angle[2], _mm_sub_ps(_mm_sub_ps(_mm_set1_ps(std::numbers::pi_v<f32>), a0), a1));
+}
+
 /// Normalises and encodes up to four sums (see `MeshNormalsCalculator::encodeNormal`).
 void encodeNormals(const Point3* const sums, const i32 count, Dir* const out) {
-    f32 x[4] = {}, y[4] = {}, z[4] = {};
-    for (i32 i = 0; i < count; ++i) {
-        x[i] = sums[i].x;
-        y[i] = sums[i].y;
-        z[i] = sums[i].z;
+    // Four sums are twelve floats in a row: three loads, then regrouped by component.
+    static_assert(sizeof(Point3) == 3 * sizeof(f32));
+    f32 padded[12];
+    const f32* row = &sums[0].x;
+    if (count < 4) {
+        std::fill_n(padded, 12, 0.f);
+        std::copy_n(row, 3 * count, padded);
+        row = padded;
     }
-    Lanes nx = _mm_loadu_ps(x), ny = _mm_loadu_ps(y), nz = _mm_loadu_ps(z);
+    const Lanes a = _mm_loadu_ps(row), b = _mm_loadu_ps(row + 4), c = _mm_loadu_ps(row + 8);
+    const auto pick = [](const Lanes low, const Lanes high) { return _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)); };
+    Lanes nx = pick(_mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 3, 0, 0)), _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)));
+    Lanes ny = pick(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)), _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)));
+    Lanes nz = pick(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)), _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)));
     const Lanes lengthSquared = _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, nx), _mm_mul_ps(ny, ny)), _mm_mul_ps(nz, nz));
     const Lanes inverse = quotientOfRoot(_mm_set1_ps(1.f), lengthSquared);
     const Lanes zero = _mm_cmpeq_ps(inverse, _mm_setzero_ps());
@@ -57,6 +112,7 @@ void encodeNormals(const Point3* const sums, const i32 count, Dir* const out) {
     const Lanes signBit = _mm_set1_ps(-0.f);
     const Lanes d = quotientOfRoot(_mm_set1_ps(1.f), _mm_add_ps(_mm_set1_ps(1.f), _mm_andnot_ps(signBit, nz)));
     const Lanes negative = _mm_cmplt_ps(nz, _mm_setzero_ps());
+    f32 x[4], y[4];
     _mm_storeu_ps(x, _mm_mul_ps(nx, d));
     _mm_storeu_ps(y, _mm_xor_ps(_mm_and_ps(negative, signBit), _mm_add_ps(_mm_mul_ps(ny, d), _mm_set1_ps(2.f))));
     for (i32 i = 0; i < count; ++i) {
@@ -165,59 +221,37 @@ void MeshNormalsCalculator::buildSlots() {
     }
 }
 
-i32 MeshNormalsCalculator::takeCornerSlot(const i32 face, const i32 corner) {
-    i32* const entry = &mFaceTable[face * 6];
-    const VertexRun& run = mRuns[entry[corner]];
-    const i32 place = entry[3 + corner];
-    entry[3 + corner] = i32(run.start) + (place >= 0 ? place : i32(run.groupSlots) + ~place);
-    return entry[3 + corner];
-}
-
 void MeshNormalsCalculator::normalsFromSmoothingGroups(Stack<Point3>& sums) {
     const i32 faceCount = mMesh.getNumFaces();
     const ::Face* const faces = mMesh.faces.data();
-    const Point3* const verts = mMesh.verts.data();
     const VertexRun* const runs = mRuns.data();
     const DWORD* const masks = mSlotMasks.data();
     Point3* const out = sums.data();
-    for (i32 f = 0; f < faceCount; ++f) {
-        const ::Face& face = faces[f];
-        const Point3& p0 = verts[face.v[0]];
-        const Point3& p1 = verts[face.v[1]];
-        const Point3& p2 = verts[face.v[2]];
-        const Point3 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;
-        const Point3 cross = e0 ^ e1;
-        const f32 squared0 = e0.LengthSquared();
-        // One root and division each for the normal's length and the two corner-angle cosines; a zero-length edge
-        // makes a right angle.
-        f32 q[4];
-        _mm_storeu_ps(q, quotientOfRoot(lanes(1.f, e0 % -e2, e1 % -e0, 0.f),
-                                        lanes(cross.LengthSquared(), squared0 * e2.LengthSquared(),
-                                              e1.LengthSquared() * squared0, 0.f)));
-        const Point3 faceNormal = cross * q[0];
-        const DWORD group = face.smGroup;
-        if (group == 0) {
+    FaceBlock block;
+    for (i32 first = 0; first < faceCount; first += 4) {
+        const i32 count = std::min(4, faceCount - first);
+        faceNormalsAndAngles(mMesh.verts.data(), &faces[first], count, block);
+        for (i32 lane = 0; lane < count; ++lane) {
+            const i32 f = first + lane;
+            const ::Face& face = faces[f];
+            const Point3 faceNormal(block.normal[0][lane], block.normal[1][lane], block.normal[2][lane]);
+            const DWORD group = face.smGroup;
             for (i32 corner = 0; corner < 3; ++corner) {
-                out[takeCornerSlot(f, corner)] = faceNormal;
-            }
-            continue;
-        }
-        f32 angles[4];
-        _mm_storeu_ps(angles, fastAcos(_mm_loadu_ps(q)));
-        angles[0] = angles[1];
-        angles[1] = angles[2];
-        angles[2] = std::numbers::pi_v<f32> - angles[0] - angles[1];
-        for (i32 corner = 0; corner < 3; ++corner) {
-            const VertexRun& run = runs[face.v[corner]];
-            const i32 slot = takeCornerSlot(f, corner);
-            const Point3 weighted = faceNormal * angles[corner];
-            if (run.groupSlots == 1) {
-                out[slot] += weighted;
-                continue;
-            }
-            for (u32 s = run.start; s < run.start + run.groupSlots; ++s) {
-                if (masks[s] & group) {
-                    out[s] += weighted;
+                const VertexRun& run = runs[face.v[corner]];
+                const i32 slot = takeCornerSlot(f, corner);
+                if (group == 0) {
+                    out[slot] = faceNormal;
+                    continue;
+                }
+                const Point3 weighted = faceNormal * block.angle[corner][lane];
+                if (run.groupSlots == 1) {
+                    out[slot] += weighted;
+                    continue;
+                }
+                for (u32 s = run.start; s < run.start + run.groupSlots; ++s) {
+                    if (masks[s] & group) {
+                        out[s] += weighted;
+                    }
                 }
             }
         }

@@ -42,7 +42,13 @@ private:
     void normalsFromMesh(Stack<Point3>& sums);
     /// Turns the place `buildSlots` left in a corner's entry into the corner's slot: the slot whose mask is the
     /// face's group, or for group 0 the vertex's next free group-0 slot.
-    i32 takeCornerSlot(i32 face, i32 corner);
+    i32 takeCornerSlot(const i32 face, const i32 corner) {
+        i32* const entry = &mFaceTable[face * 6];
+        const VertexRun& run = mRuns[entry[corner]];
+        const i32 place = entry[3 + corner];
+        entry[3 + corner] = i32(run.start) + (place >= 0 ? place : i32(run.groupSlots) + ~place);
+        return entry[3 + corner];
+    }
 
     ::Mesh& mMesh;
     Stack<VertexRun> mRuns;
