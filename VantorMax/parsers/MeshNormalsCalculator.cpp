@@ -198,7 +198,11 @@ void MeshNormalsCalculator::buildSlots() {
                 continue;
             }
             DWORD* const begin = &spacious[i32(capacityStart[v])];
-            const u32 place = u32(std::find(begin, begin + run.groupSlots, group) - begin);
+            // Runs are short: a plain scan beats the library's unrolled search.
+            u32 place = 0;
+            while (place < run.groupSlots && begin[place] != group) {
+                ++place;
+            }
             if (place == run.groupSlots) {
                 begin[run.groupSlots++] = group;
             }
