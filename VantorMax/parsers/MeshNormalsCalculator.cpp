@@ -219,8 +219,14 @@ void MeshNormalsCalculator::buildSlots() {
     mSlotMasks.resizeForOverwrite(i32(next));
     DWORD* const masks = mSlotMasks.data();
     for (i32 v = 0; v < vertexCount; ++v) {
-        const VertexRun& run = runs[v];
-        std::copy_n(&spacious[i32(capacityStart[v])], run.groupSlots, &masks[run.start]);
+        VertexRun& run = runs[v];
+        const DWORD* const groups = &spacious[i32(capacityStart[v])];
+        DWORD seen = 0;
+        for (u32 s = 0; s < run.groupSlots; ++s) {
+            run.disjointMasks = run.disjointMasks && (seen & groups[s]) == 0;
+            seen |= groups[s];
+        }
+        std::copy_n(groups, run.groupSlots, &masks[run.start]);
         std::fill_n(&masks[run.start + run.groupSlots], run.zeroSlots, DWORD(0));
     }
 }
@@ -248,7 +254,7 @@ void MeshNormalsCalculator::normalsFromSmoothingGroups(Stack<Point3>& sums) {
                     continue;
                 }
                 const Point3 weighted = faceNormal * block.angle[corner][lane];
-                if (run.groupSlots == 1) {
+                if (run.disjointMasks) {
                     out[slot] += weighted;
                     continue;
                 }

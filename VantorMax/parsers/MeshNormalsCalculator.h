@@ -33,6 +33,8 @@ private:
         u32 start = 0;
         u32 groupSlots = 0;
         u32 zeroSlots = 0;
+        /// No two of its group slots share a bit, so a face's normal goes to that face's own slot alone.
+        bool disjointMasks = true;
     };
 
     /// Also leaves in each corner's slot entry its place within the vertex's run (see `takeCornerSlot`), so that
