@@ -3,6 +3,7 @@
 #include "tulmar/core/DebugLogger.h"
 
 #include <algorithm>
+#include <immintrin.h>
 #include <cmath>
 #include <numbers>
 
@@ -10,30 +11,113 @@ namespace Tulmar::Vantor {
 
 namespace {
 
-Point3 normalisedOrZero(const Point3& v) {
-    const float length = v.Length();
-    return length > 0.f ? v * (1.f / length) : Point3(0.f, 0.f, 0.f);
+/// The calculator's square roots and divisions are taken four at a time (the three of a face together, four slots
+/// together): one at a time, their latency dominated its run time. Each lane rounds as the scalar operation would.
+using Lanes = __m128;
+
+/// `numerator / √value` in each lane, or 0 where the root is 0.
+Lanes quotientOfRoot(const Lanes numerator, const Lanes value) {
+    const Lanes root = _mm_sqrt_ps(value);
+    return _mm_and_ps(_mm_cmpgt_ps(root, _mm_setzero_ps()), _mm_div_ps(numerator, root));
 }
 
-/// acos within 2e-8 rad (Abramowitz and Stegun 4.4.46), without the library call: the normals of a large mesh
-/// take two per face.
-f32 fastAcos(const f32 cosine) {
-    const f32 x = std::abs(std::clamp(cosine, -1.f, 1.f));
-    const f32 poly =
-        1.5707963050f +
-        x * (-0.2145988016f +
-             x * (0.0889789874f +
-                  x * (-0.0501743046f +
-                       x * (0.0308918810f + x * (-0.0170881256f + x * (0.0066700901f + x * -0.0012624911f))))));
-    const f32 angle = std::sqrt(1.f - x) * poly;
-    return cosine < 0.f ? std::numbers::pi_v<f32> - angle : angle;
+/// acos of each lane within 2e-8 rad (Abramowitz and Stegun 4.4.46), without the library call.
+Lanes fastAcos(const Lanes cosine) {
+    const Lanes signBit = _mm_set1_ps(-0.f);
+    const Lanes x = _mm_andnot_ps(signBit, _mm_min_ps(_mm_max_ps(cosine, _mm_set1_ps(-1.f)), _mm_set1_ps(1.f)));
+    static constexpr f32 COEFFICIENTS[] = {-0.0012624911f, 0.0066700901f, -0.0170881256f, 0.0308918810f,
+                                           -0.0501743046f, 0.0889789874f, -0.2145988016f, 1.5707963050f};
+    Lanes poly = _mm_set1_ps(COEFFICIENTS[0]);
+    for (i32 i = 1; i < 8; ++i) {
+        poly = _mm_add_ps(_mm_set1_ps(COEFFICIENTS[i]), _mm_mul_ps(x, poly));
+    }
+    const Lanes angle = _mm_mul_ps(_mm_sqrt_ps(_mm_sub_ps(_mm_set1_ps(1.f), x)), poly);
+    const Lanes negative = _mm_cmplt_ps(cosine, _mm_setzero_ps());
+    const Lanes mirrored = _mm_sub_ps(_mm_set1_ps(std::numbers::pi_v<f32>), angle);
+    return _mm_or_ps(_mm_and_ps(negative, mirrored), _mm_andnot_ps(negative, angle));
 }
 
-/// The angle between the edges `a` and `b` that leave one corner, from their squared lengths; a zero-length
-/// edge makes a right angle.
-f32 cornerAngle(const Point3& a, const Point3& b, const f32 aSquared, const f32 bSquared) {
-    const f32 lengths = std::sqrt(aSquared * bSquared);
-    return fastAcos(lengths > 0.f ? (a % b) / lengths : 0.f);
+/// The normals and corner angles of up to four faces, one face a lane.
+struct FaceBlock {
+    f32 normal[3][4];
+    f32 angle[3][4];
+};
+
+Lanes dot(const Lanes (&a)[3], const Lanes (&b)[3]) {
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a[0], b[0]), _mm_mul_ps(a[1], b[1])), _mm_mul_ps(a[2], b[2]));
+}
+
+/// Face normal := normalised e0 × e1 with e0 = p1 − p0, e1 = p2 − p1, e2 = p0 − p2 (zero for a zero-area face);
+/// corner angles from the cosines between the edges leaving each corner, a zero-length edge making a right angle.
+/// Four faces at a time, so that their roots, divisions and arc cosines overlap rather than wait on each other.
+void faceNormalsAndAngles(const Point3* const verts, const ::Face* const faces, const i32 count, FaceBlock& block) {
+    static const Point3 NOWHERE(0.f, 0.f, 0.f);
+    const Point3* corners[3][4];
+    for (i32 lane = 0; lane < 4; ++lane) {
+        for (i32 k = 0; k < 3; ++k) {
+            corners[k][lane] = lane < count ? &verts[faces[lane].v[k]] : &NOWHERE;
+        }
+    }
+    Lanes p[3][3];
+    for (i32 k = 0; k < 3; ++k) {
+        const Point3* const* const c = corners[k];
+        p[k][0] = _mm_setr_ps(c[0]->x, c[1]->x, c[2]->x, c[3]->x);
+        p[k][1] = _mm_setr_ps(c[0]->y, c[1]->y, c[2]->y, c[3]->y);
+        p[k][2] = _mm_setr_ps(c[0]->z, c[1]->z, c[2]->z, c[3]->z);
+    }
+    Lanes e[3][3], back[3][3];
+    for (i32 k = 0; k < 3; ++k) {
+        for (i32 c = 0; c < 3; ++c) {
+            e[k][c] = _mm_sub_ps(p[(k + 1) % 3][c], p[k][c]);
+            back[k][c] = _mm_xor_ps(e[k][c], _mm_set1_ps(-0.f));
+        }
+    }
+    const Lanes cross[3] = {_mm_sub_ps(_mm_mul_ps(e[0][1], e[1][2]), _mm_mul_ps(e[0][2], e[1][1])),
+                            _mm_sub_ps(_mm_mul_ps(e[0][2], e[1][0]), _mm_mul_ps(e[0][0], e[1][2])),
+                            _mm_sub_ps(_mm_mul_ps(e[0][0], e[1][1]), _mm_mul_ps(e[0][1], e[1][0]))};
+    const Lanes squared0 = dot(e[0], e[0]);
+    const Lanes inverse = quotientOfRoot(_mm_set1_ps(1.f), dot(cross, cross));
+    for (i32 c = 0; c < 3; ++c) {
+        _mm_storeu_ps(block.normal[c], _mm_mul_ps(cross[c], inverse));
+    }
+    const Lanes a0 = fastAcos(quotientOfRoot(dot(e[0], back[2]), _mm_mul_ps(squared0, dot(e[2], e[2]))));
+    const Lanes a1 = fastAcos(quotientOfRoot(dot(e[1], back[0]), _mm_mul_ps(dot(e[1], e[1]), squared0)));
+    _mm_storeu_ps(block.angle[0], a0);
+    _mm_storeu_ps(block.angle[1], a1);
+    _mm_storeu_ps(block.angle[2], _mm_sub_ps(_mm_sub_ps(_mm_set1_ps(std::numbers::pi_v<f32>), a0), a1));
+}
+
+/// Normalises and encodes up to four sums (see `MeshNormalsCalculator::encodeNormal`).
+void encodeNormals(const Point3* const sums, const i32 count, Dir* const out) {
+    // Four sums are twelve floats in a row: three loads, then regrouped by component.
+    static_assert(sizeof(Point3) == 3 * sizeof(f32));
+    f32 padded[12];
+    const f32* row = &sums[0].x;
+    if (count < 4) {
+        std::fill_n(padded, 12, 0.f);
+        std::copy_n(row, 3 * count, padded);
+        row = padded;
+    }
+    const Lanes a = _mm_loadu_ps(row), b = _mm_loadu_ps(row + 4), c = _mm_loadu_ps(row + 8);
+    const auto pick = [](const Lanes low, const Lanes high) { return _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)); };
+    Lanes nx = pick(_mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 3, 0, 0)), _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)));
+    Lanes ny = pick(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)), _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)));
+    Lanes nz = pick(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)), _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)));
+    const Lanes lengthSquared = _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, nx), _mm_mul_ps(ny, ny)), _mm_mul_ps(nz, nz));
+    const Lanes inverse = quotientOfRoot(_mm_set1_ps(1.f), lengthSquared);
+    const Lanes zero = _mm_cmpeq_ps(inverse, _mm_setzero_ps());
+    nx = _mm_or_ps(_mm_and_ps(zero, _mm_set1_ps(1.f)), _mm_andnot_ps(zero, _mm_mul_ps(nx, inverse)));
+    ny = _mm_mul_ps(ny, inverse);
+    nz = _mm_mul_ps(nz, inverse);
+    const Lanes signBit = _mm_set1_ps(-0.f);
+    const Lanes d = quotientOfRoot(_mm_set1_ps(1.f), _mm_add_ps(_mm_set1_ps(1.f), _mm_andnot_ps(signBit, nz)));
+    const Lanes negative = _mm_cmplt_ps(nz, _mm_setzero_ps());
+    f32 x[4], y[4];
+    _mm_storeu_ps(x, _mm_mul_ps(nx, d));
+    _mm_storeu_ps(y, _mm_xor_ps(_mm_and_ps(negative, signBit), _mm_add_ps(_mm_mul_ps(ny, d), _mm_set1_ps(2.f))));
+    for (i32 i = 0; i < count; ++i) {
+        out[i] = Dir(x[i], y[i], 0.f);
+    }
 }
 
 } // namespace
@@ -42,10 +126,9 @@ MeshNormalsCalculator::MeshNormalsCalculator(::Mesh& mesh)
     : mMesh(mesh) {}
 
 Dir MeshNormalsCalculator::encodeNormal(const Point3& normal) {
-    const Point3 n = normal.LengthSquared() > 0.f ? normal : Point3(1.f, 0.f, 0.f);
-    const f32 d = 1.f / std::sqrt(1.f + std::abs(n.z));
-    const f32 sign = n.z >= 0.f ? 1.f : -1.f;
-    return Dir(n.x * d, sign * (n.y * d + 2.f), 0.f);
+    Dir encoded;
+    encodeNormals(&normal, 1, &encoded);
+    return encoded;
 }
 
 void MeshNormalsCalculator::calculateNormals(Stack<Dir>& normals) {
@@ -70,102 +153,115 @@ void MeshNormalsCalculator::calculateNormals(Stack<Dir>& normals) {
         normalsFromSmoothingGroups(sums);
     }
     normals.resizeForOverwrite(sums.size());
-    for (i32 slot = 0; slot < sums.size(); ++slot) {
-        normals[slot] = encodeNormal(normalisedOrZero(sums[slot]));
+    for (i32 slot = 0; slot < sums.size(); slot += 4) {
+        encodeNormals(&sums[slot], std::min(4, sums.size() - slot), &normals[slot]);
     }
 }
 
 void MeshNormalsCalculator::buildSlots() {
     const i32 vertexCount = mMesh.getNumVerts();
     const i32 faceCount = mMesh.getNumFaces();
+    const ::Face* const faces = mMesh.faces.data();
     // Large tables are sized without a value loop: each is filled below before it is read.
     mRuns.resizeForOverwrite(vertexCount);
     std::fill(mRuns.begin(), mRuns.end(), VertexRun());
     mFaceTable.resizeForOverwrite(faceCount * 6);
+    VertexRun* const runs = mRuns.data();
+    i32* const table = mFaceTable.data();
 
     // Each vertex can need at most one slot per face using it: the prefix sums of those uses give room for every run.
     Stack<u32> capacityStart;
     capacityStart.resizeForOverwrite(vertexCount + 1);
     std::fill(capacityStart.begin(), capacityStart.end(), 0u);
-    for (const ::Face& face : mMesh.faces) {
-        for (const DWORD v : face.v) {
+    for (i32 f = 0; f < faceCount; ++f) {
+        for (const DWORD v : faces[f].v) {
             ++capacityStart[i32(v) + 1];
         }
     }
     for (i32 v = 0; v < vertexCount; ++v) {
         capacityStart[v + 1] += capacityStart[v];
     }
+    // A corner's entry holds its group's place in the vertex's group slots, or for group 0 the one's complement of
+    // its place among the vertex's group-0 slots, until the runs' final starts are known.
     Stack<DWORD> spacious;
     spacious.resizeForOverwrite(i32(capacityStart[vertexCount]));
     for (i32 f = 0; f < faceCount; ++f) {
-        const ::Face& face = mMesh.faces[size_t(f)];
+        const ::Face& face = faces[f];
+        const DWORD group = face.smGroup;
+        i32* const entry = &table[f * 6];
         for (i32 corner = 0; corner < 3; ++corner) {
             const i32 v = i32(face.v[corner]);
-            mFaceTable[f * 6 + corner] = v;
-            VertexRun& run = mRuns[v];
-            if (face.smGroup == 0) {
-                ++run.zeroSlots;
+            entry[corner] = v;
+            VertexRun& run = runs[v];
+            if (group == 0) {
+                entry[3 + corner] = ~i32(run.zeroSlots++);
                 continue;
             }
             DWORD* const begin = &spacious[i32(capacityStart[v])];
-            if (std::find(begin, begin + run.groupSlots, face.smGroup) == begin + run.groupSlots) {
-                begin[run.groupSlots++] = face.smGroup;
+            // Runs are short: a plain scan beats the library's unrolled search.
+            u32 place = 0;
+            while (place < run.groupSlots && begin[place] != group) {
+                ++place;
             }
+            if (place == run.groupSlots) {
+                begin[run.groupSlots++] = group;
+            }
+            entry[3 + corner] = i32(place);
         }
     }
 
     // Compact the runs one after another, group-0 slots at the end of each.
     u32 next = 0;
     for (i32 v = 0; v < vertexCount; ++v) {
-        mRuns[v].start = next;
-        next += mRuns[v].groupSlots + mRuns[v].zeroSlots;
+        runs[v].start = next;
+        next += runs[v].groupSlots + runs[v].zeroSlots;
     }
     mSlotMasks.resizeForOverwrite(i32(next));
-    std::fill(mSlotMasks.begin(), mSlotMasks.end(), DWORD(0));
+    DWORD* const masks = mSlotMasks.data();
     for (i32 v = 0; v < vertexCount; ++v) {
-        std::copy_n(&spacious[i32(capacityStart[v])], mRuns[v].groupSlots, &mSlotMasks[i32(mRuns[v].start)]);
+        VertexRun& run = runs[v];
+        const DWORD* const groups = &spacious[i32(capacityStart[v])];
+        DWORD seen = 0;
+        for (u32 s = 0; s < run.groupSlots; ++s) {
+            run.disjointMasks = run.disjointMasks && (seen & groups[s]) == 0;
+            seen |= groups[s];
+        }
+        std::copy_n(groups, run.groupSlots, &masks[run.start]);
+        std::fill_n(&masks[run.start + run.groupSlots], run.zeroSlots, DWORD(0));
     }
-}
-
-i32 MeshNormalsCalculator::takeCornerSlot(const i32 vertex, const DWORD group) {
-    VertexRun& run = mRuns[vertex];
-    if (group == 0) {
-        const u32 taken = std::min(run.zeroTaken, run.zeroSlots - 1);
-        run.zeroTaken = std::min(run.zeroTaken + 1, run.zeroSlots);
-        return i32(run.start + run.groupSlots + taken);
-    }
-    const DWORD* const begin = &mSlotMasks[i32(run.start)];
-    return i32(run.start + u32(std::find(begin, begin + run.groupSlots, group) - begin));
 }
 
 void MeshNormalsCalculator::normalsFromSmoothingGroups(Stack<Point3>& sums) {
-    for (i32 f = 0; f < mMesh.getNumFaces(); ++f) {
-        const ::Face& face = mMesh.faces[size_t(f)];
-        const Point3& p0 = mMesh.verts[face.v[0]];
-        const Point3& p1 = mMesh.verts[face.v[1]];
-        const Point3& p2 = mMesh.verts[face.v[2]];
-        const Point3 e[3] = {p1 - p0, p2 - p1, p0 - p2};
-        const Point3 faceNormal = normalisedOrZero(e[0] ^ e[1]);
-        const DWORD group = face.smGroup;
-        f32 angles[3] = {1.f, 1.f, 1.f};
-        if (group != 0) {
-            const f32 squared[3] = {e[0].LengthSquared(), e[1].LengthSquared(), e[2].LengthSquared()};
-            angles[0] = cornerAngle(e[0], -e[2], squared[0], squared[2]);
-            angles[1] = cornerAngle(e[1], -e[0], squared[1], squared[0]);
-            angles[2] = std::numbers::pi_v<f32> - angles[0] - angles[1];
-        }
-        for (i32 corner = 0; corner < 3; ++corner) {
-            const i32 v = i32(face.v[corner]);
-            const i32 slot = takeCornerSlot(v, group);
-            mFaceTable[f * 6 + 3 + corner] = slot;
-            if (group == 0) {
-                sums[slot] = faceNormal;
-                continue;
-            }
-            const VertexRun& run = mRuns[v];
-            for (u32 s = run.start; s < run.start + run.groupSlots; ++s) {
-                if (mSlotMasks[i32(s)] & group) {
-                    sums[i32(s)] += faceNormal * angles[corner];
+    const i32 faceCount = mMesh.getNumFaces();
+    const ::Face* const faces = mMesh.faces.data();
+    const VertexRun* const runs = mRuns.data();
+    const DWORD* const masks = mSlotMasks.data();
+    Point3* const out = sums.data();
+    FaceBlock block;
+    for (i32 first = 0; first < faceCount; first += 4) {
+        const i32 count = std::min(4, faceCount - first);
+        faceNormalsAndAngles(mMesh.verts.data(), &faces[first], count, block);
+        for (i32 lane = 0; lane < count; ++lane) {
+            const i32 f = first + lane;
+            const ::Face& face = faces[f];
+            const Point3 faceNormal(block.normal[0][lane], block.normal[1][lane], block.normal[2][lane]);
+            const DWORD group = face.smGroup;
+            for (i32 corner = 0; corner < 3; ++corner) {
+                const VertexRun& run = runs[face.v[corner]];
+                const i32 slot = takeCornerSlot(f, corner);
+                if (group == 0) {
+                    out[slot] = faceNormal;
+                    continue;
+                }
+                const Point3 weighted = faceNormal * block.angle[corner][lane];
+                if (run.disjointMasks) {
+                    out[slot] += weighted;
+                    continue;
+                }
+                for (u32 s = run.start; s < run.start + run.groupSlots; ++s) {
+                    if (masks[s] & group) {
+                        out[s] += weighted;
+                    }
                 }
             }
         }
@@ -191,8 +287,7 @@ void MeshNormalsCalculator::normalsFromMesh(Stack<Point3>& sums) {
     for (i32 f = 0; f < mMesh.getNumFaces(); ++f) {
         const ::Face& face = mMesh.faces[size_t(f)];
         for (i32 corner = 0; corner < 3; ++corner) {
-            const i32 slot = takeCornerSlot(i32(face.v[corner]), face.smGroup);
-            mFaceTable[f * 6 + 3 + corner] = slot;
+            const i32 slot = takeCornerSlot(f, corner);
             if (face.smGroup == 0) {
                 sums[slot] = mMesh.getFaceNormal(f);
             }

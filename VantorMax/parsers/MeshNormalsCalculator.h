@@ -22,8 +22,8 @@ public:
     const Stack<i32>& faceTable() const { return mFaceTable; }
     i32 cornerSlot(const i32 face, const i32 corner) const { return mFaceTable[face * 6 + 3 + corner]; }
 
-    /// The render core's packed form of a unit normal: (x·d, s·(y·d + 2), 0) with d = 1 / √(1 + |z|) and s the sign
-    /// of z (z = 0 counts as positive). A zero-length normal stands for (1, 0, 0).
+    /// The render core's packed form of a normal, normalised first: (x·d, s·(y·d + 2), 0) with d = 1 / √(1 + |z|)
+    /// and s the sign of z (z = 0 counts as positive). A zero-length normal stands for (1, 0, 0).
     static Dir encodeNormal(const Point3& normal);
 
 private:
@@ -33,14 +33,24 @@ private:
         u32 start = 0;
         u32 groupSlots = 0;
         u32 zeroSlots = 0;
-        u32 zeroTaken = 0;
+        /// No two of its group slots share a bit, so a face's normal goes to that face's own slot alone.
+        bool disjointMasks = true;
     };
 
+    /// Also leaves in each corner's slot entry its place within the vertex's run (see `takeCornerSlot`), so that
+    /// the normals passes need not search the run again.
     void buildSlots();
     void normalsFromSmoothingGroups(Stack<Point3>& sums);
     void normalsFromMesh(Stack<Point3>& sums);
-    /// The slot whose mask is `group`, or for group 0 the vertex's next free group-0 slot.
-    i32 takeCornerSlot(i32 vertex, DWORD group);
+    /// Turns the place `buildSlots` left in a corner's entry into the corner's slot: the slot whose mask is the
+    /// face's group, or for group 0 the vertex's next free group-0 slot.
+    i32 takeCornerSlot(const i32 face, const i32 corner) {
+        i32* const entry = &mFaceTable[face * 6];
+        const VertexRun& run = mRuns[entry[corner]];
+        const i32 place = entry[3 + corner];
+        entry[3 + corner] = i32(run.start) + (place >= 0 ? place : i32(run.groupSlots) + ~place);
+        return entry[3 + corner];
+    }
 
     ::Mesh& mMesh;
     Stack<VertexRun> mRuns;

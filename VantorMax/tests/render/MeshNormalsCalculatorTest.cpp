@@ -92,6 +92,28 @@ TEST(MeshNormalsCalculatorTest, OneGroupAveragesByCornerAngle) {
     }
 }
 
+TEST(MeshNormalsCalculatorTest, AFaceAddsToEverySlotSharingABitWithItsGroup) {
+    // Vertex 0 meets the sides -z, -y and -x with groups 1, 3 and 2, which overlap; vertex 7 meets +z, +y and +x
+    // with groups 8, 16 and 32, which do not.
+    const DWORD groups[6] = {1, 8, 3, 16, 2, 32};
+    ::Mesh mesh = cube([&](const i32 side) { return groups[side]; });
+    MeshNormalsCalculator calculator(mesh);
+    Stack<Dir> normals;
+    calculator.calculateNormals(normals);
+    const f32 r2 = std::sqrt(0.5f), r3 = std::sqrt(1.f / 3.f);
+    const Point3 atVertex0[6] = {{0.f, -r2, -r2}, {}, {-r3, -r3, -r3}, {}, {-r2, -r2, 0.f}, {}};
+    for (i32 face = 0; face < 12; ++face) {
+        for (i32 corner = 0; corner < 3; ++corner) {
+            const DWORD v = mesh.faces[size_t(face)].v[corner];
+            if (v == 0) {
+                expectNear(decode(normals[calculator.cornerSlot(face, corner)]), atVertex0[face / 2]);
+            } else if (v == 7) {
+                expectNear(decode(normals[calculator.cornerSlot(face, corner)]), SIDE_NORMALS[face / 2]);
+            }
+        }
+    }
+}
+
 TEST(MeshNormalsCalculatorTest, GroupZeroAndDegenerateFaces) {
     ::Mesh mesh;
     mesh.setNumVerts(5);
