@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace Tulmar::Vantor {
 
@@ -59,8 +60,8 @@ void fillConstantCache(PreviewChannelCache& cache, const bool hasSecond, const P
 }
 
 /// Samples the channel (and the second channel) at every cell centre of the files' combined grid.
-void fillGridCache(PreviewChannelCache& cache, const bool channelIsGrid, const Optional<PreviewChannelCache::Source>& second,
-                   const PreviewCacheInputs& inputs) {
+void fillGridCache(PreviewChannelCache& cache, const bool channelIsGrid,
+                   const Optional<PreviewChannelCache::Source>& second, const PreviewCacheInputs& inputs) {
     const Stack<String> names{channelIsGrid ? cache.channel.gridName : String(),
                               second && second->kind == 1 ? second->gridName : String()};
     const f32 mixing = inputs.frame.mixing;
@@ -122,6 +123,51 @@ void fillGridCache(PreviewChannelCache& cache, const bool channelIsGrid, const O
     }
 }
 
+/// The preview's form of a black body's linear sRGB colour: over its largest component, negative components 0.
+Rgb shownBlackbodyColor(const Rgb& linearSrgb) {
+    const Rgb rgb = dividedByLargest(linearSrgb);
+    return Rgb(std::max(rgb.r, 0.f), std::max(rgb.g, 0.f), std::max(rgb.b, 0.f), 0.f);
+}
+
+Rgb integratedBlackbodyRgb(const f32 kelvin) {
+    return xyzToLinearSrgb(blackbodyColor(kelvin));
+}
+
+/// Black bodies' linear sRGB colours (luminance 1) at whole mireds (10^6 / K), each integrated once on first use and
+/// interpolated between: the base library integrates the spectrum on every call, which took seconds over a cache's
+/// million cells. The colour is smooth in mireds; a mired apart, linear interpolation stays within 1e-5 of the
+/// integration. It is normalised only after interpolating, as the largest component changes at about 6500 K.
+class BlackbodyTable {
+public:
+    /// 100 000 K; hotter bodies are integrated on every call.
+    static constexpr i32 FIRST_MIRED = 10;
+    /// Just past the preview's cut-off, so that the coolest shown temperature has a node on either side.
+    static constexpr i32 LAST_MIRED = i32(1e6f / MIN_BLACKBODY_KELVIN) + 1;
+
+    static BlackbodyTable& instance() {
+        static BlackbodyTable table;
+        return table;
+    }
+
+    /// The linear sRGB colour at `mired` (from FIRST_MIRED up to 10^6 / MIN_BLACKBODY_KELVIN).
+    Rgb at(const f32 mired) {
+        const i32 below = std::min(i32(mired), LAST_MIRED - 1);
+        const f32 t = mired - f32(below);
+        return node(below) * (1.f - t) + node(below + 1) * t;
+    }
+
+private:
+    const Rgb& node(const i32 mired) {
+        const i32 i = mired - FIRST_MIRED;
+        std::call_once(mFilled[i], [&] { mNodes[i] = integratedBlackbodyRgb(1e6f / f32(mired)); });
+        return mNodes[i];
+    }
+
+    static constexpr i32 NODE_COUNT = LAST_MIRED - FIRST_MIRED + 1;
+    std::array<std::once_flag, NODE_COUNT> mFilled;
+    std::array<Rgb, NODE_COUNT> mNodes;
+};
+
 } // namespace
 
 void PreviewChannelCache::reset() {
@@ -138,8 +184,9 @@ Rgb previewBlackbodyColor(const f32 kelvin) {
     if (!(kelvin >= MIN_BLACKBODY_KELVIN)) {
         return Rgb(0.f);
     }
-    const Rgb rgb = normalizedBlackbodyRgb(kelvin);
-    return Rgb(std::max(rgb.r, 0.f), std::max(rgb.g, 0.f), std::max(rgb.b, 0.f), 0.f);
+    const f32 mired = 1e6f / kelvin;
+    return shownBlackbodyColor(mired >= f32(BlackbodyTable::FIRST_MIRED) ? BlackbodyTable::instance().at(mired)
+                                                                         : integratedBlackbodyRgb(kelvin));
 }
 
 Rgb mappedChannelColor(const f32 value, const ChannelDataMapping& mapping, const f32 temperatureScale) {

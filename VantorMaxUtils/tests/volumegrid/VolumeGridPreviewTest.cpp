@@ -1,10 +1,11 @@
 // The volume grid's cached frame and preview: the channel caches over real OpenVDB files, the point cloud, the
 // statistics text and what the viewports draw.
 
+#include "VantorMaxUtils/VolumeGrid/VolumeGridPreview.h"
 #include "VantorMaxUtils/VolumeGrid/VolumeGrid.h"
 #include "VantorMaxUtils/VolumeGrid/VolumeGridPbDesc.h"
-#include "VantorMaxUtils/VolumeGrid/VolumeGridPreview.h"
 
+#include "VantorMaxShared/BlackbodyRgb.h"
 #include "VantorMaxShared/CustomMarkerRenderItem.h"
 #include "VantorMaxShared/scatter/HsvColor.h"
 
@@ -103,6 +104,22 @@ TEST_F(VolumeGridChannelCache, ConstantChannelsAndUnreadableFiles) {
     buildChannelCache(cache, grid, NONE, 1, {frame, box, false}, 1.f);
     EXPECT_EQ(cache.channel.kind, 1);
     EXPECT_TRUE(cache.channel.gridName.isEmpty());
+}
+
+TEST(VolumeGridBlackbody, PreviewColoursFollowTheIntegratedSpectrum) {
+    // The preview interpolates between colours integrated a mired apart; every temperature it shows, including the
+    // cut-off, those just past a node and those beyond the interpolated range, stays close to the integration.
+    for (const f32 kelvin :
+         {798.f, 798.5f, 801.f, 1000.f, 1333.3f, 2500.f, 6500.f, 20000.f, 99999.f, 100001.f, 250000.f}) {
+        const Rgb exact = normalizedBlackbodyRgb(kelvin);
+        const Rgb shown = previewBlackbodyColor(kelvin);
+        EXPECT_NEAR(shown.r, std::max(exact.r, 0.f), 1e-5f) << kelvin;
+        EXPECT_NEAR(shown.g, std::max(exact.g, 0.f), 1e-5f) << kelvin;
+        EXPECT_NEAR(shown.b, std::max(exact.b, 0.f), 1e-5f) << kelvin;
+        EXPECT_EQ(shown.a, 0.f) << kelvin;
+    }
+    EXPECT_EQ(previewBlackbodyColor(797.9f), Rgb(0.f)) << "below the cut-off";
+    EXPECT_EQ(previewBlackbodyColor(std::nanf("")), Rgb(0.f));
 }
 
 TEST_F(VolumeGridChannelCache, MappedColoursOfTheThreeModes) {
