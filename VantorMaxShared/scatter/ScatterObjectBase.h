@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VantorMaxShared/ObjectDisplayInterface.h"
 #include "VantorMaxShared/PluginTemplate.h"
 #include "VantorMaxShared/ScatterFpInterface.h"
 #include "VantorMaxShared/TimeChangeCallbackWrapper.h"
@@ -212,11 +213,9 @@ public:
         if (id == SCATTER_FP_INTERFACE_ID) {
             return static_cast<FpInterface*>(this);
         }
-#if VANTOR_MAX_VERSION >= 2015
-        if (id == MaxSDK::Graphics::IOBJECT_DISPLAY2_INTERFACE_ID) {
-            return static_cast<MaxSDK::Graphics::IObjectDisplay2*>(this);
+        if (BaseInterface* const display = objectDisplayInterface(this, id)) {
+            return display;
         }
-#endif
         return Plugin::GetInterface(id);
     }
     void* GetInterface(const ULONG id) override { return Plugin::GetInterface(id); }

@@ -5,6 +5,7 @@
 
 #include "VantorMaxShared/CustomItemBase.h"
 #include "VantorMaxShared/MeshHelpers.h"
+#include "VantorMaxShared/ObjectDisplayInterface.h"
 #include "VantorMaxUtils/Camera/CameraGizmo.h"
 #include "VantorMaxUtils/Common/LegacyDisplayColor.h"
 #include "VantorMaxUtils/Common/MatrixHelpers.h"
@@ -46,11 +47,9 @@ void drawClosed(GraphicsWindow& gw, const Point3* corners) {
 } // namespace
 
 BaseInterface* Camera::GetInterface(const Interface_ID id) {
-#if VANTOR_MAX_VERSION >= 2015
-    if (id == MaxSDK::Graphics::IOBJECT_DISPLAY2_INTERFACE_ID) {
-        return static_cast<MaxSDK::Graphics::IObjectDisplay2*>(this);
+    if (BaseInterface* const display = objectDisplayInterface(this, id)) {
+        return display;
     }
-#endif
     return PluginTemplate::GetInterface(id);
 }
 

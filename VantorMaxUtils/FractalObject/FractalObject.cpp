@@ -2,6 +2,7 @@
 
 #include "VantorMaxShared/CustomItemBase.h"
 #include "VantorMaxShared/MeshHelpers.h"
+#include "VantorMaxShared/ObjectDisplayInterface.h"
 #include "VantorMaxShared/RandomState.h"
 #include "VantorMaxShared/TargetableObject.h"
 #include "VantorMaxUtils/Common/LegacyPick.h"
@@ -56,11 +57,9 @@ FractalObject::FractalObject(ClassDesc2* desc)
 FractalObject::~FractalObject() = default;
 
 BaseInterface* FractalObject::GetInterface(const Interface_ID id) {
-#if VANTOR_MAX_VERSION >= 2015
-    if (id == MaxSDK::Graphics::IOBJECT_DISPLAY2_INTERFACE_ID) {
-        return static_cast<MaxSDK::Graphics::IObjectDisplay2*>(this);
+    if (BaseInterface* const display = objectDisplayInterface(this, id)) {
+        return display;
     }
-#endif
     return PluginTemplate::GetInterface(id);
 }
 

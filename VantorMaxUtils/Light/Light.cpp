@@ -1,5 +1,6 @@
 #include "VantorMaxUtils/Light/Light.h"
 
+#include "VantorMaxShared/ObjectDisplayInterface.h"
 #include "VantorMaxShared/TexmapChecks.h"
 #include "VantorMaxShared/TexmapHelpers.h"
 #include "VantorMaxUtils/Common/BlockAsset.h"
@@ -93,11 +94,9 @@ BaseInterface* Light::GetInterface(const Interface_ID id) {
     if (id == SCORCH_LIGHT_INTERFACE_ID) {
         return static_cast<IScorchLightInterface*>(this);
     }
-#if VANTOR_MAX_VERSION >= 2015
-    if (id == MaxSDK::Graphics::IOBJECT_DISPLAY2_INTERFACE_ID) {
-        return static_cast<MaxSDK::Graphics::IObjectDisplay2*>(this);
+    if (BaseInterface* const display = objectDisplayInterface(this, id)) {
+        return display;
     }
-#endif
     return LightTemplate::GetInterface(id);
 }
 

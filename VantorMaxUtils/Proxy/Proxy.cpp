@@ -5,6 +5,7 @@
 #include "VantorMaxShared/MeshEdgeItem.h"
 #include "VantorMaxShared/MeshHelpers.h"
 #include "VantorMaxShared/NodeColors.h"
+#include "VantorMaxShared/ObjectDisplayInterface.h"
 #include "VantorMaxShared/ParamBlockHelpers.h"
 #include "VantorMaxUtils/Common/BlockAsset.h"
 #include "VantorMaxUtils/Common/IconCreateCallback.h"
@@ -95,11 +96,9 @@ Proxy::~Proxy() {
 }
 
 BaseInterface* Proxy::GetInterface(const Interface_ID id) {
-#if VANTOR_MAX_VERSION >= 2015
-    if (id == MaxSDK::Graphics::IOBJECT_DISPLAY2_INTERFACE_ID) {
-        return static_cast<MaxSDK::Graphics::IObjectDisplay2*>(this);
+    if (BaseInterface* const display = objectDisplayInterface(this, id)) {
+        return display;
     }
-#endif
     return PluginTemplate::GetInterface(id);
 }
 

@@ -1,5 +1,6 @@
 #include "VantorMaxUtils/SunObject/SunObject.h"
 
+#include "VantorMaxShared/ObjectDisplayInterface.h"
 #include "VantorMaxShared/ParamBlockHelpers.h"
 #include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxShared/TexmapChecks.h"
@@ -66,11 +67,9 @@ BaseInterface* SunObject::GetInterface(const Interface_ID id) {
     if (id == SCORCH_SUN_INTERFACE_ID) {
         return static_cast<IScorchSunInterface*>(this);
     }
-#if VANTOR_MAX_VERSION >= 2015
-    if (id == MaxSDK::Graphics::IOBJECT_DISPLAY2_INTERFACE_ID) {
-        return static_cast<MaxSDK::Graphics::IObjectDisplay2*>(this);
+    if (BaseInterface* const display = objectDisplayInterface(this, id)) {
+        return display;
     }
-#endif
     return LightTemplate::GetInterface(id);
 }
 

@@ -6,6 +6,7 @@
 #include "VantorMaxShared/LinesRenderItem.h"
 #include "VantorMaxShared/MeshEdgeItem.h"
 #include "VantorMaxShared/MeshHelpers.h"
+#include "VantorMaxShared/ObjectDisplayInterface.h"
 #include "VantorMaxUtils/Common/LegacyDisplayColor.h"
 #include "VantorMaxUtils/Common/LegacyPick.h"
 
@@ -98,11 +99,9 @@ f32 VolumeGrid::iconSize(const TimeValue t) const {
 }
 
 BaseInterface* VolumeGrid::GetInterface(const Interface_ID id) {
-#if VANTOR_MAX_VERSION >= 2015
-    if (id == MaxSDK::Graphics::IOBJECT_DISPLAY2_INTERFACE_ID) {
-        return static_cast<MaxSDK::Graphics::IObjectDisplay2*>(this);
+    if (BaseInterface* const display = objectDisplayInterface(this, id)) {
+        return display;
     }
-#endif
     return PluginTemplate::GetInterface(id);
 }
 
