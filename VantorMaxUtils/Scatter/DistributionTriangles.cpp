@@ -1,5 +1,7 @@
 #include "VantorMaxUtils/Scatter/DistributionTriangles.h"
 
+#include "tulmar/thread/ParallelFor.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -49,6 +51,11 @@ Point3 faceTangent(const Point3 (&p)[3], const Point3 (&n)[3], const Point3* uv)
     return std::abs(s.x) >= std::abs(s.z) ? Point3(0.f, 0.f, 1.f) : Point3(1.f, 0.f, 0.f);
 }
 
+/// Faces filled by one task. The records are written to fresh memory, and the first touch of a page costs as much as
+/// the record itself: spread over the workers, those faults are taken side by side.
+constexpr int FACES_PER_TASK = 16384;
+constexpr int FILL_PRIORITY = 4;
+
 Point3 cornerTangent(const Point3& t, const Point3& normal) {
     const Point3 candidates[3] = {t, Point3(0.f, 0.f, 1.f), Point3(1.f, 0.f, 0.f)};
     Point3 product;
@@ -63,7 +70,7 @@ Point3 cornerTangent(const Point3& t, const Point3& normal) {
 
 /// The one pass of both forms; `surface` receives the texture coordinates when given. The records are written in
 /// place into arrays sized once, and everything that does not change from face to face is looked up before the
-/// loop: a million-face mesh makes a million records.
+/// loop: a million-face mesh makes a million records, filled in blocks of faces on the workers.
 Stack<Triangle> buildTriangles(const Mesh& input, Scatter::DistributionSurface* surface) {
     Stack<Triangle> triangles;
     const int faceCount = input.getNumFaces();
@@ -108,42 +115,50 @@ Stack<Triangle> buildTriangles(const Mesh& input, Scatter::DistributionSurface* 
     const MeshNormalFace* normalFaces = normals->GetFaceArray();
     const Point3* normalArray = normals->GetNormalArray();
     const int normalCount = normals->GetNumNormals();
-    Point3 fallback[3];
-    Point3 firstUvw[3];
-    for (int i = 0; i < faceCount; ++i) {
-        const Face& face = faces[i];
-        Point3 p[3];
-        Point3 n[3];
-        for (int j = 0; j < 3; ++j) {
-            p[j] = verts[face.v[j]];
-            const int id = normalFaces[i].GetNormalID(j);
-            n[j] = id >= 0 && id < normalCount ? normalArray[id] : Point3(0.f, 0.f, 1.f);
-            if (anyFallback) {
-                fallback[j] = (p[j] - box.pmin) * inverseExtent;
-            }
-        }
-        if (firstMapped) {
+    Triangle* records = triangles.data();
+    const auto fillFaces = [&](const int task) {
+        const int first = task * FACES_PER_TASK;
+        const int end = std::min(first + FACES_PER_TASK, faceCount);
+        UvwTriangle* out = uvws ? uvws + size_t(first) * size_t(channels) : nullptr;
+        Point3 fallback[3];
+        Point3 firstUvw[3];
+        for (int i = first; i < end; ++i) {
+            const Face& face = faces[i];
+            Point3 p[3];
+            Point3 n[3];
             for (int j = 0; j < 3; ++j) {
-                firstUvw[j] = firstMapped->verts[firstMapped->faces[i].t[j]];
-            }
-        }
-        if (uvws) {
-            for (const ChannelData& data : channelData) {
-                UvwTriangle& out = *uvws++;
-                for (int j = 0; j < 3; ++j) {
-                    out.uvw[j] = toPos(data.faces ? data.verts[data.faces[i].t[j]] : fallback[j]);
+                p[j] = verts[face.v[j]];
+                const int id = normalFaces[i].GetNormalID(j);
+                n[j] = id >= 0 && id < normalCount ? normalArray[id] : Point3(0.f, 0.f, 1.f);
+                if (anyFallback) {
+                    fallback[j] = (p[j] - box.pmin) * inverseExtent;
                 }
             }
+            if (firstMapped) {
+                for (int j = 0; j < 3; ++j) {
+                    firstUvw[j] = firstMapped->verts[firstMapped->faces[i].t[j]];
+                }
+            }
+            if (out) {
+                for (const ChannelData& data : channelData) {
+                    UvwTriangle& uvw = *out++;
+                    for (int j = 0; j < 3; ++j) {
+                        uvw.uvw[j] = toPos(data.faces ? data.verts[data.faces[i].t[j]] : fallback[j]);
+                    }
+                }
+            }
+            const Point3 t = faceTangent(p, n, firstMapped ? firstUvw : (anyFallback ? fallback : nullptr));
+            Triangle& triangle = records[i];
+            for (int j = 0; j < 3; ++j) {
+                triangle.corners[j] = toPos(p[j]);
+                triangle.normals[j] = toDir(n[j]);
+                triangle.tangents[j] = toDir(cornerTangent(t, n[j]));
+            }
+            triangle.materialId = face.getMatID();
         }
-        const Point3 t = faceTangent(p, n, firstMapped ? firstUvw : (anyFallback ? fallback : nullptr));
-        Triangle& triangle = triangles[i];
-        for (int j = 0; j < 3; ++j) {
-            triangle.corners[j] = toPos(p[j]);
-            triangle.normals[j] = toDir(n[j]);
-            triangle.tangents[j] = toDir(cornerTangent(t, n[j]));
-        }
-        triangle.materialId = face.getMatID();
-    }
+    };
+    const int tasks = (faceCount + FACES_PER_TASK - 1) / FACES_PER_TASK;
+    parallelFor(Scheduler::highPriorityInstance(), 0, tasks, 1, FILL_PRIORITY, true, fillFaces);
     return triangles;
 }
 

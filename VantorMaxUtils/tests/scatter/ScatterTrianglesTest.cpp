@@ -95,4 +95,40 @@ TEST(DistributionTriangles, AMeshWithoutFacesGivesNoneAndTheInputStaysAsItWas) {
     EXPECT_EQ(mesh.getNumFaces(), 1);
 }
 
+TEST(DistributionTriangles, EveryFaceOfALargeMeshKeepsItsPlace) {
+    // Enough faces to be filled in several blocks, the last one short; each face and its map face carry their index.
+    constexpr int FACES = 50001;
+    Mesh mesh;
+    mesh.setNumVerts(3 * FACES);
+    mesh.setNumFaces(FACES);
+    mesh.setNumMaps(2);
+    mesh.setMapSupport(0, FALSE);
+    mesh.setNumMapVerts(1, 3 * FACES);
+    mesh.setNumMapFaces(1, FACES);
+    for (int i = 0; i < FACES; ++i) {
+        const float x = float(i);
+        mesh.setVert(3 * i, x, 0.f, 0.f);
+        mesh.setVert(3 * i + 1, x + 1.f, 0.f, 0.f);
+        mesh.setVert(3 * i + 2, x, 1.f, 0.f);
+        mesh.faces[size_t(i)].setVerts(3 * i, 3 * i + 1, 3 * i + 2);
+        mesh.faces[size_t(i)].setMatID(MtlID(i % 7));
+        for (int j = 0; j < 3; ++j) {
+            mesh.mapVerts(1)[3 * i + j] = Point3(x, float(j), 0.f);
+        }
+        mesh.mapFaces(1)[i].setTVerts(3 * i, 3 * i + 1, 3 * i + 2);
+    }
+    Scatter::DistributionSurface surface;
+    fillDistributionTriangles(mesh, surface);
+    ASSERT_EQ(surface.triangles.size(), FACES);
+    ASSERT_EQ(surface.uvws.size(), 2 * FACES);
+    int misplaced = 0;
+    for (int i = 0; i < FACES; ++i) {
+        const Scatter::Triangle& t = surface.triangles[i];
+        const Scatter::UvwTriangle& uvw = surface.uvws[2 * i + 1];
+        misplaced += t.corners[0] != Pos(float(i), 0.f, 0.f) || t.materialId != i % 7 ||
+                     uvw.uvw[2] != Pos(float(i), 2.f, 0.f);
+    }
+    EXPECT_EQ(misplaced, 0);
+}
+
 } // namespace
