@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 using namespace Tulmar;
 using namespace Tulmar::Scatter;
 
@@ -52,19 +54,29 @@ const Mesh& gridMesh() {
     return mesh;
 }
 
+/// The process's page faults so far, to show how much of a side's time is first touches of fresh memory.
+double pageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_minflt + usage.ru_majflt);
+}
+
 void BM_ScatterTriangleRecords(benchmark::State& state) {
     const Mesh& mesh = gridMesh();
+    const double faults = pageFaults();
     for (auto _ : state) {
         DistributionSurface surface;
         Tulmar::Vantor::fillDistributionTriangles(mesh, surface);
         benchmark::DoNotOptimize(surface.triangles.data());
     }
+    state.counters["faults"] = benchmark::Counter(pageFaults() - faults, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ScatterTriangleRecords)->Unit(benchmark::kMillisecond);
 
 /// The records' first step alone: the copy with its specified normals.
 void BM_ScatterMeshCopyWithNormals(benchmark::State& state) {
     const Mesh& mesh = gridMesh();
+    const double faults = pageFaults();
     for (auto _ : state) {
         Mesh copy = mesh;
         MeshNormalSpec* normals = copy.SpecifyNormals();
@@ -72,6 +84,7 @@ void BM_ScatterMeshCopyWithNormals(benchmark::State& state) {
         normals->CheckNormals();
         benchmark::DoNotOptimize(normals);
     }
+    state.counters["faults"] = benchmark::Counter(pageFaults() - faults, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ScatterMeshCopyWithNormals)->Unit(benchmark::kMillisecond);
 
