@@ -166,6 +166,32 @@ TEST(MeshNormalsCalculatorTest, FanApexBeyondSixteenBitsKeepsOwnSlots) {
     }
 }
 
+TEST(MeshNormalsCalculatorTest, ApexWithManyGroupsKeepsOneSlotPerGroup) {
+    // Eleven groups meet at the apex, more than a vertex holds without its overflow chunks.
+    constexpr i32 GROUPS = 11;
+    constexpr i32 FACES = 2 * GROUPS;
+    ::Mesh mesh;
+    mesh.setNumVerts(FACES + 2);
+    mesh.setVert(0, 0, 0, 0);
+    for (i32 i = 0; i <= FACES; ++i) {
+        const f32 a = f32(i) * 6.f / f32(FACES);
+        mesh.setVert(i + 1, std::cos(a), std::sin(a), 0);
+    }
+    mesh.setNumFaces(FACES);
+    for (i32 f = 0; f < FACES; ++f) {
+        mesh.faces[size_t(f)].setVerts(0, f + 1, f + 2);
+        mesh.faces[size_t(f)].setSmGroup(1u << (f % GROUPS));
+    }
+    MeshNormalsCalculator calculator(mesh);
+    Stack<Dir> normals;
+    calculator.calculateNormals(normals);
+    // The apex's run comes first, its slots in the order the groups first appear.
+    for (i32 f = 0; f < FACES; ++f) {
+        EXPECT_EQ(calculator.cornerSlot(f, 0), f % GROUPS) << f;
+        expectNear(decode(normals[calculator.cornerSlot(f, 0)]), Point3(0, 0, 1));
+    }
+}
+
 TEST(MeshNormalsCalculatorTest, RenderNormalsGiveTheSameSlots) {
     ::Mesh fromGroups = cube([](const i32 side) { return DWORD(1u << side); });
     ::Mesh fromMesh = fromGroups;
