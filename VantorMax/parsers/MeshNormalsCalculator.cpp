@@ -15,14 +15,16 @@ namespace {
 /// together): one at a time, their latency dominated its run time. Each lane rounds as the scalar operation would.
 using Lanes = __m128;
 
+// The helpers below are forced inline into their callers' loops, where a call each would cost as much as its work.
+
 /// `numerator / √value` in each lane, or 0 where the root is 0.
-Lanes quotientOfRoot(const Lanes numerator, const Lanes value) {
+[[gnu::always_inline]] inline Lanes quotientOfRoot(const Lanes numerator, const Lanes value) {
     const Lanes root = _mm_sqrt_ps(value);
     return _mm_and_ps(_mm_cmpgt_ps(root, _mm_setzero_ps()), _mm_div_ps(numerator, root));
 }
 
 /// acos of each lane within 2e-8 rad (Abramowitz and Stegun 4.4.46), without the library call.
-Lanes fastAcos(const Lanes cosine) {
+[[gnu::always_inline]] inline Lanes fastAcos(const Lanes cosine) {
     const Lanes signBit = _mm_set1_ps(-0.f);
     const Lanes x = _mm_andnot_ps(signBit, _mm_min_ps(_mm_max_ps(cosine, _mm_set1_ps(-1.f)), _mm_set1_ps(1.f)));
     static constexpr f32 COEFFICIENTS[] = {-0.0012624911f, 0.0066700901f, -0.0170881256f, 0.0308918810f,
@@ -43,7 +45,7 @@ struct FaceBlock {
     f32 angle[3][4];
 };
 
-Lanes dot(const Lanes (&a)[3], const Lanes (&b)[3]) {
+[[gnu::always_inline]] inline Lanes dot(const Lanes (&a)[3], const Lanes (&b)[3]) {
     return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a[0], b[0]), _mm_mul_ps(a[1], b[1])), _mm_mul_ps(a[2], b[2]));
 }
 
@@ -165,7 +167,7 @@ MeshNormalsCalculator::Scratch& MeshNormalsCalculator::threadScratch() {
     return scratch;
 }
 
-u32 MeshNormalsCalculator::groupPlace(VertexRun& run, const DWORD group) {
+[[gnu::always_inline]] inline u32 MeshNormalsCalculator::groupPlace(VertexRun& run, const DWORD group) {
     const u32 held = std::min(run.groupSlots, VertexRun::INLINE_GROUPS);
     for (u32 place = 0; place < held; ++place) {
         if (run.groups[place] == group) {
