@@ -15,14 +15,16 @@ namespace {
 /// together): one at a time, their latency dominated its run time. Each lane rounds as the scalar operation would.
 using Lanes = __m128;
 
+// The helpers below are forced inline into their callers' loops, where a call each would cost as much as its work.
+
 /// `numerator / √value` in each lane, or 0 where the root is 0.
-Lanes quotientOfRoot(const Lanes numerator, const Lanes value) {
+[[gnu::always_inline]] inline Lanes quotientOfRoot(const Lanes numerator, const Lanes value) {
     const Lanes root = _mm_sqrt_ps(value);
     return _mm_and_ps(_mm_cmpgt_ps(root, _mm_setzero_ps()), _mm_div_ps(numerator, root));
 }
 
 /// acos of each lane within 2e-8 rad (Abramowitz and Stegun 4.4.46), without the library call.
-Lanes fastAcos(const Lanes cosine) {
+[[gnu::always_inline]] inline Lanes fastAcos(const Lanes cosine) {
     const Lanes signBit = _mm_set1_ps(-0.f);
     const Lanes x = _mm_andnot_ps(signBit, _mm_min_ps(_mm_max_ps(cosine, _mm_set1_ps(-1.f)), _mm_set1_ps(1.f)));
     static constexpr f32 COEFFICIENTS[] = {-0.0012624911f, 0.0066700901f, -0.0170881256f, 0.0308918810f,
@@ -43,7 +45,7 @@ struct FaceBlock {
     f32 angle[3][4];
 };
 
-Lanes dot(const Lanes (&a)[3], const Lanes (&b)[3]) {
+[[gnu::always_inline]] inline Lanes dot(const Lanes (&a)[3], const Lanes (&b)[3]) {
     return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a[0], b[0]), _mm_mul_ps(a[1], b[1])), _mm_mul_ps(a[2], b[2]));
 }
 
@@ -143,9 +145,10 @@ void MeshNormalsCalculator::calculateNormals(Stack<Dir>& normals) {
                                                : u"Running computingMeshNormalsFromSmoothingGroups for mesh with ") +
                                         String::fromInt(mMesh.getNumFaces()) + u" faces.");
     }
+    mScratch = &threadScratch();
     buildSlots();
-    Stack<Point3> sums;
-    sums.resizeForOverwrite(mSlotMasks.size());
+    Stack<Point3>& sums = mScratch->sums;
+    sums.resizeForOverwrite(mScratch->slotMasks.size());
     std::fill(sums.begin(), sums.end(), Point3(0.f, 0.f, 0.f));
     if (fromMesh) {
         normalsFromMesh(sums);
@@ -156,35 +159,70 @@ void MeshNormalsCalculator::calculateNormals(Stack<Dir>& normals) {
     for (i32 slot = 0; slot < sums.size(); slot += 4) {
         encodeNormals(&sums[slot], std::min(4, sums.size() - slot), &normals[slot]);
     }
+    mScratch = nullptr;
+}
+
+MeshNormalsCalculator::Scratch& MeshNormalsCalculator::threadScratch() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+
+[[gnu::always_inline]] inline u32 MeshNormalsCalculator::groupPlace(VertexRun& run, const DWORD group) {
+    const u32 held = std::min(run.groupSlots, VertexRun::INLINE_GROUPS);
+    for (u32 place = 0; place < held; ++place) {
+        if (run.groups[place] == group) {
+            return place;
+        }
+    }
+    if (run.groupSlots < VertexRun::INLINE_GROUPS) {
+        run.groups[run.groupSlots] = group;
+        return run.groupSlots++;
+    }
+    return overflowGroupPlace(run, group);
+}
+
+u32 MeshNormalsCalculator::overflowGroupPlace(VertexRun& run, const DWORD group) {
+    Stack<GroupChunk>& chunks = mScratch->overflow;
+    u32 place = VertexRun::INLINE_GROUPS;
+    u32 link = run.overflow;
+    i32 last = -1;
+    while (link != 0) {
+        GroupChunk& chunk = chunks[i32(link - 1)];
+        const u32 held = std::min(run.groupSlots - place, VertexRun::INLINE_GROUPS);
+        for (u32 i = 0; i < held; ++i) {
+            if (chunk.groups[i] == group) {
+                return place + i;
+            }
+        }
+        if (held < VertexRun::INLINE_GROUPS) {
+            chunk.groups[held] = group;
+            return run.groupSlots++;
+        }
+        place += VertexRun::INLINE_GROUPS;
+        last = i32(link - 1);
+        link = chunk.next;
+    }
+    GroupChunk fresh;
+    fresh.groups[0] = group;
+    chunks.push(fresh);
+    (last < 0 ? run.overflow : chunks[last].next) = u32(chunks.size());
+    return run.groupSlots++;
 }
 
 void MeshNormalsCalculator::buildSlots() {
     const i32 vertexCount = mMesh.getNumVerts();
     const i32 faceCount = mMesh.getNumFaces();
     const ::Face* const faces = mMesh.faces.data();
-    // Large tables are sized without a value loop: each is filled below before it is read.
-    mRuns.resizeForOverwrite(vertexCount);
-    std::fill(mRuns.begin(), mRuns.end(), VertexRun());
+    Stack<VertexRun>& runTable = mScratch->runs;
+    runTable.resizeForOverwrite(vertexCount);
+    std::fill(runTable.begin(), runTable.end(), VertexRun());
+    mScratch->overflow.clear();
     mFaceTable.resizeForOverwrite(faceCount * 6);
-    VertexRun* const runs = mRuns.data();
+    VertexRun* const runs = runTable.data();
     i32* const table = mFaceTable.data();
 
-    // Each vertex can need at most one slot per face using it: the prefix sums of those uses give room for every run.
-    Stack<u32> capacityStart;
-    capacityStart.resizeForOverwrite(vertexCount + 1);
-    std::fill(capacityStart.begin(), capacityStart.end(), 0u);
-    for (i32 f = 0; f < faceCount; ++f) {
-        for (const DWORD v : faces[f].v) {
-            ++capacityStart[i32(v) + 1];
-        }
-    }
-    for (i32 v = 0; v < vertexCount; ++v) {
-        capacityStart[v + 1] += capacityStart[v];
-    }
     // A corner's entry holds its group's place in the vertex's group slots, or for group 0 the one's complement of
     // its place among the vertex's group-0 slots, until the runs' final starts are known.
-    Stack<DWORD> spacious;
-    spacious.resizeForOverwrite(i32(capacityStart[vertexCount]));
     for (i32 f = 0; f < faceCount; ++f) {
         const ::Face& face = faces[f];
         const DWORD group = face.smGroup;
@@ -193,20 +231,7 @@ void MeshNormalsCalculator::buildSlots() {
             const i32 v = i32(face.v[corner]);
             entry[corner] = v;
             VertexRun& run = runs[v];
-            if (group == 0) {
-                entry[3 + corner] = ~i32(run.zeroSlots++);
-                continue;
-            }
-            DWORD* const begin = &spacious[i32(capacityStart[v])];
-            // Runs are short: a plain scan beats the library's unrolled search.
-            u32 place = 0;
-            while (place < run.groupSlots && begin[place] != group) {
-                ++place;
-            }
-            if (place == run.groupSlots) {
-                begin[run.groupSlots++] = group;
-            }
-            entry[3 + corner] = i32(place);
+            entry[3 + corner] = group == 0 ? ~i32(run.zeroSlots++) : i32(groupPlace(run, group));
         }
     }
 
@@ -216,26 +241,32 @@ void MeshNormalsCalculator::buildSlots() {
         runs[v].start = next;
         next += runs[v].groupSlots + runs[v].zeroSlots;
     }
-    mSlotMasks.resizeForOverwrite(i32(next));
-    DWORD* const masks = mSlotMasks.data();
+    mScratch->slotMasks.resizeForOverwrite(i32(next));
+    DWORD* const masks = mScratch->slotMasks.data();
     for (i32 v = 0; v < vertexCount; ++v) {
         VertexRun& run = runs[v];
-        const DWORD* const groups = &spacious[i32(capacityStart[v])];
+        DWORD* const out = &masks[run.start];
+        std::copy_n(run.groups, std::min(run.groupSlots, VertexRun::INLINE_GROUPS), out);
+        u32 place = VertexRun::INLINE_GROUPS;
+        for (u32 link = run.overflow; link != 0; link = mScratch->overflow[i32(link - 1)].next) {
+            const GroupChunk& chunk = mScratch->overflow[i32(link - 1)];
+            std::copy_n(chunk.groups, std::min(run.groupSlots - place, VertexRun::INLINE_GROUPS), out + place);
+            place += VertexRun::INLINE_GROUPS;
+        }
         DWORD seen = 0;
         for (u32 s = 0; s < run.groupSlots; ++s) {
-            run.disjointMasks = run.disjointMasks && (seen & groups[s]) == 0;
-            seen |= groups[s];
+            run.disjointMasks = run.disjointMasks && (seen & out[s]) == 0;
+            seen |= out[s];
         }
-        std::copy_n(groups, run.groupSlots, &masks[run.start]);
-        std::fill_n(&masks[run.start + run.groupSlots], run.zeroSlots, DWORD(0));
+        std::fill_n(out + run.groupSlots, run.zeroSlots, DWORD(0));
     }
 }
 
 void MeshNormalsCalculator::normalsFromSmoothingGroups(Stack<Point3>& sums) {
     const i32 faceCount = mMesh.getNumFaces();
     const ::Face* const faces = mMesh.faces.data();
-    const VertexRun* const runs = mRuns.data();
-    const DWORD* const masks = mSlotMasks.data();
+    const VertexRun* const runs = mScratch->runs.data();
+    const DWORD* const masks = mScratch->slotMasks.data();
     Point3* const out = sums.data();
     FaceBlock block;
     for (i32 first = 0; first < faceCount; first += 4) {
@@ -271,14 +302,14 @@ void MeshNormalsCalculator::normalsFromSmoothingGroups(Stack<Point3>& sums) {
 void MeshNormalsCalculator::normalsFromMesh(Stack<Point3>& sums) {
     for (i32 v = 0; v < mMesh.getNumVerts(); ++v) {
         const RVertex& rv = mMesh.getRVert(v);
-        const VertexRun& run = mRuns[v];
+        const VertexRun& run = mScratch->runs[v];
         for (u32 s = run.start; s < run.start + run.groupSlots; ++s) {
             if (rv.NormalCount() <= 1) {
                 sums[i32(s)] = rv.rn.getNormal();
                 continue;
             }
             for (const RNormal& normal : rv.ern) {
-                if (mSlotMasks[i32(s)] & normal.getSmGroup()) {
+                if (mScratch->slotMasks[i32(s)] & normal.getSmGroup()) {
                     sums[i32(s)] = normal.getNormal();
                 }
             }

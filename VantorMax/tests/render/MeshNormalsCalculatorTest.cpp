@@ -22,6 +22,21 @@ void expectNear(const Point3& actual, const Point3& expected) {
     EXPECT_NEAR(actual.z, expected.z, 1e-4f);
 }
 
+/// A flat fan of `faces` triangles in the z = 0 plane around the apex, vertex 0; face f gets `groupOfFace(f)`.
+template <typename GroupOfFace> void fan(::Mesh& mesh, const i32 faces, GroupOfFace groupOfFace) {
+    mesh.setNumVerts(faces + 2);
+    mesh.setVert(0, 0, 0, 0);
+    for (i32 i = 0; i <= faces; ++i) {
+        const f32 a = f32(i) * 6.f / f32(faces);
+        mesh.setVert(i + 1, std::cos(a), std::sin(a), 0);
+    }
+    mesh.setNumFaces(faces);
+    for (i32 f = 0; f < faces; ++f) {
+        mesh.faces[size_t(f)].setVerts(0, f + 1, f + 2);
+        mesh.faces[size_t(f)].setSmGroup(groupOfFace(f));
+    }
+}
+
 /// The unit cube, each side two triangles wound outwards; side k gets `groupOfSide(k)`.
 template <typename GroupOfSide>::Mesh cube(GroupOfSide groupOfSide) {
     ::Mesh mesh;
@@ -145,16 +160,7 @@ TEST(MeshNormalsCalculatorTest, GroupZeroAndDegenerateFaces) {
 TEST(MeshNormalsCalculatorTest, FanApexBeyondSixteenBitsKeepsOwnSlots) {
     constexpr i32 FACES = 70000;
     ::Mesh mesh;
-    mesh.setNumVerts(FACES + 2);
-    mesh.setVert(0, 0, 0, 0);
-    for (i32 i = 0; i <= FACES; ++i) {
-        const f32 a = f32(i) * 6.f / f32(FACES);
-        mesh.setVert(i + 1, std::cos(a), std::sin(a), 0);
-    }
-    mesh.setNumFaces(FACES);
-    for (i32 f = 0; f < FACES; ++f) {
-        mesh.faces[size_t(f)].setVerts(0, f + 1, f + 2);
-    }
+    fan(mesh, FACES, [](i32) { return DWORD(0); });
     MeshNormalsCalculator calculator(mesh);
     Stack<Dir> normals;
     calculator.calculateNormals(normals);
@@ -162,6 +168,22 @@ TEST(MeshNormalsCalculatorTest, FanApexBeyondSixteenBitsKeepsOwnSlots) {
     // The apex's run comes first; each face has its own slot in it.
     for (const i32 f : {0, 65535, 65536, FACES - 1}) {
         EXPECT_EQ(calculator.cornerSlot(f, 0), f);
+        expectNear(decode(normals[calculator.cornerSlot(f, 0)]), Point3(0, 0, 1));
+    }
+}
+
+TEST(MeshNormalsCalculatorTest, ApexWithManyGroupsKeepsOneSlotPerGroup) {
+    // Eleven groups meet at the apex, more than a vertex holds without its overflow chunks.
+    constexpr i32 GROUPS = 11;
+    constexpr i32 FACES = 2 * GROUPS;
+    ::Mesh mesh;
+    fan(mesh, FACES, [](const i32 f) { return DWORD(1u << (f % GROUPS)); });
+    MeshNormalsCalculator calculator(mesh);
+    Stack<Dir> normals;
+    calculator.calculateNormals(normals);
+    // The apex's run comes first, its slots in the order the groups first appear.
+    for (i32 f = 0; f < FACES; ++f) {
+        EXPECT_EQ(calculator.cornerSlot(f, 0), f % GROUPS) << f;
         expectNear(decode(normals[calculator.cornerSlot(f, 0)]), Point3(0, 0, 1));
     }
 }
