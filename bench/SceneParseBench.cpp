@@ -22,6 +22,7 @@
 #include "tulmar/thread/MainThread.h"
 #include "vantor/core/Core.h"
 #include "vantor/props/SimpleSettings.h"
+#include "vantor/scene/MaterialHandle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -205,9 +206,11 @@ Stack<INode*> rootChildren(ParseEnvironment& env) {
     return nodes;
 }
 
-/// The floor: the same groups, instances and attribute writes in a plain loop over the nodes; its time in seconds.
+/// The floor: the same groups, instances, attribute writes and material assignments in a plain loop over the nodes;
+/// its time in seconds. The material is made beforehand: converting materials is the parse's own work.
 f64 plainInstanceLoop(const Stack<INode*>& nodes) {
     IScene scene;
+    const SharedPtr<IMaterialHandle> material = makeShared<NativeMtlHandle>();
     const auto start = std::chrono::steady_clock::now();
     SharedPtr<IGeometryGroup> group;
     ::Object* groupObject = nullptr;
@@ -223,6 +226,8 @@ f64 plainInstanceLoop(const Stack<INode*>& nodes) {
         const SharedPtr<IInstance> instance = group->addInstance(*entry.transformOverride, OpaqueHandle::of(node));
         writeNodeAttributes(entry, *instance);
         instance->setAttribute(hashAttributeKey(AttributeKeys::MATERIAL_STATE), encodeMtlStates({MtlState()}));
+        instance->clearMaterials();
+        instance->addMaterial(material);
     }
     return seconds(start);
 }

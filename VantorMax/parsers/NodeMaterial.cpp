@@ -19,12 +19,8 @@ constexpr i32 DISPLACED_LIGHT_MATERIAL_MESSAGE = 82;
 
 } // namespace
 
-SharedPtr<IMaterialHandle> MaterialCache::find(const MtlState& state) const {
-    const auto found = mEntries.find(state);
-    if (found == mEntries.end()) {
-        return nullptr;
-    }
-    for (const Entry& entry : found->second) {
+SharedPtr<IMaterialHandle> MaterialCache::find(const Stack<Entry>& entries, const MtlState& state) {
+    for (const Entry& entry : entries) {
         if (levelsNear(entry.state.displacement, state.displacement)) {
             return entry.handle;
         }
@@ -32,8 +28,8 @@ SharedPtr<IMaterialHandle> MaterialCache::find(const MtlState& state) const {
     return nullptr;
 }
 
-void MaterialCache::insert(const MtlState& state, SharedPtr<IMaterialHandle> handle) {
-    mEntries[state].push(Entry{state, std::move(handle)});
+void MaterialCache::insert(Stack<Entry>& entries, const MtlState& state, SharedPtr<IMaterialHandle> handle) {
+    entries.push(Entry{state, std::move(handle)});
 }
 
 void SceneParser::convertNodeMaterial(Mtl* material, INode* node, const InstanceDetails* instance,
@@ -60,7 +56,8 @@ void SceneParser::convertNodeMaterial(Mtl* material, INode* node, const Instance
                                                      instanceColour, t, mDisplacementCache);
         lists.states.push(state);
         lists.displacements.push(state.displacement);
-        if (SharedPtr<IMaterialHandle> cached = mMaterialCache.find(state)) {
+        Stack<MaterialCache::Entry>& cachedUnderKey = mMaterialCache.entriesOf(state);
+        if (SharedPtr<IMaterialHandle> cached = MaterialCache::find(cachedUnderKey, state)) {
             lists.handles.push(std::move(cached));
             continue;
         }
@@ -77,7 +74,7 @@ void SceneParser::convertNodeMaterial(Mtl* material, INode* node, const Instance
                              u"displacement.",
                              u"Select object");
         }
-        mMaterialCache.insert(state, handle);
+        MaterialCache::insert(cachedUnderKey, state, handle);
         lists.handles.push(std::move(handle));
     }
 }

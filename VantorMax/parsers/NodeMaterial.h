@@ -14,16 +14,19 @@ namespace Tulmar::Vantor {
 /// one converted material. Not locked: the scene parser's material lock guards it.
 class MaterialCache {
 public:
-    /// The cached material of `state`, or null.
-    SharedPtr<IMaterialHandle> find(const MtlState& state) const;
-    void insert(const MtlState& state, SharedPtr<IMaterialHandle> handle);
-    void clear() { mEntries.clear(); }
-
-private:
     struct Entry {
         MtlState state;
         SharedPtr<IMaterialHandle> handle;
     };
+    /// The materials cached under `state`'s exact key (made empty when new), found with one look-up: `find` in
+    /// them, and on a miss `insert` into the same place.
+    Stack<Entry>& entriesOf(const MtlState& state) { return mEntries[state]; }
+    /// The material of `entries` whose levels match `state`, or null.
+    static SharedPtr<IMaterialHandle> find(const Stack<Entry>& entries, const MtlState& state);
+    static void insert(Stack<Entry>& entries, const MtlState& state, SharedPtr<IMaterialHandle> handle);
+    void clear() { mEntries.clear(); }
+
+private:
     struct ExactLess {
         bool operator()(const MtlState& a, const MtlState& b) const { return exactStateLess(a, b); }
     };
