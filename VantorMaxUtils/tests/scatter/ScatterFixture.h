@@ -3,6 +3,7 @@
 // A scene for the scatter object: a plane to distribute on, box models, and the scatter itself, with the main
 // thread bound and the scheduler in manual mode so that recomputes run only when a test lets them.
 
+#include "VantorMaxShared/ClassDesc.h"
 #include "VantorMaxShared/MeshHelpers.h"
 #include "VantorMaxUtils/Scatter/ScatterObject.h"
 #include "VantorMaxUtils/Scatter/ScatterPbDesc.h"
@@ -43,6 +44,17 @@ inline TriObject* makeBox(const float size) {
     Vantor::buildBoxMesh(box, object->mesh);
     return object;
 }
+
+/// The system's renderer as far as the scatter looks for it: a descriptor of its class, making nothing.
+class RendererClassDesc : public ClassDesc2 {
+public:
+    int IsPublic() override { return 0; }
+    void* Create(BOOL) override { return nullptr; }
+    const MCHAR* ClassName() override { return L"Vantor"; }
+    SClass_ID SuperClassID() override { return RENDERER_CLASS_ID; }
+    Class_ID ClassID() override { return Tulmar::Vantor::VANTOR_RENDERER_CLASS_ID; }
+    const MCHAR* Category() override { return L""; }
+};
 
 class ScatterFixture : public testing::Test {
 protected:

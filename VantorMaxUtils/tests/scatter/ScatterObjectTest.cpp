@@ -226,16 +226,6 @@ public:
     }
 };
 
-class RendererClassDesc : public ClassDesc2 {
-public:
-    int IsPublic() override { return 0; }
-    void* Create(BOOL) override { return nullptr; }
-    const MCHAR* ClassName() override { return L"Vantor"; }
-    SClass_ID SuperClassID() override { return RENDERER_CLASS_ID; }
-    Class_ID ClassID() override { return Tulmar::Vantor::VANTOR_RENDERER_CLASS_ID; }
-    const MCHAR* Category() override { return L""; }
-};
-
 TEST_F(ScatterObjectTest, TheStaticInterfaceForwardsTheRenderersVersion) {
     FPInterface* fp =
         GetInterface(GEOMOBJECT_CLASS_ID, Tulmar::Vantor::SCATTER_CLASS_ID, Interface_ID(0x05784ade, 0x6ace5786));

@@ -199,16 +199,6 @@ public:
     std::vector<int> kinds;
 };
 
-class RendererClassDesc : public ClassDesc2 {
-public:
-    int IsPublic() override { return 0; }
-    void* Create(BOOL) override { return nullptr; }
-    const MCHAR* ClassName() override { return L"Vantor"; }
-    SClass_ID SuperClassID() override { return RENDERER_CLASS_ID; }
-    Class_ID ClassID() override { return Tulmar::Vantor::VANTOR_RENDERER_CLASS_ID; }
-    const MCHAR* Category() override { return L""; }
-};
-
 TEST_F(ScatterRolloutTest, TheListerOpensThroughTheRendererWhenThereIsOne) {
     EXPECT_TRUE(MaxStandIn::clickButton(rollouts->item(SCATTERING, 25073))) << "skipped without a renderer";
     RendererClassDesc renderer;
