@@ -65,7 +65,11 @@ void BM_MaxLightAdapter(benchmark::State& state) {
 BENCHMARK(BM_MaxLightAdapter);
 
 void BM_DirectIlluminate(benchmark::State& state) {
-    TrivialDescriptor descriptor(lightNode());
+    TrivialDescriptor trivial(lightNode());
+    // Called as a renderer calls a light's descriptor, through its base: a call the compiler cannot see through,
+    // as the adapter's is, rather than the descriptor's body inlined and cut down to the one output read here.
+    ObjLightDesc* descriptor = &trivial;
+    benchmark::DoNotOptimize(descriptor);
     const SettableShadeContext point = litPoint();
     LightSurfaceShadeContext context(point, TexmapToIMapConverter::ShadeContextSettings(), 0, false);
     for (auto _ : state) {
@@ -74,7 +78,7 @@ void BM_DirectIlluminate(benchmark::State& state) {
         Point3 dir;
         float dotNL = 0.f;
         float diffuseCoef = 0.f;
-        benchmark::DoNotOptimize(descriptor.Illuminate(context, normal, color, dir, dotNL, diffuseCoef));
+        benchmark::DoNotOptimize(descriptor->Illuminate(context, normal, color, dir, dotNL, diffuseCoef));
         benchmark::DoNotOptimize(color);
     }
 }

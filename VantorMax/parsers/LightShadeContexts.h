@@ -23,14 +23,6 @@ public:
     void setShadowTransmission(const Color& transmission) override { mShadow = transmission; }
     const Color& shadowTransmission() const { return mShadow; }
 
-protected:
-    /// The state of a new evaluation at `point`.
-    void restart(const IShadeContext& point) {
-        mPoint = &point;
-        mDimension = 0;
-        mShadow = Color(1.f, 1.f, 1.f);
-    }
-
 private:
     const IShadeContext* mPoint;
     i32 mDimension = 0;
@@ -43,12 +35,6 @@ public:
     LightSurfaceShadeContext(const IShadeContext& point, const Settings& settings, TimeValue t, bool inMaterialEditor)
         : SurfaceShadeContext(point, nullptr, settings, t, inMaterialEditor)
         , LightShadowState(point) {}
-
-    /// The context as a new one at `point`.
-    void rebind(const IShadeContext& point, const Settings& settings, const TimeValue t, const bool inMaterialEditor) {
-        SurfaceShadeContext::rebind(point, nullptr, settings, t, inMaterialEditor);
-        restart(point);
-    }
 };
 
 /// The medium context of a light evaluation; it has no particle instance.
@@ -57,12 +43,6 @@ public:
     LightMediumShadeContext(const IShadeContext& point, const Settings& settings, TimeValue t, bool inMaterialEditor)
         : MediumShadeContext(point, nullptr, settings, t, inMaterialEditor)
         , LightShadowState(point) {}
-
-    /// The context as a new one at `point`.
-    void rebind(const IShadeContext& point, const Settings& settings, const TimeValue t, const bool inMaterialEditor) {
-        MediumShadeContext::rebind(point, nullptr, settings, t, inMaterialEditor);
-        restart(point);
-    }
 };
 
 /// The 3ds Max render context a light descriptor is updated with: the global light level is white.

@@ -9,7 +9,8 @@
 #include "VantorMaxShared/ShadowQuery.h"
 
 #include <cmath>
-#include <new>
+#include <immintrin.h>
+#include <type_traits>
 
 namespace Tulmar::Vantor {
 
@@ -21,55 +22,45 @@ constexpr f32 PI = 3.14159265358979f;
 /// What makes white stay white after the matrix.
 constexpr f32 WHITE_BALANCE[3] = {1.0886915f, 0.97938466f, 0.7464757f};
 
-Rgb scaled(const Rgb& a, const Rgb& b, const f32 factor) {
-    return Rgb(a.r * b.r * factor, a.g * b.g * factor, a.b * b.b * factor, 1.f);
-}
+static_assert(sizeof(Rgb) == 4 * sizeof(f32), "a colour is four lanes");
 
-/// A light context a thread keeps from one evaluation to the next, aimed at each new point: building one per
-/// evaluation costs several times a simple light's own work. Built on first use and never destroyed (it owns
-/// nothing), so the thread's storage needs no clean-up when the thread or the library goes.
-template <typename Context> struct KeptContext {
-    alignas(Context) unsigned char storage[sizeof(Context)];
-    bool built = false;
+/// The response components scaled by the light's colour and `factor`, with alpha 1, in four lanes at once: the
+/// response arrives through memory, and a whole colour is read straight from the stores that wrote it where
+/// reading it channel by channel waits for them.
+class ResponseScale {
+public:
+    ResponseScale(const Rgb& color, const f32 factor)
+        : mColor(_mm_setr_ps(color.r, color.g, color.b, 0.f))
+        , mFactor(_mm_set1_ps(factor)) {}
 
-    Context& at(const IShadeContext& point, const MaxAdapterContext::Settings& settings, const TimeValue t,
-                const bool inMaterialEditor) {
-        if (!built) {
-            new (storage) Context(point, settings, t, inMaterialEditor);
-            built = true;
-        } else {
-            get().rebind(point, settings, t, inMaterialEditor);
-        }
-        return get();
+    Rgb operator()(const Rgb& component) const {
+        const __m128 scaled = _mm_mul_ps(_mm_mul_ps(mColor, _mm_loadu_ps(&component.r)), mFactor);
+        Rgb out;
+        _mm_storeu_ps(&out.r, _mm_or_ps(_mm_and_ps(scaled, colorLanes()), _mm_setr_ps(0.f, 0.f, 0.f, 1.f)));
+        return out;
     }
-    Context& get() { return *std::launder(reinterpret_cast<Context*>(storage)); }
+
+private:
+    static __m128 colorLanes() { return _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0)); }
+
+    __m128 mColor;
+    __m128 mFactor;
 };
 
-struct KeptContexts {
-    KeptContext<LightSurfaceShadeContext> surface;
-    KeptContext<LightMediumShadeContext> medium;
-    bool inUse = false;
-};
-thread_local KeptContexts tKeptContexts;
-
-/// Runs `evaluate` with a context at `point`: the thread's kept one, or a new one while the kept ones are in use
-/// (a light evaluated from within another light's evaluation).
-template <typename Context, typename Evaluate>
-void withLightContext(KeptContext<Context> KeptContexts::*slot, const IShadeContext& point,
-                      const MaxAdapterContext::Settings& settings, const TimeValue t, const bool inMaterialEditor,
-                      Evaluate&& evaluate) {
-    KeptContexts& kept = tKeptContexts;
-    if (kept.inUse) {
-        Context fresh(point, settings, t, inMaterialEditor);
-        evaluate(fresh);
-        return;
+/// Lets the descriptor illuminate the point through a context of the given kind built for this evaluation
+/// alone (on the stack, so a light evaluated within another light's evaluation has a context of its own).
+template <typename Context>
+BOOL illuminateThrough(ObjLightDesc& descriptor, const IShadeContext& point,
+                       const MaxAdapterContext::Settings& settings, const TimeValue t, const bool inMaterialEditor,
+                       Point3 normal, Color& color, Point3& dir, f32& dotNL, Color& shadow) {
+    Context context(point, settings, t, inMaterialEditor);
+    if constexpr (std::is_same_v<Context, LightSurfaceShadeContext>) {
+        normal = context.Normal();
     }
-    struct InUse {
-        bool& flag;
-        ~InUse() { flag = false; }
-    } inUse{kept.inUse};
-    kept.inUse = true;
-    evaluate((kept.*slot).at(point, settings, t, inMaterialEditor));
+    f32 diffuseCoef = 0.f;
+    const BOOL lit = descriptor.Illuminate(context, normal, color, dir, dotNL, diffuseCoef);
+    shadow = context.shadowTransmission();
+    return lit;
 }
 
 } // namespace
@@ -162,24 +153,16 @@ LightSample MaxLight::illuminate(const IShadeContext& point) const {
     Color color;
     Point3 dir;
     f32 dotNL = 0.f;
-    f32 diffuseCoef = 0.f;
-    BOOL lit = FALSE;
     Color shadow;
+    BOOL lit = FALSE;
     if (point.kind() == IShadeContext::SURFACE) {
-        withLightContext(&KeptContexts::surface, point, mSettings, mTime, mInMaterialEditor,
-                         [&](LightSurfaceShadeContext& context) {
-                             Point3 normal = context.Normal();
-                             lit = mDescriptor->Illuminate(context, normal, color, dir, dotNL, diffuseCoef);
-                             shadow = context.shadowTransmission();
-                         });
+        lit = illuminateThrough<LightSurfaceShadeContext>(*mDescriptor, point, mSettings, mTime, mInMaterialEditor,
+                                                          Point3(), color, dir, dotNL, shadow);
     } else {
-        Point3 normal = mDescriptor->LightPosition() - toPoint3(point.position());
-        normal = normal.LengthSquared() > 2e-5f ? Normalize(normal) : Point3(0.f, 0.f, 1.f);
-        withLightContext(&KeptContexts::medium, point, mSettings, mTime, mInMaterialEditor,
-                         [&](LightMediumShadeContext& context) {
-                             lit = mDescriptor->Illuminate(context, normal, color, dir, dotNL, diffuseCoef);
-                             shadow = context.shadowTransmission();
-                         });
+        Point3 toLight = mDescriptor->LightPosition() - toPoint3(point.position());
+        toLight = toLight.LengthSquared() > 2e-5f ? Normalize(toLight) : Point3(0.f, 0.f, 1.f);
+        lit = illuminateThrough<LightMediumShadeContext>(*mDescriptor, point, mSettings, mTime, mInMaterialEditor,
+                                                         toLight, color, dir, dotNL, shadow);
     }
     if (!lit) {
         return sample;
@@ -193,11 +176,14 @@ LightSample MaxLight::illuminate(const IShadeContext& point) const {
     if (response.weight <= 1e-6f) {
         return sample;
     }
-    for (i32 i = 0; i < 4; ++i) {
-        const bool used = i < 2 ? mAffectsDiffuse : mAffectsSpecular;
-        if (used) {
-            sample.components[i] = scaled(c, response.components[i], PI * mScale);
-        }
+    const ResponseScale scaled(c, PI * mScale);
+    if (mAffectsDiffuse) {
+        sample.components[0] = scaled(response.components[0]);
+        sample.components[1] = scaled(response.components[1]);
+    }
+    if (mAffectsSpecular) {
+        sample.components[2] = scaled(response.components[2]);
+        sample.components[3] = scaled(response.components[3]);
     }
     return sample;
 }

@@ -185,6 +185,26 @@ TEST_F(MaxAdaptersTest, ShadowsOffOrTheSystemsShadowsIlluminateScaledByPi) {
     EXPECT_EQ(shadowMessages(), 0);
 }
 
+TEST_F(MaxAdaptersTest, EachComponentScalesTheResponseChannelByChannelWithAlphaOne) {
+    const std::unique_ptr<MaxLight> light = makeLight();
+    SettableShadeContext point = surfacePoint();
+    // Channels that differ within and across components, alphas that must not reach the result.
+    const StaticArray<Rgb, 4> response = {Rgb(0.5f, 2.f, 3.f, 0.25f), Rgb(4.f, 0.f, 1e-3f, 7.f),
+                                          Rgb(1e3f, 6.f, 0.125f, std::numeric_limits<f32>::quiet_NaN()),
+                                          Rgb(9.f, 0.75f, 5.f, 0.f)};
+    point.response.components = response;
+    const LightSample sample = light->illuminate(point);
+    const Rgb c = fromMaxColor(Color(1.f, 1.f, 1.f));
+    const f32 factor = 3.14159265358979f * 2.f;
+    for (i32 i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(sample.components[i].r, c.r * response[i].r * factor);
+        EXPECT_FLOAT_EQ(sample.components[i].g, c.g * response[i].g * factor);
+        EXPECT_FLOAT_EQ(sample.components[i].b, c.b * response[i].b * factor);
+        EXPECT_EQ(sample.components[i].a, 1.f);
+    }
+}
+
 TEST_F(MaxAdaptersTest, SpecularOffWeightlessResponsesParticlesAndMediumPoints) {
     const std::unique_ptr<MaxLight> noSpecular = makeLight([](FakeLight& light) { light.SetAffectSpecular(FALSE); });
     const LightSample sample = noSpecular->illuminate(surfacePoint());

@@ -2,18 +2,6 @@
 
 namespace Tulmar::Vantor {
 
-MediumShadeContext::MediumShadeContext(const IShadeContext& point, MapCache* cache, const Settings& settings,
-                                       const TimeValue t, const bool inMaterialEditor)
-    : HitShadeContext(point, cache, settings, t, inMaterialEditor) {
-    mtlNum = MEDIUM_MATERIAL;
-}
-
-void MediumShadeContext::rebind(const IShadeContext& point, MapCache* cache, const Settings& settings,
-                                const TimeValue t, const bool inMaterialEditor) {
-    HitShadeContext::rebind(point, cache, settings, t, inMaterialEditor);
-    mtlNum = MEDIUM_MATERIAL;
-}
-
 Point3 MediumShadeContext::DUVW(int) {
     const AxisBox box = mPoint->objectBox();
     const Dir size = offset(box.min, box.max) + Dir(2e-6f);

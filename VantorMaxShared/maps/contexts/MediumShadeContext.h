@@ -8,8 +8,11 @@ namespace Tulmar::Vantor {
 /// straight on), mapped by its place in the object's box. Its material index is 0x80000000.
 class MediumShadeContext : public HitShadeContext {
 public:
-    MediumShadeContext(const IShadeContext& point, MapCache* cache, const Settings& settings, TimeValue t,
-                       bool inMaterialEditor);
+    MediumShadeContext(const IShadeContext& point, MapCache* cache, const Settings& settings, const TimeValue t,
+                       const bool inMaterialEditor)
+        : HitShadeContext(point, cache, settings, t, inMaterialEditor) {
+        mtlNum = MEDIUM_MATERIAL;
+    }
 
     Class_ID ClassID() override { return Class_ID(0x6e816801, 0xad8731c8); }
     int FaceNumber() override { return 0; }
@@ -22,10 +25,6 @@ public:
     Point3 DUVW(int) override;
     void DPdUVW(Point3 dP[3], int) override { setUnitAxes(dP); }
     int BumpBasisVectors(Point3 dP[2], int axis, int channel) override;
-
-protected:
-    void rebind(const IShadeContext& point, MapCache* cache, const Settings& settings, TimeValue t,
-                bool inMaterialEditor);
 
 private:
     static constexpr int MEDIUM_MATERIAL = int(0x80000000u);

@@ -16,20 +16,6 @@ void ShadeContextBase::GetBGColor(Color& bgcol, Color& transp, BOOL) {
     transp = Color(0.f, 0.f, 0.f);
 }
 
-void ShadeContextBase::setRenderMembers(const bool filter, RenderGlobalContext* global) {
-    mode = SCMODE_NORMAL;
-    doMaps = TRUE;
-    filterMaps = filter;
-    shadow = TRUE;
-    backFace = FALSE;
-    nLights = 0;
-    rayLevel = 0;
-    xshadeID = 0;
-    atmosSkipLight = nullptr;
-    globContext = global;
-    out.gbufId = 0;
-}
-
 INT_PTR ShadeContextBase::Execute(const int cmd, ULONG_PTR, ULONG_PTR, ULONG_PTR) {
     return cmd == SC_EXECUTE_SHADING_POINT ? INT_PTR(mShadingPoint) : 0;
 }

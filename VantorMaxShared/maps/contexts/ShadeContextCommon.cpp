@@ -46,30 +46,6 @@ Point3 ShadeContextCommon::vectorInFrame(const Point3& v, const int frame, const
     return inFrame<DirTag>(*mPoint, v, frame, into, objectIsWorld, file, line);
 }
 
-ShadeContextCommon::ShadeContextCommon(const IShadeContext& point, MapCache* cache, const Settings& settings,
-                                       const TimeValue t, const bool inMaterialEditor) {
-    aim(point, cache, settings, t, inMaterialEditor);
-}
-
-void ShadeContextCommon::rebind(const IShadeContext& point, MapCache* cache, const Settings& settings,
-                                const TimeValue t, const bool inMaterialEditor) {
-    // The public members of a new context; what an earlier evaluation left in them is gone.
-    static const ShadeContextBase pristine;
-    static_cast<ShadeContext&>(*this) = pristine;
-    aim(point, cache, settings, t, inMaterialEditor);
-}
-
-void ShadeContextCommon::aim(const IShadeContext& point, MapCache* cache, const Settings& settings, const TimeValue t,
-                             const bool inMaterialEditor) {
-    setShadingPoint(const_cast<IShadeContext*>(&point));
-    mPoint = &point;
-    mCache = cache;
-    mSettings = &settings;
-    mTime = t;
-    mInMaterialEditor = inMaterialEditor;
-    setRenderMembers(point.filtering(), settings.globalContext);
-}
-
 int ShadeContextCommon::ProjType() {
     if (mSettings->projection > PROJ_PARALLEL) {
         Tulmar::Detail::throwStopException("ShadeContextCommon.h", 98);

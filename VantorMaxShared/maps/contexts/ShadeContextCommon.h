@@ -34,16 +34,23 @@ inline Dir toDir(const Point3& p) {
 
 /// What every 3ds Max shade context over a render-core shading point shares: the point, the render
 /// core's per-point map cache, the adapter's settings, time and material-editor flag. Contexts live on
-/// the evaluating thread's stack for one evaluation, or are kept by the thread and aimed at each new
-/// point (`rebind`). Map results are cached in the render core's map cache: a colour under the map's
-/// address, a mono value under the address plus one (seven entries at most; further results are not
-/// kept).
+/// the evaluating thread's stack for one evaluation. Map results are cached in the render core's map
+/// cache: a colour under the map's address, a mono value under the address plus one (seven entries at
+/// most; further results are not kept).
 class ShadeContextCommon : public ShadeContextBase {
 public:
     using Settings = TexmapToIMapConverter::ShadeContextSettings;
 
-    ShadeContextCommon(const IShadeContext& point, MapCache* cache, const Settings& settings, TimeValue t,
-                       bool inMaterialEditor);
+    /// Inline, and it only keeps pointers: a context is built for every evaluation, also by lights that
+    /// ask it nothing.
+    ShadeContextCommon(const IShadeContext& point, MapCache* cache, const Settings& settings, const TimeValue t,
+                       const bool inMaterialEditor)
+        : ShadeContextBase(const_cast<IShadeContext*>(&point), point.filtering(), settings.globalContext)
+        , mPoint(&point)
+        , mCache(cache)
+        , mSettings(&settings)
+        , mTime(t)
+        , mInMaterialEditor(inMaterialEditor) {}
 
     const IShadeContext& point() const { return *mPoint; }
 
@@ -91,11 +98,6 @@ public:
     void TossCache(Texmap* map) override;
 
 protected:
-    /// Aims the context at another shading point as if it had just been built for it: the public members and
-    /// every answer are those of a new context.
-    void rebind(const IShadeContext& point, MapCache* cache, const Settings& settings, TimeValue t,
-                bool inMaterialEditor);
-
     /// A point or vector moved into (`into`) or out of a frame: camera space by the shading point's
     /// camera transform, world space unchanged, object space by its object transform unless
     /// `objectIsWorld`. Any other frame stops with (`file`, `line`).
@@ -128,9 +130,6 @@ protected:
     const Settings* mSettings;
     TimeValue mTime;
     bool mInMaterialEditor;
-
-private:
-    void aim(const IShadeContext& point, MapCache* cache, const Settings& settings, TimeValue t, bool inMaterialEditor);
 };
 
 } // namespace Tulmar::Vantor

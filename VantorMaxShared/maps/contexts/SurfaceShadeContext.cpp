@@ -13,26 +13,6 @@ Dir reflected(const Dir& d, const Dir& n) {
 }
 } // namespace
 
-SurfaceShadeContext::SurfaceShadeContext(const IShadeContext& point, MapCache* cache, const Settings& settings,
-                                         const TimeValue t, const bool inMaterialEditor)
-    : HitShadeContext(point, cache, settings, t, inMaterialEditor) {
-    takeMaterialIndex();
-}
-
-void SurfaceShadeContext::rebind(const IShadeContext& point, MapCache* cache, const Settings& settings,
-                                 const TimeValue t, const bool inMaterialEditor) {
-    HitShadeContext::rebind(point, cache, settings, t, inMaterialEditor);
-    mIor = -1.f;
-    takeMaterialIndex();
-}
-
-void SurfaceShadeContext::takeMaterialIndex() {
-    // Hashed once: a context is aimed at a new point for every evaluation.
-    static const u64 PFLOW_INSTANCE_HASH = hashAttributeKey(AttributeKeys::PFLOW_INSTANCE);
-    const Optional<i32> particleMaterial = attribute<i32>(PFLOW_INSTANCE_HASH);
-    mtlNum = particleMaterial ? *particleMaterial : mPoint->materialIndex();
-}
-
 Point3 SurfaceShadeContext::ReflectVector() {
     return toPoint3(reflected(mPoint->ray().direction, mPoint->normal(0)));
 }

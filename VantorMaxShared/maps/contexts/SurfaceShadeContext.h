@@ -9,8 +9,12 @@ namespace Tulmar::Vantor {
 /// per-instance queries of other plug-ins (persistent id, scatter data, instance information).
 class SurfaceShadeContext : public HitShadeContext {
 public:
-    SurfaceShadeContext(const IShadeContext& point, MapCache* cache, const Settings& settings, TimeValue t,
-                        bool inMaterialEditor);
+    SurfaceShadeContext(const IShadeContext& point, MapCache* cache, const Settings& settings, const TimeValue t,
+                        const bool inMaterialEditor)
+        : HitShadeContext(point, cache, settings, t, inMaterialEditor) {
+        const Optional<i32> particleMaterial = attribute<i32>(PFLOW_INSTANCE_HASH);
+        mtlNum = particleMaterial ? *particleMaterial : point.materialIndex();
+    }
 
     Class_ID ClassID() override { return Class_ID(0x6e816801, 0xad8731c5); }
     Point3 BarycentricCoords() override { return toPoint3(mPoint->barycentrics()); }
@@ -31,12 +35,9 @@ public:
     int BumpBasisVectors(Point3 dP[2], int axis, int channel) override;
     INT_PTR Execute(int cmd, ULONG_PTR a1 = 0, ULONG_PTR a2 = 0, ULONG_PTR a3 = 0) override;
 
-protected:
-    void rebind(const IShadeContext& point, MapCache* cache, const Settings& settings, TimeValue t,
-                bool inMaterialEditor);
-
 private:
-    void takeMaterialIndex();
+    // Hashed at compile time: a context is built for every evaluation.
+    static constexpr u64 PFLOW_INSTANCE_HASH = hashAttributeKey(AttributeKeys::PFLOW_INSTANCE);
 
     f32 mIor = -1.f;
 };
