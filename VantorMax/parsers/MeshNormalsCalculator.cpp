@@ -23,21 +23,69 @@ using Lanes = __m128;
     return _mm_and_ps(_mm_cmpgt_ps(root, _mm_setzero_ps()), _mm_div_ps(numerator, root));
 }
 
-/// acos of each lane within 2e-8 rad (Abramowitz and Stegun 4.4.46), without the library call.
-[[gnu::always_inline]] inline Lanes fastAcos(const Lanes cosine) {
+/// acos(−c) in each lane within 2e-8 rad (Abramowitz and Stegun 4.4.46), without the library call. The angle
+/// depends only on |c| and on whether −c < 0, that is c > 0, so the cosine need not be negated first.
+[[gnu::always_inline]] inline Lanes fastAcosOfNegated(const Lanes cosine) {
     const Lanes signBit = _mm_set1_ps(-0.f);
     const Lanes x = _mm_andnot_ps(signBit, _mm_min_ps(_mm_max_ps(cosine, _mm_set1_ps(-1.f)), _mm_set1_ps(1.f)));
     static constexpr f32 COEFFICIENTS[] = {-0.0012624911f, 0.0066700901f, -0.0170881256f, 0.0308918810f,
                                            -0.0501743046f, 0.0889789874f, -0.2145988016f, 1.5707963050f};
     Lanes poly = _mm_set1_ps(COEFFICIENTS[0]);
+#pragma GCC unroll 8
     for (i32 i = 1; i < 8; ++i) {
         poly = _mm_add_ps(_mm_set1_ps(COEFFICIENTS[i]), _mm_mul_ps(x, poly));
     }
     const Lanes angle = _mm_mul_ps(_mm_sqrt_ps(_mm_sub_ps(_mm_set1_ps(1.f), x)), poly);
-    const Lanes negative = _mm_cmplt_ps(cosine, _mm_setzero_ps());
+    const Lanes negative = _mm_cmpgt_ps(cosine, _mm_setzero_ps());
     const Lanes mirrored = _mm_sub_ps(_mm_set1_ps(std::numbers::pi_v<f32>), angle);
     return _mm_or_ps(_mm_and_ps(negative, mirrored), _mm_andnot_ps(negative, angle));
 }
+
+[[gnu::always_inline]] inline Lanes dot(const Lanes (&a)[3], const Lanes (&b)[3]) {
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a[0], b[0]), _mm_mul_ps(a[1], b[1])), _mm_mul_ps(a[2], b[2]));
+}
+
+/// The vertex positions as rows of four floats, so that one load takes a vertex. The last vertex has a padded copy:
+/// its row would reach past the end of the vertices.
+class VertexRows {
+public:
+    VertexRows(const Point3* const verts, const i32 count)
+        : mVerts(verts)
+        , mLast(count - 1) {
+        static_assert(sizeof(Point3) == 3 * sizeof(f32));
+        if (count > 0) {
+            std::copy_n(&verts[mLast].x, 3, mLastRow);
+        }
+    }
+    const f32* row(const DWORD v) const { return i32(v) == mLast ? mLastRow : &mVerts[v].x; }
+    static const f32* zeroRow() { return ZERO_ROW; }
+
+private:
+    static constexpr f32 ZERO_ROW[4] = {0.f, 0.f, 0.f, 0.f};
+    const Point3* mVerts;
+    i32 mLast;
+    f32 mLastRow[4] = {0.f, 0.f, 0.f, 0.f};
+};
+
+/// One corner of four faces, one face a lane: the x, y and z of its vertices.
+[[gnu::always_inline]] inline void gatherCorner(const f32* const (&rows)[4], Lanes (&p)[3]) {
+    const Lanes r0 = _mm_loadu_ps(rows[0]), r1 = _mm_loadu_ps(rows[1]);
+    const Lanes r2 = _mm_loadu_ps(rows[2]), r3 = _mm_loadu_ps(rows[3]);
+    const Lanes xy01 = _mm_unpacklo_ps(r0, r1), xy23 = _mm_unpacklo_ps(r2, r3);
+    const Lanes zw01 = _mm_unpackhi_ps(r0, r1), zw23 = _mm_unpackhi_ps(r2, r3);
+    p[0] = _mm_movelh_ps(xy01, xy23);
+    p[1] = _mm_movehl_ps(xy23, xy01);
+    p[2] = _mm_movelh_ps(zw01, zw23);
+}
+
+/// What four faces' normals and corner angles need before their roots and divisions: the cross product, its
+/// squared length, and for corners 0 and 1 the cosine's numerator and the product of the squared edge lengths.
+struct FaceParts {
+    Lanes cross[3];
+    Lanes lengthSquared;
+    Lanes numerator[2];
+    Lanes product[2];
+};
 
 /// The normals and corner angles of up to four faces, one face a lane.
 struct FaceBlock {
@@ -45,48 +93,71 @@ struct FaceBlock {
     f32 angle[3][4];
 };
 
-[[gnu::always_inline]] inline Lanes dot(const Lanes (&a)[3], const Lanes (&b)[3]) {
-    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a[0], b[0]), _mm_mul_ps(a[1], b[1])), _mm_mul_ps(a[2], b[2]));
-}
-
-/// Face normal := normalised e0 × e1 with e0 = p1 − p0, e1 = p2 − p1, e2 = p0 − p2 (zero for a zero-area face);
-/// corner angles from the cosines between the edges leaving each corner, a zero-length edge making a right angle.
-/// Four faces at a time, so that their roots, divisions and arc cosines overlap rather than wait on each other.
-void faceNormalsAndAngles(const Point3* const verts, const ::Face* const faces, const i32 count, FaceBlock& block) {
-    static const Point3 NOWHERE(0.f, 0.f, 0.f);
-    const Point3* corners[3][4];
-    for (i32 lane = 0; lane < 4; ++lane) {
-        for (i32 k = 0; k < 3; ++k) {
-            corners[k][lane] = lane < count ? &verts[faces[lane].v[k]] : &NOWHERE;
-        }
-    }
+/// With e0 = p1 − p0, e1 = p2 − p1, e2 = p0 − p2: the cross product e0 × e1 and the cosines' parts between the
+/// edges leaving corners 0 and 1 (−e2 and e0, −e0 and e1; `fastAcosOfNegated` takes the negation). The loops are
+/// unrolled so that the arrays stay in registers.
+[[gnu::always_inline]] inline void faceParts(const VertexRows& verts, const ::Face* const faces, const i32 count,
+                                             FaceParts& parts) {
     Lanes p[3][3];
+#pragma GCC unroll 3
     for (i32 k = 0; k < 3; ++k) {
-        const Point3* const* const c = corners[k];
-        p[k][0] = _mm_setr_ps(c[0]->x, c[1]->x, c[2]->x, c[3]->x);
-        p[k][1] = _mm_setr_ps(c[0]->y, c[1]->y, c[2]->y, c[3]->y);
-        p[k][2] = _mm_setr_ps(c[0]->z, c[1]->z, c[2]->z, c[3]->z);
+        const f32* rows[4];
+#pragma GCC unroll 4
+        for (i32 lane = 0; lane < 4; ++lane) {
+            rows[lane] = lane < count ? verts.row(faces[lane].v[k]) : VertexRows::zeroRow();
+        }
+        gatherCorner(rows, p[k]);
     }
-    Lanes e[3][3], back[3][3];
+    Lanes e[3][3];
+#pragma GCC unroll 3
     for (i32 k = 0; k < 3; ++k) {
+#pragma GCC unroll 3
         for (i32 c = 0; c < 3; ++c) {
             e[k][c] = _mm_sub_ps(p[(k + 1) % 3][c], p[k][c]);
-            back[k][c] = _mm_xor_ps(e[k][c], _mm_set1_ps(-0.f));
         }
     }
-    const Lanes cross[3] = {_mm_sub_ps(_mm_mul_ps(e[0][1], e[1][2]), _mm_mul_ps(e[0][2], e[1][1])),
-                            _mm_sub_ps(_mm_mul_ps(e[0][2], e[1][0]), _mm_mul_ps(e[0][0], e[1][2])),
-                            _mm_sub_ps(_mm_mul_ps(e[0][0], e[1][1]), _mm_mul_ps(e[0][1], e[1][0]))};
+    parts.cross[0] = _mm_sub_ps(_mm_mul_ps(e[0][1], e[1][2]), _mm_mul_ps(e[0][2], e[1][1]));
+    parts.cross[1] = _mm_sub_ps(_mm_mul_ps(e[0][2], e[1][0]), _mm_mul_ps(e[0][0], e[1][2]));
+    parts.cross[2] = _mm_sub_ps(_mm_mul_ps(e[0][0], e[1][1]), _mm_mul_ps(e[0][1], e[1][0]));
+    parts.lengthSquared = dot(parts.cross, parts.cross);
     const Lanes squared0 = dot(e[0], e[0]);
-    const Lanes inverse = quotientOfRoot(_mm_set1_ps(1.f), dot(cross, cross));
+    parts.numerator[0] = dot(e[0], e[2]);
+    parts.product[0] = _mm_mul_ps(squared0, dot(e[2], e[2]));
+    parts.numerator[1] = dot(e[1], e[0]);
+    parts.product[1] = _mm_mul_ps(dot(e[1], e[1]), squared0);
+}
+
+/// Face normal := normalised e0 × e1 (zero for a zero-area face); corner angles from the cosines, a zero-length
+/// edge making a right angle, the third angle the rest of π.
+[[gnu::always_inline]] inline void finishFaces(const FaceParts& parts, FaceBlock& block) {
+    const Lanes inverse = quotientOfRoot(_mm_set1_ps(1.f), parts.lengthSquared);
+#pragma GCC unroll 3
     for (i32 c = 0; c < 3; ++c) {
-        _mm_storeu_ps(block.normal[c], _mm_mul_ps(cross[c], inverse));
+        _mm_storeu_ps(block.normal[c], _mm_mul_ps(parts.cross[c], inverse));
     }
-    const Lanes a0 = fastAcos(quotientOfRoot(dot(e[0], back[2]), _mm_mul_ps(squared0, dot(e[2], e[2]))));
-    const Lanes a1 = fastAcos(quotientOfRoot(dot(e[1], back[0]), _mm_mul_ps(dot(e[1], e[1]), squared0)));
+    const Lanes a0 = fastAcosOfNegated(quotientOfRoot(parts.numerator[0], parts.product[0]));
+    const Lanes a1 = fastAcosOfNegated(quotientOfRoot(parts.numerator[1], parts.product[1]));
     _mm_storeu_ps(block.angle[0], a0);
     _mm_storeu_ps(block.angle[1], a1);
     _mm_storeu_ps(block.angle[2], _mm_sub_ps(_mm_sub_ps(_mm_set1_ps(std::numbers::pi_v<f32>), a0), a1));
+}
+
+/// Faces are taken this many blocks of four at a time.
+constexpr i32 BATCH_BLOCKS = 16;
+constexpr i32 BATCH_FACES = 4 * BATCH_BLOCKS;
+
+/// The normals and corner angles of up to `BATCH_FACES` faces. The cheap arithmetic of all blocks comes first and
+/// the roots, divisions and arc cosines after it, so that the divider is kept busy rather than waited on.
+void faceNormalsAndAngles(const VertexRows& verts, const ::Face* const faces, const i32 count,
+                          FaceBlock (&blocks)[BATCH_BLOCKS]) {
+    FaceParts parts[BATCH_BLOCKS];
+    const i32 blockCount = (count + 3) / 4;
+    for (i32 b = 0; b < blockCount; ++b) {
+        faceParts(verts, &faces[4 * b], std::min(4, count - 4 * b), parts[b]);
+    }
+    for (i32 b = 0; b < blockCount; ++b) {
+        finishFaces(parts[b], blocks[b]);
+    }
 }
 
 /// Normalises and encodes up to four sums (see `MeshNormalsCalculator::encodeNormal`).
@@ -268,12 +339,15 @@ void MeshNormalsCalculator::normalsFromSmoothingGroups(Stack<Point3>& sums) {
     const VertexRun* const runs = mScratch->runs.data();
     const DWORD* const masks = mScratch->slotMasks.data();
     Point3* const out = sums.data();
-    FaceBlock block;
-    for (i32 first = 0; first < faceCount; first += 4) {
-        const i32 count = std::min(4, faceCount - first);
-        faceNormalsAndAngles(mMesh.verts.data(), &faces[first], count, block);
-        for (i32 lane = 0; lane < count; ++lane) {
-            const i32 f = first + lane;
+    const VertexRows verts(mMesh.verts.data(), mMesh.getNumVerts());
+    FaceBlock blocks[BATCH_BLOCKS];
+    for (i32 first = 0; first < faceCount; first += BATCH_FACES) {
+        const i32 count = std::min(BATCH_FACES, faceCount - first);
+        faceNormalsAndAngles(verts, &faces[first], count, blocks);
+        for (i32 i = 0; i < count; ++i) {
+            const FaceBlock& block = blocks[i / 4];
+            const i32 lane = i % 4;
+            const i32 f = first + i;
             const ::Face& face = faces[f];
             const Point3 faceNormal(block.normal[0][lane], block.normal[1][lane], block.normal[2][lane]);
             const DWORD group = face.smGroup;
