@@ -87,9 +87,10 @@ struct FaceParts {
     Lanes product[2];
 };
 
-/// The normals and corner angles of up to four faces, one face a lane.
+/// The normals and corner angles of up to four faces: a normal a row (x, y, z, 0), so that one load takes it, and
+/// the angles one face a lane.
 struct FaceBlock {
-    f32 normal[3][4];
+    f32 normal[4][4];
     f32 angle[3][4];
 };
 
@@ -131,10 +132,13 @@ struct FaceBlock {
 /// edge making a right angle, the third angle the rest of π.
 [[gnu::always_inline]] inline void finishFaces(const FaceParts& parts, FaceBlock& block) {
     const Lanes inverse = quotientOfRoot(_mm_set1_ps(1.f), parts.lengthSquared);
-#pragma GCC unroll 3
-    for (i32 c = 0; c < 3; ++c) {
-        _mm_storeu_ps(block.normal[c], _mm_mul_ps(parts.cross[c], inverse));
-    }
+    Lanes x = _mm_mul_ps(parts.cross[0], inverse), y = _mm_mul_ps(parts.cross[1], inverse);
+    Lanes z = _mm_mul_ps(parts.cross[2], inverse), w = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    _mm_storeu_ps(block.normal[0], x);
+    _mm_storeu_ps(block.normal[1], y);
+    _mm_storeu_ps(block.normal[2], z);
+    _mm_storeu_ps(block.normal[3], w);
     const Lanes a0 = fastAcosOfNegated(quotientOfRoot(parts.numerator[0], parts.product[0]));
     const Lanes a1 = fastAcosOfNegated(quotientOfRoot(parts.numerator[1], parts.product[1]));
     _mm_storeu_ps(block.angle[0], a0);
@@ -160,36 +164,38 @@ void faceNormalsAndAngles(const VertexRows& verts, const ::Face* const faces, co
     }
 }
 
-/// Normalises and encodes up to four sums (see `MeshNormalsCalculator::encodeNormal`).
-void encodeNormals(const Point3* const sums, const i32 count, Dir* const out) {
-    // Four sums are twelve floats in a row: three loads, then regrouped by component.
-    static_assert(sizeof(Point3) == 3 * sizeof(f32));
-    f32 padded[12];
-    const f32* row = &sums[0].x;
-    if (count < 4) {
-        std::fill_n(padded, 12, 0.f);
-        std::copy_n(row, 3 * count, padded);
-        row = padded;
-    }
-    const Lanes a = _mm_loadu_ps(row), b = _mm_loadu_ps(row + 4), c = _mm_loadu_ps(row + 8);
-    const auto pick = [](const Lanes low, const Lanes high) { return _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)); };
-    Lanes nx = pick(_mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 3, 0, 0)), _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)));
-    Lanes ny = pick(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)), _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)));
-    Lanes nz = pick(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)), _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)));
+/// Normalises and encodes up to four sums, each a row of four floats (x, y, z, ·); see
+/// `MeshNormalsCalculator::encodeNormal`.
+void encodeNormals(const f32* const rows, const i32 count, Dir* const out) {
+    static_assert(sizeof(Dir) == 3 * sizeof(f32));
+    const f32* const zero = VertexRows::zeroRow();
+    Lanes nx = _mm_loadu_ps(rows);
+    Lanes ny = _mm_loadu_ps(count > 1 ? rows + 4 : zero);
+    Lanes nz = _mm_loadu_ps(count > 2 ? rows + 8 : zero);
+    Lanes nw = _mm_loadu_ps(count > 3 ? rows + 12 : zero);
+    _MM_TRANSPOSE4_PS(nx, ny, nz, nw);
     const Lanes lengthSquared = _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, nx), _mm_mul_ps(ny, ny)), _mm_mul_ps(nz, nz));
     const Lanes inverse = quotientOfRoot(_mm_set1_ps(1.f), lengthSquared);
-    const Lanes zero = _mm_cmpeq_ps(inverse, _mm_setzero_ps());
-    nx = _mm_or_ps(_mm_and_ps(zero, _mm_set1_ps(1.f)), _mm_andnot_ps(zero, _mm_mul_ps(nx, inverse)));
+    const Lanes isZero = _mm_cmpeq_ps(inverse, _mm_setzero_ps());
+    nx = _mm_or_ps(_mm_and_ps(isZero, _mm_set1_ps(1.f)), _mm_andnot_ps(isZero, _mm_mul_ps(nx, inverse)));
     ny = _mm_mul_ps(ny, inverse);
     nz = _mm_mul_ps(nz, inverse);
     const Lanes signBit = _mm_set1_ps(-0.f);
     const Lanes d = quotientOfRoot(_mm_set1_ps(1.f), _mm_add_ps(_mm_set1_ps(1.f), _mm_andnot_ps(signBit, nz)));
     const Lanes negative = _mm_cmplt_ps(nz, _mm_setzero_ps());
-    f32 x[4], y[4];
-    _mm_storeu_ps(x, _mm_mul_ps(nx, d));
-    _mm_storeu_ps(y, _mm_xor_ps(_mm_and_ps(negative, signBit), _mm_add_ps(_mm_mul_ps(ny, d), _mm_set1_ps(2.f))));
-    for (i32 i = 0; i < count; ++i) {
-        out[i] = Dir(x[i], y[i], 0.f);
+    const Lanes x = _mm_mul_ps(nx, d);
+    const Lanes y = _mm_xor_ps(_mm_and_ps(negative, signBit), _mm_add_ps(_mm_mul_ps(ny, d), _mm_set1_ps(2.f)));
+    // Four encoded normals are twelve floats in a row: x0 y0 0 x1 | y1 0 x2 y2 | 0 x3 y3 0.
+    const Lanes empty = _mm_setzero_ps();
+    const Lanes low = _mm_unpacklo_ps(x, y), high = _mm_unpackhi_ps(x, y);
+    f32 packed[12];
+    f32* const target = count == 4 ? &out[0].x : packed;
+    _mm_storeu_ps(target, _mm_shuffle_ps(low, _mm_shuffle_ps(empty, low, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 0, 1, 0)));
+    _mm_storeu_ps(target + 4, _mm_shuffle_ps(_mm_shuffle_ps(low, empty, _MM_SHUFFLE(0, 0, 3, 3)), high, _MM_SHUFFLE(1, 0, 2, 0)));
+    const Lanes last = _mm_shuffle_ps(empty, high, _MM_SHUFFLE(3, 2, 0, 0));
+    _mm_storeu_ps(target + 8, _mm_shuffle_ps(last, last, _MM_SHUFFLE(0, 3, 2, 0)));
+    if (count < 4) {
+        std::copy_n(packed, 3 * count, &out[0].x);
     }
 }
 
@@ -199,8 +205,9 @@ MeshNormalsCalculator::MeshNormalsCalculator(::Mesh& mesh)
     : mMesh(mesh) {}
 
 Dir MeshNormalsCalculator::encodeNormal(const Point3& normal) {
+    const f32 row[4] = {normal.x, normal.y, normal.z, 0.f};
     Dir encoded;
-    encodeNormals(&normal, 1, &encoded);
+    encodeNormals(row, 1, &encoded);
     return encoded;
 }
 
@@ -218,17 +225,20 @@ void MeshNormalsCalculator::calculateNormals(Stack<Dir>& normals) {
     }
     mScratch = &threadScratch();
     buildSlots();
-    Stack<Point3>& sums = mScratch->sums;
-    sums.resizeForOverwrite(mScratch->slotMasks.size());
-    std::fill(sums.begin(), sums.end(), Point3(0.f, 0.f, 0.f));
+    compactRuns();
+    static_assert(sizeof(SlotSum) == 4 * sizeof(f32));
+    Stack<SlotSum>& sums = mScratch->sums;
+    const i32 slotCount = mScratch->slotMasks.size();
+    sums.resizeForOverwrite(slotCount);
+    std::fill(sums.begin(), sums.end(), SlotSum{});
     if (fromMesh) {
-        normalsFromMesh(sums);
+        normalsFromMesh(sums.data());
     } else {
-        normalsFromSmoothingGroups(sums);
+        normalsFromSmoothingGroups(sums.data());
     }
-    normals.resizeForOverwrite(sums.size());
-    for (i32 slot = 0; slot < sums.size(); slot += 4) {
-        encodeNormals(&sums[slot], std::min(4, sums.size() - slot), &normals[slot]);
+    normals.resizeForOverwrite(slotCount);
+    for (i32 slot = 0; slot < slotCount; slot += 4) {
+        encodeNormals(sums[slot].xyzw, std::min(4, slotCount - slot), &normals[slot]);
     }
     mScratch = nullptr;
 }
@@ -238,58 +248,63 @@ MeshNormalsCalculator::Scratch& MeshNormalsCalculator::threadScratch() {
     return scratch;
 }
 
-[[gnu::always_inline]] inline u32 MeshNormalsCalculator::groupPlace(VertexRun& run, const DWORD group) {
-    const u32 held = std::min(run.groupSlots, VertexRun::INLINE_GROUPS);
-    for (u32 place = 0; place < held; ++place) {
-        if (run.groups[place] == group) {
-            return place;
-        }
+[[gnu::always_inline]] inline u32 MeshNormalsCalculator::groupPlace(VertexGroups& vertex, const DWORD group) {
+    // All four places are compared, used or not: unused places hold 0 and no two places the same group, so at most
+    // one matches; none means the next free place. The group is stored only when new: a store on every corner
+    // would make the next corner at the same vertex wait for it.
+    u32 place = vertex.groupSlots;
+    place = vertex.groups[3] == group ? 3 : place;
+    place = vertex.groups[2] == group ? 2 : place;
+    place = vertex.groups[1] == group ? 1 : place;
+    place = vertex.groups[0] == group ? 0 : place;
+    if (place >= VertexGroups::INLINE_GROUPS) {
+        return overflowGroupPlace(vertex, group);
     }
-    if (run.groupSlots < VertexRun::INLINE_GROUPS) {
-        run.groups[run.groupSlots] = group;
-        return run.groupSlots++;
+    if (place == vertex.groupSlots) {
+        vertex.groups[place] = group;
+        ++vertex.groupSlots;
     }
-    return overflowGroupPlace(run, group);
+    return place;
 }
 
-u32 MeshNormalsCalculator::overflowGroupPlace(VertexRun& run, const DWORD group) {
+u32 MeshNormalsCalculator::overflowGroupPlace(VertexGroups& vertex, const DWORD group) {
     Stack<GroupChunk>& chunks = mScratch->overflow;
-    u32 place = VertexRun::INLINE_GROUPS;
-    u32 link = run.overflow;
+    u32 place = VertexGroups::INLINE_GROUPS;
+    u32 link = vertex.overflow;
     i32 last = -1;
     while (link != 0) {
         GroupChunk& chunk = chunks[i32(link - 1)];
-        const u32 held = std::min(run.groupSlots - place, VertexRun::INLINE_GROUPS);
+        const u32 held = std::min(vertex.groupSlots - place, VertexGroups::INLINE_GROUPS);
         for (u32 i = 0; i < held; ++i) {
             if (chunk.groups[i] == group) {
                 return place + i;
             }
         }
-        if (held < VertexRun::INLINE_GROUPS) {
+        if (held < VertexGroups::INLINE_GROUPS) {
             chunk.groups[held] = group;
-            return run.groupSlots++;
+            return vertex.groupSlots++;
         }
-        place += VertexRun::INLINE_GROUPS;
+        place += VertexGroups::INLINE_GROUPS;
         last = i32(link - 1);
         link = chunk.next;
     }
     GroupChunk fresh;
     fresh.groups[0] = group;
     chunks.push(fresh);
-    (last < 0 ? run.overflow : chunks[last].next) = u32(chunks.size());
-    return run.groupSlots++;
+    (last < 0 ? vertex.overflow : chunks[last].next) = u32(chunks.size());
+    return vertex.groupSlots++;
 }
 
 void MeshNormalsCalculator::buildSlots() {
     const i32 vertexCount = mMesh.getNumVerts();
     const i32 faceCount = mMesh.getNumFaces();
     const ::Face* const faces = mMesh.faces.data();
-    Stack<VertexRun>& runTable = mScratch->runs;
-    runTable.resizeForOverwrite(vertexCount);
-    std::fill(runTable.begin(), runTable.end(), VertexRun());
+    Stack<VertexGroups>& groupTable = mScratch->groups;
+    groupTable.resizeForOverwrite(vertexCount);
+    std::fill(groupTable.begin(), groupTable.end(), VertexGroups());
     mScratch->overflow.clear();
     mFaceTable.resizeForOverwrite(faceCount * 6);
-    VertexRun* const runs = runTable.data();
+    VertexGroups* const vertices = groupTable.data();
     i32* const table = mFaceTable.data();
 
     // A corner's entry holds its group's place in the vertex's group slots, or for group 0 the one's complement of
@@ -299,46 +314,77 @@ void MeshNormalsCalculator::buildSlots() {
         const DWORD group = face.smGroup;
         i32* const entry = &table[f * 6];
         for (i32 corner = 0; corner < 3; ++corner) {
-            const i32 v = i32(face.v[corner]);
-            entry[corner] = v;
-            VertexRun& run = runs[v];
-            entry[3 + corner] = group == 0 ? ~i32(run.zeroSlots++) : i32(groupPlace(run, group));
+            entry[corner] = i32(face.v[corner]);
         }
-    }
-
-    // Compact the runs one after another, group-0 slots at the end of each.
-    u32 next = 0;
-    for (i32 v = 0; v < vertexCount; ++v) {
-        runs[v].start = next;
-        next += runs[v].groupSlots + runs[v].zeroSlots;
-    }
-    mScratch->slotMasks.resizeForOverwrite(i32(next));
-    DWORD* const masks = mScratch->slotMasks.data();
-    for (i32 v = 0; v < vertexCount; ++v) {
-        VertexRun& run = runs[v];
-        DWORD* const out = &masks[run.start];
-        std::copy_n(run.groups, std::min(run.groupSlots, VertexRun::INLINE_GROUPS), out);
-        u32 place = VertexRun::INLINE_GROUPS;
-        for (u32 link = run.overflow; link != 0; link = mScratch->overflow[i32(link - 1)].next) {
-            const GroupChunk& chunk = mScratch->overflow[i32(link - 1)];
-            std::copy_n(chunk.groups, std::min(run.groupSlots - place, VertexRun::INLINE_GROUPS), out + place);
-            place += VertexRun::INLINE_GROUPS;
+        if (group == 0) {
+            for (i32 corner = 0; corner < 3; ++corner) {
+                entry[3 + corner] = ~i32(vertices[face.v[corner]].zeroSlots++);
+            }
+        } else {
+            for (i32 corner = 0; corner < 3; ++corner) {
+                entry[3 + corner] = i32(groupPlace(vertices[face.v[corner]], group));
+            }
         }
-        DWORD seen = 0;
-        for (u32 s = 0; s < run.groupSlots; ++s) {
-            run.disjointMasks = run.disjointMasks && (seen & out[s]) == 0;
-            seen |= out[s];
-        }
-        std::fill_n(out + run.groupSlots, run.zeroSlots, DWORD(0));
     }
 }
 
-void MeshNormalsCalculator::normalsFromSmoothingGroups(Stack<Point3>& sums) {
+void MeshNormalsCalculator::compactRuns() {
+    constexpr u32 INLINE_GROUPS = VertexGroups::INLINE_GROUPS;
+    const i32 vertexCount = mMesh.getNumVerts();
+    const VertexGroups* const vertices = mScratch->groups.data();
+    const Stack<GroupChunk>& chunks = mScratch->overflow;
+    mScratch->runs.resizeForOverwrite(vertexCount);
+    VertexRun* const runs = mScratch->runs.data();
+    // Each corner has at most one slot; the room past the last run takes the last vertex's unused places.
+    Stack<DWORD>& slotMasks = mScratch->slotMasks;
+    slotMasks.resizeForOverwrite(3 * mMesh.getNumFaces() + i32(INLINE_GROUPS));
+    DWORD* const masks = slotMasks.data();
+    u32 next = 0;
+    for (i32 v = 0; v < vertexCount; ++v) {
+        const VertexGroups& vertex = vertices[v];
+        DWORD* const out = &masks[next];
+        // The places in use are the group slots' masks; the unused ones hold 0, the mask of the group-0 slots that
+        // follow (or of the next run, which overwrites them).
+        const __m128i held = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vertex.groups));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), held);
+        bool overlapping;
+        if (vertex.groupSlots <= INLINE_GROUPS) {
+            // Each place against the next and the one after: every pair of the four once.
+            const __m128i shared = _mm_or_si128(_mm_and_si128(held, _mm_shuffle_epi32(held, _MM_SHUFFLE(0, 3, 2, 1))),
+                                                _mm_and_si128(held, _mm_shuffle_epi32(held, _MM_SHUFFLE(1, 0, 3, 2))));
+            overlapping = _mm_movemask_epi8(_mm_cmpeq_epi32(shared, _mm_setzero_si128())) != 0xffff;
+        } else {
+            u32 place = INLINE_GROUPS;
+            for (u32 link = vertex.overflow; link != 0; link = chunks[i32(link - 1)].next) {
+                const GroupChunk& chunk = chunks[i32(link - 1)];
+                std::copy_n(chunk.groups, std::min(vertex.groupSlots - place, INLINE_GROUPS), out + place);
+                place += INLINE_GROUPS;
+            }
+            DWORD seen = 0;
+            overlapping = false;
+            for (u32 s = 0; s < vertex.groupSlots; ++s) {
+                overlapping = overlapping || (seen & out[s]) != 0;
+                seen |= out[s];
+            }
+        }
+        const u32 size = vertex.groupSlots + vertex.zeroSlots;
+        if (size > INLINE_GROUPS) {
+            std::fill_n(out + vertex.groupSlots, vertex.zeroSlots, DWORD(0));
+        }
+        runs[v].start = next;
+        runs[v].groupSlots = vertex.groupSlots;
+        runs[v].overlapping = overlapping ? 1 : 0;
+        next += size;
+    }
+    slotMasks.resizeForOverwrite(i32(next));
+}
+
+void MeshNormalsCalculator::normalsFromSmoothingGroups(SlotSum* const sums) {
     const i32 faceCount = mMesh.getNumFaces();
     const ::Face* const faces = mMesh.faces.data();
     const VertexRun* const runs = mScratch->runs.data();
     const DWORD* const masks = mScratch->slotMasks.data();
-    Point3* const out = sums.data();
+    i32* const table = mFaceTable.data();
     const VertexRows verts(mMesh.verts.data(), mMesh.getNumVerts());
     FaceBlock blocks[BATCH_BLOCKS];
     for (i32 first = 0; first < faceCount; first += BATCH_FACES) {
@@ -348,24 +394,28 @@ void MeshNormalsCalculator::normalsFromSmoothingGroups(Stack<Point3>& sums) {
             const FaceBlock& block = blocks[i / 4];
             const i32 lane = i % 4;
             const i32 f = first + i;
-            const ::Face& face = faces[f];
-            const Point3 faceNormal(block.normal[0][lane], block.normal[1][lane], block.normal[2][lane]);
-            const DWORD group = face.smGroup;
-            for (i32 corner = 0; corner < 3; ++corner) {
-                const VertexRun& run = runs[face.v[corner]];
-                const i32 slot = takeCornerSlot(f, corner);
-                if (group == 0) {
-                    out[slot] = faceNormal;
-                    continue;
+            const DWORD group = faces[f].smGroup;
+            i32* const entry = &table[f * 6];
+            const Lanes faceNormal = _mm_loadu_ps(block.normal[lane]);
+            if (group == 0) {
+                for (i32 corner = 0; corner < 3; ++corner) {
+                    _mm_storeu_ps(sums[takeCornerSlot(entry, corner, runs[entry[corner]])].xyzw, faceNormal);
                 }
-                const Point3 weighted = faceNormal * block.angle[corner][lane];
-                if (run.disjointMasks) {
-                    out[slot] += weighted;
+                continue;
+            }
+            for (i32 corner = 0; corner < 3; ++corner) {
+                const VertexRun& run = runs[entry[corner]];
+                const i32 slot = takeCornerSlot(entry, corner, run);
+                const Lanes weighted = _mm_mul_ps(faceNormal, _mm_set1_ps(block.angle[corner][lane]));
+                if (!run.overlapping) {
+                    f32* const sum = sums[slot].xyzw;
+                    _mm_storeu_ps(sum, _mm_add_ps(_mm_loadu_ps(sum), weighted));
                     continue;
                 }
                 for (u32 s = run.start; s < run.start + run.groupSlots; ++s) {
                     if (masks[s] & group) {
-                        out[s] += weighted;
+                        f32* const sum = sums[s].xyzw;
+                        _mm_storeu_ps(sum, _mm_add_ps(_mm_loadu_ps(sum), weighted));
                     }
                 }
             }
@@ -373,28 +423,31 @@ void MeshNormalsCalculator::normalsFromSmoothingGroups(Stack<Point3>& sums) {
     }
 }
 
-void MeshNormalsCalculator::normalsFromMesh(Stack<Point3>& sums) {
+void MeshNormalsCalculator::normalsFromMesh(SlotSum* const sums) {
+    const auto put = [](SlotSum& sum, const Point3& normal) { sum = SlotSum{{normal.x, normal.y, normal.z, 0.f}}; };
+    const VertexRun* const runs = mScratch->runs.data();
+    const DWORD* const masks = mScratch->slotMasks.data();
     for (i32 v = 0; v < mMesh.getNumVerts(); ++v) {
         const RVertex& rv = mMesh.getRVert(v);
-        const VertexRun& run = mScratch->runs[v];
+        const VertexRun& run = runs[v];
         for (u32 s = run.start; s < run.start + run.groupSlots; ++s) {
             if (rv.NormalCount() <= 1) {
-                sums[i32(s)] = rv.rn.getNormal();
+                put(sums[s], rv.rn.getNormal());
                 continue;
             }
             for (const RNormal& normal : rv.ern) {
-                if (mScratch->slotMasks[i32(s)] & normal.getSmGroup()) {
-                    sums[i32(s)] = normal.getNormal();
+                if (masks[s] & normal.getSmGroup()) {
+                    put(sums[s], normal.getNormal());
                 }
             }
         }
     }
     for (i32 f = 0; f < mMesh.getNumFaces(); ++f) {
-        const ::Face& face = mMesh.faces[size_t(f)];
+        i32* const entry = &mFaceTable[f * 6];
         for (i32 corner = 0; corner < 3; ++corner) {
-            const i32 slot = takeCornerSlot(f, corner);
-            if (face.smGroup == 0) {
-                sums[slot] = mMesh.getFaceNormal(f);
+            const i32 slot = takeCornerSlot(entry, corner, runs[entry[corner]]);
+            if (mMesh.faces[size_t(f)].smGroup == 0) {
+                put(sums[slot], mMesh.getFaceNormal(f));
             }
         }
     }
