@@ -87,11 +87,10 @@ struct FaceParts {
     Lanes product[2];
 };
 
-/// The normals and corner angles of up to four faces: a normal a row (x, y, z, 0), so that one load takes it, and
-/// the angles one face a lane.
-struct FaceBlock {
-    f32 normal[4][4];
-    f32 angle[3][4];
+/// A face's normal (x, y, z, 0) and its corner angles (a0, a1, a2, 0), each a row that one load takes.
+struct FaceShading {
+    f32 normal[4];
+    f32 angles[4];
 };
 
 /// With e0 = p1 − p0, e1 = p2 − p1, e2 = p0 − p2: the cross product e0 × e1 and the cosines' parts between the
@@ -129,21 +128,24 @@ struct FaceBlock {
 }
 
 /// Face normal := normalised e0 × e1 (zero for a zero-area face); corner angles from the cosines, a zero-length
-/// edge making a right angle, the third angle the rest of π.
-[[gnu::always_inline]] inline void finishFaces(const FaceParts& parts, FaceBlock& block) {
+/// edge making a right angle, the third angle the rest of π. Four faces, one a lane, turned into one row each.
+[[gnu::always_inline]] inline void finishFaces(const FaceParts& parts, FaceShading* const faces) {
     const Lanes inverse = quotientOfRoot(_mm_set1_ps(1.f), parts.lengthSquared);
     Lanes x = _mm_mul_ps(parts.cross[0], inverse), y = _mm_mul_ps(parts.cross[1], inverse);
     Lanes z = _mm_mul_ps(parts.cross[2], inverse), w = _mm_setzero_ps();
     _MM_TRANSPOSE4_PS(x, y, z, w);
-    _mm_storeu_ps(block.normal[0], x);
-    _mm_storeu_ps(block.normal[1], y);
-    _mm_storeu_ps(block.normal[2], z);
-    _mm_storeu_ps(block.normal[3], w);
-    const Lanes a0 = fastAcosOfNegated(quotientOfRoot(parts.numerator[0], parts.product[0]));
-    const Lanes a1 = fastAcosOfNegated(quotientOfRoot(parts.numerator[1], parts.product[1]));
-    _mm_storeu_ps(block.angle[0], a0);
-    _mm_storeu_ps(block.angle[1], a1);
-    _mm_storeu_ps(block.angle[2], _mm_sub_ps(_mm_sub_ps(_mm_set1_ps(std::numbers::pi_v<f32>), a0), a1));
+    _mm_storeu_ps(faces[0].normal, x);
+    _mm_storeu_ps(faces[1].normal, y);
+    _mm_storeu_ps(faces[2].normal, z);
+    _mm_storeu_ps(faces[3].normal, w);
+    Lanes a0 = fastAcosOfNegated(quotientOfRoot(parts.numerator[0], parts.product[0]));
+    Lanes a1 = fastAcosOfNegated(quotientOfRoot(parts.numerator[1], parts.product[1]));
+    Lanes a2 = _mm_sub_ps(_mm_sub_ps(_mm_set1_ps(std::numbers::pi_v<f32>), a0), a1), a3 = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+    _mm_storeu_ps(faces[0].angles, a0);
+    _mm_storeu_ps(faces[1].angles, a1);
+    _mm_storeu_ps(faces[2].angles, a2);
+    _mm_storeu_ps(faces[3].angles, a3);
 }
 
 /// Faces are taken this many blocks of four at a time.
@@ -153,20 +155,24 @@ constexpr i32 BATCH_FACES = 4 * BATCH_BLOCKS;
 /// The normals and corner angles of up to `BATCH_FACES` faces. The cheap arithmetic of all blocks comes first and
 /// the roots, divisions and arc cosines after it, so that the divider is kept busy rather than waited on.
 void faceNormalsAndAngles(const VertexRows& verts, const ::Face* const faces, const i32 count,
-                          FaceBlock (&blocks)[BATCH_BLOCKS]) {
+                          FaceShading (&shading)[BATCH_FACES]) {
     FaceParts parts[BATCH_BLOCKS];
-    const i32 blockCount = (count + 3) / 4;
-    for (i32 b = 0; b < blockCount; ++b) {
-        faceParts(verts, &faces[4 * b], std::min(4, count - 4 * b), parts[b]);
+    const i32 wholeBlocks = count / 4;
+    // Whole blocks apart from the last partial one, so that their lanes need no test.
+    for (i32 b = 0; b < wholeBlocks; ++b) {
+        faceParts(verts, &faces[4 * b], 4, parts[b]);
     }
-    for (i32 b = 0; b < blockCount; ++b) {
-        finishFaces(parts[b], blocks[b]);
+    if (count % 4 != 0) {
+        faceParts(verts, &faces[4 * wholeBlocks], count % 4, parts[wholeBlocks]);
+    }
+    for (i32 b = 0; b < (count + 3) / 4; ++b) {
+        finishFaces(parts[b], &shading[4 * b]);
     }
 }
 
 /// Normalises and encodes up to four sums, each a row of four floats (x, y, z, ·); see
 /// `MeshNormalsCalculator::encodeNormal`.
-void encodeNormals(const f32* const rows, const i32 count, Dir* const out) {
+[[gnu::always_inline]] inline void encodeNormals(const f32* const rows, const i32 count, Dir* const out) {
     static_assert(sizeof(Dir) == 3 * sizeof(f32));
     const f32* const zero = VertexRows::zeroRow();
     Lanes nx = _mm_loadu_ps(rows);
@@ -237,8 +243,13 @@ void MeshNormalsCalculator::calculateNormals(Stack<Dir>& normals) {
         normalsFromSmoothingGroups(sums.data());
     }
     normals.resizeForOverwrite(slotCount);
-    for (i32 slot = 0; slot < slotCount; slot += 4) {
-        encodeNormals(sums[slot].xyzw, std::min(4, slotCount - slot), &normals[slot]);
+    // Whole fours in a loop of their own, where the encoding is inlined with its count known.
+    const i32 whole = slotCount - slotCount % 4;
+    for (i32 slot = 0; slot < whole; slot += 4) {
+        encodeNormals(sums[slot].xyzw, 4, &normals[slot]);
+    }
+    if (whole < slotCount) {
+        encodeNormals(sums[whole].xyzw, slotCount - whole, &normals[whole]);
     }
     mScratch = nullptr;
 }
@@ -386,36 +397,40 @@ void MeshNormalsCalculator::normalsFromSmoothingGroups(SlotSum* const sums) {
     const DWORD* const masks = mScratch->slotMasks.data();
     i32* const table = mFaceTable.data();
     const VertexRows verts(mMesh.verts.data(), mMesh.getNumVerts());
-    FaceBlock blocks[BATCH_BLOCKS];
+    const auto add = [](SlotSum& sum, const Lanes value) {
+        _mm_storeu_ps(sum.xyzw, _mm_add_ps(_mm_loadu_ps(sum.xyzw), value));
+    };
+    FaceShading shading[BATCH_FACES];
     for (i32 first = 0; first < faceCount; first += BATCH_FACES) {
         const i32 count = std::min(BATCH_FACES, faceCount - first);
-        faceNormalsAndAngles(verts, &faces[first], count, blocks);
+        faceNormalsAndAngles(verts, &faces[first], count, shading);
         for (i32 i = 0; i < count; ++i) {
-            const FaceBlock& block = blocks[i / 4];
-            const i32 lane = i % 4;
-            const i32 f = first + i;
-            const DWORD group = faces[f].smGroup;
-            i32* const entry = &table[f * 6];
-            const Lanes faceNormal = _mm_loadu_ps(block.normal[lane]);
+            const ::Face& face = faces[first + i];
+            const DWORD group = face.smGroup;
+            i32* const entry = &table[(first + i) * 6];
+            const Lanes faceNormal = _mm_loadu_ps(shading[i].normal);
             if (group == 0) {
+#pragma GCC unroll 3
                 for (i32 corner = 0; corner < 3; ++corner) {
-                    _mm_storeu_ps(sums[takeCornerSlot(entry, corner, runs[entry[corner]])].xyzw, faceNormal);
+                    _mm_storeu_ps(sums[takeCornerSlot(entry, corner, runs[face.v[corner]])].xyzw, faceNormal);
                 }
                 continue;
             }
+            const Lanes angles = _mm_loadu_ps(shading[i].angles);
+            const Lanes weighted[3] = {_mm_mul_ps(faceNormal, _mm_shuffle_ps(angles, angles, _MM_SHUFFLE(0, 0, 0, 0))),
+                                       _mm_mul_ps(faceNormal, _mm_shuffle_ps(angles, angles, _MM_SHUFFLE(1, 1, 1, 1))),
+                                       _mm_mul_ps(faceNormal, _mm_shuffle_ps(angles, angles, _MM_SHUFFLE(2, 2, 2, 2)))};
+#pragma GCC unroll 3
             for (i32 corner = 0; corner < 3; ++corner) {
-                const VertexRun& run = runs[entry[corner]];
+                const VertexRun run = runs[face.v[corner]];
                 const i32 slot = takeCornerSlot(entry, corner, run);
-                const Lanes weighted = _mm_mul_ps(faceNormal, _mm_set1_ps(block.angle[corner][lane]));
-                if (!run.overlapping) {
-                    f32* const sum = sums[slot].xyzw;
-                    _mm_storeu_ps(sum, _mm_add_ps(_mm_loadu_ps(sum), weighted));
+                if (!run.overlapping) [[likely]] {
+                    add(sums[slot], weighted[corner]);
                     continue;
                 }
                 for (u32 s = run.start; s < run.start + run.groupSlots; ++s) {
                     if (masks[s] & group) {
-                        f32* const sum = sums[s].xyzw;
-                        _mm_storeu_ps(sum, _mm_add_ps(_mm_loadu_ps(sum), weighted));
+                        add(sums[s], weighted[corner]);
                     }
                 }
             }
