@@ -328,10 +328,12 @@ void MeshNormalsCalculator::buildSlots() {
             entry[corner] = i32(face.v[corner]);
         }
         if (group == 0) {
+#pragma GCC unroll 3
             for (i32 corner = 0; corner < 3; ++corner) {
                 entry[3 + corner] = ~i32(vertices[face.v[corner]].zeroSlots++);
             }
         } else {
+#pragma GCC unroll 3
             for (i32 corner = 0; corner < 3; ++corner) {
                 entry[3 + corner] = i32(groupPlace(vertices[face.v[corner]], group));
             }
@@ -412,7 +414,8 @@ void MeshNormalsCalculator::normalsFromSmoothingGroups(SlotSum* const sums) {
             if (group == 0) {
 #pragma GCC unroll 3
                 for (i32 corner = 0; corner < 3; ++corner) {
-                    _mm_storeu_ps(sums[takeCornerSlot(entry, corner, runs[face.v[corner]])].xyzw, faceNormal);
+                    entry[3 + corner] = zeroSlot(runs[face.v[corner]], entry[3 + corner]);
+                    _mm_storeu_ps(sums[entry[3 + corner]].xyzw, faceNormal);
                 }
                 continue;
             }
@@ -423,7 +426,7 @@ void MeshNormalsCalculator::normalsFromSmoothingGroups(SlotSum* const sums) {
 #pragma GCC unroll 3
             for (i32 corner = 0; corner < 3; ++corner) {
                 const VertexRun run = runs[face.v[corner]];
-                const i32 slot = takeCornerSlot(entry, corner, run);
+                const i32 slot = entry[3 + corner] = groupSlot(run, entry[3 + corner]);
                 if (!run.overlapping) [[likely]] {
                     add(sums[slot], weighted[corner]);
                     continue;

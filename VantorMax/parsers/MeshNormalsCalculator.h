@@ -30,8 +30,8 @@ private:
     /// A vertex's smoothing groups while its slots are found: the first ones in place (unused places hold 0, which no
     /// face's group equals), further ones in a chain of overflow chunks, so the runs need no counting pass before
     /// they are filled. The counts are as wide as face indices, so a vertex shared by any number of faces keeps all
-    /// its slots.
-    struct VertexGroups {
+    /// its slots. Aligned to 32 bytes, so that a vertex takes half a cache line and its index a shift.
+    struct alignas(32) VertexGroups {
         static constexpr u32 INLINE_GROUPS = 4;
         DWORD groups[INLINE_GROUPS] = {0, 0, 0, 0};
         u32 groupSlots = 0;
@@ -79,11 +79,12 @@ private:
     void normalsFromMesh(SlotSum* sums);
     /// Turns the place `buildSlots` left in a corner's entry into the corner's slot: the slot whose mask is the
     /// face's group, or for group 0 the vertex's next free group-0 slot.
-    i32 takeCornerSlot(i32* const entry, const i32 corner, const VertexRun& run) {
+    static i32 takeCornerSlot(i32* const entry, const i32 corner, const VertexRun& run) {
         const i32 place = entry[3 + corner];
-        entry[3 + corner] = i32(run.start) + (place >= 0 ? place : i32(run.groupSlots) + ~place);
-        return entry[3 + corner];
+        return entry[3 + corner] = place >= 0 ? groupSlot(run, place) : zeroSlot(run, place);
     }
+    static i32 groupSlot(const VertexRun& run, const i32 place) { return i32(run.start) + place; }
+    static i32 zeroSlot(const VertexRun& run, const i32 place) { return i32(run.start + run.groupSlots) + ~place; }
 
     ::Mesh& mMesh;
     Scratch* mScratch = nullptr;
