@@ -205,6 +205,14 @@ void faceNormalsAndAngles(const VertexRows& verts, const ::Face* const faces, co
     }
 }
 
+/// Makes room for `count` entries; entries beyond those the table already had are zeroed, the others are left as
+/// they are (zero, see `MeshNormalsCalculator::Scratch`).
+template <typename T> void growZeroed(Stack<T>& table, const i32 count) {
+    if (table.size() < count) {
+        table.resize(count, T{});
+    }
+}
+
 } // namespace
 
 MeshNormalsCalculator::MeshNormalsCalculator(::Mesh& mesh)
@@ -235,8 +243,7 @@ void MeshNormalsCalculator::calculateNormals(Stack<Dir>& normals) {
     static_assert(sizeof(SlotSum) == 4 * sizeof(f32));
     Stack<SlotSum>& sums = mScratch->sums;
     const i32 slotCount = mScratch->slotMasks.size();
-    sums.resizeForOverwrite(slotCount);
-    std::fill(sums.begin(), sums.end(), SlotSum{});
+    growZeroed(sums, slotCount);
     if (fromMesh) {
         normalsFromMesh(sums.data());
     } else {
@@ -247,9 +254,11 @@ void MeshNormalsCalculator::calculateNormals(Stack<Dir>& normals) {
     const i32 whole = slotCount - slotCount % 4;
     for (i32 slot = 0; slot < whole; slot += 4) {
         encodeNormals(sums[slot].xyzw, 4, &normals[slot]);
+        std::fill_n(&sums[slot], 4, SlotSum{});
     }
     if (whole < slotCount) {
         encodeNormals(sums[whole].xyzw, slotCount - whole, &normals[whole]);
+        std::fill_n(&sums[whole], slotCount - whole, SlotSum{});
     }
     mScratch = nullptr;
 }
@@ -311,8 +320,7 @@ void MeshNormalsCalculator::buildSlots() {
     const i32 faceCount = mMesh.getNumFaces();
     const ::Face* const faces = mMesh.faces.data();
     Stack<VertexGroups>& groupTable = mScratch->groups;
-    groupTable.resizeForOverwrite(vertexCount);
-    std::fill(groupTable.begin(), groupTable.end(), VertexGroups());
+    growZeroed(groupTable, vertexCount);
     mScratch->overflow.clear();
     mFaceTable.resizeForOverwrite(faceCount * 6);
     VertexGroups* const vertices = groupTable.data();
@@ -344,7 +352,7 @@ void MeshNormalsCalculator::buildSlots() {
 void MeshNormalsCalculator::compactRuns() {
     constexpr u32 INLINE_GROUPS = VertexGroups::INLINE_GROUPS;
     const i32 vertexCount = mMesh.getNumVerts();
-    const VertexGroups* const vertices = mScratch->groups.data();
+    VertexGroups* const vertices = mScratch->groups.data();
     const Stack<GroupChunk>& chunks = mScratch->overflow;
     mScratch->runs.resizeForOverwrite(vertexCount);
     VertexRun* const runs = mScratch->runs.data();
@@ -388,6 +396,7 @@ void MeshNormalsCalculator::compactRuns() {
         runs[v].groupSlots = vertex.groupSlots;
         runs[v].overlapping = overlapping ? 1 : 0;
         next += size;
+        vertices[v] = VertexGroups();
     }
     slotMasks.resizeForOverwrite(i32(next));
 }

@@ -57,7 +57,9 @@ private:
         f32 xyzw[4];
     };
     /// Tables used only during `calculateNormals`, kept per thread between calls so that a large mesh does not
-    /// first-touch fresh pages on every call.
+    /// first-touch fresh pages on every call. `groups` and `sums` are left zeroed by the passes that read them last
+    /// (the compaction, the encoding), while their lines are at hand, so that no call clears them in a pass of its
+    /// own; they only grow, new entries zeroed.
     struct Scratch {
         Stack<VertexGroups> groups;
         Stack<GroupChunk> overflow;
