@@ -3,6 +3,7 @@
 #include "tulmar/core/DebugLogger.h"
 
 #include <algorithm>
+#include <bit>
 #include <immintrin.h>
 #include <cmath>
 #include <numbers>
@@ -269,22 +270,24 @@ MeshNormalsCalculator::Scratch& MeshNormalsCalculator::threadScratch() {
 }
 
 [[gnu::always_inline]] inline u32 MeshNormalsCalculator::groupPlace(VertexGroups& vertex, const DWORD group) {
-    // All four places are compared, used or not: unused places hold 0 and no two places the same group, so at most
-    // one matches; none means the next free place. The group is stored only when new: a store on every corner
-    // would make the next corner at the same vertex wait for it.
-    u32 place = vertex.groupSlots;
-    place = vertex.groups[3] == group ? 3 : place;
-    place = vertex.groups[2] == group ? 2 : place;
-    place = vertex.groups[1] == group ? 1 : place;
-    place = vertex.groups[0] == group ? 0 : place;
-    if (place >= VertexGroups::INLINE_GROUPS) {
+    // The four places are compared at once, used or not: unused places hold 0 and no two places the same group, so
+    // at most one matches. A new group is written with the places as one vector, so that the next corner's load of
+    // them takes it straight from the store.
+    static_assert(sizeof(vertex.groups) == sizeof(__m128i));
+    __m128i* const places = reinterpret_cast<__m128i*>(vertex.groups);
+    const __m128i held = _mm_loadu_si128(places);
+    const __m128i wanted = _mm_set1_epi32(i32(group));
+    const i32 found = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(held, wanted)));
+    if (found != 0) {
+        return u32(std::countr_zero(u32(found)));
+    }
+    if (vertex.groupSlots >= VertexGroups::INLINE_GROUPS) {
         return overflowGroupPlace(vertex, group);
     }
-    if (place == vertex.groupSlots) {
-        vertex.groups[place] = group;
-        ++vertex.groupSlots;
-    }
-    return place;
+    alignas(16) static constexpr i32 LANE[4][4] = {{-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, -1}};
+    const __m128i lane = _mm_load_si128(reinterpret_cast<const __m128i*>(LANE[vertex.groupSlots]));
+    _mm_storeu_si128(places, _mm_or_si128(held, _mm_and_si128(lane, wanted)));
+    return vertex.groupSlots++;
 }
 
 u32 MeshNormalsCalculator::overflowGroupPlace(VertexGroups& vertex, const DWORD group) {
