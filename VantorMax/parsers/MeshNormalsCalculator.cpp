@@ -46,37 +46,23 @@ using Lanes = __m128;
     return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a[0], b[0]), _mm_mul_ps(a[1], b[1])), _mm_mul_ps(a[2], b[2]));
 }
 
-/// The vertex positions as rows of four floats, so that one load takes a vertex. The last vertex has a padded copy:
-/// its row would reach past the end of the vertices.
-class VertexRows {
-public:
-    VertexRows(const Point3* const verts, const i32 count)
-        : mVerts(verts)
-        , mLast(count - 1) {
-        static_assert(sizeof(Point3) == 3 * sizeof(f32));
-        if (count > 0) {
-            std::copy_n(&verts[mLast].x, 3, mLastRow);
-        }
-    }
-    const f32* row(const DWORD v) const { return i32(v) == mLast ? mLastRow : &mVerts[v].x; }
-    static const f32* zeroRow() { return ZERO_ROW; }
+/// Four floats of 0: the row of an absent slot.
+constexpr f32 ZERO_ROW[4] = {0.f, 0.f, 0.f, 0.f};
 
-private:
-    static constexpr f32 ZERO_ROW[4] = {0.f, 0.f, 0.f, 0.f};
-    const Point3* mVerts;
-    i32 mLast;
-    f32 mLastRow[4] = {0.f, 0.f, 0.f, 0.f};
-};
-
-/// One corner of four faces, one face a lane: the x, y and z of its vertices.
-[[gnu::always_inline]] inline void gatherCorner(const f32* const (&rows)[4], Lanes (&p)[3]) {
-    const Lanes r0 = _mm_loadu_ps(rows[0]), r1 = _mm_loadu_ps(rows[1]);
-    const Lanes r2 = _mm_loadu_ps(rows[2]), r3 = _mm_loadu_ps(rows[3]);
-    const Lanes xy01 = _mm_unpacklo_ps(r0, r1), xy23 = _mm_unpacklo_ps(r2, r3);
-    const Lanes zw01 = _mm_unpackhi_ps(r0, r1), zw23 = _mm_unpackhi_ps(r2, r3);
-    p[0] = _mm_movelh_ps(xy01, xy23);
-    p[1] = _mm_movehl_ps(xy23, xy01);
-    p[2] = _mm_movelh_ps(zw01, zw23);
+/// One corner of four faces, one face a lane: the x, y and z of their vertices, each vertex read as its x and y
+/// together and its z (a four-float load would reach past the last vertex).
+[[gnu::always_inline]] inline void gatherCorner(const Point3* const (&points)[4], Lanes (&p)[3]) {
+    static_assert(sizeof(Point3) == 3 * sizeof(f32));
+    const auto xy = [](const Point3* const point) {
+        return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&point->x)));
+    };
+    const Lanes xy01 = _mm_movelh_ps(xy(points[0]), xy(points[1]));
+    const Lanes xy23 = _mm_movelh_ps(xy(points[2]), xy(points[3]));
+    p[0] = _mm_shuffle_ps(xy01, xy23, _MM_SHUFFLE(2, 0, 2, 0));
+    p[1] = _mm_shuffle_ps(xy01, xy23, _MM_SHUFFLE(3, 1, 3, 1));
+    const Lanes z01 = _mm_unpacklo_ps(_mm_load_ss(&points[0]->z), _mm_load_ss(&points[1]->z));
+    const Lanes z23 = _mm_unpacklo_ps(_mm_load_ss(&points[2]->z), _mm_load_ss(&points[3]->z));
+    p[2] = _mm_movelh_ps(z01, z23);
 }
 
 /// What four faces' normals and corner angles need before their roots and divisions: the cross product, its
@@ -97,17 +83,18 @@ struct FaceShading {
 /// With e0 = p1 − p0, e1 = p2 − p1, e2 = p0 − p2: the cross product e0 × e1 and the cosines' parts between the
 /// edges leaving corners 0 and 1 (−e2 and e0, −e0 and e1; `fastAcosOfNegated` takes the negation). The loops are
 /// unrolled so that the arrays stay in registers.
-[[gnu::always_inline]] inline void faceParts(const VertexRows& verts, const ::Face* const faces, const i32 count,
+[[gnu::always_inline]] inline void faceParts(const Point3* const verts, const ::Face* const faces, const i32 count,
                                              FaceParts& parts) {
+    static const Point3 NOWHERE(0.f, 0.f, 0.f);
     Lanes p[3][3];
 #pragma GCC unroll 3
     for (i32 k = 0; k < 3; ++k) {
-        const f32* rows[4];
+        const Point3* points[4];
 #pragma GCC unroll 4
         for (i32 lane = 0; lane < 4; ++lane) {
-            rows[lane] = lane < count ? verts.row(faces[lane].v[k]) : VertexRows::zeroRow();
+            points[lane] = lane < count ? &verts[faces[lane].v[k]] : &NOWHERE;
         }
-        gatherCorner(rows, p[k]);
+        gatherCorner(points, p[k]);
     }
     Lanes e[3][3];
 #pragma GCC unroll 3
@@ -155,7 +142,7 @@ constexpr i32 BATCH_FACES = 4 * BATCH_BLOCKS;
 
 /// The normals and corner angles of up to `BATCH_FACES` faces. The cheap arithmetic of all blocks comes first and
 /// the roots, divisions and arc cosines after it, so that the divider is kept busy rather than waited on.
-void faceNormalsAndAngles(const VertexRows& verts, const ::Face* const faces, const i32 count,
+void faceNormalsAndAngles(const Point3* const verts, const ::Face* const faces, const i32 count,
                           FaceShading (&shading)[BATCH_FACES]) {
     FaceParts parts[BATCH_BLOCKS];
     const i32 wholeBlocks = count / 4;
@@ -175,7 +162,7 @@ void faceNormalsAndAngles(const VertexRows& verts, const ::Face* const faces, co
 /// `MeshNormalsCalculator::encodeNormal`.
 [[gnu::always_inline]] inline void encodeNormals(const f32* const rows, const i32 count, Dir* const out) {
     static_assert(sizeof(Dir) == 3 * sizeof(f32));
-    const f32* const zero = VertexRows::zeroRow();
+    const f32* const zero = ZERO_ROW;
     Lanes nx = _mm_loadu_ps(rows);
     Lanes ny = _mm_loadu_ps(count > 1 ? rows + 4 : zero);
     Lanes nz = _mm_loadu_ps(count > 2 ? rows + 8 : zero);
@@ -410,7 +397,7 @@ void MeshNormalsCalculator::normalsFromSmoothingGroups(SlotSum* const sums) {
     const VertexRun* const runs = mScratch->runs.data();
     const DWORD* const masks = mScratch->slotMasks.data();
     i32* const table = mFaceTable.data();
-    const VertexRows verts(mMesh.verts.data(), mMesh.getNumVerts());
+    const Point3* const verts = mMesh.verts.data();
     const auto add = [](SlotSum& sum, const Lanes value) {
         _mm_storeu_ps(sum.xyzw, _mm_add_ps(_mm_loadu_ps(sum.xyzw), value));
     };
