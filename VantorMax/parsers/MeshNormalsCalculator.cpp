@@ -12,8 +12,8 @@ namespace Tulmar::Vantor {
 
 namespace {
 
-/// The calculator's square roots and divisions are taken four at a time (the three of a face together, four slots
-/// together): one at a time, their latency dominated its run time. Each lane rounds as the scalar operation would.
+/// The calculator's arithmetic runs four lanes at a time (four faces, four slots): one at a time, the latency of
+/// its square roots and divisions dominated its run time. Each lane rounds as the scalar operation would.
 using Lanes = __m128;
 
 // The helpers below are forced inline into their callers' loops, where a call each would cost as much as its work.
@@ -162,11 +162,10 @@ void faceNormalsAndAngles(const Point3* const verts, const ::Face* const faces, 
 /// `MeshNormalsCalculator::encodeNormal`.
 [[gnu::always_inline]] inline void encodeNormals(const f32* const rows, const i32 count, Dir* const out) {
     static_assert(sizeof(Dir) == 3 * sizeof(f32));
-    const f32* const zero = ZERO_ROW;
     Lanes nx = _mm_loadu_ps(rows);
-    Lanes ny = _mm_loadu_ps(count > 1 ? rows + 4 : zero);
-    Lanes nz = _mm_loadu_ps(count > 2 ? rows + 8 : zero);
-    Lanes nw = _mm_loadu_ps(count > 3 ? rows + 12 : zero);
+    Lanes ny = _mm_loadu_ps(count > 1 ? rows + 4 : ZERO_ROW);
+    Lanes nz = _mm_loadu_ps(count > 2 ? rows + 8 : ZERO_ROW);
+    Lanes nw = _mm_loadu_ps(count > 3 ? rows + 12 : ZERO_ROW);
     _MM_TRANSPOSE4_PS(nx, ny, nz, nw);
     const Lanes lengthSquared = _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, nx), _mm_mul_ps(ny, ny)), _mm_mul_ps(nz, nz));
     const Lanes inverse = quotientOfRoot(_mm_set1_ps(1.f), lengthSquared);
@@ -382,9 +381,7 @@ void MeshNormalsCalculator::compactRuns() {
         if (size > INLINE_GROUPS) {
             std::fill_n(out + vertex.groupSlots, vertex.zeroSlots, DWORD(0));
         }
-        runs[v].start = next;
-        runs[v].groupSlots = vertex.groupSlots;
-        runs[v].overlapping = overlapping ? 1 : 0;
+        runs[v] = VertexRun{next, vertex.groupSlots, overlapping ? 1u : 0u};
         next += size;
         vertices[v] = VertexGroups();
     }

@@ -75,7 +75,8 @@ private:
     /// The place of `group` among the vertex's group slots, appended when new.
     u32 groupPlace(VertexGroups& vertex, DWORD group);
     u32 overflowGroupPlace(VertexGroups& vertex, DWORD group);
-    /// Lays the runs out one after another, group-0 slots at the end of each, and fills the slot masks.
+    /// Lays the runs out one after another, group-0 slots at the end of each, fills the slot masks and leaves the
+    /// vertex groups zeroed for the next call.
     void compactRuns();
     void normalsFromSmoothingGroups(SlotSum* sums);
     void normalsFromMesh(SlotSum* sums);
@@ -85,6 +86,7 @@ private:
         const i32 place = entry[3 + corner];
         return entry[3 + corner] = place >= 0 ? groupSlot(run, place) : zeroSlot(run, place);
     }
+    /// The slot of a place among the group slots, and of one among the group-0 slots (left as its one's complement).
     static i32 groupSlot(const VertexRun& run, const i32 place) { return i32(run.start) + place; }
     static i32 zeroSlot(const VertexRun& run, const i32 place) { return i32(run.start + run.groupSlots) + ~place; }
 
