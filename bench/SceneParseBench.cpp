@@ -26,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -429,6 +430,8 @@ BENCHMARK(BM_FlatFaceNormals)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseM
 
 /// The two normals targets, all three loops in every iteration: counter "ratioToFlat" (smoothing groups over flat
 /// normals at 1 M faces) at most 3, counter "perFaceGrowth" (time per face at 1 M over that at 10 k) at most 1.3.
+/// Each figure rests on the fastest iteration of its loop, so that a moment of load on the machine, which only ever
+/// slows a loop down, does not move the ratios.
 void BM_NormalsTargets(benchmark::State& state) {
     constexpr i32 SMALL = 10000;
     constexpr i32 LARGE = 1000000;
@@ -437,26 +440,28 @@ void BM_NormalsTargets(benchmark::State& state) {
     ::Mesh& small = normalsMesh(SMALL);
     ::Mesh& large = normalsMesh(LARGE);
     Stack<Dir> normals;
-    f64 smallSeconds = 0.;
-    f64 largeSeconds = 0.;
-    f64 flatSeconds = 0.;
+    f64 smallSeconds = std::numeric_limits<f64>::max();
+    f64 largeSeconds = std::numeric_limits<f64>::max();
+    f64 flatSeconds = std::numeric_limits<f64>::max();
     for (auto _ : state) {
+        f64 smallRuns = 0.;
         for (i32 r = 0; r < SMALL_RUNS; ++r) {
-            smallSeconds += smoothingGroupNormals(small, normals);
+            smallRuns += smoothingGroupNormals(small, normals);
         }
+        smallSeconds = std::min(smallSeconds, smallRuns);
         const f64 seconds = smoothingGroupNormals(large, normals);
-        largeSeconds += seconds;
-        flatSeconds += flatFaceNormals(large, normals);
+        largeSeconds = std::min(largeSeconds, seconds);
+        flatSeconds = std::min(flatSeconds, flatFaceNormals(large, normals));
         state.SetIterationTime(seconds);
     }
     const f64 smallPerFace = smallSeconds / f64(SMALL_RUNS * small.getNumFaces());
     const f64 largePerFace = largeSeconds / f64(large.getNumFaces());
     state.counters["ratioToFlat"] = largeSeconds / flatSeconds;
     state.counters["perFaceGrowth"] = largePerFace / smallPerFace;
-    state.counters["nsPerFace1M"] = 1e9 * largePerFace / f64(state.iterations());
-    state.counters["nsPerFace10k"] = 1e9 * smallPerFace / f64(state.iterations());
+    state.counters["nsPerFace1M"] = 1e9 * largePerFace;
+    state.counters["nsPerFace10k"] = 1e9 * smallPerFace;
 }
-BENCHMARK(BM_NormalsTargets)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_NormalsTargets)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "tulmar/core/DebugLogger.h"
 
 #include <algorithm>
+#include <bit>
 #include <immintrin.h>
 #include <cmath>
 #include <numbers>
@@ -11,8 +12,8 @@ namespace Tulmar::Vantor {
 
 namespace {
 
-/// The calculator's square roots and divisions are taken four at a time (the three of a face together, four slots
-/// together): one at a time, their latency dominated its run time. Each lane rounds as the scalar operation would.
+/// The calculator's arithmetic runs four lanes at a time (four faces, four slots): one at a time, the latency of
+/// its square roots and divisions dominated its run time. Each lane rounds as the scalar operation would.
 using Lanes = __m128;
 
 // The helpers below are forced inline into their callers' loops, where a call each would cost as much as its work.
@@ -23,102 +24,179 @@ using Lanes = __m128;
     return _mm_and_ps(_mm_cmpgt_ps(root, _mm_setzero_ps()), _mm_div_ps(numerator, root));
 }
 
-/// acos of each lane within 2e-8 rad (Abramowitz and Stegun 4.4.46), without the library call.
-[[gnu::always_inline]] inline Lanes fastAcos(const Lanes cosine) {
+/// acos(−c) in each lane within 2e-8 rad (Abramowitz and Stegun 4.4.46), without the library call. The angle
+/// depends only on |c| and on whether −c < 0, that is c > 0, so the cosine need not be negated first.
+[[gnu::always_inline]] inline Lanes fastAcosOfNegated(const Lanes cosine) {
     const Lanes signBit = _mm_set1_ps(-0.f);
     const Lanes x = _mm_andnot_ps(signBit, _mm_min_ps(_mm_max_ps(cosine, _mm_set1_ps(-1.f)), _mm_set1_ps(1.f)));
     static constexpr f32 COEFFICIENTS[] = {-0.0012624911f, 0.0066700901f, -0.0170881256f, 0.0308918810f,
                                            -0.0501743046f, 0.0889789874f, -0.2145988016f, 1.5707963050f};
     Lanes poly = _mm_set1_ps(COEFFICIENTS[0]);
+#pragma GCC unroll 8
     for (i32 i = 1; i < 8; ++i) {
         poly = _mm_add_ps(_mm_set1_ps(COEFFICIENTS[i]), _mm_mul_ps(x, poly));
     }
     const Lanes angle = _mm_mul_ps(_mm_sqrt_ps(_mm_sub_ps(_mm_set1_ps(1.f), x)), poly);
-    const Lanes negative = _mm_cmplt_ps(cosine, _mm_setzero_ps());
+    const Lanes negative = _mm_cmpgt_ps(cosine, _mm_setzero_ps());
     const Lanes mirrored = _mm_sub_ps(_mm_set1_ps(std::numbers::pi_v<f32>), angle);
     return _mm_or_ps(_mm_and_ps(negative, mirrored), _mm_andnot_ps(negative, angle));
 }
-
-/// The normals and corner angles of up to four faces, one face a lane.
-struct FaceBlock {
-    f32 normal[3][4];
-    f32 angle[3][4];
-};
 
 [[gnu::always_inline]] inline Lanes dot(const Lanes (&a)[3], const Lanes (&b)[3]) {
     return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a[0], b[0]), _mm_mul_ps(a[1], b[1])), _mm_mul_ps(a[2], b[2]));
 }
 
-/// Face normal := normalised e0 × e1 with e0 = p1 − p0, e1 = p2 − p1, e2 = p0 − p2 (zero for a zero-area face);
-/// corner angles from the cosines between the edges leaving each corner, a zero-length edge making a right angle.
-/// Four faces at a time, so that their roots, divisions and arc cosines overlap rather than wait on each other.
-void faceNormalsAndAngles(const Point3* const verts, const ::Face* const faces, const i32 count, FaceBlock& block) {
-    static const Point3 NOWHERE(0.f, 0.f, 0.f);
-    const Point3* corners[3][4];
-    for (i32 lane = 0; lane < 4; ++lane) {
-        for (i32 k = 0; k < 3; ++k) {
-            corners[k][lane] = lane < count ? &verts[faces[lane].v[k]] : &NOWHERE;
-        }
-    }
-    Lanes p[3][3];
-    for (i32 k = 0; k < 3; ++k) {
-        const Point3* const* const c = corners[k];
-        p[k][0] = _mm_setr_ps(c[0]->x, c[1]->x, c[2]->x, c[3]->x);
-        p[k][1] = _mm_setr_ps(c[0]->y, c[1]->y, c[2]->y, c[3]->y);
-        p[k][2] = _mm_setr_ps(c[0]->z, c[1]->z, c[2]->z, c[3]->z);
-    }
-    Lanes e[3][3], back[3][3];
-    for (i32 k = 0; k < 3; ++k) {
-        for (i32 c = 0; c < 3; ++c) {
-            e[k][c] = _mm_sub_ps(p[(k + 1) % 3][c], p[k][c]);
-            back[k][c] = _mm_xor_ps(e[k][c], _mm_set1_ps(-0.f));
-        }
-    }
-    const Lanes cross[3] = {_mm_sub_ps(_mm_mul_ps(e[0][1], e[1][2]), _mm_mul_ps(e[0][2], e[1][1])),
-                            _mm_sub_ps(_mm_mul_ps(e[0][2], e[1][0]), _mm_mul_ps(e[0][0], e[1][2])),
-                            _mm_sub_ps(_mm_mul_ps(e[0][0], e[1][1]), _mm_mul_ps(e[0][1], e[1][0]))};
-    const Lanes squared0 = dot(e[0], e[0]);
-    const Lanes inverse = quotientOfRoot(_mm_set1_ps(1.f), dot(cross, cross));
-    for (i32 c = 0; c < 3; ++c) {
-        _mm_storeu_ps(block.normal[c], _mm_mul_ps(cross[c], inverse));
-    }
-    const Lanes a0 = fastAcos(quotientOfRoot(dot(e[0], back[2]), _mm_mul_ps(squared0, dot(e[2], e[2]))));
-    const Lanes a1 = fastAcos(quotientOfRoot(dot(e[1], back[0]), _mm_mul_ps(dot(e[1], e[1]), squared0)));
-    _mm_storeu_ps(block.angle[0], a0);
-    _mm_storeu_ps(block.angle[1], a1);
-    _mm_storeu_ps(block.angle[2], _mm_sub_ps(_mm_sub_ps(_mm_set1_ps(std::numbers::pi_v<f32>), a0), a1));
+/// Four floats of 0: the row of an absent slot.
+constexpr f32 ZERO_ROW[4] = {0.f, 0.f, 0.f, 0.f};
+
+/// One corner of four faces, one face a lane: the x, y and z of their vertices, each vertex read as its x and y
+/// together and its z (a four-float load would reach past the last vertex).
+[[gnu::always_inline]] inline void gatherCorner(const Point3* const (&points)[4], Lanes (&p)[3]) {
+    static_assert(sizeof(Point3) == 3 * sizeof(f32));
+    const auto xy = [](const Point3* const point) {
+        return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&point->x)));
+    };
+    const Lanes xy01 = _mm_movelh_ps(xy(points[0]), xy(points[1]));
+    const Lanes xy23 = _mm_movelh_ps(xy(points[2]), xy(points[3]));
+    p[0] = _mm_shuffle_ps(xy01, xy23, _MM_SHUFFLE(2, 0, 2, 0));
+    p[1] = _mm_shuffle_ps(xy01, xy23, _MM_SHUFFLE(3, 1, 3, 1));
+    const Lanes z01 = _mm_unpacklo_ps(_mm_load_ss(&points[0]->z), _mm_load_ss(&points[1]->z));
+    const Lanes z23 = _mm_unpacklo_ps(_mm_load_ss(&points[2]->z), _mm_load_ss(&points[3]->z));
+    p[2] = _mm_movelh_ps(z01, z23);
 }
 
-/// Normalises and encodes up to four sums (see `MeshNormalsCalculator::encodeNormal`).
-void encodeNormals(const Point3* const sums, const i32 count, Dir* const out) {
-    // Four sums are twelve floats in a row: three loads, then regrouped by component.
-    static_assert(sizeof(Point3) == 3 * sizeof(f32));
-    f32 padded[12];
-    const f32* row = &sums[0].x;
-    if (count < 4) {
-        std::fill_n(padded, 12, 0.f);
-        std::copy_n(row, 3 * count, padded);
-        row = padded;
+/// What four faces' normals and corner angles need before their roots and divisions: the cross product, its
+/// squared length, and for corners 0 and 1 the cosine's numerator and the product of the squared edge lengths.
+struct FaceParts {
+    Lanes cross[3];
+    Lanes lengthSquared;
+    Lanes numerator[2];
+    Lanes product[2];
+};
+
+/// A face's normal (x, y, z, 0) and its corner angles (a0, a1, a2, 0), each a row that one load takes.
+struct FaceShading {
+    f32 normal[4];
+    f32 angles[4];
+};
+
+/// With e0 = p1 − p0, e1 = p2 − p1, e2 = p0 − p2: the cross product e0 × e1 and the cosines' parts between the
+/// edges leaving corners 0 and 1 (−e2 and e0, −e0 and e1; `fastAcosOfNegated` takes the negation). The loops are
+/// unrolled so that the arrays stay in registers.
+[[gnu::always_inline]] inline void faceParts(const Point3* const verts, const ::Face* const faces, const i32 count,
+                                             FaceParts& parts) {
+    static const Point3 NOWHERE(0.f, 0.f, 0.f);
+    Lanes p[3][3];
+#pragma GCC unroll 3
+    for (i32 k = 0; k < 3; ++k) {
+        const Point3* points[4];
+#pragma GCC unroll 4
+        for (i32 lane = 0; lane < 4; ++lane) {
+            points[lane] = lane < count ? &verts[faces[lane].v[k]] : &NOWHERE;
+        }
+        gatherCorner(points, p[k]);
     }
-    const Lanes a = _mm_loadu_ps(row), b = _mm_loadu_ps(row + 4), c = _mm_loadu_ps(row + 8);
-    const auto pick = [](const Lanes low, const Lanes high) { return _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)); };
-    Lanes nx = pick(_mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 3, 0, 0)), _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)));
-    Lanes ny = pick(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)), _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)));
-    Lanes nz = pick(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)), _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)));
+    Lanes e[3][3];
+#pragma GCC unroll 3
+    for (i32 k = 0; k < 3; ++k) {
+#pragma GCC unroll 3
+        for (i32 c = 0; c < 3; ++c) {
+            e[k][c] = _mm_sub_ps(p[(k + 1) % 3][c], p[k][c]);
+        }
+    }
+    parts.cross[0] = _mm_sub_ps(_mm_mul_ps(e[0][1], e[1][2]), _mm_mul_ps(e[0][2], e[1][1]));
+    parts.cross[1] = _mm_sub_ps(_mm_mul_ps(e[0][2], e[1][0]), _mm_mul_ps(e[0][0], e[1][2]));
+    parts.cross[2] = _mm_sub_ps(_mm_mul_ps(e[0][0], e[1][1]), _mm_mul_ps(e[0][1], e[1][0]));
+    parts.lengthSquared = dot(parts.cross, parts.cross);
+    const Lanes squared0 = dot(e[0], e[0]);
+    parts.numerator[0] = dot(e[0], e[2]);
+    parts.product[0] = _mm_mul_ps(squared0, dot(e[2], e[2]));
+    parts.numerator[1] = dot(e[1], e[0]);
+    parts.product[1] = _mm_mul_ps(dot(e[1], e[1]), squared0);
+}
+
+/// Face normal := normalised e0 × e1 (zero for a zero-area face); corner angles from the cosines, a zero-length
+/// edge making a right angle, the third angle the rest of π. Four faces, one a lane, turned into one row each.
+[[gnu::always_inline]] inline void finishFaces(const FaceParts& parts, FaceShading* const faces) {
+    const Lanes inverse = quotientOfRoot(_mm_set1_ps(1.f), parts.lengthSquared);
+    Lanes x = _mm_mul_ps(parts.cross[0], inverse), y = _mm_mul_ps(parts.cross[1], inverse);
+    Lanes z = _mm_mul_ps(parts.cross[2], inverse), w = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    _mm_storeu_ps(faces[0].normal, x);
+    _mm_storeu_ps(faces[1].normal, y);
+    _mm_storeu_ps(faces[2].normal, z);
+    _mm_storeu_ps(faces[3].normal, w);
+    Lanes a0 = fastAcosOfNegated(quotientOfRoot(parts.numerator[0], parts.product[0]));
+    Lanes a1 = fastAcosOfNegated(quotientOfRoot(parts.numerator[1], parts.product[1]));
+    Lanes a2 = _mm_sub_ps(_mm_sub_ps(_mm_set1_ps(std::numbers::pi_v<f32>), a0), a1), a3 = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+    _mm_storeu_ps(faces[0].angles, a0);
+    _mm_storeu_ps(faces[1].angles, a1);
+    _mm_storeu_ps(faces[2].angles, a2);
+    _mm_storeu_ps(faces[3].angles, a3);
+}
+
+/// Faces are taken this many blocks of four at a time.
+constexpr i32 BATCH_BLOCKS = 16;
+constexpr i32 BATCH_FACES = 4 * BATCH_BLOCKS;
+
+/// The normals and corner angles of up to `BATCH_FACES` faces. The cheap arithmetic of all blocks comes first and
+/// the roots, divisions and arc cosines after it, so that the divider is kept busy rather than waited on.
+void faceNormalsAndAngles(const Point3* const verts, const ::Face* const faces, const i32 count,
+                          FaceShading (&shading)[BATCH_FACES]) {
+    FaceParts parts[BATCH_BLOCKS];
+    const i32 wholeBlocks = count / 4;
+    // Whole blocks apart from the last partial one, so that their lanes need no test.
+    for (i32 b = 0; b < wholeBlocks; ++b) {
+        faceParts(verts, &faces[4 * b], 4, parts[b]);
+    }
+    if (count % 4 != 0) {
+        faceParts(verts, &faces[4 * wholeBlocks], count % 4, parts[wholeBlocks]);
+    }
+    for (i32 b = 0; b < (count + 3) / 4; ++b) {
+        finishFaces(parts[b], &shading[4 * b]);
+    }
+}
+
+/// Normalises and encodes up to four sums, each a row of four floats (x, y, z, ·); see
+/// `MeshNormalsCalculator::encodeNormal`.
+[[gnu::always_inline]] inline void encodeNormals(const f32* const rows, const i32 count, Dir* const out) {
+    static_assert(sizeof(Dir) == 3 * sizeof(f32));
+    Lanes nx = _mm_loadu_ps(rows);
+    Lanes ny = _mm_loadu_ps(count > 1 ? rows + 4 : ZERO_ROW);
+    Lanes nz = _mm_loadu_ps(count > 2 ? rows + 8 : ZERO_ROW);
+    Lanes nw = _mm_loadu_ps(count > 3 ? rows + 12 : ZERO_ROW);
+    _MM_TRANSPOSE4_PS(nx, ny, nz, nw);
     const Lanes lengthSquared = _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, nx), _mm_mul_ps(ny, ny)), _mm_mul_ps(nz, nz));
     const Lanes inverse = quotientOfRoot(_mm_set1_ps(1.f), lengthSquared);
-    const Lanes zero = _mm_cmpeq_ps(inverse, _mm_setzero_ps());
-    nx = _mm_or_ps(_mm_and_ps(zero, _mm_set1_ps(1.f)), _mm_andnot_ps(zero, _mm_mul_ps(nx, inverse)));
+    const Lanes isZero = _mm_cmpeq_ps(inverse, _mm_setzero_ps());
+    nx = _mm_or_ps(_mm_and_ps(isZero, _mm_set1_ps(1.f)), _mm_andnot_ps(isZero, _mm_mul_ps(nx, inverse)));
     ny = _mm_mul_ps(ny, inverse);
     nz = _mm_mul_ps(nz, inverse);
     const Lanes signBit = _mm_set1_ps(-0.f);
     const Lanes d = quotientOfRoot(_mm_set1_ps(1.f), _mm_add_ps(_mm_set1_ps(1.f), _mm_andnot_ps(signBit, nz)));
     const Lanes negative = _mm_cmplt_ps(nz, _mm_setzero_ps());
-    f32 x[4], y[4];
-    _mm_storeu_ps(x, _mm_mul_ps(nx, d));
-    _mm_storeu_ps(y, _mm_xor_ps(_mm_and_ps(negative, signBit), _mm_add_ps(_mm_mul_ps(ny, d), _mm_set1_ps(2.f))));
-    for (i32 i = 0; i < count; ++i) {
-        out[i] = Dir(x[i], y[i], 0.f);
+    const Lanes x = _mm_mul_ps(nx, d);
+    const Lanes y = _mm_xor_ps(_mm_and_ps(negative, signBit), _mm_add_ps(_mm_mul_ps(ny, d), _mm_set1_ps(2.f)));
+    // Four encoded normals are twelve floats in a row: x0 y0 0 x1 | y1 0 x2 y2 | 0 x3 y3 0.
+    const Lanes empty = _mm_setzero_ps();
+    const Lanes low = _mm_unpacklo_ps(x, y), high = _mm_unpackhi_ps(x, y);
+    f32 packed[12];
+    f32* const target = count == 4 ? &out[0].x : packed;
+    _mm_storeu_ps(target, _mm_shuffle_ps(low, _mm_shuffle_ps(empty, low, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 0, 1, 0)));
+    _mm_storeu_ps(target + 4, _mm_shuffle_ps(_mm_shuffle_ps(low, empty, _MM_SHUFFLE(0, 0, 3, 3)), high, _MM_SHUFFLE(1, 0, 2, 0)));
+    const Lanes last = _mm_shuffle_ps(empty, high, _MM_SHUFFLE(3, 2, 0, 0));
+    _mm_storeu_ps(target + 8, _mm_shuffle_ps(last, last, _MM_SHUFFLE(0, 3, 2, 0)));
+    if (count < 4) {
+        std::copy_n(packed, 3 * count, &out[0].x);
+    }
+}
+
+/// Makes room for `count` entries; entries beyond those the table already had are zeroed, the others are left as
+/// they are (zero, see `MeshNormalsCalculator::Scratch`).
+template <typename T> void growZeroed(Stack<T>& table, const i32 count) {
+    if (table.size() < count) {
+        table.resize(count, T{});
     }
 }
 
@@ -128,8 +206,9 @@ MeshNormalsCalculator::MeshNormalsCalculator(::Mesh& mesh)
     : mMesh(mesh) {}
 
 Dir MeshNormalsCalculator::encodeNormal(const Point3& normal) {
+    const f32 row[4] = {normal.x, normal.y, normal.z, 0.f};
     Dir encoded;
-    encodeNormals(&normal, 1, &encoded);
+    encodeNormals(row, 1, &encoded);
     return encoded;
 }
 
@@ -147,17 +226,26 @@ void MeshNormalsCalculator::calculateNormals(Stack<Dir>& normals) {
     }
     mScratch = &threadScratch();
     buildSlots();
-    Stack<Point3>& sums = mScratch->sums;
-    sums.resizeForOverwrite(mScratch->slotMasks.size());
-    std::fill(sums.begin(), sums.end(), Point3(0.f, 0.f, 0.f));
+    compactRuns();
+    static_assert(sizeof(SlotSum) == 4 * sizeof(f32));
+    Stack<SlotSum>& sums = mScratch->sums;
+    const i32 slotCount = mScratch->slotMasks.size();
+    growZeroed(sums, slotCount);
     if (fromMesh) {
-        normalsFromMesh(sums);
+        normalsFromMesh(sums.data());
     } else {
-        normalsFromSmoothingGroups(sums);
+        normalsFromSmoothingGroups(sums.data());
     }
-    normals.resizeForOverwrite(sums.size());
-    for (i32 slot = 0; slot < sums.size(); slot += 4) {
-        encodeNormals(&sums[slot], std::min(4, sums.size() - slot), &normals[slot]);
+    normals.resizeForOverwrite(slotCount);
+    // Whole fours in a loop of their own, where the encoding is inlined with its count known.
+    const i32 whole = slotCount - slotCount % 4;
+    for (i32 slot = 0; slot < whole; slot += 4) {
+        encodeNormals(sums[slot].xyzw, 4, &normals[slot]);
+        std::fill_n(&sums[slot], 4, SlotSum{});
+    }
+    if (whole < slotCount) {
+        encodeNormals(sums[whole].xyzw, slotCount - whole, &normals[whole]);
+        std::fill_n(&sums[whole], slotCount - whole, SlotSum{});
     }
     mScratch = nullptr;
 }
@@ -167,58 +255,64 @@ MeshNormalsCalculator::Scratch& MeshNormalsCalculator::threadScratch() {
     return scratch;
 }
 
-[[gnu::always_inline]] inline u32 MeshNormalsCalculator::groupPlace(VertexRun& run, const DWORD group) {
-    const u32 held = std::min(run.groupSlots, VertexRun::INLINE_GROUPS);
-    for (u32 place = 0; place < held; ++place) {
-        if (run.groups[place] == group) {
-            return place;
-        }
+[[gnu::always_inline]] inline u32 MeshNormalsCalculator::groupPlace(VertexGroups& vertex, const DWORD group) {
+    // The four places are compared at once, used or not: unused places hold 0 and no two places the same group, so
+    // at most one matches. A new group is written with the places as one vector, so that the next corner's load of
+    // them takes it straight from the store.
+    static_assert(sizeof(vertex.groups) == sizeof(__m128i));
+    __m128i* const places = reinterpret_cast<__m128i*>(vertex.groups);
+    const __m128i held = _mm_loadu_si128(places);
+    const __m128i wanted = _mm_set1_epi32(i32(group));
+    const i32 found = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(held, wanted)));
+    if (found != 0) {
+        return u32(std::countr_zero(u32(found)));
     }
-    if (run.groupSlots < VertexRun::INLINE_GROUPS) {
-        run.groups[run.groupSlots] = group;
-        return run.groupSlots++;
+    if (vertex.groupSlots >= VertexGroups::INLINE_GROUPS) {
+        return overflowGroupPlace(vertex, group);
     }
-    return overflowGroupPlace(run, group);
+    alignas(16) static constexpr i32 LANE[4][4] = {{-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, -1}};
+    const __m128i lane = _mm_load_si128(reinterpret_cast<const __m128i*>(LANE[vertex.groupSlots]));
+    _mm_storeu_si128(places, _mm_or_si128(held, _mm_and_si128(lane, wanted)));
+    return vertex.groupSlots++;
 }
 
-u32 MeshNormalsCalculator::overflowGroupPlace(VertexRun& run, const DWORD group) {
+u32 MeshNormalsCalculator::overflowGroupPlace(VertexGroups& vertex, const DWORD group) {
     Stack<GroupChunk>& chunks = mScratch->overflow;
-    u32 place = VertexRun::INLINE_GROUPS;
-    u32 link = run.overflow;
+    u32 place = VertexGroups::INLINE_GROUPS;
+    u32 link = vertex.overflow;
     i32 last = -1;
     while (link != 0) {
         GroupChunk& chunk = chunks[i32(link - 1)];
-        const u32 held = std::min(run.groupSlots - place, VertexRun::INLINE_GROUPS);
+        const u32 held = std::min(vertex.groupSlots - place, VertexGroups::INLINE_GROUPS);
         for (u32 i = 0; i < held; ++i) {
             if (chunk.groups[i] == group) {
                 return place + i;
             }
         }
-        if (held < VertexRun::INLINE_GROUPS) {
+        if (held < VertexGroups::INLINE_GROUPS) {
             chunk.groups[held] = group;
-            return run.groupSlots++;
+            return vertex.groupSlots++;
         }
-        place += VertexRun::INLINE_GROUPS;
+        place += VertexGroups::INLINE_GROUPS;
         last = i32(link - 1);
         link = chunk.next;
     }
     GroupChunk fresh;
     fresh.groups[0] = group;
     chunks.push(fresh);
-    (last < 0 ? run.overflow : chunks[last].next) = u32(chunks.size());
-    return run.groupSlots++;
+    (last < 0 ? vertex.overflow : chunks[last].next) = u32(chunks.size());
+    return vertex.groupSlots++;
 }
 
 void MeshNormalsCalculator::buildSlots() {
     const i32 vertexCount = mMesh.getNumVerts();
     const i32 faceCount = mMesh.getNumFaces();
     const ::Face* const faces = mMesh.faces.data();
-    Stack<VertexRun>& runTable = mScratch->runs;
-    runTable.resizeForOverwrite(vertexCount);
-    std::fill(runTable.begin(), runTable.end(), VertexRun());
+    Stack<VertexGroups>& groupTable = mScratch->groups;
+    growZeroed(groupTable, vertexCount);
     mScratch->overflow.clear();
     mFaceTable.resizeForOverwrite(faceCount * 6);
-    VertexRun* const runs = runTable.data();
+    VertexGroups* const vertices = groupTable.data();
     i32* const table = mFaceTable.data();
 
     // A corner's entry holds its group's place in the vertex's group slots, or for group 0 the one's complement of
@@ -228,70 +322,114 @@ void MeshNormalsCalculator::buildSlots() {
         const DWORD group = face.smGroup;
         i32* const entry = &table[f * 6];
         for (i32 corner = 0; corner < 3; ++corner) {
-            const i32 v = i32(face.v[corner]);
-            entry[corner] = v;
-            VertexRun& run = runs[v];
-            entry[3 + corner] = group == 0 ? ~i32(run.zeroSlots++) : i32(groupPlace(run, group));
+            entry[corner] = i32(face.v[corner]);
         }
-    }
-
-    // Compact the runs one after another, group-0 slots at the end of each.
-    u32 next = 0;
-    for (i32 v = 0; v < vertexCount; ++v) {
-        runs[v].start = next;
-        next += runs[v].groupSlots + runs[v].zeroSlots;
-    }
-    mScratch->slotMasks.resizeForOverwrite(i32(next));
-    DWORD* const masks = mScratch->slotMasks.data();
-    for (i32 v = 0; v < vertexCount; ++v) {
-        VertexRun& run = runs[v];
-        DWORD* const out = &masks[run.start];
-        std::copy_n(run.groups, std::min(run.groupSlots, VertexRun::INLINE_GROUPS), out);
-        u32 place = VertexRun::INLINE_GROUPS;
-        for (u32 link = run.overflow; link != 0; link = mScratch->overflow[i32(link - 1)].next) {
-            const GroupChunk& chunk = mScratch->overflow[i32(link - 1)];
-            std::copy_n(chunk.groups, std::min(run.groupSlots - place, VertexRun::INLINE_GROUPS), out + place);
-            place += VertexRun::INLINE_GROUPS;
+        if (group == 0) {
+#pragma GCC unroll 3
+            for (i32 corner = 0; corner < 3; ++corner) {
+                entry[3 + corner] = ~i32(vertices[face.v[corner]].zeroSlots++);
+            }
+        } else {
+#pragma GCC unroll 3
+            for (i32 corner = 0; corner < 3; ++corner) {
+                entry[3 + corner] = i32(groupPlace(vertices[face.v[corner]], group));
+            }
         }
-        DWORD seen = 0;
-        for (u32 s = 0; s < run.groupSlots; ++s) {
-            run.disjointMasks = run.disjointMasks && (seen & out[s]) == 0;
-            seen |= out[s];
-        }
-        std::fill_n(out + run.groupSlots, run.zeroSlots, DWORD(0));
     }
 }
 
-void MeshNormalsCalculator::normalsFromSmoothingGroups(Stack<Point3>& sums) {
+void MeshNormalsCalculator::compactRuns() {
+    constexpr u32 INLINE_GROUPS = VertexGroups::INLINE_GROUPS;
+    const i32 vertexCount = mMesh.getNumVerts();
+    VertexGroups* const vertices = mScratch->groups.data();
+    const Stack<GroupChunk>& chunks = mScratch->overflow;
+    mScratch->runs.resizeForOverwrite(vertexCount);
+    VertexRun* const runs = mScratch->runs.data();
+    // Each corner has at most one slot; the room past the last run takes the last vertex's unused places.
+    Stack<DWORD>& slotMasks = mScratch->slotMasks;
+    slotMasks.resizeForOverwrite(3 * mMesh.getNumFaces() + i32(INLINE_GROUPS));
+    DWORD* const masks = slotMasks.data();
+    u32 next = 0;
+    for (i32 v = 0; v < vertexCount; ++v) {
+        const VertexGroups& vertex = vertices[v];
+        DWORD* const out = &masks[next];
+        // The places in use are the group slots' masks; the unused ones hold 0, the mask of the group-0 slots that
+        // follow (or of the next run, which overwrites them).
+        const __m128i held = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vertex.groups));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), held);
+        bool overlapping;
+        if (vertex.groupSlots <= INLINE_GROUPS) {
+            // Each place against the next and the one after: every pair of the four once.
+            const __m128i shared = _mm_or_si128(_mm_and_si128(held, _mm_shuffle_epi32(held, _MM_SHUFFLE(0, 3, 2, 1))),
+                                                _mm_and_si128(held, _mm_shuffle_epi32(held, _MM_SHUFFLE(1, 0, 3, 2))));
+            overlapping = _mm_movemask_epi8(_mm_cmpeq_epi32(shared, _mm_setzero_si128())) != 0xffff;
+        } else {
+            u32 place = INLINE_GROUPS;
+            for (u32 link = vertex.overflow; link != 0; link = chunks[i32(link - 1)].next) {
+                const GroupChunk& chunk = chunks[i32(link - 1)];
+                std::copy_n(chunk.groups, std::min(vertex.groupSlots - place, INLINE_GROUPS), out + place);
+                place += INLINE_GROUPS;
+            }
+            DWORD seen = 0;
+            overlapping = false;
+            for (u32 s = 0; s < vertex.groupSlots; ++s) {
+                overlapping = overlapping || (seen & out[s]) != 0;
+                seen |= out[s];
+            }
+        }
+        const u32 size = vertex.groupSlots + vertex.zeroSlots;
+        if (size > INLINE_GROUPS) {
+            std::fill_n(out + vertex.groupSlots, vertex.zeroSlots, DWORD(0));
+        }
+        runs[v] = VertexRun{next, vertex.groupSlots, overlapping ? 1u : 0u};
+        next += size;
+        vertices[v] = VertexGroups();
+    }
+    slotMasks.resizeForOverwrite(i32(next));
+}
+
+void MeshNormalsCalculator::normalsFromSmoothingGroups(SlotSum* const sums) {
     const i32 faceCount = mMesh.getNumFaces();
     const ::Face* const faces = mMesh.faces.data();
     const VertexRun* const runs = mScratch->runs.data();
     const DWORD* const masks = mScratch->slotMasks.data();
-    Point3* const out = sums.data();
-    FaceBlock block;
-    for (i32 first = 0; first < faceCount; first += 4) {
-        const i32 count = std::min(4, faceCount - first);
-        faceNormalsAndAngles(mMesh.verts.data(), &faces[first], count, block);
-        for (i32 lane = 0; lane < count; ++lane) {
-            const i32 f = first + lane;
-            const ::Face& face = faces[f];
-            const Point3 faceNormal(block.normal[0][lane], block.normal[1][lane], block.normal[2][lane]);
+    i32* const table = mFaceTable.data();
+    const Point3* const verts = mMesh.verts.data();
+    const auto add = [](SlotSum& sum, const Lanes value) {
+        _mm_storeu_ps(sum.xyzw, _mm_add_ps(_mm_loadu_ps(sum.xyzw), value));
+    };
+    FaceShading shading[BATCH_FACES];
+    for (i32 first = 0; first < faceCount; first += BATCH_FACES) {
+        const i32 count = std::min(BATCH_FACES, faceCount - first);
+        faceNormalsAndAngles(verts, &faces[first], count, shading);
+        for (i32 i = 0; i < count; ++i) {
+            const ::Face& face = faces[first + i];
             const DWORD group = face.smGroup;
-            for (i32 corner = 0; corner < 3; ++corner) {
-                const VertexRun& run = runs[face.v[corner]];
-                const i32 slot = takeCornerSlot(f, corner);
-                if (group == 0) {
-                    out[slot] = faceNormal;
-                    continue;
+            i32* const entry = &table[(first + i) * 6];
+            const Lanes faceNormal = _mm_loadu_ps(shading[i].normal);
+            if (group == 0) {
+#pragma GCC unroll 3
+                for (i32 corner = 0; corner < 3; ++corner) {
+                    entry[3 + corner] = zeroSlot(runs[face.v[corner]], entry[3 + corner]);
+                    _mm_storeu_ps(sums[entry[3 + corner]].xyzw, faceNormal);
                 }
-                const Point3 weighted = faceNormal * block.angle[corner][lane];
-                if (run.disjointMasks) {
-                    out[slot] += weighted;
+                continue;
+            }
+            const Lanes angles = _mm_loadu_ps(shading[i].angles);
+            const Lanes weighted[3] = {_mm_mul_ps(faceNormal, _mm_shuffle_ps(angles, angles, _MM_SHUFFLE(0, 0, 0, 0))),
+                                       _mm_mul_ps(faceNormal, _mm_shuffle_ps(angles, angles, _MM_SHUFFLE(1, 1, 1, 1))),
+                                       _mm_mul_ps(faceNormal, _mm_shuffle_ps(angles, angles, _MM_SHUFFLE(2, 2, 2, 2)))};
+#pragma GCC unroll 3
+            for (i32 corner = 0; corner < 3; ++corner) {
+                const VertexRun run = runs[face.v[corner]];
+                const i32 slot = entry[3 + corner] = groupSlot(run, entry[3 + corner]);
+                if (!run.overlapping) [[likely]] {
+                    add(sums[slot], weighted[corner]);
                     continue;
                 }
                 for (u32 s = run.start; s < run.start + run.groupSlots; ++s) {
                     if (masks[s] & group) {
-                        out[s] += weighted;
+                        add(sums[s], weighted[corner]);
                     }
                 }
             }
@@ -299,28 +437,31 @@ void MeshNormalsCalculator::normalsFromSmoothingGroups(Stack<Point3>& sums) {
     }
 }
 
-void MeshNormalsCalculator::normalsFromMesh(Stack<Point3>& sums) {
+void MeshNormalsCalculator::normalsFromMesh(SlotSum* const sums) {
+    const auto put = [](SlotSum& sum, const Point3& normal) { sum = SlotSum{{normal.x, normal.y, normal.z, 0.f}}; };
+    const VertexRun* const runs = mScratch->runs.data();
+    const DWORD* const masks = mScratch->slotMasks.data();
     for (i32 v = 0; v < mMesh.getNumVerts(); ++v) {
         const RVertex& rv = mMesh.getRVert(v);
-        const VertexRun& run = mScratch->runs[v];
+        const VertexRun& run = runs[v];
         for (u32 s = run.start; s < run.start + run.groupSlots; ++s) {
             if (rv.NormalCount() <= 1) {
-                sums[i32(s)] = rv.rn.getNormal();
+                put(sums[s], rv.rn.getNormal());
                 continue;
             }
             for (const RNormal& normal : rv.ern) {
-                if (mScratch->slotMasks[i32(s)] & normal.getSmGroup()) {
-                    sums[i32(s)] = normal.getNormal();
+                if (masks[s] & normal.getSmGroup()) {
+                    put(sums[s], normal.getNormal());
                 }
             }
         }
     }
     for (i32 f = 0; f < mMesh.getNumFaces(); ++f) {
-        const ::Face& face = mMesh.faces[size_t(f)];
+        i32* const entry = &mFaceTable[f * 6];
         for (i32 corner = 0; corner < 3; ++corner) {
-            const i32 slot = takeCornerSlot(f, corner);
-            if (face.smGroup == 0) {
-                sums[slot] = mMesh.getFaceNormal(f);
+            const i32 slot = takeCornerSlot(entry, corner, runs[entry[corner]]);
+            if (mMesh.faces[size_t(f)].smGroup == 0) {
+                put(sums[slot], mMesh.getFaceNormal(f));
             }
         }
     }

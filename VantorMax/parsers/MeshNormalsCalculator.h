@@ -27,52 +27,68 @@ public:
     static Dir encodeNormal(const Point3& normal);
 
 private:
-    /// A vertex's run of slots: its smoothing-group slots first, then its group-0 slots. The counts are as wide as
-    /// face indices, so a vertex shared by any number of faces keeps all its slots. Its first groups are kept in
-    /// place, further ones in a chain of overflow chunks, so the runs need no counting pass before they are filled.
-    struct VertexRun {
+    /// A vertex's smoothing groups while its slots are found: the first ones in place (unused places hold 0, which no
+    /// face's group equals), further ones in a chain of overflow chunks, so the runs need no counting pass before
+    /// they are filled. The counts are as wide as face indices, so a vertex shared by any number of faces keeps all
+    /// its slots. Aligned to 32 bytes, so that a vertex takes half a cache line and its index a shift.
+    struct alignas(32) VertexGroups {
         static constexpr u32 INLINE_GROUPS = 4;
-        u32 start = 0;
+        DWORD groups[INLINE_GROUPS] = {0, 0, 0, 0};
         u32 groupSlots = 0;
         u32 zeroSlots = 0;
         /// 1 + the first overflow chunk, or 0 while the groups fit in place.
         u32 overflow = 0;
-        DWORD groups[INLINE_GROUPS];
-        /// No two of its group slots share a bit, so a face's normal goes to that face's own slot alone.
-        bool disjointMasks = true;
     };
     struct GroupChunk {
-        DWORD groups[VertexRun::INLINE_GROUPS];
+        DWORD groups[VertexGroups::INLINE_GROUPS];
         /// 1 + the next chunk, or 0.
         u32 next = 0;
     };
+    /// A vertex's run of slots once the runs are compacted: its smoothing-group slots from `start`, then its group-0
+    /// slots. Kept apart from the groups, so that the normals pass reads eight bytes a corner.
+    struct VertexRun {
+        u32 start;
+        u32 groupSlots : 31;
+        /// Two of its group slots share a bit, so a face's normal may go to more slots than to that face's own.
+        u32 overlapping : 1;
+    };
+    /// A slot's normal while it is summed, padded to four floats so that one vector operation adds to it.
+    struct SlotSum {
+        f32 xyzw[4];
+    };
     /// Tables used only during `calculateNormals`, kept per thread between calls so that a large mesh does not
-    /// first-touch fresh pages on every call.
+    /// first-touch fresh pages on every call. `groups` and `sums` are left zeroed by the passes that read them last
+    /// (the compaction, the encoding), while their lines are at hand, so that no call clears them in a pass of its
+    /// own; they only grow, new entries zeroed.
     struct Scratch {
-        Stack<VertexRun> runs;
+        Stack<VertexGroups> groups;
         Stack<GroupChunk> overflow;
+        Stack<VertexRun> runs;
         Stack<DWORD> slotMasks;
-        Stack<Point3> sums;
+        Stack<SlotSum> sums;
     };
     static Scratch& threadScratch();
 
     /// Also leaves in each corner's slot entry its place within the vertex's run (see `takeCornerSlot`), so that
     /// the normals passes need not search the run again.
     void buildSlots();
-    /// The place of `group` among the run's group slots, appended when new.
-    u32 groupPlace(VertexRun& run, DWORD group);
-    u32 overflowGroupPlace(VertexRun& run, DWORD group);
-    void normalsFromSmoothingGroups(Stack<Point3>& sums);
-    void normalsFromMesh(Stack<Point3>& sums);
+    /// The place of `group` among the vertex's group slots, appended when new.
+    u32 groupPlace(VertexGroups& vertex, DWORD group);
+    u32 overflowGroupPlace(VertexGroups& vertex, DWORD group);
+    /// Lays the runs out one after another, group-0 slots at the end of each, fills the slot masks and leaves the
+    /// vertex groups zeroed for the next call.
+    void compactRuns();
+    void normalsFromSmoothingGroups(SlotSum* sums);
+    void normalsFromMesh(SlotSum* sums);
     /// Turns the place `buildSlots` left in a corner's entry into the corner's slot: the slot whose mask is the
     /// face's group, or for group 0 the vertex's next free group-0 slot.
-    i32 takeCornerSlot(const i32 face, const i32 corner) {
-        i32* const entry = &mFaceTable[face * 6];
-        const VertexRun& run = mScratch->runs[entry[corner]];
+    static i32 takeCornerSlot(i32* const entry, const i32 corner, const VertexRun& run) {
         const i32 place = entry[3 + corner];
-        entry[3 + corner] = i32(run.start) + (place >= 0 ? place : i32(run.groupSlots) + ~place);
-        return entry[3 + corner];
+        return entry[3 + corner] = place >= 0 ? groupSlot(run, place) : zeroSlot(run, place);
     }
+    /// The slot of a place among the group slots, and of one among the group-0 slots (left as its one's complement).
+    static i32 groupSlot(const VertexRun& run, const i32 place) { return i32(run.start) + place; }
+    static i32 zeroSlot(const VertexRun& run, const i32 place) { return i32(run.start + run.groupSlots) + ~place; }
 
     ::Mesh& mMesh;
     Scratch* mScratch = nullptr;

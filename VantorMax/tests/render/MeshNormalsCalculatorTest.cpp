@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace Tulmar::Vantor {
 
@@ -185,6 +186,84 @@ TEST(MeshNormalsCalculatorTest, ApexWithManyGroupsKeepsOneSlotPerGroup) {
     for (i32 f = 0; f < FACES; ++f) {
         EXPECT_EQ(calculator.cornerSlot(f, 0), f % GROUPS) << f;
         expectNear(decode(normals[calculator.cornerSlot(f, 0)]), Point3(0, 0, 1));
+    }
+}
+
+TEST(MeshNormalsCalculatorTest, ApexSlotsSumTheFacesWhoseGroupsShareABit) {
+    // A cone of faces around a raised apex (vertex 0, corner 0 of each face), every face its own normal. The apex's
+    // slots take each group in the order it first appears; the rows put the one overlapping pair at every pair of
+    // the slots a vertex holds in place and past them, and mix in group 0 and a zero-area face.
+    constexpr DWORD ZERO_AREA = ~0u;
+    const struct {
+        const char* name;
+        std::vector<DWORD> groups;
+    } cases[] = {
+        {"disjoint", {1, 2, 4, 8, 1, 2, 4, 8}},
+        {"places 0 and 1", {3, 2, 4, 8, 3, 2, 4, 8}},
+        {"places 0 and 2", {3, 4, 2, 8, 3, 4, 2, 8}},
+        {"places 0 and 3", {3, 4, 8, 2, 3, 4, 8, 2}},
+        {"places 1 and 2", {1, 6, 4, 8, 1, 6, 4, 8}},
+        {"places 1 and 3", {1, 6, 8, 4, 1, 6, 8, 4}},
+        {"places 2 and 3", {1, 2, 12, 8, 1, 2, 12, 8}},
+        {"places 1 and 5", {1, 2, 4, 8, 16, 34, 1, 2, 4, 8, 16, 34}},
+        {"places 4 and 5", {1, 2, 4, 8, 16, 48, 1, 2, 4, 8, 16, 48}},
+        {"group 0 between", {1, 0, 3, 0, 2, 1, 0, 3}},
+        {"zero area", {1, 2, ZERO_AREA, 3, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const i32 faces = i32(c.groups.size());
+        ::Mesh mesh;
+        mesh.setNumVerts(faces + 2);
+        mesh.setVert(0, 0, 0, 1);
+        for (i32 i = 0; i <= faces; ++i) {
+            const f32 a = f32(i) * 5.f / f32(faces);
+            mesh.setVert(i + 1, std::cos(a), std::sin(a), 0.3f * f32(i % 3));
+        }
+        mesh.setNumFaces(faces);
+        for (i32 f = 0; f < faces; ++f) {
+            const bool zeroArea = c.groups[size_t(f)] == ZERO_AREA;
+            mesh.faces[size_t(f)].setVerts(0, f + 1, zeroArea ? 0 : f + 2);
+            mesh.faces[size_t(f)].setSmGroup(zeroArea ? 1 : c.groups[size_t(f)]);
+        }
+        MeshNormalsCalculator calculator(mesh);
+        Stack<Dir> normals;
+        calculator.calculateNormals(normals);
+        // The rule at the apex, in doubles: a face's corner angle times its normal goes to every slot whose group
+        // shares a bit with the face's; a group-0 face has its own slot with its normal.
+        const auto faceNormal = [&](const i32 f) {
+            const Point3 e0 = mesh.verts[size_t(f + 1)] - mesh.verts[0];
+            const Point3 e2 = mesh.verts[size_t(f + 2)] - mesh.verts[0];
+            return (e0 ^ e2).Normalize();
+        };
+        const auto apexAngle = [&](const i32 f) {
+            const Point3 e0 = (mesh.verts[size_t(f + 1)] - mesh.verts[0]).Normalize();
+            const Point3 e2 = (mesh.verts[size_t(f + 2)] - mesh.verts[0]).Normalize();
+            return std::acos(f64(e0 % e2));
+        };
+        for (i32 f = 0; f < faces; ++f) {
+            const DWORD group = c.groups[size_t(f)];
+            if (group == ZERO_AREA) {
+                continue;
+            }
+            Point3 expected = faceNormal(f);
+            if (group != 0) {
+                f64 sum[3] = {0., 0., 0.};
+                for (i32 other = 0; other < faces; ++other) {
+                    const DWORD otherGroup = c.groups[size_t(other)];
+                    if (otherGroup != ZERO_AREA && (otherGroup & group) != 0) {
+                        const Point3 n = faceNormal(other);
+                        const f64 angle = apexAngle(other);
+                        sum[0] += angle * n.x;
+                        sum[1] += angle * n.y;
+                        sum[2] += angle * n.z;
+                    }
+                }
+                expected = Point3(f32(sum[0]), f32(sum[1]), f32(sum[2])).Normalize();
+            }
+            SCOPED_TRACE(f);
+            expectNear(decode(normals[calculator.cornerSlot(f, 0)]), expected);
+        }
     }
 }
 
