@@ -230,8 +230,6 @@ private:
     std::unique_ptr<TexmapToIMapConverter> mConverter;
     /// Follows `mConverter`.
     ConversionContext mConversionContext{nullptr, nullptr, {}, true};
-    /// Serialises material resolution and conversion on a cache miss.
-    SimpleLock mMaterialLock;
     MaterialCache mMaterialCache;
     DisplacementCache mDisplacementCache;
     NodeConversions mConversions;
