@@ -27,14 +27,14 @@ MaterialCache::Shard& MaterialCache::shardOf(const MtlState& state) {
     return mShards[size_t(mixed >> 58)];
 }
 
-MaterialCache::Entries::iterator MaterialCache::find(Entries& entries, const MtlState& state) {
-    const auto [first, end] = entries.equal_range(state);
-    for (Entries::iterator entry = first; entry != end; ++entry) {
+MaterialCache::Found MaterialCache::find(Entries& entries, const MtlState& state) {
+    Entries::iterator entry = entries.lower_bound(state);
+    for (; entry != entries.end() && !exactStateLess(state, entry->first); ++entry) {
         if (levelsNear(entry->first.displacement, state.displacement)) {
-            return entry;
+            return Found{entry, entry};
         }
     }
-    return entries.end();
+    return Found{entries.end(), entry};
 }
 
 void MaterialCache::publish(Shard& shard, const Entries::iterator placed, const SharedPtr<IMaterialHandle>& handle) {

@@ -45,8 +45,14 @@ private:
     static constexpr i32 SHARD_COUNT = 64;
 
     Shard& shardOf(const MtlState& state);
-    /// The entry of `entries` whose levels match `state`'s; the caller holds the shard's lock.
-    static Entries::iterator find(Entries& entries, const MtlState& state);
+    struct Found {
+        /// The entry whose levels match `state`'s, or the end.
+        Entries::iterator entry;
+        /// Where an entry for the state goes: after the others of its key.
+        Entries::iterator place;
+    };
+    /// One descent of the tree; the caller holds the shard's lock.
+    static Found find(Entries& entries, const MtlState& state);
     static void publish(Shard& shard, Entries::iterator placed, const SharedPtr<IMaterialHandle>& handle);
     static void withdraw(Shard& shard, Entries::iterator placed);
 
@@ -59,14 +65,14 @@ SharedPtr<IMaterialHandle> MaterialCache::findOrConvert(const MtlState& state, C
     Entries::iterator placed;
     {
         std::unique_lock lock(shard.mutex);
-        for (Entries::iterator found = find(shard.entries, state); found != shard.entries.end();
-             found = find(shard.entries, state)) {
-            if (found->second.ready) {
-                return found->second.handle;
+        Found found = find(shard.entries, state);
+        for (; found.entry != shard.entries.end(); found = find(shard.entries, state)) {
+            if (found.entry->second.ready) {
+                return found.entry->second.handle;
             }
             shard.settled.wait(lock);
         }
-        placed = shard.entries.emplace(state, Slot());
+        placed = shard.entries.emplace_hint(found.place, state, Slot());
     }
     try {
         SharedPtr<IMaterialHandle> handle = convert();

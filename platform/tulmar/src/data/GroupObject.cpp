@@ -1,5 +1,6 @@
 #include "tulmar/data/GroupObject.h"
 
+#include <cstring>
 #include <unordered_map>
 
 namespace Tulmar::DataObjects {
@@ -26,6 +27,11 @@ struct LocatorCursor {
     i32 next = 0;
 };
 thread_local LocatorCursor tCursor;
+
+/// As ==, but compared as bytes: the character-wise comparison of 16-bit text is a loop the compiler keeps.
+bool sameName(const std::u16string_view a, const std::u16string_view b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
 
 } // namespace
 
@@ -86,8 +92,10 @@ bool GroupObject::setStoredValue(const PropertyDefinition& property, std::any va
     if (property.storedType().equals(currentValue(property), value)) {
         return false;
     }
-    mValues[property.index()] = std::move(value);
-    notifyChanged({&property});
+    writableSlot(property) = std::move(value);
+    if (hasObservers()) {
+        notifyChanged({&property});
+    }
     return true;
 }
 
@@ -97,8 +105,9 @@ bool GroupObject::assign(const GroupObject& other) {
     Stack<const PropertyDefinition*> changed;
     for (const PropertyDefinition& property : mDefinition->layout()) {
         if (!property.storedType().equals(currentValue(property), other.currentValue(property))) {
-            // An empty slot of `other` stands for the default there too.
-            mValues[property.index()] = other.mValues[property.index()];
+            // An empty slot of `other` stands for the default there too (as do the slots of a moved-from group).
+            writableSlot(property) =
+                property.index() < other.mValues.size() ? other.mValues[property.index()] : std::any();
             changed.push(&property);
         }
     }
@@ -137,7 +146,7 @@ const PropertyDefinition* locateProperty(const GroupObject& owner, const std::u1
     }
     const GroupLayout& layout = definition.layout();
     const PropertyDefinition* property = nullptr;
-    if (tCursor.next < layout.size() && layout.property(tCursor.next).name().units() == name) {
+    if (tCursor.next < layout.size() && sameName(layout.property(tCursor.next).name().units(), name)) {
         property = &layout.property(tCursor.next);
         TULMAR_ASSERT(property->elementType() == element && property->kind() == kind);
     } else {
