@@ -29,7 +29,7 @@ MaterialCache::Shard& MaterialCache::shardOf(const MtlState& state) {
 
 MaterialCache::Found MaterialCache::find(Entries& entries, const MtlState& state) {
     Entries::iterator entry = entries.lower_bound(state);
-    for (; entry != entries.end() && !exactStateLess(state, entry->first); ++entry) {
+    for (; entry != entries.end() && !ExactLess()(state, entry->first); ++entry) {
         if (levelsNear(entry->first.displacement, state.displacement)) {
             return Found{entry, entry};
         }
@@ -83,7 +83,6 @@ void SceneParser::convertNodeMaterial(Mtl* material, INode* node, const Instance
         const MtlState state = buildNodeDisplacement(node, converted, mParams.preserveDisplacement ? own : converted,
                                                      instanceColour, t, mDisplacementCache);
         lists.states.push(state);
-        lists.displacements.push(state.displacement);
         lists.handles.push(mMaterialCache.findOrConvert(state, [&] {
             Optional<Rgb> colour = instanceColour;
             if (!colour && ((node->GetMtl() == nullptr) != (converted == nullptr))) {

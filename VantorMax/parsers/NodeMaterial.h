@@ -6,6 +6,7 @@
 #include "vantor/scene/MaterialHandle.h"
 
 #include <array>
+#include <cstdint>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -26,7 +27,12 @@ public:
 
 private:
     struct ExactLess {
-        bool operator()(const MtlState& a, const MtlState& b) const { return exactStateLess(a, b); }
+        bool operator()(const MtlState& a, const MtlState& b) const {
+            // The sources tell most states apart; only states of one source need the other fields.
+            const uintptr_t first = reinterpret_cast<uintptr_t>(a.source.pointer());
+            const uintptr_t second = reinterpret_cast<uintptr_t>(b.source.pointer());
+            return first != second ? first < second : exactStateLess(a, b);
+        }
     };
     struct Slot {
         SharedPtr<IMaterialHandle> handle;
@@ -36,7 +42,8 @@ private:
     /// Keyed by the exactly compared fields; the tolerant levels are matched within a key's entries, in the order
     /// they were placed.
     using Entries = std::multimap<MtlState, Slot, ExactLess>;
-    struct Shard {
+    /// A cache line or more each: workers that lock neighbouring shards do not contend for one line.
+    struct alignas(64) Shard {
         std::mutex mutex;
         /// Told whenever an entry of the shard became ready or was withdrawn.
         std::condition_variable settled;
