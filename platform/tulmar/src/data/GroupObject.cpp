@@ -1,5 +1,6 @@
 #include "tulmar/data/GroupObject.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -36,9 +37,7 @@ bool sameName(const std::u16string_view a, const std::u16string_view b) {
 } // namespace
 
 GroupObject::GroupObject(const GroupTypeDefinition& definition)
-    : mDefinition(&definition) {
-    makeSlots();
-}
+    : mDefinition(&definition) {}
 
 GroupObject::GroupObject(const std::type_index nativeType) {
     if (GroupLayoutRegistrar* registrar = TypeDatabase::ThreadContext::activeRegistrar();
@@ -46,11 +45,31 @@ GroupObject::GroupObject(const std::type_index nativeType) {
         return;
     }
     mDefinition = &nativeDefinition(nativeType);
-    makeSlots();
 }
 
-void GroupObject::makeSlots() {
-    mValues.resize(mDefinition->layout().size());
+i32 GroupObject::slotPosition(const PropertyDefinition& property) const {
+    return i32(std::lower_bound(mValues.begin(), mValues.end(), property.index(),
+                                [](const Slot& slot, const i32 index) { return slot.index < index; }) -
+               mValues.begin());
+}
+
+const GroupObject::Slot* GroupObject::findSlot(const PropertyDefinition& property) const {
+    const i32 position = slotPosition(property);
+    return position < mValues.size() && mValues[position].index == property.index() ? &mValues[position] : nullptr;
+}
+
+std::any& GroupObject::writableSlot(const PropertyDefinition& property) {
+    const i32 position = slotPosition(property);
+    if (position < mValues.size() && mValues[position].index == property.index()) {
+        return mValues[position].value;
+    }
+    // A group is written several properties at a time: room for a few saves the first regrowths.
+    constexpr i32 FIRST_CAPACITY = 4;
+    if (mValues.capacity() == 0) {
+        mValues.reserve(FIRST_CAPACITY);
+    }
+    mValues.insert(position, Slot{property.index(), std::any()});
+    return mValues[position].value;
 }
 
 Expected<GroupObject> GroupObject::construct(const String& name, const i32 version) {
@@ -105,9 +124,9 @@ bool GroupObject::assign(const GroupObject& other) {
     Stack<const PropertyDefinition*> changed;
     for (const PropertyDefinition& property : mDefinition->layout()) {
         if (!property.storedType().equals(currentValue(property), other.currentValue(property))) {
-            // An empty slot of `other` stands for the default there too (as do the slots of a moved-from group).
-            writableSlot(property) =
-                property.index() < other.mValues.size() ? other.mValues[property.index()] : std::any();
+            // A missing slot of `other` stands for the default there too.
+            const Slot* const source = other.findSlot(property);
+            writableSlot(property) = source != nullptr ? source->value : std::any();
             changed.push(&property);
         }
     }

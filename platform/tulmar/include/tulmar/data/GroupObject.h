@@ -96,25 +96,27 @@ private:
     friend void Detail::loadGroupValues(IDeserializer& deserializer, GroupObject& group, const String& prefix);
 
     void checkType(const PropertyDefinition& property, std::type_index type) const;
-    /// One empty slot per property of the definition: the property's default stands for it until it is written.
-    void makeSlots();
-    /// The slot's value, or the property's default for a slot never written (or moved away).
+    struct Slot {
+        i32 index;
+        std::any value;
+    };
+    /// Where the property's slot is or would go in the slots.
+    i32 slotPosition(const PropertyDefinition& property) const;
+    /// The slot of the property, or null while it was never written.
+    const Slot* findSlot(const PropertyDefinition& property) const;
+    /// The slot's value, or the property's default for a slot never written (or moved away with the group).
     const std::any& currentValue(const PropertyDefinition& property) const {
-        const std::any* stored = property.index() < mValues.size() ? &mValues[property.index()] : nullptr;
-        return stored != nullptr && stored->has_value() ? *stored : property.defaultValue();
+        const Slot* slot = findSlot(property);
+        return slot != nullptr && slot->value.has_value() ? slot->value : property.defaultValue();
     }
-    /// The slot to write; a moved-from group gets its slots back first.
-    std::any& writableSlot(const PropertyDefinition& property) {
-        if (mValues.size() != mDefinition->layout().size()) {
-            makeSlots();
-        }
-        return mValues[property.index()];
-    }
+    /// The property's slot, made (empty) when it has none.
+    std::any& writableSlot(const PropertyDefinition& property);
 
     const GroupTypeDefinition* mDefinition = nullptr;
-    /// Per property of the layout; empty while the property holds its default, so that making a group copies no
-    /// values (a group type may have dozens of properties, most left at their defaults).
-    Stack<std::any> mValues;
+    /// The written properties' values in property order; a property without a slot holds its default. A new group
+    /// allocates nothing and a copy copies only what was written (a group type may have dozens of properties, most
+    /// left at their defaults).
+    Stack<Slot> mValues;
 };
 
 /// Base of a group struct `Self`, whose members are property locators.
