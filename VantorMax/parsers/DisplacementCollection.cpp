@@ -173,11 +173,21 @@ void applyDisplacementModifier(Modifier& modifier, const TimeValue t, Displaceme
 }
 
 DisplacementSettings DisplacementCache::get(::Mtl* material, const TimeValue t) {
-    const auto found = mSettings.find(material);
-    if (found != mSettings.end()) {
-        return found->second;
+    {
+        const ReadLockGuard guard(mLock);
+        if (const auto found = mSettings.find(material); found != mSettings.end()) {
+            return found->second;
+        }
     }
-    return mSettings.emplace(material, collectDisplacement(material, t)).first->second;
+    // Collected outside the lock: material reads may be slow, and other threads look up meanwhile.
+    const DisplacementSettings collected = collectDisplacement(material, t);
+    const WriteLockGuard guard(mLock);
+    return mSettings.emplace(material, collected).first->second;
+}
+
+void DisplacementCache::clear() {
+    const WriteLockGuard guard(mLock);
+    mSettings.clear();
 }
 
 } // namespace Tulmar::Vantor

@@ -4,6 +4,8 @@
 
 #include "max.h"
 
+#include "tulmar/thread/Locks.h"
+
 #include <map>
 
 namespace Tulmar::Vantor {
@@ -18,13 +20,15 @@ void applyDisplacementModifier(Modifier& modifier, TimeValue t, DisplacementSett
 /// Stores `texmap` as the displacement map, looking through a vector-displacement wrapper.
 void unwrapDisplacementMap(Texmap* texmap, TimeValue t, DisplacementSettings& settings);
 
-/// The displacement of every material of one parse, collected once at the time of the first request.
+/// The displacement of every material of one parse, collected at the time of the first request; conversion
+/// workers ask at once. Two threads that ask for a new material at once both collect it, and the first stays.
 class DisplacementCache {
 public:
     DisplacementSettings get(::Mtl* material, TimeValue t);
-    void clear() { mSettings.clear(); }
+    void clear();
 
 private:
+    ReaderWriterLock mLock;
     std::map<::Mtl*, DisplacementSettings> mSettings;
 };
 

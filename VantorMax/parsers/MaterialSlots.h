@@ -43,7 +43,7 @@ template <typename D, typename G, typename F>
 void commitGroup(D& data, const DataObjects::PropertyLocator<G>& group, F&& change) {
     G copy = data.get(group);
     change(copy);
-    data.set(group, copy);
+    data.set(group, std::move(copy));
 }
 
 } // namespace Tulmar::Vantor

@@ -8,6 +8,7 @@
 #include "VantorMax/parsers/SceneParser.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Tulmar::Vantor {
 
@@ -19,17 +20,45 @@ constexpr i32 DISPLACED_LIGHT_MATERIAL_MESSAGE = 82;
 
 } // namespace
 
-SharedPtr<IMaterialHandle> MaterialCache::find(const Stack<Entry>& entries, const MtlState& state) {
-    for (const Entry& entry : entries) {
-        if (levelsNear(entry.state.displacement, state.displacement)) {
-            return entry.handle;
-        }
-    }
-    return nullptr;
+MaterialCache::Shard& MaterialCache::shardOf(const MtlState& state) {
+    // States of one key share their source; sources are distinct objects, so their addresses spread.
+    static_assert(SHARD_COUNT == 64, "the shard index is the top six bits");
+    const u64 mixed = (u64(reinterpret_cast<uintptr_t>(state.source.pointer())) >> 4) * 0x9e3779b97f4a7c15ull;
+    return mShards[size_t(mixed >> 58)];
 }
 
-void MaterialCache::insert(Stack<Entry>& entries, const MtlState& state, SharedPtr<IMaterialHandle> handle) {
-    entries.push(Entry{state, std::move(handle)});
+MaterialCache::Found MaterialCache::find(Entries& entries, const MtlState& state) {
+    Entries::iterator entry = entries.lower_bound(state);
+    for (; entry != entries.end() && !ExactLess()(state, entry->first); ++entry) {
+        if (levelsNear(entry->first.displacement, state.displacement)) {
+            return Found{entry, entry};
+        }
+    }
+    return Found{entries.end(), entry};
+}
+
+void MaterialCache::publish(Shard& shard, const Entries::iterator placed, const SharedPtr<IMaterialHandle>& handle) {
+    {
+        const std::lock_guard lock(shard.mutex);
+        placed->second.handle = handle;
+        placed->second.ready = true;
+    }
+    shard.settled.notify_all();
+}
+
+void MaterialCache::withdraw(Shard& shard, const Entries::iterator placed) {
+    {
+        const std::lock_guard lock(shard.mutex);
+        shard.entries.erase(placed);
+    }
+    shard.settled.notify_all();
+}
+
+void MaterialCache::clear() {
+    for (Shard& shard : mShards) {
+        const std::lock_guard lock(shard.mutex);
+        shard.entries.clear();
+    }
 }
 
 void SceneParser::convertNodeMaterial(Mtl* material, INode* node, const InstanceDetails* instance,
@@ -45,7 +74,6 @@ void SceneParser::convertNodeMaterial(Mtl* material, INode* node, const Instance
     }
     const i32 slots = material != nullptr && material->IsMultiMtl() ? std::max(1, material->NumSubMtls()) : 1;
     const Optional<Rgb> instanceColour = instance != nullptr ? Optional<Rgb>(instance->wireColor) : NONE;
-    LockGuard guard(mMaterialLock);
     for (i32 slot = 0; slot < slots; ++slot) {
         Mtl* const own = getSlotMaterial(material, slot, t);
         Mtl* converted = own;
@@ -55,27 +83,22 @@ void SceneParser::convertNodeMaterial(Mtl* material, INode* node, const Instance
         const MtlState state = buildNodeDisplacement(node, converted, mParams.preserveDisplacement ? own : converted,
                                                      instanceColour, t, mDisplacementCache);
         lists.states.push(state);
-        lists.displacements.push(state.displacement);
-        Stack<MaterialCache::Entry>& cachedUnderKey = mMaterialCache.entriesOf(state);
-        if (SharedPtr<IMaterialHandle> cached = MaterialCache::find(cachedUnderKey, state)) {
-            lists.handles.push(std::move(cached));
-            continue;
-        }
-        Optional<Rgb> colour = instanceColour;
-        if (!colour && ((node->GetMtl() == nullptr) != (converted == nullptr))) {
-            colour = Rgb(0.f, 0.f, 0.f, 0.f);
-        }
-        SharedPtr<IMaterialHandle> handle =
-            MaterialFactory(mParams, *mapConverter()).convertMaterial(converted, state.visibility, node, colour);
-        if (state.displacement.map != nullptr && handle->hasEmission() &&
-            readParserSetting(mParams.getSettings(), DISPLACED_LIGHT_MATERIAL_SETTING, false, 0).asBool()) {
-            logObjectWarning(node, DISPLACED_LIGHT_MATERIAL_MESSAGE,
-                             u"Light material might give wrong results when being applied on mesh that uses 2.5D "
-                             u"displacement.",
-                             u"Select object");
-        }
-        MaterialCache::insert(cachedUnderKey, state, handle);
-        lists.handles.push(std::move(handle));
+        lists.handles.push(mMaterialCache.findOrConvert(state, [&] {
+            Optional<Rgb> colour = instanceColour;
+            if (!colour && ((node->GetMtl() == nullptr) != (converted == nullptr))) {
+                colour = Rgb(0.f, 0.f, 0.f, 0.f);
+            }
+            SharedPtr<IMaterialHandle> handle =
+                MaterialFactory(mParams, *mapConverter()).convertMaterial(converted, state.visibility, node, colour);
+            if (state.displacement.map != nullptr && handle->hasEmission() &&
+                readParserSetting(mParams.getSettings(), DISPLACED_LIGHT_MATERIAL_SETTING, false, 0).asBool()) {
+                logObjectWarning(node, DISPLACED_LIGHT_MATERIAL_MESSAGE,
+                                 u"Light material might give wrong results when being applied on mesh that uses 2.5D "
+                                 u"displacement.",
+                                 u"Select object");
+            }
+            return handle;
+        }));
     }
 }
 

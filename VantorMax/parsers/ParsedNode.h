@@ -12,8 +12,6 @@
 
 namespace Tulmar::Vantor {
 
-struct MaterialLists;
-
 /// What a scatter or instancer bridge knows of one of its instances.
 struct InstanceDetails {
     /// "shadLib.wireCol".
@@ -49,9 +47,6 @@ struct ParsedNode {
     /// The running entry number; also the seed of the entry's geometry group.
     i32 index = 0;
     Optional<InstanceDetails> instance;
-    /// The materials the parse resolved for the entry while preparing it, which its geometry conversion uses
-    /// rather than resolving them again under the material lock; null before that.
-    SharedPtr<const MaterialLists> materials;
 };
 
 /// The transform whose rows are the matrix's columns 0, 1 and 2.

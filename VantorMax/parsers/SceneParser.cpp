@@ -110,7 +110,6 @@ bool SceneParser::interactive() const {
 void SceneParser::clearRenderState() {
     mConversionContext.converter = nullptr;
     mConverter.reset();
-    LockGuard guard(mMaterialLock);
     mMaterialCache.clear();
     mDisplacementCache.clear();
 }
@@ -363,9 +362,6 @@ void SceneParser::prepareEntries(std::set<INode*>& serialNodes, const bool multi
                 mNodesByObjectId.erase(node);
             }
         }
-        const auto lists = makeShared<MaterialLists>();
-        convertNodeRecordMaterial(entry, *lists);
-        entry.materials = lists;
         if (!entry.instance) {
             entry.transformOverride = sampleNodeTransform(node);
         }

@@ -38,17 +38,10 @@ f32 orvoDirectionalityFactor(f32 directionality);
 bool isOwnScatterClass(const Class_ID& id);
 class EmberonFdMediumParams;
 
-/// The materials of one entry: a handle, a state and a displacement per material slot.
+/// The materials of one entry: a handle and a state (which carries the slot's displacement) per material slot.
 struct MaterialLists {
     Stack<SharedPtr<IMaterialHandle>> handles;
     Stack<MtlState> states;
-    Stack<DisplacementSettings> displacements;
-
-    void clear() {
-        handles.clear();
-        states.clear();
-        displacements.clear();
-    }
 };
 
 /// Turns the 3ds Max nodes of one render into the render core's scene: a full export, then interactive updates of
@@ -230,8 +223,6 @@ private:
     std::unique_ptr<TexmapToIMapConverter> mConverter;
     /// Follows `mConverter`.
     ConversionContext mConversionContext{nullptr, nullptr, {}, true};
-    /// Serialises material resolution and conversion on a cache miss.
-    SimpleLock mMaterialLock;
     MaterialCache mMaterialCache;
     DisplacementCache mDisplacementCache;
     NodeConversions mConversions;

@@ -213,12 +213,9 @@ void SceneParser::collectGeometryEntry(BatchMap& batches, const bool isGeometry,
         addZeroScaleNode(entry.node);
         return;
     }
+    // Resolved on the thread that converts the entry, so that the materials of many entries convert in parallel.
     MaterialLists lists;
-    if (entry.materials) {
-        lists = *entry.materials;
-    } else {
-        convertNodeRecordMaterial(entry, lists);
-    }
+    convertNodeRecordMaterial(entry, lists);
     Stack<Batch>& ofObject = batches[Animatable::GetHandleByAnim(object)];
     for (Batch& batch : ofObject) {
         if (batch.kind == kind && sameDisplacements(batch.states, lists.states)) {

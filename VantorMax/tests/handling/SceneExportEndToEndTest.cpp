@@ -20,6 +20,7 @@
 #include "vantor/core/Core.h"
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 namespace Tulmar::Vantor::HandlingTest {
@@ -198,6 +199,58 @@ TEST_F(SceneExportEndToEndTest, OneWorkerAndEightWorkersExportTheSameScene) {
     renderWith(8);
     EXPECT_EQ(describe(*mHost.core->getScene()), serial);
     EXPECT_NE(serial.find("Moving samples 3"), std::string::npos) << serial;
+}
+
+/// Each instance's materials, by node name: a physical material's name and diffuse colour, and which of the
+/// handles seen before (in node-name order) it is, so that sharing shows whatever thread converted it first.
+std::string describeMaterials(IScene& scene) {
+    std::map<std::string, const IInstance*> byNode;
+    for (const SharedPtr<IGeometryGroup>& group : scene.geometryGroups()) {
+        for (const SharedPtr<IInstance>& instance : group->instances()) {
+            byNode[String(instance->node().get<INode>()->GetName()).asUtf8()] = instance.get();
+        }
+    }
+    std::map<const IMaterialHandle*, i32> seen;
+    std::ostringstream text;
+    for (const auto& [name, instance] : byNode) {
+        text << name << ":";
+        for (const SharedPtr<IMaterialHandle>& material : instance->materials()) {
+            const auto [found, added] = seen.emplace(material.get(), i32(seen.size()));
+            text << " #" << found->second;
+            if (const auto* const native = dynamic_cast<const NativeMtlHandle*>(material.get())) {
+                const NativeMtlData& data = native->data();
+                const Rgb diffuse = data.get(data.diffuse).color;
+                text << " " << data.get(data.common).get(data.get(data.common).name).asUtf8() << " (" << diffuse.r
+                     << ", " << diffuse.g << ", " << diffuse.b << ")";
+            }
+        }
+        text << "\n";
+    }
+    return text.str();
+}
+
+TEST_F(SceneExportEndToEndTest, ConversionWorkersResolveTheSameMaterialsAsASerialParse) {
+    // Nodes without material over two shared objects and one of their own, among nodes sharing one standard
+    // material over both objects; the fixture adds the Multi/Sub-Object nodes.
+    Mtl* const standard = TestSupport::newHostMaterial(DMTL_CLASS_ID);
+    standard->SetName(L"Shared");
+    TriObject* const objects[] = {newQuad(), newSphere()};
+    for (i32 i = 0; i < 12; ++i) {
+        INode* const node = addNode(i == 11 ? newSphere() : objects[i % 2]);
+        node->SetName((L"Node" + std::to_wstring(i)).c_str());
+        node->SetWireColor(RGB(10 * i, 255 - 10 * i, 7 * i));
+        if (i % 3 == 0) {
+            node->SetMtl(standard);
+        }
+    }
+    mParams.getSettings().setProperty(SettingId::MULTITHREADED_PARSING, Property(false));
+    renderWith(8);
+    const std::string serial = describeMaterials(*mHost.core->getScene());
+    mParams.getSettings().setProperty(SettingId::MULTITHREADED_PARSING, Property(true));
+    renderWith(8);
+    EXPECT_EQ(describeMaterials(*mHost.core->getScene()), serial);
+    EXPECT_NE(serial.find("Node1: #"), std::string::npos) << serial;
+    EXPECT_NE(serial.find("wire_Node1 ("), std::string::npos) << serial;
 }
 
 TEST_F(SceneExportEndToEndTest, StandardLightsAndAnAtmosphericBecomeShadersOfTheCore) {

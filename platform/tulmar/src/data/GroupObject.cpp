@@ -1,5 +1,7 @@
 #include "tulmar/data/GroupObject.h"
 
+#include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 namespace Tulmar::DataObjects {
@@ -27,12 +29,15 @@ struct LocatorCursor {
 };
 thread_local LocatorCursor tCursor;
 
+/// As ==, but compared as bytes: the character-wise comparison of 16-bit text is a loop the compiler keeps.
+bool sameName(const std::u16string_view a, const std::u16string_view b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
 } // namespace
 
 GroupObject::GroupObject(const GroupTypeDefinition& definition)
-    : mDefinition(&definition) {
-    makeSlots();
-}
+    : mDefinition(&definition) {}
 
 GroupObject::GroupObject(const std::type_index nativeType) {
     if (GroupLayoutRegistrar* registrar = TypeDatabase::ThreadContext::activeRegistrar();
@@ -40,11 +45,31 @@ GroupObject::GroupObject(const std::type_index nativeType) {
         return;
     }
     mDefinition = &nativeDefinition(nativeType);
-    makeSlots();
 }
 
-void GroupObject::makeSlots() {
-    mValues.resize(mDefinition->layout().size());
+i32 GroupObject::slotPosition(const PropertyDefinition& property) const {
+    return i32(std::lower_bound(mValues.begin(), mValues.end(), property.index(),
+                                [](const Slot& slot, const i32 index) { return slot.index < index; }) -
+               mValues.begin());
+}
+
+const GroupObject::Slot* GroupObject::findSlot(const PropertyDefinition& property) const {
+    const i32 position = slotPosition(property);
+    return position < mValues.size() && mValues[position].index == property.index() ? &mValues[position] : nullptr;
+}
+
+std::any& GroupObject::writableSlot(const PropertyDefinition& property) {
+    const i32 position = slotPosition(property);
+    if (position < mValues.size() && mValues[position].index == property.index()) {
+        return mValues[position].value;
+    }
+    // A group is written several properties at a time: room for a few saves the first regrowths.
+    constexpr i32 FIRST_CAPACITY = 4;
+    if (mValues.capacity() == 0) {
+        mValues.reserve(FIRST_CAPACITY);
+    }
+    mValues.insert(position, Slot{property.index(), std::any()});
+    return mValues[position].value;
 }
 
 Expected<GroupObject> GroupObject::construct(const String& name, const i32 version) {
@@ -86,8 +111,10 @@ bool GroupObject::setStoredValue(const PropertyDefinition& property, std::any va
     if (property.storedType().equals(currentValue(property), value)) {
         return false;
     }
-    mValues[property.index()] = std::move(value);
-    notifyChanged({&property});
+    writableSlot(property) = std::move(value);
+    if (hasObservers()) {
+        notifyChanged({&property});
+    }
     return true;
 }
 
@@ -97,8 +124,9 @@ bool GroupObject::assign(const GroupObject& other) {
     Stack<const PropertyDefinition*> changed;
     for (const PropertyDefinition& property : mDefinition->layout()) {
         if (!property.storedType().equals(currentValue(property), other.currentValue(property))) {
-            // An empty slot of `other` stands for the default there too.
-            mValues[property.index()] = other.mValues[property.index()];
+            // A missing slot of `other` stands for the default there too.
+            const Slot* const source = other.findSlot(property);
+            writableSlot(property) = source != nullptr ? source->value : std::any();
             changed.push(&property);
         }
     }
@@ -137,7 +165,7 @@ const PropertyDefinition* locateProperty(const GroupObject& owner, const std::u1
     }
     const GroupLayout& layout = definition.layout();
     const PropertyDefinition* property = nullptr;
-    if (tCursor.next < layout.size() && layout.property(tCursor.next).name().units() == name) {
+    if (tCursor.next < layout.size() && sameName(layout.property(tCursor.next).name().units(), name)) {
         property = &layout.property(tCursor.next);
         TULMAR_ASSERT(property->elementType() == element && property->kind() == kind);
     } else {

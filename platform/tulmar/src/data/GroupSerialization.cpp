@@ -26,7 +26,7 @@ void loadGroupValues(IDeserializer& deserializer, GroupObject& group, const Stri
             throw Exception(String(u"The property ") + property.name().quoted() + u" of type " +
                             property.storedType().name() + u" cannot be loaded.");
         }
-        std::any& value = group.mValues[property.index()];
+        std::any& value = group.writableSlot(property);
         if (!value.has_value()) {
             value = property.defaultValue();
         }

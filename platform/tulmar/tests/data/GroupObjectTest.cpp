@@ -252,6 +252,32 @@ TEST_F(GroupObjectTest, CopiesDoNotTakeTheObservers) {
     EXPECT_EQ(original.get(original.intensity), 1.f);
 }
 
+TEST_F(GroupObjectTest, AMoveTakesTheValuesAndLeavesTheDefaultsBehind) {
+    LampData source;
+    source.set(source.intensity, 3.f);
+    source.set(source.label, String(u"spot"));
+    const LampData expected = source;
+    LampData moved = std::move(source);
+    EXPECT_EQ(moved, expected);
+    EXPECT_EQ(source, LampData()) << "the moved-from group reads its defaults";
+
+    // The moved-from group takes writes, copies, assignments and moves as any other.
+    EXPECT_TRUE(source.set(source.samples, 20));
+    EXPECT_EQ(source.get(source.samples), 20);
+    EXPECT_EQ(source.get(source.label), String(u"lamp"));
+    LampData emptied = std::move(moved);
+    LampData target;
+    target.set(target.intensity, 5.f);
+    EXPECT_TRUE(target.assign(moved));
+    EXPECT_EQ(target, LampData()) << "assigned from a moved-from group";
+    EXPECT_TRUE(moved.assign(emptied));
+    EXPECT_EQ(moved, expected);
+    LampData copy = moved;
+    moved = std::move(source);
+    EXPECT_EQ(moved.get(moved.samples), 20);
+    EXPECT_EQ(copy, expected);
+}
+
 struct Thermostat : Group<Thermostat> {
     i32 setterCalls = 0;
     f32 outside = 20.f;

@@ -29,10 +29,12 @@ public:
     /// A group of the registered type of that name and version.
     static Expected<GroupObject> construct(const String& name, i32 version);
 
-    // Copies only: a moved-from group would hold no values for its definition's properties. A plain copy or
-    // assignment takes the values silently and keeps the target's observers; assign() is the notifying form.
+    // A plain copy or assignment takes the values silently and keeps the target's observers; assign() is the
+    // notifying form. A move takes the values along and leaves the moved-from group holding its defaults.
     GroupObject(const GroupObject&) = default;
     GroupObject& operator=(const GroupObject&) = default;
+    GroupObject(GroupObject&&) noexcept = default;
+    GroupObject& operator=(GroupObject&&) noexcept = default;
 
     /// Null only for the scratch value that declares a type during its registration.
     const GroupTypeDefinition* definition() const { return mDefinition; }
@@ -59,7 +61,9 @@ public:
 
     template <typename T> T get(const PropertyLocator<T>& locator) const { return value<T>(locator.property()); }
     template <typename T, typename U> bool set(const PropertyLocator<T>& locator, U&& newValue) {
-        return setValue<T>(locator.property(), T(std::forward<U>(newValue)));
+        checkType(locator.property(), typeid(T));
+        // Made in its type-erased place: a group value is then copied once, not twice (groups have no moves).
+        return setStoredValue(locator.property(), std::any(std::in_place_type<T>, std::forward<U>(newValue)));
     }
     template <typename T> Stack<T> get(const ListPropertyLocator<T>& locator) const {
         return value<Stack<T>>(locator.property());
@@ -92,18 +96,27 @@ private:
     friend void Detail::loadGroupValues(IDeserializer& deserializer, GroupObject& group, const String& prefix);
 
     void checkType(const PropertyDefinition& property, std::type_index type) const;
-    /// One empty slot per property of the definition: the property's default stands for it until it is written.
-    void makeSlots();
-    /// The slot's value, or the property's default for a slot never written.
+    struct Slot {
+        i32 index;
+        std::any value;
+    };
+    /// Where the property's slot is or would go in the slots.
+    i32 slotPosition(const PropertyDefinition& property) const;
+    /// The slot of the property, or null while it was never written.
+    const Slot* findSlot(const PropertyDefinition& property) const;
+    /// The slot's value, or the property's default for a slot never written (or moved away with the group).
     const std::any& currentValue(const PropertyDefinition& property) const {
-        const std::any& stored = mValues[property.index()];
-        return stored.has_value() ? stored : property.defaultValue();
+        const Slot* slot = findSlot(property);
+        return slot != nullptr && slot->value.has_value() ? slot->value : property.defaultValue();
     }
+    /// The property's slot, made (empty) when it has none.
+    std::any& writableSlot(const PropertyDefinition& property);
 
     const GroupTypeDefinition* mDefinition = nullptr;
-    /// Per property of the layout; empty while the property holds its default, so that making a group copies no
-    /// values (a group type may have dozens of properties, most left at their defaults).
-    Stack<std::any> mValues;
+    /// The written properties' values in property order; a property without a slot holds its default. A new group
+    /// allocates nothing and a copy copies only what was written (a group type may have dozens of properties, most
+    /// left at their defaults).
+    Stack<Slot> mValues;
 };
 
 /// Base of a group struct `Self`, whose members are property locators.
