@@ -26,6 +26,10 @@ public:
     /// and s the sign of z (z = 0 counts as positive). A zero-length normal stands for (1, 0, 0).
     static Dir encodeNormal(const Point3& normal);
 
+    /// Whether the face pass may take eight faces at once where the processor can (on by default). Both widths give
+    /// the same bits; off, the four-lane pass runs everywhere, so that the two can be compared.
+    static void allowEightLanes(bool allow);
+
 private:
     /// A vertex's smoothing groups while its slots are found: the first ones in place (unused places hold 0, which no
     /// face's group equals), further ones in a chain of overflow chunks, so the runs need no counting pass before
