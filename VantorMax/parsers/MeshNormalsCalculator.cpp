@@ -128,7 +128,7 @@ void fourLaneFaces(const Point3* const verts, const ::Face* const faces, const i
     Four::FaceParts parts[BLOCKS];
     const i32 wholeBlocks = count / 4;
     // Whole blocks apart from the last partial one, so that their lanes need no test.
-    const auto block = [&](const i32 b, const i32 lanes) {
+    const auto block = [&](const i32 b, const i32 lanes) __attribute__((always_inline)) {
         Lanes p[3][3];
 #pragma GCC unroll 3
         for (i32 k = 0; k < 3; ++k) {
@@ -156,7 +156,7 @@ void eightLaneFaces(const Point3* const verts, const ::Face* const faces, const 
     constexpr i32 BLOCKS = BATCH_FACES / 8;
     Eight::FaceParts parts[BLOCKS];
     const i32 wholeBlocks = count / 8;
-    const auto block = [&](const i32 b, const i32 lanes) {
+    const auto block = [&](const i32 b, const i32 lanes) __attribute__((always_inline)) {
         Eight::Lanes p[3][3];
 #pragma GCC unroll 3
         for (i32 k = 0; k < 3; ++k) {
