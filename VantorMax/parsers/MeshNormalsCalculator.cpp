@@ -32,6 +32,8 @@ using Lanes = __m128;
 [[gnu::always_inline]] inline Lanes minimum(const Lanes a, const Lanes b) { return _mm_min_ps(a, b); }
 [[gnu::always_inline]] inline Lanes maximum(const Lanes a, const Lanes b) { return _mm_max_ps(a, b); }
 [[gnu::always_inline]] inline Lanes greater(const Lanes a, const Lanes b) { return _mm_cmpgt_ps(a, b); }
+[[gnu::always_inline]] inline Lanes equal(const Lanes a, const Lanes b) { return _mm_cmpeq_ps(a, b); }
+[[gnu::always_inline]] inline Lanes toggle(const Lanes a, const Lanes b) { return _mm_xor_ps(a, b); }
 [[gnu::always_inline]] inline Lanes both(const Lanes a, const Lanes b) { return _mm_and_ps(a, b); }
 [[gnu::always_inline]] inline Lanes either(const Lanes a, const Lanes b) { return _mm_or_ps(a, b); }
 [[gnu::always_inline]] inline Lanes butNot(const Lanes a, const Lanes b) { return _mm_andnot_ps(a, b); }
@@ -56,6 +58,8 @@ using Lanes = __m256;
 [[gnu::always_inline]] inline Lanes minimum(const Lanes a, const Lanes b) { return _mm256_min_ps(a, b); }
 [[gnu::always_inline]] inline Lanes maximum(const Lanes a, const Lanes b) { return _mm256_max_ps(a, b); }
 [[gnu::always_inline]] inline Lanes greater(const Lanes a, const Lanes b) { return _mm256_cmp_ps(a, b, _CMP_GT_OS); }
+[[gnu::always_inline]] inline Lanes equal(const Lanes a, const Lanes b) { return _mm256_cmp_ps(a, b, _CMP_EQ_OQ); }
+[[gnu::always_inline]] inline Lanes toggle(const Lanes a, const Lanes b) { return _mm256_xor_ps(a, b); }
 [[gnu::always_inline]] inline Lanes both(const Lanes a, const Lanes b) { return _mm256_and_ps(a, b); }
 [[gnu::always_inline]] inline Lanes either(const Lanes a, const Lanes b) { return _mm256_or_ps(a, b); }
 [[gnu::always_inline]] inline Lanes butNot(const Lanes a, const Lanes b) { return _mm256_andnot_ps(a, b); }
@@ -202,26 +206,9 @@ FacePass facePass() {
     return eightLanes && eightLanesAllowed.load(std::memory_order_relaxed) ? eightLaneFaces : fourLaneFaces;
 }
 
-/// Normalises and encodes up to four sums, each a row of four floats (x, y, z, ·); see
-/// `MeshNormalsCalculator::encodeNormal`.
-[[gnu::always_inline]] inline void encodeNormals(const f32* const rows, const i32 count, Dir* const out) {
+/// Four encoded normals, their x and y a lane each, stored as `count` rows of `Dir`.
+[[gnu::always_inline]] inline void storeEncoded(const Lanes x, const Lanes y, const i32 count, Dir* const out) {
     static_assert(sizeof(Dir) == 3 * sizeof(f32));
-    Lanes nx = _mm_loadu_ps(rows);
-    Lanes ny = _mm_loadu_ps(count > 1 ? rows + 4 : ZERO_ROW);
-    Lanes nz = _mm_loadu_ps(count > 2 ? rows + 8 : ZERO_ROW);
-    Lanes nw = _mm_loadu_ps(count > 3 ? rows + 12 : ZERO_ROW);
-    _MM_TRANSPOSE4_PS(nx, ny, nz, nw);
-    const Lanes lengthSquared = _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, nx), _mm_mul_ps(ny, ny)), _mm_mul_ps(nz, nz));
-    const Lanes inverse = Four::quotientOfRoot(_mm_set1_ps(1.f), lengthSquared);
-    const Lanes isZero = _mm_cmpeq_ps(inverse, _mm_setzero_ps());
-    nx = _mm_or_ps(_mm_and_ps(isZero, _mm_set1_ps(1.f)), _mm_andnot_ps(isZero, _mm_mul_ps(nx, inverse)));
-    ny = _mm_mul_ps(ny, inverse);
-    nz = _mm_mul_ps(nz, inverse);
-    const Lanes signBit = _mm_set1_ps(-0.f);
-    const Lanes d = Four::quotientOfRoot(_mm_set1_ps(1.f), _mm_add_ps(_mm_set1_ps(1.f), _mm_andnot_ps(signBit, nz)));
-    const Lanes negative = _mm_cmplt_ps(nz, _mm_setzero_ps());
-    const Lanes x = _mm_mul_ps(nx, d);
-    const Lanes y = _mm_xor_ps(_mm_and_ps(negative, signBit), _mm_add_ps(_mm_mul_ps(ny, d), _mm_set1_ps(2.f)));
     // Four encoded normals are twelve floats in a row: x0 y0 0 x1 | y1 0 x2 y2 | 0 x3 y3 0.
     const Lanes empty = _mm_setzero_ps();
     const Lanes low = _mm_unpacklo_ps(x, y), high = _mm_unpackhi_ps(x, y);
@@ -234,6 +221,61 @@ FacePass facePass() {
     if (count < 4) {
         std::copy_n(packed, 3 * count, &out[0].x);
     }
+}
+
+/// Normalises and encodes up to four sums, each a row of four floats (x, y, z, ·); see
+/// `MeshNormalsCalculator::encodeNormal`.
+[[gnu::always_inline]] inline void encodeNormals(const f32* const rows, const i32 count, Dir* const out) {
+    Lanes nx = _mm_loadu_ps(rows);
+    Lanes ny = _mm_loadu_ps(count > 1 ? rows + 4 : ZERO_ROW);
+    Lanes nz = _mm_loadu_ps(count > 2 ? rows + 8 : ZERO_ROW);
+    Lanes nw = _mm_loadu_ps(count > 3 ? rows + 12 : ZERO_ROW);
+    _MM_TRANSPOSE4_PS(nx, ny, nz, nw);
+    Lanes x, y;
+    Four::encodeLanes(nx, ny, nz, x, y);
+    storeEncoded(x, y, count, out);
+}
+
+/// Encodes the sums of `slots` slots, a multiple of eight, and zeroes them while their lines are at hand (see
+/// `MeshNormalsCalculator::Scratch`).
+using EncodePass = void (*)(f32*, i32, Dir*);
+
+void encodeFours(f32* const sums, const i32 slots, Dir* const out) {
+    for (i32 slot = 0; slot < slots; slot += 4) {
+        encodeNormals(&sums[4 * slot], 4, &out[slot]);
+        std::fill_n(&sums[4 * slot], 16, 0.f);
+    }
+}
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+/// As `encodeFours`, eight sums at once: rows k and k + 4 share a vector, so that the transposition within each
+/// half gives slots 0–3 in the low lanes and 4–7 in the high ones.
+void encodeEights(f32* const sums, const i32 slots, Dir* const out) {
+    for (i32 slot = 0; slot < slots; slot += 8) {
+        const f32* const rows = &sums[4 * slot];
+        __m256 r[4];
+#pragma GCC unroll 4
+        for (i32 k = 0; k < 4; ++k) {
+            r[k] = _mm256_loadu2_m128(rows + 4 * (k + 4), rows + 4 * k);
+        }
+        const __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
+        const __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
+        const __m256 nx = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+        const __m256 ny = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+        const __m256 nz = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+        __m256 x, y;
+        Eight::encodeLanes(nx, ny, nz, x, y);
+        storeEncoded(_mm256_castps256_ps128(x), _mm256_castps256_ps128(y), 4, &out[slot]);
+        storeEncoded(_mm256_extractf128_ps(x, 1), _mm256_extractf128_ps(y, 1), 4, &out[slot + 4]);
+        std::fill_n(&sums[4 * slot], 32, 0.f);
+    }
+}
+#pragma GCC pop_options
+
+EncodePass encodePass() {
+    static const bool eightLanes = __builtin_cpu_supports("avx2");
+    return eightLanes && eightLanesAllowed.load(std::memory_order_relaxed) ? encodeEights : encodeFours;
 }
 
 /// Makes room for `count` entries; entries beyond those the table already had are zeroed, the others are left as
@@ -285,11 +327,14 @@ void MeshNormalsCalculator::calculateNormals(Stack<Dir>& normals) {
         normalsFromSmoothingGroups(sums.data());
     }
     normals.resizeForOverwrite(slotCount);
-    // Whole fours in a loop of their own, where the encoding is inlined with its count known.
-    const i32 whole = slotCount - slotCount % 4;
-    for (i32 slot = 0; slot < whole; slot += 4) {
-        encodeNormals(sums[slot].xyzw, 4, &normals[slot]);
-        std::fill_n(&sums[slot], 4, SlotSum{});
+    // Whole eights in a loop of their own, where the encoding is inlined with its count known; the rest by fours.
+    const i32 eights = slotCount - slotCount % 8;
+    encodePass()(sums[0].xyzw, eights, normals.data());
+    i32 whole = eights;
+    if (slotCount - whole >= 4) {
+        encodeNormals(sums[whole].xyzw, 4, &normals[whole]);
+        std::fill_n(&sums[whole], 4, SlotSum{});
+        whole += 4;
     }
     if (whole < slotCount) {
         encodeNormals(sums[whole].xyzw, slotCount - whole, &normals[whole]);

@@ -1,6 +1,6 @@
 // The face arithmetic of MeshNormalsCalculator.cpp, written once for any lane width: that file includes it once per
 // width, each time in a namespace of its own that defines `Lanes` and the lane operations (`add`, `sub`, `mul`,
-// `div`, `root`, `minimum`, `maximum`, `greater`, `both`, `either`, `butNot`, `splat`, `none`). Each operation rounds as
+// `div`, `root`, `minimum`, `maximum`, `greater`, `equal`, `both`, `toggle`, `either`, `butNot`, `splat`, `none`). Each operation rounds as
 // its scalar counterpart does, so every width gives the same bits.
 
 /// `numerator / √value` in each lane, or 0 where the root is 0.
@@ -79,4 +79,20 @@ struct FaceLanes {
     faces.angles[0] = fastAcosOfNegated(quotientOfRoot(parts.numerator[0], parts.product[0]));
     faces.angles[1] = fastAcosOfNegated(quotientOfRoot(parts.numerator[1], parts.product[1]));
     faces.angles[2] = sub(sub(splat(std::numbers::pi_v<f32>), faces.angles[0]), faces.angles[1]);
+}
+
+/// The packed x and y of the normals (nx, ny, nz), one a lane, normalised first; see
+/// `MeshNormalsCalculator::encodeNormal`.
+[[gnu::always_inline]] inline void encodeLanes(Lanes nx, Lanes ny, Lanes nz, Lanes& x, Lanes& y) {
+    const Lanes lengthSquared = add(add(mul(nx, nx), mul(ny, ny)), mul(nz, nz));
+    const Lanes inverse = quotientOfRoot(splat(1.f), lengthSquared);
+    const Lanes isZero = equal(inverse, none());
+    nx = either(both(isZero, splat(1.f)), butNot(isZero, mul(nx, inverse)));
+    ny = mul(ny, inverse);
+    nz = mul(nz, inverse);
+    const Lanes signBit = splat(-0.f);
+    const Lanes d = quotientOfRoot(splat(1.f), add(splat(1.f), butNot(signBit, nz)));
+    const Lanes negative = greater(none(), nz);
+    x = mul(nx, d);
+    y = toggle(both(negative, signBit), add(mul(ny, d), splat(2.f)));
 }
