@@ -268,7 +268,11 @@ void encodeEights(f32* const sums, const i32 slots, Dir* const out) {
         Eight::encodeLanes(nx, ny, nz, x, y);
         storeEncoded(_mm256_castps256_ps128(x), _mm256_castps256_ps128(y), 4, &out[slot]);
         storeEncoded(_mm256_extractf128_ps(x, 1), _mm256_extractf128_ps(y, 1), 4, &out[slot + 4]);
-        std::fill_n(&sums[4 * slot], 32, 0.f);
+        // Stored as vectors: a fill of this size becomes a string instruction, whose start-up costs more.
+#pragma GCC unroll 4
+        for (i32 k = 0; k < 4; ++k) {
+            _mm256_storeu_ps(&sums[4 * slot + 8 * k], _mm256_setzero_ps());
+        }
     }
 }
 #pragma GCC pop_options
