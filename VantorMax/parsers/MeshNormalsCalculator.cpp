@@ -370,7 +370,7 @@ MeshNormalsCalculator::Scratch& MeshNormalsCalculator::threadScratch() {
     alignas(16) static constexpr i32 LANE[4][4] = {{-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, -1}};
     const __m128i lane = _mm_load_si128(reinterpret_cast<const __m128i*>(LANE[vertex.groupSlots]));
     _mm_storeu_si128(places, _mm_or_si128(held, _mm_and_si128(lane, wanted)));
-    return vertex.groupSlots++;
+    return vertex.groupSlots++ | FIRST_OF_GROUP;
 }
 
 u32 MeshNormalsCalculator::overflowGroupPlace(VertexGroups& vertex, const DWORD group) {
@@ -388,7 +388,7 @@ u32 MeshNormalsCalculator::overflowGroupPlace(VertexGroups& vertex, const DWORD 
         }
         if (held < VertexGroups::INLINE_GROUPS) {
             chunk.groups[held] = group;
-            return vertex.groupSlots++;
+            return vertex.groupSlots++ | FIRST_OF_GROUP;
         }
         place += VertexGroups::INLINE_GROUPS;
         last = i32(link - 1);
@@ -398,7 +398,7 @@ u32 MeshNormalsCalculator::overflowGroupPlace(VertexGroups& vertex, const DWORD 
     fresh.groups[0] = group;
     chunks.push(fresh);
     (last < 0 ? vertex.overflow : chunks[last].next) = u32(chunks.size());
-    return vertex.groupSlots++;
+    return vertex.groupSlots++ | FIRST_OF_GROUP;
 }
 
 void MeshNormalsCalculator::buildSlots() {
@@ -520,9 +520,11 @@ void MeshNormalsCalculator::normalsFromSmoothingGroups(SlotSum* const sums) {
 #pragma GCC unroll 3
             for (i32 corner = 0; corner < 3; ++corner) {
                 const VertexRun run = runs[face.v[corner]];
-                const i32 slot = entry[3 + corner] = groupSlot(run, entry[3 + corner]);
+                const i32 place = entry[3 + corner];
+                const i32 slot = entry[3 + corner] = groupSlot(run, place);
                 if (!run.overlapping) [[likely]] {
-                    add(sums[slot], weighted[corner]);
+                    const f32* const from = (place & i32(FIRST_OF_GROUP)) != 0 ? ZERO_ROW : sums[slot].xyzw;
+                    _mm_storeu_ps(sums[slot].xyzw, _mm_add_ps(_mm_loadu_ps(from), weighted[corner]));
                     continue;
                 }
                 for (u32 s = run.start; s < run.start + run.groupSlots; ++s) {
