@@ -9,21 +9,34 @@
     return both(greater(r, none()), div(numerator, r));
 }
 
-/// acos(−c) in each lane within 2e-8 rad (Abramowitz and Stegun 4.4.46), without the library call. The angle
-/// depends only on |c| and on whether −c < 0, that is c > 0, so the cosine need not be negated first.
-[[gnu::always_inline]] inline Lanes fastAcosOfNegated(const Lanes cosine) {
-    const Lanes x = butNot(splat(-0.f), minimum(maximum(cosine, splat(-1.f)), splat(1.f)));
+/// acos(−c) in each lane of `N` vectors within 2e-8 rad (Abramowitz and Stegun 4.4.46), without the library call.
+/// The vectors' polynomials are evaluated side by side, so that each one's chain of dependent steps overlaps the
+/// others'. The angle depends only on |c| and on whether −c < 0, that is c > 0, so the cosine need not be negated
+/// first.
+template <i32 N>
+[[gnu::always_inline]] inline void fastAcosOfNegated(const Lanes (&cosine)[N], Lanes (&angle)[N]) {
     static constexpr f32 COEFFICIENTS[] = {-0.0012624911f, 0.0066700901f, -0.0170881256f, 0.0308918810f,
                                            -0.0501743046f, 0.0889789874f, -0.2145988016f, 1.5707963050f};
-    Lanes poly = splat(COEFFICIENTS[0]);
+    Lanes x[N], poly[N];
+#pragma GCC unroll 8
+    for (i32 n = 0; n < N; ++n) {
+        x[n] = butNot(splat(-0.f), minimum(maximum(cosine[n], splat(-1.f)), splat(1.f)));
+        poly[n] = splat(COEFFICIENTS[0]);
+    }
 #pragma GCC unroll 8
     for (i32 i = 1; i < 8; ++i) {
-        poly = add(splat(COEFFICIENTS[i]), mul(x, poly));
+#pragma GCC unroll 8
+        for (i32 n = 0; n < N; ++n) {
+            poly[n] = add(splat(COEFFICIENTS[i]), mul(x[n], poly[n]));
+        }
     }
-    const Lanes angle = mul(root(sub(splat(1.f), x)), poly);
-    const Lanes negative = greater(cosine, none());
-    const Lanes mirrored = sub(splat(std::numbers::pi_v<f32>), angle);
-    return either(both(negative, mirrored), butNot(negative, angle));
+#pragma GCC unroll 8
+    for (i32 n = 0; n < N; ++n) {
+        const Lanes a = mul(root(sub(splat(1.f), x[n])), poly[n]);
+        const Lanes negative = greater(cosine[n], none());
+        const Lanes mirrored = sub(splat(std::numbers::pi_v<f32>), a);
+        angle[n] = either(both(negative, mirrored), butNot(negative, a));
+    }
 }
 
 [[gnu::always_inline]] inline Lanes dot(const Lanes (&a)[3], const Lanes (&b)[3]) {
@@ -76,8 +89,12 @@ struct FaceLanes {
     for (i32 c = 0; c < 3; ++c) {
         faces.normal[c] = mul(parts.cross[c], inverse);
     }
-    faces.angles[0] = fastAcosOfNegated(quotientOfRoot(parts.numerator[0], parts.product[0]));
-    faces.angles[1] = fastAcosOfNegated(quotientOfRoot(parts.numerator[1], parts.product[1]));
+    const Lanes cosines[2] = {quotientOfRoot(parts.numerator[0], parts.product[0]),
+                              quotientOfRoot(parts.numerator[1], parts.product[1])};
+    Lanes angles[2];
+    fastAcosOfNegated(cosines, angles);
+    faces.angles[0] = angles[0];
+    faces.angles[1] = angles[1];
     faces.angles[2] = sub(sub(splat(std::numbers::pi_v<f32>), faces.angles[0]), faces.angles[1]);
 }
 
