@@ -7,6 +7,7 @@
 #include <bit>
 #include <immintrin.h>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 namespace Tulmar::Vantor {
@@ -418,9 +419,10 @@ void MeshNormalsCalculator::buildSlots() {
         const ::Face& face = faces[f];
         const DWORD group = face.smGroup;
         i32* const entry = &table[f * 6];
-        for (i32 corner = 0; corner < 3; ++corner) {
-            entry[corner] = i32(face.v[corner]);
-        }
+        // The vertices copied with the group after them, as one vector; the first corner's place overwrites the
+        // group.
+        static_assert(offsetof(::Face, smGroup) == 3 * sizeof(DWORD) && sizeof(::Face) >= sizeof(__m128i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(entry), _mm_loadu_si128(reinterpret_cast<const __m128i*>(&face)));
         if (group == 0) {
 #pragma GCC unroll 3
             for (i32 corner = 0; corner < 3; ++corner) {
