@@ -26,8 +26,9 @@ public:
     /// and s the sign of z (z = 0 counts as positive). A zero-length normal stands for (1, 0, 0).
     static Dir encodeNormal(const Point3& normal);
 
-    /// Whether the face pass may take eight faces at once where the processor can (on by default). Both widths give
-    /// the same bits; off, the four-lane pass runs everywhere, so that the two can be compared.
+    /// Whether the face normals and the encoding may take eight lanes at once where the processor can (on by
+    /// default). Both widths give the same bits; off, the four-lane passes run everywhere, so that the two can be
+    /// compared.
     static void allowEightLanes(bool allow);
 
 private:
