@@ -3,56 +3,89 @@
 #include "tulmar/core/DebugLogger.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <immintrin.h>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 namespace Tulmar::Vantor {
 
 namespace {
 
-/// The calculator's arithmetic runs four lanes at a time (four faces, four slots): one at a time, the latency of
-/// its square roots and divisions dominated its run time. Each lane rounds as the scalar operation would.
+/// The calculator's arithmetic runs several lanes at a time (faces, slots): one at a time, the latency of its square
+/// roots and divisions dominated its run time. Four lanes everywhere; where the processor has eight-lane vectors, the
+/// face pass takes eight faces at once, its roots costing no more than four lanes' (see `facePass`).
+namespace Four {
+
 using Lanes = __m128;
 
-// The helpers below are forced inline into their callers' loops, where a call each would cost as much as its work.
+// The operations below are forced inline into their callers' loops, where a call each would cost as much as its
+// work.
+[[gnu::always_inline]] inline Lanes splat(const f32 value) { return _mm_set1_ps(value); }
+[[gnu::always_inline]] inline Lanes none() { return _mm_setzero_ps(); }
+[[gnu::always_inline]] inline Lanes add(const Lanes a, const Lanes b) { return _mm_add_ps(a, b); }
+[[gnu::always_inline]] inline Lanes sub(const Lanes a, const Lanes b) { return _mm_sub_ps(a, b); }
+[[gnu::always_inline]] inline Lanes mul(const Lanes a, const Lanes b) { return _mm_mul_ps(a, b); }
+[[gnu::always_inline]] inline Lanes div(const Lanes a, const Lanes b) { return _mm_div_ps(a, b); }
+[[gnu::always_inline]] inline Lanes root(const Lanes a) { return _mm_sqrt_ps(a); }
+[[gnu::always_inline]] inline Lanes minimum(const Lanes a, const Lanes b) { return _mm_min_ps(a, b); }
+[[gnu::always_inline]] inline Lanes maximum(const Lanes a, const Lanes b) { return _mm_max_ps(a, b); }
+[[gnu::always_inline]] inline Lanes greater(const Lanes a, const Lanes b) { return _mm_cmpgt_ps(a, b); }
+[[gnu::always_inline]] inline Lanes equal(const Lanes a, const Lanes b) { return _mm_cmpeq_ps(a, b); }
+[[gnu::always_inline]] inline Lanes toggle(const Lanes a, const Lanes b) { return _mm_xor_ps(a, b); }
+[[gnu::always_inline]] inline Lanes both(const Lanes a, const Lanes b) { return _mm_and_ps(a, b); }
+[[gnu::always_inline]] inline Lanes either(const Lanes a, const Lanes b) { return _mm_or_ps(a, b); }
+[[gnu::always_inline]] inline Lanes butNot(const Lanes a, const Lanes b) { return _mm_andnot_ps(a, b); }
 
-/// `numerator / √value` in each lane, or 0 where the root is 0.
-[[gnu::always_inline]] inline Lanes quotientOfRoot(const Lanes numerator, const Lanes value) {
-    const Lanes root = _mm_sqrt_ps(value);
-    return _mm_and_ps(_mm_cmpgt_ps(root, _mm_setzero_ps()), _mm_div_ps(numerator, root));
-}
+#include "VantorMax/parsers/MeshNormalsCalculator.inl"
 
-/// acos(−c) in each lane within 2e-8 rad (Abramowitz and Stegun 4.4.46), without the library call. The angle
-/// depends only on |c| and on whether −c < 0, that is c > 0, so the cosine need not be negated first.
-[[gnu::always_inline]] inline Lanes fastAcosOfNegated(const Lanes cosine) {
-    const Lanes signBit = _mm_set1_ps(-0.f);
-    const Lanes x = _mm_andnot_ps(signBit, _mm_min_ps(_mm_max_ps(cosine, _mm_set1_ps(-1.f)), _mm_set1_ps(1.f)));
-    static constexpr f32 COEFFICIENTS[] = {-0.0012624911f, 0.0066700901f, -0.0170881256f, 0.0308918810f,
-                                           -0.0501743046f, 0.0889789874f, -0.2145988016f, 1.5707963050f};
-    Lanes poly = _mm_set1_ps(COEFFICIENTS[0]);
-#pragma GCC unroll 8
-    for (i32 i = 1; i < 8; ++i) {
-        poly = _mm_add_ps(_mm_set1_ps(COEFFICIENTS[i]), _mm_mul_ps(x, poly));
-    }
-    const Lanes angle = _mm_mul_ps(_mm_sqrt_ps(_mm_sub_ps(_mm_set1_ps(1.f), x)), poly);
-    const Lanes negative = _mm_cmpgt_ps(cosine, _mm_setzero_ps());
-    const Lanes mirrored = _mm_sub_ps(_mm_set1_ps(std::numbers::pi_v<f32>), angle);
-    return _mm_or_ps(_mm_and_ps(negative, mirrored), _mm_andnot_ps(negative, angle));
-}
+} // namespace Four
 
-[[gnu::always_inline]] inline Lanes dot(const Lanes (&a)[3], const Lanes (&b)[3]) {
-    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a[0], b[0]), _mm_mul_ps(a[1], b[1])), _mm_mul_ps(a[2], b[2]));
-}
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace Eight {
+
+using Lanes = __m256;
+
+[[gnu::always_inline]] inline Lanes splat(const f32 value) { return _mm256_set1_ps(value); }
+[[gnu::always_inline]] inline Lanes none() { return _mm256_setzero_ps(); }
+[[gnu::always_inline]] inline Lanes add(const Lanes a, const Lanes b) { return _mm256_add_ps(a, b); }
+[[gnu::always_inline]] inline Lanes sub(const Lanes a, const Lanes b) { return _mm256_sub_ps(a, b); }
+[[gnu::always_inline]] inline Lanes mul(const Lanes a, const Lanes b) { return _mm256_mul_ps(a, b); }
+[[gnu::always_inline]] inline Lanes div(const Lanes a, const Lanes b) { return _mm256_div_ps(a, b); }
+[[gnu::always_inline]] inline Lanes root(const Lanes a) { return _mm256_sqrt_ps(a); }
+[[gnu::always_inline]] inline Lanes minimum(const Lanes a, const Lanes b) { return _mm256_min_ps(a, b); }
+[[gnu::always_inline]] inline Lanes maximum(const Lanes a, const Lanes b) { return _mm256_max_ps(a, b); }
+[[gnu::always_inline]] inline Lanes greater(const Lanes a, const Lanes b) { return _mm256_cmp_ps(a, b, _CMP_GT_OS); }
+[[gnu::always_inline]] inline Lanes equal(const Lanes a, const Lanes b) { return _mm256_cmp_ps(a, b, _CMP_EQ_OQ); }
+[[gnu::always_inline]] inline Lanes toggle(const Lanes a, const Lanes b) { return _mm256_xor_ps(a, b); }
+[[gnu::always_inline]] inline Lanes both(const Lanes a, const Lanes b) { return _mm256_and_ps(a, b); }
+[[gnu::always_inline]] inline Lanes either(const Lanes a, const Lanes b) { return _mm256_or_ps(a, b); }
+[[gnu::always_inline]] inline Lanes butNot(const Lanes a, const Lanes b) { return _mm256_andnot_ps(a, b); }
+
+#include "VantorMax/parsers/MeshNormalsCalculator.inl"
+
+} // namespace Eight
+#pragma GCC pop_options
+
+using Four::Lanes;
 
 /// Four floats of 0: the row of an absent slot.
 constexpr f32 ZERO_ROW[4] = {0.f, 0.f, 0.f, 0.f};
 
 /// One corner of four faces, one face a lane: the x, y and z of their vertices, each vertex read as its x and y
-/// together and its z (a four-float load would reach past the last vertex).
-[[gnu::always_inline]] inline void gatherCorner(const Point3* const (&points)[4], Lanes (&p)[3]) {
+/// together and its z (a four-float load would reach past the last vertex). Faces from `count` on read the origin.
+[[gnu::always_inline]] inline void gatherCorner(const Point3* const verts, const ::Face* const faces, const i32 count,
+                                                const i32 k, Lanes (&p)[3]) {
     static_assert(sizeof(Point3) == 3 * sizeof(f32));
+    static const Point3 NOWHERE(0.f, 0.f, 0.f);
+    const Point3* points[4];
+#pragma GCC unroll 4
+    for (i32 lane = 0; lane < 4; ++lane) {
+        points[lane] = lane < count ? &verts[faces[lane].v[k]] : &NOWHERE;
+    }
     const auto xy = [](const Point3* const point) {
         return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&point->x)));
     };
@@ -65,70 +98,22 @@ constexpr f32 ZERO_ROW[4] = {0.f, 0.f, 0.f, 0.f};
     p[2] = _mm_movelh_ps(z01, z23);
 }
 
-/// What four faces' normals and corner angles need before their roots and divisions: the cross product, its
-/// squared length, and for corners 0 and 1 the cosine's numerator and the product of the squared edge lengths.
-struct FaceParts {
-    Lanes cross[3];
-    Lanes lengthSquared;
-    Lanes numerator[2];
-    Lanes product[2];
-};
-
 /// A face's normal (x, y, z, 0) and its corner angles (a0, a1, a2, 0), each a row that one load takes.
 struct FaceShading {
     f32 normal[4];
     f32 angles[4];
 };
 
-/// With e0 = p1 − p0, e1 = p2 − p1, e2 = p0 − p2: the cross product e0 × e1 and the cosines' parts between the
-/// edges leaving corners 0 and 1 (−e2 and e0, −e0 and e1; `fastAcosOfNegated` takes the negation). The loops are
-/// unrolled so that the arrays stay in registers.
-[[gnu::always_inline]] inline void faceParts(const Point3* const verts, const ::Face* const faces, const i32 count,
-                                             FaceParts& parts) {
-    static const Point3 NOWHERE(0.f, 0.f, 0.f);
-    Lanes p[3][3];
-#pragma GCC unroll 3
-    for (i32 k = 0; k < 3; ++k) {
-        const Point3* points[4];
-#pragma GCC unroll 4
-        for (i32 lane = 0; lane < 4; ++lane) {
-            points[lane] = lane < count ? &verts[faces[lane].v[k]] : &NOWHERE;
-        }
-        gatherCorner(points, p[k]);
-    }
-    Lanes e[3][3];
-#pragma GCC unroll 3
-    for (i32 k = 0; k < 3; ++k) {
-#pragma GCC unroll 3
-        for (i32 c = 0; c < 3; ++c) {
-            e[k][c] = _mm_sub_ps(p[(k + 1) % 3][c], p[k][c]);
-        }
-    }
-    parts.cross[0] = _mm_sub_ps(_mm_mul_ps(e[0][1], e[1][2]), _mm_mul_ps(e[0][2], e[1][1]));
-    parts.cross[1] = _mm_sub_ps(_mm_mul_ps(e[0][2], e[1][0]), _mm_mul_ps(e[0][0], e[1][2]));
-    parts.cross[2] = _mm_sub_ps(_mm_mul_ps(e[0][0], e[1][1]), _mm_mul_ps(e[0][1], e[1][0]));
-    parts.lengthSquared = dot(parts.cross, parts.cross);
-    const Lanes squared0 = dot(e[0], e[0]);
-    parts.numerator[0] = dot(e[0], e[2]);
-    parts.product[0] = _mm_mul_ps(squared0, dot(e[2], e[2]));
-    parts.numerator[1] = dot(e[1], e[0]);
-    parts.product[1] = _mm_mul_ps(dot(e[1], e[1]), squared0);
-}
-
-/// Face normal := normalised e0 × e1 (zero for a zero-area face); corner angles from the cosines, a zero-length
-/// edge making a right angle, the third angle the rest of π. Four faces, one a lane, turned into one row each.
-[[gnu::always_inline]] inline void finishFaces(const FaceParts& parts, FaceShading* const faces) {
-    const Lanes inverse = quotientOfRoot(_mm_set1_ps(1.f), parts.lengthSquared);
-    Lanes x = _mm_mul_ps(parts.cross[0], inverse), y = _mm_mul_ps(parts.cross[1], inverse);
-    Lanes z = _mm_mul_ps(parts.cross[2], inverse), w = _mm_setzero_ps();
+/// Four faces' lanes turned into one row each.
+[[gnu::always_inline]] inline void storeRows(const Lanes (&normal)[3], const Lanes (&angles)[3],
+                                             FaceShading* const faces) {
+    Lanes x = normal[0], y = normal[1], z = normal[2], w = _mm_setzero_ps();
     _MM_TRANSPOSE4_PS(x, y, z, w);
     _mm_storeu_ps(faces[0].normal, x);
     _mm_storeu_ps(faces[1].normal, y);
     _mm_storeu_ps(faces[2].normal, z);
     _mm_storeu_ps(faces[3].normal, w);
-    Lanes a0 = fastAcosOfNegated(quotientOfRoot(parts.numerator[0], parts.product[0]));
-    Lanes a1 = fastAcosOfNegated(quotientOfRoot(parts.numerator[1], parts.product[1]));
-    Lanes a2 = _mm_sub_ps(_mm_sub_ps(_mm_set1_ps(std::numbers::pi_v<f32>), a0), a1), a3 = _mm_setzero_ps();
+    Lanes a0 = angles[0], a1 = angles[1], a2 = angles[2], a3 = _mm_setzero_ps();
     _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
     _mm_storeu_ps(faces[0].angles, a0);
     _mm_storeu_ps(faces[1].angles, a1);
@@ -136,48 +121,95 @@ struct FaceShading {
     _mm_storeu_ps(faces[3].angles, a3);
 }
 
-/// Faces are taken this many blocks of four at a time.
-constexpr i32 BATCH_BLOCKS = 16;
-constexpr i32 BATCH_FACES = 4 * BATCH_BLOCKS;
+/// Faces are taken this many at a time.
+constexpr i32 BATCH_FACES = 64;
+using FaceBatch = FaceShading[BATCH_FACES];
 
-/// The normals and corner angles of up to `BATCH_FACES` faces. The cheap arithmetic of all blocks comes first and
-/// the roots, divisions and arc cosines after it, so that the divider is kept busy rather than waited on.
-void faceNormalsAndAngles(const Point3* const verts, const ::Face* const faces, const i32 count,
-                          FaceShading (&shading)[BATCH_FACES]) {
-    FaceParts parts[BATCH_BLOCKS];
+/// The normals and corner angles of up to `BATCH_FACES` faces, four a block. The cheap arithmetic of all blocks
+/// comes first and the roots, divisions and arc cosines after it, so that the divider is kept busy rather than
+/// waited on.
+void fourLaneFaces(const Point3* const verts, const ::Face* const faces, const i32 count, FaceBatch& shading) {
+    constexpr i32 BLOCKS = BATCH_FACES / 4;
+    Four::FaceParts parts[BLOCKS];
     const i32 wholeBlocks = count / 4;
     // Whole blocks apart from the last partial one, so that their lanes need no test.
+    const auto block = [&](const i32 b, const i32 lanes) __attribute__((always_inline)) {
+        Lanes p[3][3];
+#pragma GCC unroll 3
+        for (i32 k = 0; k < 3; ++k) {
+            gatherCorner(verts, &faces[4 * b], lanes, k, p[k]);
+        }
+        Four::faceParts(p, parts[b]);
+    };
     for (i32 b = 0; b < wholeBlocks; ++b) {
-        faceParts(verts, &faces[4 * b], 4, parts[b]);
+        block(b, 4);
     }
     if (count % 4 != 0) {
-        faceParts(verts, &faces[4 * wholeBlocks], count % 4, parts[wholeBlocks]);
+        block(wholeBlocks, count % 4);
     }
     for (i32 b = 0; b < (count + 3) / 4; ++b) {
-        finishFaces(parts[b], &shading[4 * b]);
+        Four::FaceLanes lanes;
+        Four::finishFaces(parts[b], lanes);
+        storeRows(lanes.normal, lanes.angles, &shading[4 * b]);
     }
 }
 
-/// Normalises and encodes up to four sums, each a row of four floats (x, y, z, ·); see
-/// `MeshNormalsCalculator::encodeNormal`.
-[[gnu::always_inline]] inline void encodeNormals(const f32* const rows, const i32 count, Dir* const out) {
+#pragma GCC push_options
+#pragma GCC target("avx2")
+/// As `fourLaneFaces`, eight faces a block: each corner gathered as two fours, the rows stored as two fours.
+void eightLaneFaces(const Point3* const verts, const ::Face* const faces, const i32 count, FaceBatch& shading) {
+    constexpr i32 BLOCKS = BATCH_FACES / 8;
+    Eight::FaceParts parts[BLOCKS];
+    const i32 wholeBlocks = count / 8;
+    const auto block = [&](const i32 b, const i32 lanes) __attribute__((always_inline)) {
+        Eight::Lanes p[3][3];
+#pragma GCC unroll 3
+        for (i32 k = 0; k < 3; ++k) {
+            Lanes low[3], high[3];
+            gatherCorner(verts, &faces[8 * b], std::min(lanes, 4), k, low);
+            gatherCorner(verts, &faces[8 * b + 4], lanes - 4, k, high);
+#pragma GCC unroll 3
+            for (i32 c = 0; c < 3; ++c) {
+                p[k][c] = _mm256_set_m128(high[c], low[c]);
+            }
+        }
+        Eight::faceParts(p, parts[b]);
+    };
+    for (i32 b = 0; b < wholeBlocks; ++b) {
+        block(b, 8);
+    }
+    if (count % 8 != 0) {
+        block(wholeBlocks, count % 8);
+    }
+    for (i32 b = 0; b < (count + 7) / 8; ++b) {
+        Eight::FaceLanes lanes;
+        Eight::finishFaces(parts[b], lanes);
+        Lanes normal[2][3], angles[2][3];
+#pragma GCC unroll 3
+        for (i32 c = 0; c < 3; ++c) {
+            normal[0][c] = _mm256_castps256_ps128(lanes.normal[c]);
+            normal[1][c] = _mm256_extractf128_ps(lanes.normal[c], 1);
+            angles[0][c] = _mm256_castps256_ps128(lanes.angles[c]);
+            angles[1][c] = _mm256_extractf128_ps(lanes.angles[c], 1);
+        }
+        storeRows(normal[0], angles[0], &shading[8 * b]);
+        storeRows(normal[1], angles[1], &shading[8 * b + 4]);
+    }
+}
+#pragma GCC pop_options
+
+std::atomic<bool> eightLanesAllowed{true};
+
+/// The face pass of this processor: eight lanes where it has them (and the system saves their registers).
+using FacePass = void (*)(const Point3*, const ::Face*, i32, FaceBatch&);
+FacePass facePass() {
+    static const bool eightLanes = __builtin_cpu_supports("avx2");
+    return eightLanes && eightLanesAllowed.load(std::memory_order_relaxed) ? eightLaneFaces : fourLaneFaces;
+}
+
+/// Four encoded normals, their x and y a lane each, stored as `count` rows of `Dir`.
+[[gnu::always_inline]] inline void storeEncoded(const Lanes x, const Lanes y, const i32 count, Dir* const out) {
     static_assert(sizeof(Dir) == 3 * sizeof(f32));
-    Lanes nx = _mm_loadu_ps(rows);
-    Lanes ny = _mm_loadu_ps(count > 1 ? rows + 4 : ZERO_ROW);
-    Lanes nz = _mm_loadu_ps(count > 2 ? rows + 8 : ZERO_ROW);
-    Lanes nw = _mm_loadu_ps(count > 3 ? rows + 12 : ZERO_ROW);
-    _MM_TRANSPOSE4_PS(nx, ny, nz, nw);
-    const Lanes lengthSquared = _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, nx), _mm_mul_ps(ny, ny)), _mm_mul_ps(nz, nz));
-    const Lanes inverse = quotientOfRoot(_mm_set1_ps(1.f), lengthSquared);
-    const Lanes isZero = _mm_cmpeq_ps(inverse, _mm_setzero_ps());
-    nx = _mm_or_ps(_mm_and_ps(isZero, _mm_set1_ps(1.f)), _mm_andnot_ps(isZero, _mm_mul_ps(nx, inverse)));
-    ny = _mm_mul_ps(ny, inverse);
-    nz = _mm_mul_ps(nz, inverse);
-    const Lanes signBit = _mm_set1_ps(-0.f);
-    const Lanes d = quotientOfRoot(_mm_set1_ps(1.f), _mm_add_ps(_mm_set1_ps(1.f), _mm_andnot_ps(signBit, nz)));
-    const Lanes negative = _mm_cmplt_ps(nz, _mm_setzero_ps());
-    const Lanes x = _mm_mul_ps(nx, d);
-    const Lanes y = _mm_xor_ps(_mm_and_ps(negative, signBit), _mm_add_ps(_mm_mul_ps(ny, d), _mm_set1_ps(2.f)));
     // Four encoded normals are twelve floats in a row: x0 y0 0 x1 | y1 0 x2 y2 | 0 x3 y3 0.
     const Lanes empty = _mm_setzero_ps();
     const Lanes low = _mm_unpacklo_ps(x, y), high = _mm_unpackhi_ps(x, y);
@@ -192,6 +224,65 @@ void faceNormalsAndAngles(const Point3* const verts, const ::Face* const faces, 
     }
 }
 
+/// Normalises and encodes up to four sums, each a row of four floats (x, y, z, ·); see
+/// `MeshNormalsCalculator::encodeNormal`.
+[[gnu::always_inline]] inline void encodeNormals(const f32* const rows, const i32 count, Dir* const out) {
+    Lanes nx = _mm_loadu_ps(rows);
+    Lanes ny = _mm_loadu_ps(count > 1 ? rows + 4 : ZERO_ROW);
+    Lanes nz = _mm_loadu_ps(count > 2 ? rows + 8 : ZERO_ROW);
+    Lanes nw = _mm_loadu_ps(count > 3 ? rows + 12 : ZERO_ROW);
+    _MM_TRANSPOSE4_PS(nx, ny, nz, nw);
+    Lanes x, y;
+    Four::encodeLanes(nx, ny, nz, x, y);
+    storeEncoded(x, y, count, out);
+}
+
+/// Encodes the sums of `slots` slots, a multiple of eight, and zeroes them while their lines are at hand (see
+/// `MeshNormalsCalculator::Scratch`).
+using EncodePass = void (*)(f32*, i32, Dir*);
+
+void encodeFours(f32* const sums, const i32 slots, Dir* const out) {
+    for (i32 slot = 0; slot < slots; slot += 4) {
+        encodeNormals(&sums[4 * slot], 4, &out[slot]);
+        std::fill_n(&sums[4 * slot], 16, 0.f);
+    }
+}
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+/// As `encodeFours`, eight sums at once: rows k and k + 4 share a vector, so that the transposition within each
+/// half gives slots 0–3 in the low lanes and 4–7 in the high ones.
+void encodeEights(f32* const sums, const i32 slots, Dir* const out) {
+    for (i32 slot = 0; slot < slots; slot += 8) {
+        const f32* const rows = &sums[4 * slot];
+        __m256 r[4];
+#pragma GCC unroll 4
+        for (i32 k = 0; k < 4; ++k) {
+            r[k] = _mm256_loadu2_m128(rows + 4 * (k + 4), rows + 4 * k);
+        }
+        const __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
+        const __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
+        const __m256 nx = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+        const __m256 ny = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+        const __m256 nz = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+        __m256 x, y;
+        Eight::encodeLanes(nx, ny, nz, x, y);
+        storeEncoded(_mm256_castps256_ps128(x), _mm256_castps256_ps128(y), 4, &out[slot]);
+        storeEncoded(_mm256_extractf128_ps(x, 1), _mm256_extractf128_ps(y, 1), 4, &out[slot + 4]);
+        // Stored as vectors: a fill of this size becomes a string instruction, whose start-up costs more.
+#pragma GCC unroll 4
+        for (i32 k = 0; k < 4; ++k) {
+            _mm256_storeu_ps(&sums[4 * slot + 8 * k], _mm256_setzero_ps());
+        }
+    }
+}
+#pragma GCC pop_options
+
+EncodePass encodePass() {
+    static const bool eightLanes = __builtin_cpu_supports("avx2");
+    return eightLanes && eightLanesAllowed.load(std::memory_order_relaxed) ? encodeEights : encodeFours;
+}
+
 /// Makes room for `count` entries; entries beyond those the table already had are zeroed, the others are left as
 /// they are (zero, see `MeshNormalsCalculator::Scratch`).
 template <typename T> void growZeroed(Stack<T>& table, const i32 count) {
@@ -204,6 +295,10 @@ template <typename T> void growZeroed(Stack<T>& table, const i32 count) {
 
 MeshNormalsCalculator::MeshNormalsCalculator(::Mesh& mesh)
     : mMesh(mesh) {}
+
+void MeshNormalsCalculator::allowEightLanes(const bool allow) {
+    eightLanesAllowed.store(allow, std::memory_order_relaxed);
+}
 
 Dir MeshNormalsCalculator::encodeNormal(const Point3& normal) {
     const f32 row[4] = {normal.x, normal.y, normal.z, 0.f};
@@ -237,11 +332,14 @@ void MeshNormalsCalculator::calculateNormals(Stack<Dir>& normals) {
         normalsFromSmoothingGroups(sums.data());
     }
     normals.resizeForOverwrite(slotCount);
-    // Whole fours in a loop of their own, where the encoding is inlined with its count known.
-    const i32 whole = slotCount - slotCount % 4;
-    for (i32 slot = 0; slot < whole; slot += 4) {
-        encodeNormals(sums[slot].xyzw, 4, &normals[slot]);
-        std::fill_n(&sums[slot], 4, SlotSum{});
+    // Whole eights in a loop of their own, where the encoding is inlined with its count known; the rest by fours.
+    const i32 eights = slotCount - slotCount % 8;
+    encodePass()(sums[0].xyzw, eights, normals.data());
+    i32 whole = eights;
+    if (slotCount - whole >= 4) {
+        encodeNormals(sums[whole].xyzw, 4, &normals[whole]);
+        std::fill_n(&sums[whole], 4, SlotSum{});
+        whole += 4;
     }
     if (whole < slotCount) {
         encodeNormals(sums[whole].xyzw, slotCount - whole, &normals[whole]);
@@ -273,7 +371,7 @@ MeshNormalsCalculator::Scratch& MeshNormalsCalculator::threadScratch() {
     alignas(16) static constexpr i32 LANE[4][4] = {{-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, -1}};
     const __m128i lane = _mm_load_si128(reinterpret_cast<const __m128i*>(LANE[vertex.groupSlots]));
     _mm_storeu_si128(places, _mm_or_si128(held, _mm_and_si128(lane, wanted)));
-    return vertex.groupSlots++;
+    return vertex.groupSlots++ | FIRST_OF_GROUP;
 }
 
 u32 MeshNormalsCalculator::overflowGroupPlace(VertexGroups& vertex, const DWORD group) {
@@ -291,7 +389,7 @@ u32 MeshNormalsCalculator::overflowGroupPlace(VertexGroups& vertex, const DWORD 
         }
         if (held < VertexGroups::INLINE_GROUPS) {
             chunk.groups[held] = group;
-            return vertex.groupSlots++;
+            return vertex.groupSlots++ | FIRST_OF_GROUP;
         }
         place += VertexGroups::INLINE_GROUPS;
         last = i32(link - 1);
@@ -301,7 +399,7 @@ u32 MeshNormalsCalculator::overflowGroupPlace(VertexGroups& vertex, const DWORD 
     fresh.groups[0] = group;
     chunks.push(fresh);
     (last < 0 ? vertex.overflow : chunks[last].next) = u32(chunks.size());
-    return vertex.groupSlots++;
+    return vertex.groupSlots++ | FIRST_OF_GROUP;
 }
 
 void MeshNormalsCalculator::buildSlots() {
@@ -321,9 +419,10 @@ void MeshNormalsCalculator::buildSlots() {
         const ::Face& face = faces[f];
         const DWORD group = face.smGroup;
         i32* const entry = &table[f * 6];
-        for (i32 corner = 0; corner < 3; ++corner) {
-            entry[corner] = i32(face.v[corner]);
-        }
+        // The vertices copied with the group after them, as one vector; the first corner's place overwrites the
+        // group.
+        static_assert(offsetof(::Face, smGroup) == 3 * sizeof(DWORD) && sizeof(::Face) >= sizeof(__m128i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(entry), _mm_loadu_si128(reinterpret_cast<const __m128i*>(&face)));
         if (group == 0) {
 #pragma GCC unroll 3
             for (i32 corner = 0; corner < 3; ++corner) {
@@ -398,7 +497,8 @@ void MeshNormalsCalculator::normalsFromSmoothingGroups(SlotSum* const sums) {
     const auto add = [](SlotSum& sum, const Lanes value) {
         _mm_storeu_ps(sum.xyzw, _mm_add_ps(_mm_loadu_ps(sum.xyzw), value));
     };
-    FaceShading shading[BATCH_FACES];
+    const FacePass faceNormalsAndAngles = facePass();
+    FaceBatch shading;
     for (i32 first = 0; first < faceCount; first += BATCH_FACES) {
         const i32 count = std::min(BATCH_FACES, faceCount - first);
         faceNormalsAndAngles(verts, &faces[first], count, shading);
@@ -422,9 +522,11 @@ void MeshNormalsCalculator::normalsFromSmoothingGroups(SlotSum* const sums) {
 #pragma GCC unroll 3
             for (i32 corner = 0; corner < 3; ++corner) {
                 const VertexRun run = runs[face.v[corner]];
-                const i32 slot = entry[3 + corner] = groupSlot(run, entry[3 + corner]);
+                const i32 place = entry[3 + corner];
+                const i32 slot = entry[3 + corner] = groupSlot(run, place);
                 if (!run.overlapping) [[likely]] {
-                    add(sums[slot], weighted[corner]);
+                    const f32* const from = (place & i32(FIRST_OF_GROUP)) != 0 ? ZERO_ROW : sums[slot].xyzw;
+                    _mm_storeu_ps(sums[slot].xyzw, _mm_add_ps(_mm_loadu_ps(from), weighted[corner]));
                     continue;
                 }
                 for (u32 s = run.start; s < run.start + run.groupSlots; ++s) {

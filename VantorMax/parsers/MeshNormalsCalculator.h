@@ -26,6 +26,11 @@ public:
     /// and s the sign of z (z = 0 counts as positive). A zero-length normal stands for (1, 0, 0).
     static Dir encodeNormal(const Point3& normal);
 
+    /// Whether the face normals and the encoding may take eight lanes at once where the processor can (on by
+    /// default). Both widths give the same bits; off, the four-lane passes run everywhere, so that the two can be
+    /// compared.
+    static void allowEightLanes(bool allow);
+
 private:
     /// A vertex's smoothing groups while its slots are found: the first ones in place (unused places hold 0, which no
     /// face's group equals), further ones in a chain of overflow chunks, so the runs need no counting pass before
@@ -72,7 +77,7 @@ private:
     /// Also leaves in each corner's slot entry its place within the vertex's run (see `takeCornerSlot`), so that
     /// the normals passes need not search the run again.
     void buildSlots();
-    /// The place of `group` among the vertex's group slots, appended when new.
+    /// The place of `group` among the vertex's group slots, appended when new (and then marked `FIRST_OF_GROUP`).
     u32 groupPlace(VertexGroups& vertex, DWORD group);
     u32 overflowGroupPlace(VertexGroups& vertex, DWORD group);
     /// Lays the runs out one after another, group-0 slots at the end of each, fills the slot masks and leaves the
@@ -86,8 +91,13 @@ private:
         const i32 place = entry[3 + corner];
         return entry[3 + corner] = place >= 0 ? groupSlot(run, place) : zeroSlot(run, place);
     }
+    /// Marks a group corner's place when its face is the first of the vertex to have that group, so that the normals
+    /// pass starts that slot's sum from zero rather than from the table, without waiting for an earlier store to it.
+    static constexpr u32 FIRST_OF_GROUP = 1u << 30;
     /// The slot of a place among the group slots, and of one among the group-0 slots (left as its one's complement).
-    static i32 groupSlot(const VertexRun& run, const i32 place) { return i32(run.start) + place; }
+    static i32 groupSlot(const VertexRun& run, const i32 place) {
+        return i32(run.start) + (place & ~i32(FIRST_OF_GROUP));
+    }
     static i32 zeroSlot(const VertexRun& run, const i32 place) { return i32(run.start + run.groupSlots) + ~place; }
 
     ::Mesh& mMesh;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 namespace Tulmar::Vantor {
@@ -281,6 +283,41 @@ TEST(MeshNormalsCalculatorTest, RenderNormalsGiveTheSameSlots) {
     EXPECT_EQ(a.faceTable(), b.faceTable());
     for (i32 slot = 0; slot < normalsA.size(); ++slot) {
         expectNear(decode(normalsB[slot]), decode(normalsA[slot]));
+    }
+}
+
+TEST(MeshNormalsCalculatorTest, FourAndEightLaneFacePassesGiveTheSameBits) {
+    // Face counts around the blocks of four and eight and the batches of 64; degenerate faces (a repeated vertex,
+    // coincident vertices) and group 0 among them.
+    for (const i32 faces : {1, 3, 4, 5, 7, 8, 9, 63, 64, 65, 70, 1000}) {
+        SCOPED_TRACE(faces);
+        std::mt19937 random{u32(faces)};
+        std::uniform_real_distribution<f32> coordinate(-10.f, 10.f);
+        ::Mesh mesh;
+        const i32 vertices = 3 + faces / 2;
+        mesh.setNumVerts(vertices);
+        for (i32 v = 0; v < vertices; ++v) {
+            mesh.setVert(v, v % 9 == 8 ? mesh.verts[size_t(v - 1)] : Point3(coordinate(random), coordinate(random),
+                                                                            coordinate(random)));
+        }
+        mesh.setNumFaces(faces);
+        for (i32 f = 0; f < faces; ++f) {
+            const i32 a = i32(random() % u32(vertices));
+            const i32 b = f % 11 == 10 ? a : i32(random() % u32(vertices));
+            mesh.faces[size_t(f)].setVerts(a, b, i32(random() % u32(vertices)));
+            mesh.faces[size_t(f)].setSmGroup(f % 5 == 4 ? 0u : DWORD(1u << (random() % 3)));
+        }
+        Stack<Dir> normals[2];
+        Stack<i32> tables[2];
+        for (const bool eight : {false, true}) {
+            MeshNormalsCalculator::allowEightLanes(eight);
+            MeshNormalsCalculator calculator(mesh);
+            calculator.calculateNormals(normals[eight]);
+            tables[eight] = calculator.faceTable();
+        }
+        EXPECT_EQ(tables[0], tables[1]);
+        ASSERT_EQ(normals[0].size(), normals[1].size());
+        EXPECT_EQ(std::memcmp(normals[0].data(), normals[1].data(), sizeof(Dir) * size_t(normals[0].size())), 0);
     }
 }
 
