@@ -42,7 +42,7 @@ struct ParsedNode {
     ParsedNode(const ParsedNode&) = delete;
     ParsedNode& operator=(const ParsedNode&) = delete;
 
-    /// Replaces the node's own transform; always present once the parse prepared the entry.
+    /// Replaces the node's own transform; always present once the parse evaluated the entry for its conversion.
     Optional<AnimatedType<AffineTm>> transformOverride;
     /// The node whose object is converted (for an instance, the instanced source node).
     INode* node = nullptr;

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 
 namespace Tulmar::Vantor {
 
@@ -46,6 +47,13 @@ void logTimingLine(const String& text) {
         logger->logText(LogLine{LOG_LINE_TIMING, text});
     }
 }
+
+/// A changed node of a parse with its handle and its order number.
+struct ChangedNode {
+    AnimHandle handle;
+    INode* node;
+    i32 order;
+};
 
 /// The XRef scene file of a node of an XRef tree of `root`; empty for a node of the scene itself.
 String xrefFileOf(INode* root, INode* node) {
@@ -201,10 +209,21 @@ void SceneParser::parseScene(OrderedNodes changed, std::set<INode*> moved, std::
     mFilter = filter;
     std::sort(mFilter.nodes.begin(), mFilter.nodes.end());
 
-    std::set<AnimHandle> pending;
+    // A full parse hands over every node of the scene: the changed nodes are kept sorted by handle in one array,
+    // and the handle sets below are built from it in one linear pass.
+    std::vector<ChangedNode> changedByHandle;
+    changedByHandle.reserve(changed.size());
     for (const auto& [node, order] : changed) {
-        pending.insert(Animatable::GetHandleByAnim(node));
+        changedByHandle.push_back({Animatable::GetHandleByAnim(node), node, order});
     }
+    std::sort(changedByHandle.begin(), changedByHandle.end(),
+              [](const ChangedNode& a, const ChangedNode& b) { return a.handle < b.handle; });
+    std::vector<AnimHandle> changedHandles;
+    changedHandles.reserve(changedByHandle.size());
+    for (const ChangedNode& entry : changedByHandle) {
+        changedHandles.push_back(entry.handle);
+    }
+    std::set<AnimHandle> pending(changedHandles.begin(), changedHandles.end());
     bool multiScatterAffected = false;
     for (INode* node : material) {
         const AnimHandle handle = Animatable::GetHandleByAnim(node);
@@ -216,11 +235,10 @@ void SceneParser::parseScene(OrderedNodes changed, std::set<INode*> moved, std::
     for (INode* node : moved) {
         multiScatterAffected |= mRegistry.isMultiScatterNode(Animatable::GetHandleByAnim(node));
     }
-    std::set<AnimHandle> removed;
-    for (const auto& [node, order] : changed) {
-        removed.insert(Animatable::GetHandleByAnim(node));
-    }
-    removed.insert(deleted.begin(), deleted.end());
+    std::vector<AnimHandle> removed;
+    removed.reserve(changedHandles.size() + deleted.size());
+    std::set_union(changedHandles.begin(), changedHandles.end(), deleted.begin(), deleted.end(),
+                   std::back_inserter(removed));
     for (const AnimHandle handle : removed) {
         if (mReferences != nullptr && mRegistry.isLightObject(handle)) {
             mReferences->lightsChanged = true;
@@ -246,30 +264,40 @@ void SceneParser::parseScene(OrderedNodes changed, std::set<INode*> moved, std::
         updateMaterialOnly(node, pending);
     }
 
-    // Nodes that shared a core object with a removed node lost it too.
-    for (;;) {
+    // Nodes that shared a core object with a removed node lost it too. Removing a node twice changes nothing, so
+    // the nodes removed above are not walked again.
+    std::set<AnimHandle> unwalked;
+    std::set_difference(pending.begin(), pending.end(), removed.begin(), removed.end(),
+                        std::inserter(unwalked, unwalked.end()));
+    while (!unwalked.empty()) {
         std::set<AnimHandle> scratch;
-        for (const AnimHandle handle : pending) {
+        for (const AnimHandle handle : unwalked) {
             removeNode(handle, scratch);
         }
-        const size_t before = pending.size();
-        pending.insert(scratch.begin(), scratch.end());
-        if (scratch.empty() || pending.size() == before) {
-            break;
+        unwalked.clear();
+        for (const AnimHandle handle : scratch) {
+            if (pending.insert(handle).second) {
+                unwalked.insert(handle);
+            }
         }
     }
 
     std::vector<std::pair<INode*, i32>> nodes;
+    nodes.reserve(pending.size());
+    auto known = changedByHandle.begin();
     for (const AnimHandle handle : pending) {
+        while (known != changedByHandle.end() && known->handle < handle) {
+            ++known;
+        }
         if (deleted.contains(handle)) {
             continue;
         }
-        INode* const node = dynamic_cast<INode*>(Animatable::GetAnimByHandle(handle));
+        const bool isChanged = known != changedByHandle.end() && known->handle == handle;
+        INode* const node = isChanged ? known->node : dynamic_cast<INode*>(Animatable::GetAnimByHandle(handle));
         if (node == nullptr || !passesFilter(node)) {
             continue;
         }
-        const auto found = changed.find(node);
-        nodes.emplace_back(node, found == changed.end() ? -1 : found->second);
+        nodes.emplace_back(node, isChanged ? known->order : -1);
     }
     std::stable_sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
 
@@ -366,9 +394,6 @@ void SceneParser::prepareEntries(std::set<INode*>& serialNodes, const bool multi
         const auto lists = makeShared<MaterialLists>();
         convertNodeRecordMaterial(entry, *lists);
         entry.materials = lists;
-        if (!entry.instance) {
-            entry.transformOverride = sampleNodeTransform(node);
-        }
         if (multithreaded && !serialNodes.contains(node) && !convertsSerially(node, time(), interactive())) {
             const auto [group, inserted] = groupOfObject.emplace(node->GetObjectRef(), groups.size());
             if (inserted) {

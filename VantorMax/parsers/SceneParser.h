@@ -198,8 +198,9 @@ private:
         Class_ID id;
         bool convertsToMesh = false;
     };
-    /// Evaluates the entry's node; the caller holds the parser lock.
-    EvaluatedEntry evaluateEntry(const ParsedNode& entry);
+    /// Evaluates the entry's node and samples its transform (an entry without an instance part); the caller holds
+    /// the parser lock.
+    EvaluatedEntry evaluateEntry(ParsedNode& entry);
     void dispatchEntry(i32 entryNumber, const EvaluatedEntry& evaluated, BatchMap& batches);
     void collectGeometryEntry(BatchMap& batches, bool isGeometry, ::Object* object, ParsedNode& entry, i32 entryNumber,
                               GeometryKind kind);

@@ -152,7 +152,12 @@ void SceneParser::reportConversionFailure(INode* node, const std::exception_ptr&
                    u"Select node");
 }
 
-SceneParser::EvaluatedEntry SceneParser::evaluateEntry(const ParsedNode& entry) {
+SceneParser::EvaluatedEntry SceneParser::evaluateEntry(ParsedNode& entry) {
+    // Sampled here rather than while the main thread prepares the entries: under the lock that the evaluation
+    // holds anyway, on the thread that converts the entry.
+    if (!entry.instance) {
+        entry.transformOverride = sampleNodeTransform(entry.node);
+    }
     EvaluatedEntry evaluated;
     evaluated.object = entry.node->EvalWorldState(time()).obj;
     if (evaluated.object != nullptr) {
