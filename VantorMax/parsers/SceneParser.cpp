@@ -133,7 +133,8 @@ void SceneParser::parseFull(const RenderSelectedFilter& filter) {
     enumerateNodeTree(
         mParams.sceneRoot,
         [&](INode* node, i32) {
-            all.emplace(node, order++);
+            // Nodes made one after the other mostly lie at rising addresses: placed at the end in constant time.
+            all.emplace_hint(all.end(), node, order++);
             return true;
         },
         inMaterialEditor() ? 0 : WALK_XREF_SCENES);
@@ -239,17 +240,14 @@ void SceneParser::parseScene(OrderedNodes changed, std::set<INode*> moved, std::
     removed.reserve(changedHandles.size() + deleted.size());
     std::set_union(changedHandles.begin(), changedHandles.end(), deleted.begin(), deleted.end(),
                    std::back_inserter(removed));
-    for (const AnimHandle handle : removed) {
-        if (mReferences != nullptr && mRegistry.isLightObject(handle)) {
-            mReferences->lightsChanged = true;
-        }
-        multiScatterAffected |= mRegistry.isMultiScatterNode(handle);
-        removeNode(handle, pending);
+    if (mReferences != nullptr && mRegistry.anyLightObject(removed)) {
+        mReferences->lightsChanged = true;
     }
+    multiScatterAffected |= mRegistry.anyMultiScatterNode(removed);
+    mRegistry.removeNodes(removed, scene(), pending);
     if (multiScatterAffected) {
-        for (const AnimHandle handle : mRegistry.multiScatterNodes()) {
-            removeNode(handle, pending);
-        }
+        const std::set<AnimHandle> multiScatter = mRegistry.multiScatterNodes();
+        mRegistry.removeNodes(std::vector<AnimHandle>(multiScatter.begin(), multiScatter.end()), scene(), pending);
     }
 
     // std::set orders nodes by address; moves are applied in handle order.
@@ -266,18 +264,15 @@ void SceneParser::parseScene(OrderedNodes changed, std::set<INode*> moved, std::
 
     // Nodes that shared a core object with a removed node lost it too. Removing a node twice changes nothing, so
     // the nodes removed above are not walked again.
-    std::set<AnimHandle> unwalked;
-    std::set_difference(pending.begin(), pending.end(), removed.begin(), removed.end(),
-                        std::inserter(unwalked, unwalked.end()));
+    std::vector<AnimHandle> unwalked;
+    std::set_difference(pending.begin(), pending.end(), removed.begin(), removed.end(), std::back_inserter(unwalked));
     while (!unwalked.empty()) {
         std::set<AnimHandle> scratch;
-        for (const AnimHandle handle : unwalked) {
-            removeNode(handle, scratch);
-        }
+        mRegistry.removeNodes(unwalked, scene(), scratch);
         unwalked.clear();
         for (const AnimHandle handle : scratch) {
             if (pending.insert(handle).second) {
-                unwalked.insert(handle);
+                unwalked.push_back(handle);
             }
         }
     }
