@@ -177,6 +177,27 @@ private:
     /// By the evaluated object's handle; the batches of one object in the order they were made.
     using BatchMap = std::map<AnimHandle, Stack<Batch>>;
 
+    /// A changed node of a parse with its handle and its order number.
+    struct ChangedNode {
+        AnimHandle handle;
+        INode* node;
+        i32 order;
+    };
+    /// The nodes a parse converts: the changed ones, sorted by handle and each once, and those added as the parse
+    /// goes (which may repeat changed ones).
+    struct PendingNodes {
+        const std::vector<ChangedNode>& changed;
+        std::set<AnimHandle> added;
+
+        bool contains(AnimHandle handle) const;
+    };
+    /// The main parse over the changed nodes in any order.
+    void parseChanged(std::vector<ChangedNode> changed, std::set<INode*> moved, std::set<INode*> material,
+                      std::set<AnimHandle> deleted, const RenderSelectedFilter& filter);
+    /// The pending nodes that are still in the scene and pass the filter, ordered by order number, the nodes without
+    /// one first in handle order.
+    std::vector<std::pair<INode*, i32>> orderedPendingNodes(const PendingNodes& pending,
+                                                            const std::set<AnimHandle>& deleted) const;
     void removeNode(AnimHandle handle, std::set<AnimHandle>& target);
     bool passesFilter(INode* node) const;
     /// The node list: plain entries and the instances of scatter objects.
@@ -189,8 +210,8 @@ private:
                         Stack<i32>& serial);
     void convertGroups(const Stack<Stack<i32>>& groups);
     void reportZeroScale();
-    void updateMovedNode(INode* node, std::set<AnimHandle>& pending);
-    void updateMaterialOnly(INode* node, std::set<AnimHandle>& pending);
+    void updateMovedNode(INode* node, PendingNodes& pending);
+    void updateMaterialOnly(INode* node, PendingNodes& pending);
     /// What an entry's node evaluates to at the render time; a null object for a node that evaluates to none.
     struct EvaluatedEntry {
         ::Object* object = nullptr;
