@@ -10,6 +10,8 @@
 #include "tulmar/math/OpaqueHandle.h"
 #include "tulmar/math/Rgb.h"
 
+#include <memory>
+
 namespace Tulmar::Vantor {
 
 struct MaterialLists;
@@ -48,7 +50,9 @@ struct ParsedNode {
     INode* node = nullptr;
     /// The running entry number; also the seed of the entry's geometry group.
     i32 index = 0;
-    Optional<InstanceDetails> instance;
+    /// Null for a plain scene node. Held apart from the entry: most entries are plain nodes, and a parse of a large
+    /// scene holds one entry per node.
+    std::unique_ptr<InstanceDetails> instance;
     /// The materials the parse resolved for the entry while preparing it, which its geometry conversion uses
     /// rather than resolving them again under the material lock; null before that.
     SharedPtr<const MaterialLists> materials;

@@ -433,7 +433,8 @@ void SceneParser::prepareEntries(std::set<INode*>& serialNodes, const bool multi
         convertNodeRecordMaterial(entry, *lists);
         entry.materials = lists;
         if (multithreaded && !serialNodes.contains(node) && !convertsSerially(node, time(), interactive())) {
-            const auto [group, inserted] = groupOfObject.emplace(node->GetObjectRef(), groups.size());
+            // try_emplace makes no map node for an object that already has its group.
+            const auto [group, inserted] = groupOfObject.try_emplace(node->GetObjectRef(), groups.size());
             if (inserted) {
                 groups.push(Stack<i32>());
             }

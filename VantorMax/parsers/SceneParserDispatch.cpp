@@ -256,6 +256,9 @@ void SceneParser::convertBatches(BatchMap& batches) {
                 continue;
             }
             Stack<std::pair<AnimHandle, SharedPtr<IInstance>>> movable;
+            movable.reserve(batch.entries.size());
+            // One record for every instance of the batch: they share the states.
+            const AttributeValue states = encodeMtlStates(batch.states);
             for (i32 i = 0; i < instances.size() && i < batch.entries.size(); ++i) {
                 if (!instances[i]) {
                     continue;
@@ -263,7 +266,7 @@ void SceneParser::convertBatches(BatchMap& batches) {
                 const ParsedNode& entry = mEntries[batch.entries[i]];
                 IInstance& instance = *instances[i];
                 writeNodeAttributes(entry, instance);
-                instance.setAttribute(MATERIAL_STATE_KEY, encodeMtlStates(batch.states));
+                instance.setAttribute(MATERIAL_STATE_KEY, states);
                 instance.clearMaterials();
                 for (const SharedPtr<IMaterialHandle>& material : batch.materials[i]) {
                     instance.addMaterial(material);
