@@ -222,6 +222,9 @@ private:
     /// Evaluates the entry's node and samples its transform (an entry without an instance part); the caller holds
     /// the parser lock.
     EvaluatedEntry evaluateEntry(ParsedNode& entry);
+    /// The node's transform samples; with `restoreState` false the caller evaluates the node at the render time
+    /// next, which leaves 3ds Max's cached state there as the sampling's own evaluation would.
+    AnimatedType<AffineTm> sampleNodeTransform(INode* node, bool restoreState);
     void dispatchEntry(i32 entryNumber, const EvaluatedEntry& evaluated, BatchMap& batches);
     void collectGeometryEntry(BatchMap& batches, bool isGeometry, ::Object* object, ParsedNode& entry, i32 entryNumber,
                               GeometryKind kind);

@@ -156,7 +156,7 @@ SceneParser::EvaluatedEntry SceneParser::evaluateEntry(ParsedNode& entry) {
     // Sampled here rather than while the main thread prepares the entries: under the lock that the evaluation
     // holds anyway, on the thread that converts the entry.
     if (!entry.instance) {
-        entry.transformOverride = sampleNodeTransform(entry.node);
+        entry.transformOverride = sampleNodeTransform(entry.node, false);
     }
     EvaluatedEntry evaluated;
     evaluated.object = entry.node->EvalWorldState(time()).obj;

@@ -106,7 +106,8 @@ TEST(ParsedNodeTest, EntriesMoveAndHostValuesConvert) {
     Stack<ParsedNode> list;
     list.push(std::move(source));
     EXPECT_TRUE(source.transformOverride->samples().empty());
-    EXPECT_FALSE(source.instance->instanceData);
+    EXPECT_FALSE(source.instance) << "the instance part moved with the entry";
+    EXPECT_TRUE(list[0].instance->instanceData);
     EXPECT_EQ(list[0].transformOverride->sampleCount(), 1);
 
     EXPECT_EQ(wireColorToRgb(0x0000ff), Rgb(1.f, 0.f, 0.f, 1.f));
