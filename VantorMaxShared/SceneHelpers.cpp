@@ -109,6 +109,10 @@ Object* findBaseObject(INode* node, const TimeValue t) {
 }
 
 Stack<Modifier*> findModifiers(INode* node, const Class_ID& id) {
+    return findModifiersWhere(node, [&id](const Class_ID& modifier) { return modifier == id; });
+}
+
+Stack<Modifier*> findModifiersWhere(INode* node, const Function<bool(const Class_ID&)>& accepts) {
     constexpr DWORD disabledFlags = 0x200 | 0x20;
     Stack<Modifier*> modifiers;
     Object* object = node ? node->GetObjectRef() : nullptr;
@@ -119,7 +123,7 @@ Stack<Modifier*> findModifiers(INode* node, const Class_ID& id) {
         }
         for (int i = 0; i < derived->NumModifiers(); ++i) {
             Modifier* modifier = derived->GetModifier(i);
-            if (modifier && modifier->ClassID() == id && !modifier->TestAFlag(disabledFlags)) {
+            if (modifier && accepts(modifier->ClassID()) && !modifier->TestAFlag(disabledFlags)) {
                 modifiers.push(modifier);
             }
         }

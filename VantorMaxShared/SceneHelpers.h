@@ -52,6 +52,8 @@ void copyNodeProperties(INode* source, INode* target, i32 flags);
 /// The enabled modifiers of class `id` on the node's stack, top of the stack first. A modifier
 /// whose animatable flags hold 0x200 or 0x20 (disabled, disabled in renders) is left out.
 Stack<Modifier*> findModifiers(INode* node, const Class_ID& id);
+/// The same for every modifier whose Class_ID `accepts` takes, in one walk of the stack.
+Stack<Modifier*> findModifiersWhere(INode* node, const Function<bool(const Class_ID&)>& accepts);
 
 /// The system's light object.
 inline const Class_ID VANTOR_LIGHT_CLASS_ID(0x423045e5, 0x294c5879);

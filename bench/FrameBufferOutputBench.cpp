@@ -88,7 +88,7 @@ void jpegFormatSettings(jpeg_compress_struct& info) {
 
 void countAllocations(benchmark::State& state, const i64 before) {
     state.counters["allocs/call"] =
-        benchmark::Counter(f64(Bench::heapAllocations.load() - before) / f64(std::max<i64>(state.iterations(), 1)));
+        benchmark::Counter(f64(Bench::heapAllocations() - before) / f64(std::max<i64>(state.iterations(), 1)));
 }
 
 PixelRows dockedRows() {
@@ -138,7 +138,7 @@ static void dockedPixelConversion(benchmark::State& state) {
     std::vector<u8> buffer;
     // The first paint sizes the buffer; the measured repeats at the same size must reuse it.
     convertDockedPixels(rows, buffer);
-    const i64 before = Bench::heapAllocations.load();
+    const i64 before = Bench::heapAllocations();
     for (auto _ : state) {
         convertDockedPixels(rows, buffer);
         benchmark::DoNotOptimize(buffer.data());

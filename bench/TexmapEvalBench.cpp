@@ -14,16 +14,23 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 using namespace Tulmar;
 using namespace Tulmar::Vantor;
 
+namespace {
+
+thread_local i64 threadAllocations = 0;
+
+} // namespace
+
 namespace Tulmar::Bench {
 
-std::atomic<i64> heapAllocations{0};
+i64 heapAllocations() {
+    return threadAllocations;
+}
 
 } // namespace Tulmar::Bench
 
@@ -32,7 +39,7 @@ std::atomic<i64> heapAllocations{0};
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(const std::size_t size) {
-    Bench::heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
     if (void* p = std::malloc(size ? size : 1)) {
         return p;
     }
@@ -150,7 +157,7 @@ struct PropertyPoint {
 
 void countAllocations(benchmark::State& state, const i64 before) {
     state.counters["allocs/call"] =
-        benchmark::Counter(f64(Bench::heapAllocations.load() - before) / f64(std::max<i64>(state.iterations(), 1)));
+        benchmark::Counter(f64(Bench::heapAllocations() - before) / f64(std::max<i64>(state.iterations(), 1)));
 }
 
 } // namespace
@@ -158,7 +165,7 @@ void countAllocations(benchmark::State& state, const i64 before) {
 static void userPropertyPrecomputedKey(benchmark::State& state) {
     PropertyPoint point;
     const u64 key = hashAttributeKey(std::string_view("shadLib.instUser.paint"));
-    const i64 before = Bench::heapAllocations.load();
+    const i64 before = Bench::heapAllocations();
     for (auto _ : state) {
         const void* const* found = point.context.findAttribute(0, key);
         const f32* value = found ? static_cast<const f32*>(*found) : nullptr;
@@ -173,7 +180,7 @@ static void userPropertyMapColor(benchmark::State& state) {
     const SharedPtr<UserPropertyMap> map = makeShared<UserPropertyMap>();
     map->data().set(map->data().name, String(u"paint"));
     map->ensurePrepared();
-    const i64 before = Bench::heapAllocations.load();
+    const i64 before = Bench::heapAllocations();
     for (auto _ : state) {
         benchmark::DoNotOptimize(map->evalColorImpl(point.context, nullptr));
     }

@@ -1,5 +1,7 @@
 #include "VantorMax/parsers/ExportRegistry.h"
 
+#include <algorithm>
+
 namespace Tulmar::Vantor {
 
 void ExportRegistry::registerNodeGroup(const AnimHandle node, const ObjectKey& object) {
@@ -100,19 +102,43 @@ std::set<AnimHandle> ExportRegistry::objectUsers(const ObjectKey& object) const 
 }
 
 void ExportRegistry::removeNode(const AnimHandle node, IScene& scene, std::set<AnimHandle>& target) {
+    removeNodes({node}, scene, target);
+}
+
+bool ExportRegistry::anyLightObject(const std::vector<AnimHandle>& nodes) const {
+    LockGuard guard(mLightLock);
+    return std::any_of(nodes.begin(), nodes.end(),
+                       [this](const AnimHandle node) { return mLightObjects.contains(node); });
+}
+
+bool ExportRegistry::anyMultiScatterNode(const std::vector<AnimHandle>& nodes) const {
+    return std::any_of(nodes.begin(), nodes.end(),
+                       [this](const AnimHandle node) { return mMultiScatterNodes.contains(node); });
+}
+
+void ExportRegistry::removeNodes(const std::vector<AnimHandle>& nodes, IScene& scene, std::set<AnimHandle>& target) {
+    // These entries are the node's own and touch no scene object: each table is emptied in one pass.
     {
         LockGuard guard(mInstanceLock);
-        mMovableInstances.erase(node);
+        for (const AnimHandle node : nodes) {
+            mMovableInstances.erase(node);
+        }
     }
     {
         LockGuard guard(mElementLock);
-        mMaterialSensitive.erase(node);
+        for (const AnimHandle node : nodes) {
+            mMaterialSensitive.erase(node);
+        }
     }
-    mMultiScatterNodes.erase(node);
-    {
-        LockGuard guard(mNodeGroupLock);
-        const auto objects = mNodeObjects.find(node);
-        if (objects != mNodeObjects.end()) {
+    for (const AnimHandle node : nodes) {
+        mMultiScatterNodes.erase(node);
+    }
+    // The scene's removals keep the node order; a node without node objects may have a light, a removable object
+    // or a sun instead.
+    LockGuard groups(mNodeGroupLock);
+    LockGuard lights(mLightLock);
+    for (const AnimHandle node : nodes) {
+        if (const auto objects = mNodeObjects.find(node); objects != mNodeObjects.end()) {
             for (const ObjectKey& object : objects->second) {
                 const auto users = mObjectUsers.find(object);
                 if (scene.removeObject(*object) && users != mObjectUsers.end()) {
@@ -123,19 +149,16 @@ void ExportRegistry::removeNode(const AnimHandle node, IScene& scene, std::set<A
                 }
             }
             mNodeObjects.erase(objects);
-            return;
+        } else if (const auto light = mLightObjects.find(node); light != mLightObjects.end()) {
+            scene.removeLightShader(OpaqueHandle::of(light->second));
+            mLightObjects.erase(light);
+        } else if (const auto removable = mRemovableObjects.find(node); removable != mRemovableObjects.end()) {
+            scene.removeObject(*removable->second);
+            mRemovableObjects.erase(removable);
+        } else if (const auto sun = mRemovableSuns.find(node); sun != mRemovableSuns.end()) {
+            scene.removeSun(sun->second.sun, sun->second.node);
+            mRemovableSuns.erase(sun);
         }
-    }
-    LockGuard guard(mLightLock);
-    if (const auto light = mLightObjects.find(node); light != mLightObjects.end()) {
-        scene.removeLightShader(OpaqueHandle::of(light->second));
-        mLightObjects.erase(light);
-    } else if (const auto removable = mRemovableObjects.find(node); removable != mRemovableObjects.end()) {
-        scene.removeObject(*removable->second);
-        mRemovableObjects.erase(removable);
-    } else if (const auto sun = mRemovableSuns.find(node); sun != mRemovableSuns.end()) {
-        scene.removeSun(sun->second.sun, sun->second.node);
-        mRemovableSuns.erase(sun);
     }
 }
 

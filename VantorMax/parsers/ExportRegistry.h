@@ -10,13 +10,15 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 namespace Tulmar::Vantor {
 
 /// What the conversions of one render exported per node (keyed by the node's animatable handle), so that an
 /// interactive update can remove and re-export exactly what a change touches. Conversion tasks write it from worker
-/// threads: each of its four tables has its own lock, taken for one change and never together with another. The
-/// parse itself reads and removes on the main thread while no conversion runs.
+/// threads: each of its four tables has its own lock, taken for one change and never together with another, except
+/// that a removal holds the node-group lock and then the light lock together. The parse itself reads and removes on
+/// the main thread while no conversion runs.
 class ExportRegistry : public Noncopyable {
 public:
     using ObjectKey = SharedPtr<IGeometryGroup>;
@@ -55,6 +57,13 @@ public:
     /// Removes from `scene` what the node's conversion exported; the other users of its shared objects go into
     /// `target` (they lose their geometry too and must be exported again).
     void removeNode(AnimHandle node, IScene& scene, std::set<AnimHandle>& target);
+    /// The same for every node of the list, in list order, each table's lock taken once for the whole list (a
+    /// full parse removes every node of the scene).
+    void removeNodes(const std::vector<AnimHandle>& nodes, IScene& scene, std::set<AnimHandle>& target);
+    /// Whether one of the nodes has a light object.
+    bool anyLightObject(const std::vector<AnimHandle>& nodes) const;
+    /// Whether one of the nodes is a MultiScatter node.
+    bool anyMultiScatterNode(const std::vector<AnimHandle>& nodes) const;
 
 private:
     struct ObjectLess {

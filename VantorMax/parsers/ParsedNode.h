@@ -10,6 +10,8 @@
 #include "tulmar/math/OpaqueHandle.h"
 #include "tulmar/math/Rgb.h"
 
+#include <memory>
+
 namespace Tulmar::Vantor {
 
 /// What a scatter or instancer bridge knows of one of its instances.
@@ -40,13 +42,15 @@ struct ParsedNode {
     ParsedNode(const ParsedNode&) = delete;
     ParsedNode& operator=(const ParsedNode&) = delete;
 
-    /// Replaces the node's own transform; always present once the parse prepared the entry.
+    /// Replaces the node's own transform; always present once the parse evaluated the entry for its conversion.
     Optional<AnimatedType<AffineTm>> transformOverride;
     /// The node whose object is converted (for an instance, the instanced source node).
     INode* node = nullptr;
     /// The running entry number; also the seed of the entry's geometry group.
     i32 index = 0;
-    Optional<InstanceDetails> instance;
+    /// Null for a plain scene node. Held apart from the entry: most entries are plain nodes, and a parse of a large
+    /// scene holds one entry per node.
+    std::unique_ptr<InstanceDetails> instance;
 };
 
 /// The transform whose rows are the matrix's columns 0, 1 and 2.

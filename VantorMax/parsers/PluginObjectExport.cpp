@@ -39,7 +39,8 @@ struct InstancerAccess {
 ParsedNode elementEntry(const ParsedNode& instancer, const Instancer::Element& element, const i32 index) {
     ParsedNode entry(instancer.node, instancer.index);
     entry.transformOverride = AnimatedType<AffineTm>(toAffineTm(element.tm));
-    InstanceDetails& details = entry.instance.emplace();
+    entry.instance = std::make_unique<InstanceDetails>();
+    InstanceDetails& details = *entry.instance;
     details.wireColor = wireColorToRgb(element.source->GetWireColor());
     details.material = element.mtl != nullptr ? element.mtl : element.source->GetMtl();
     details.sourceNode = element.source;

@@ -87,7 +87,7 @@ ParsedNode& SceneParser::appendInstance(Stack<ParsedNode>& list, INode* source, 
     ParsedNode& entry = list.push(ParsedNode(source, mEntryCounter));
     mEntryCounter = i32(u32(mEntryCounter) + 1u);
     entry.transformOverride = std::move(transform);
-    entry.instance = std::move(details);
+    entry.instance = std::make_unique<InstanceDetails>(std::move(details));
     return entry;
 }
 

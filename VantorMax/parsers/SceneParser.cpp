@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 
 namespace Tulmar::Vantor {
 
@@ -119,16 +120,17 @@ std::vector<INode*> SceneParser::nodesWithObjectId() const {
 }
 
 void SceneParser::parseFull(const RenderSelectedFilter& filter) {
-    OrderedNodes all;
-    i32 order = 0;
+    // Every node of the scene changed: collected straight into the parse's array (its handle read while the walk
+    // has the node at hand) rather than into a map that the parse would take apart again.
+    std::vector<ChangedNode> all;
     enumerateNodeTree(
         mParams.sceneRoot,
-        [&](INode* node, i32) {
-            all.emplace(node, order++);
+        [&all](INode* node, i32) {
+            all.push_back({Animatable::GetHandleByAnim(node), node, i32(all.size())});
             return true;
         },
         inMaterialEditor() ? 0 : WALK_XREF_SCENES);
-    parseScene(std::move(all), {}, {}, {}, filter);
+    parseChanged(std::move(all), {}, {}, {}, filter);
 }
 
 void SceneParser::parseScene(std::set<INode*> changed, std::set<INode*> moved, std::set<INode*> material,
@@ -138,12 +140,28 @@ void SceneParser::parseScene(std::set<INode*> changed, std::set<INode*> moved, s
     statistics.nodeCounts[1] = i32(moved.size());
     statistics.nodeCounts[2] = i32(material.size());
     statistics.nodeCounts[3] = i32(deleted.size());
-    OrderedNodes numbered;
-    i32 order = 0;
+    std::vector<ChangedNode> numbered;
+    numbered.reserve(changed.size());
     for (INode* node : changed) {
-        numbered.emplace(node, order++);
+        numbered.push_back({Animatable::GetHandleByAnim(node), node, i32(numbered.size())});
     }
-    parseScene(std::move(numbered), std::move(moved), std::move(material), std::move(deleted), filter);
+    parseChanged(std::move(numbered), std::move(moved), std::move(material), std::move(deleted), filter);
+}
+
+void SceneParser::parseScene(OrderedNodes changed, std::set<INode*> moved, std::set<INode*> material,
+                             std::set<AnimHandle> deleted, const RenderSelectedFilter& filter) {
+    std::vector<ChangedNode> numbered;
+    numbered.reserve(changed.size());
+    for (const auto& [node, order] : changed) {
+        numbered.push_back({Animatable::GetHandleByAnim(node), node, order});
+    }
+    parseChanged(std::move(numbered), std::move(moved), std::move(material), std::move(deleted), filter);
+}
+
+bool SceneParser::PendingNodes::contains(const AnimHandle handle) const {
+    const auto found = std::lower_bound(changed.begin(), changed.end(), handle,
+                                        [](const ChangedNode& node, const AnimHandle h) { return node.handle < h; });
+    return (found != changed.end() && found->handle == handle) || added.contains(handle);
 }
 
 bool SceneParser::passesFilter(INode* node) const {
@@ -155,7 +173,7 @@ void SceneParser::removeNode(const AnimHandle handle, std::set<AnimHandle>& targ
     mRegistry.removeNode(handle, scene(), target);
 }
 
-void SceneParser::updateMovedNode(INode* node, std::set<AnimHandle>& pending) {
+void SceneParser::updateMovedNode(INode* node, PendingNodes& pending) {
     const AnimHandle handle = Animatable::GetHandleByAnim(node);
     if (pending.contains(handle)) {
         return;
@@ -165,11 +183,11 @@ void SceneParser::updateMovedNode(INode* node, std::set<AnimHandle>& pending) {
         instance->setTransform(sampleNodeTransform(node));
         return;
     }
-    pending.insert(handle);
-    removeNode(handle, pending);
+    pending.added.insert(handle);
+    removeNode(handle, pending.added);
 }
 
-void SceneParser::updateMaterialOnly(INode* node, std::set<AnimHandle>& pending) {
+void SceneParser::updateMaterialOnly(INode* node, PendingNodes& pending) {
     const AnimHandle handle = Animatable::GetHandleByAnim(node);
     if (pending.contains(handle)) {
         return;
@@ -190,47 +208,53 @@ void SceneParser::updateMaterialOnly(INode* node, std::set<AnimHandle>& pending)
         }
         return;
     }
-    pending.insert(handle);
-    removeNode(handle, pending);
+    pending.added.insert(handle);
+    removeNode(handle, pending.added);
 }
 
-void SceneParser::parseScene(OrderedNodes changed, std::set<INode*> moved, std::set<INode*> material,
-                             std::set<AnimHandle> deleted, const RenderSelectedFilter& filter) {
+void SceneParser::parseChanged(std::vector<ChangedNode> changed, std::set<INode*> moved, std::set<INode*> material,
+                               std::set<AnimHandle> deleted, const RenderSelectedFilter& filter) {
     initMapConverter();
     mFilter = filter;
     std::sort(mFilter.nodes.begin(), mFilter.nodes.end());
 
-    std::set<AnimHandle> pending;
-    for (const auto& [node, order] : changed) {
-        pending.insert(Animatable::GetHandleByAnim(node));
+    // By handle; a node listed twice keeps its first order number.
+    std::sort(changed.begin(), changed.end(), [](const ChangedNode& a, const ChangedNode& b) {
+        return a.handle != b.handle ? a.handle < b.handle : a.order < b.order;
+    });
+    changed.erase(std::unique(changed.begin(), changed.end(),
+                              [](const ChangedNode& a, const ChangedNode& b) { return a.handle == b.handle; }),
+                  changed.end());
+    std::vector<AnimHandle> changedHandles;
+    changedHandles.reserve(changed.size());
+    for (const ChangedNode& node : changed) {
+        changedHandles.push_back(node.handle);
     }
+    PendingNodes pending{changed, {}};
     bool multiScatterAffected = false;
     for (INode* node : material) {
         const AnimHandle handle = Animatable::GetHandleByAnim(node);
         multiScatterAffected |= mRegistry.isMultiScatterNode(handle);
         if (mRegistry.isMaterialSensitive(handle)) {
-            removeNode(handle, pending);
+            removeNode(handle, pending.added);
         }
     }
     for (INode* node : moved) {
         multiScatterAffected |= mRegistry.isMultiScatterNode(Animatable::GetHandleByAnim(node));
     }
-    std::set<AnimHandle> removed;
-    for (const auto& [node, order] : changed) {
-        removed.insert(Animatable::GetHandleByAnim(node));
+    std::vector<AnimHandle> removed;
+    removed.reserve(changedHandles.size() + deleted.size());
+    std::set_union(changedHandles.begin(), changedHandles.end(), deleted.begin(), deleted.end(),
+                   std::back_inserter(removed));
+    if (mReferences != nullptr && mRegistry.anyLightObject(removed)) {
+        mReferences->lightsChanged = true;
     }
-    removed.insert(deleted.begin(), deleted.end());
-    for (const AnimHandle handle : removed) {
-        if (mReferences != nullptr && mRegistry.isLightObject(handle)) {
-            mReferences->lightsChanged = true;
-        }
-        multiScatterAffected |= mRegistry.isMultiScatterNode(handle);
-        removeNode(handle, pending);
-    }
+    multiScatterAffected |= mRegistry.anyMultiScatterNode(removed);
+    mRegistry.removeNodes(removed, scene(), pending.added);
     if (multiScatterAffected) {
-        for (const AnimHandle handle : mRegistry.multiScatterNodes()) {
-            removeNode(handle, pending);
-        }
+        const std::set<AnimHandle> multiScatter = mRegistry.multiScatterNodes();
+        mRegistry.removeNodes(std::vector<AnimHandle>(multiScatter.begin(), multiScatter.end()), scene(),
+                              pending.added);
     }
 
     // std::set orders nodes by address; moves are applied in handle order.
@@ -245,33 +269,24 @@ void SceneParser::parseScene(OrderedNodes changed, std::set<INode*> moved, std::
         updateMaterialOnly(node, pending);
     }
 
-    // Nodes that shared a core object with a removed node lost it too.
-    for (;;) {
+    // Nodes that shared a core object with a removed node lost it too. Removing a node twice changes nothing, so
+    // the nodes removed above are not walked again.
+    std::vector<AnimHandle> unwalked;
+    std::set_difference(pending.added.begin(), pending.added.end(), removed.begin(), removed.end(),
+                        std::back_inserter(unwalked));
+    while (!unwalked.empty()) {
         std::set<AnimHandle> scratch;
-        for (const AnimHandle handle : pending) {
-            removeNode(handle, scratch);
-        }
-        const size_t before = pending.size();
-        pending.insert(scratch.begin(), scratch.end());
-        if (scratch.empty() || pending.size() == before) {
-            break;
+        mRegistry.removeNodes(unwalked, scene(), scratch);
+        unwalked.clear();
+        for (const AnimHandle handle : scratch) {
+            if (!pending.contains(handle)) {
+                pending.added.insert(handle);
+                unwalked.push_back(handle);
+            }
         }
     }
 
-    std::vector<std::pair<INode*, i32>> nodes;
-    for (const AnimHandle handle : pending) {
-        if (deleted.contains(handle)) {
-            continue;
-        }
-        INode* const node = dynamic_cast<INode*>(Animatable::GetAnimByHandle(handle));
-        if (node == nullptr || !passesFilter(node)) {
-            continue;
-        }
-        const auto found = changed.find(node);
-        nodes.emplace_back(node, found == changed.end() ? -1 : found->second);
-    }
-    std::stable_sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-
+    const std::vector<std::pair<INode*, i32>> nodes = orderedPendingNodes(pending, deleted);
     mEntries.clear();
     collectPlainEntries(nodes, multiScatterAffected);
 
@@ -304,6 +319,57 @@ void SceneParser::parseScene(OrderedNodes changed, std::set<INode*> moved, std::
     if (u32(mEntryCounter) > MAX_ENTRY_COUNTER) {
         mEntryCounter = 0;
     }
+}
+
+std::vector<std::pair<INode*, i32>> SceneParser::orderedPendingNodes(const PendingNodes& pending,
+                                                                     const std::set<AnimHandle>& deleted) const {
+    // The pending nodes in handle order, each once: the changed ones with their order numbers, the others with -1.
+    std::vector<std::pair<INode*, i32>> nodes;
+    nodes.reserve(pending.changed.size() + pending.added.size());
+    auto changed = pending.changed.begin();
+    auto added = pending.added.begin();
+    while (changed != pending.changed.end() || added != pending.added.end()) {
+        const bool isChanged =
+            added == pending.added.end() || (changed != pending.changed.end() && changed->handle <= *added);
+        const AnimHandle handle = isChanged ? changed->handle : *added;
+        INode* const node = isChanged ? changed->node : dynamic_cast<INode*>(Animatable::GetAnimByHandle(handle));
+        const i32 order = isChanged ? changed->order : -1;
+        if (isChanged) {
+            if (added != pending.added.end() && *added == handle) {
+                ++added;
+            }
+            ++changed;
+        } else {
+            ++added;
+        }
+        if (deleted.contains(handle) || node == nullptr || !passesFilter(node)) {
+            continue;
+        }
+        nodes.emplace_back(node, order);
+    }
+
+    // Then stably by order number. The numbers of a walk or of a numbered set run from 0 up, each once: those
+    // nodes are placed by their numbers in one pass, after the unnumbered ones; other numbers are sorted.
+    std::vector<std::pair<INode*, i32>> ordered;
+    ordered.reserve(nodes.size());
+    std::vector<std::pair<INode*, i32>> byOrder(pending.changed.size(), {nullptr, -1});
+    for (const auto& entry : nodes) {
+        if (entry.second == -1) {
+            ordered.push_back(entry);
+        } else if (entry.second < 0 || size_t(entry.second) >= byOrder.size() || byOrder[size_t(entry.second)].first) {
+            std::stable_sort(nodes.begin(), nodes.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; });
+            return nodes;
+        } else {
+            byOrder[size_t(entry.second)] = entry;
+        }
+    }
+    for (const auto& entry : byOrder) {
+        if (entry.first != nullptr) {
+            ordered.push_back(entry);
+        }
+    }
+    return ordered;
 }
 
 void SceneParser::collectPlainEntries(const std::vector<std::pair<INode*, i32>>& nodes,
@@ -362,11 +428,9 @@ void SceneParser::prepareEntries(std::set<INode*>& serialNodes, const bool multi
                 mNodesByObjectId.erase(node);
             }
         }
-        if (!entry.instance) {
-            entry.transformOverride = sampleNodeTransform(node);
-        }
         if (multithreaded && !serialNodes.contains(node) && !convertsSerially(node, time(), interactive())) {
-            const auto [group, inserted] = groupOfObject.emplace(node->GetObjectRef(), groups.size());
+            // try_emplace makes no map node for an object that already has its group.
+            const auto [group, inserted] = groupOfObject.try_emplace(node->GetObjectRef(), groups.size());
             if (inserted) {
                 groups.push(Stack<i32>());
             }

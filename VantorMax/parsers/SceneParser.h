@@ -170,6 +170,27 @@ private:
     /// By the evaluated object's handle; the batches of one object in the order they were made.
     using BatchMap = std::map<AnimHandle, Stack<Batch>>;
 
+    /// A changed node of a parse with its handle and its order number.
+    struct ChangedNode {
+        AnimHandle handle;
+        INode* node;
+        i32 order;
+    };
+    /// The nodes a parse converts: the changed ones, sorted by handle and each once, and those added as the parse
+    /// goes (which may repeat changed ones).
+    struct PendingNodes {
+        const std::vector<ChangedNode>& changed;
+        std::set<AnimHandle> added;
+
+        bool contains(AnimHandle handle) const;
+    };
+    /// The main parse over the changed nodes in any order.
+    void parseChanged(std::vector<ChangedNode> changed, std::set<INode*> moved, std::set<INode*> material,
+                      std::set<AnimHandle> deleted, const RenderSelectedFilter& filter);
+    /// The pending nodes that are still in the scene and pass the filter, ordered by order number, the nodes without
+    /// one first in handle order.
+    std::vector<std::pair<INode*, i32>> orderedPendingNodes(const PendingNodes& pending,
+                                                            const std::set<AnimHandle>& deleted) const;
     void removeNode(AnimHandle handle, std::set<AnimHandle>& target);
     bool passesFilter(INode* node) const;
     /// The node list: plain entries and the instances of scatter objects.
@@ -182,8 +203,8 @@ private:
                         Stack<i32>& serial);
     void convertGroups(const Stack<Stack<i32>>& groups);
     void reportZeroScale();
-    void updateMovedNode(INode* node, std::set<AnimHandle>& pending);
-    void updateMaterialOnly(INode* node, std::set<AnimHandle>& pending);
+    void updateMovedNode(INode* node, PendingNodes& pending);
+    void updateMaterialOnly(INode* node, PendingNodes& pending);
     /// What an entry's node evaluates to at the render time; a null object for a node that evaluates to none.
     struct EvaluatedEntry {
         ::Object* object = nullptr;
@@ -191,8 +212,12 @@ private:
         Class_ID id;
         bool convertsToMesh = false;
     };
-    /// Evaluates the entry's node; the caller holds the parser lock.
-    EvaluatedEntry evaluateEntry(const ParsedNode& entry);
+    /// Evaluates the entry's node and samples its transform (an entry without an instance part); the caller holds
+    /// the parser lock.
+    EvaluatedEntry evaluateEntry(ParsedNode& entry);
+    /// The node's transform samples; with `restoreState` false the caller evaluates the node at the render time
+    /// next, which leaves 3ds Max's cached state there as the sampling's own evaluation would.
+    AnimatedType<AffineTm> sampleNodeTransform(INode* node, bool restoreState);
     void dispatchEntry(i32 entryNumber, const EvaluatedEntry& evaluated, BatchMap& batches);
     void collectGeometryEntry(BatchMap& batches, bool isGeometry, ::Object* object, ParsedNode& entry, i32 entryNumber,
                               GeometryKind kind);

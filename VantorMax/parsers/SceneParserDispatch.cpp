@@ -152,7 +152,12 @@ void SceneParser::reportConversionFailure(INode* node, const std::exception_ptr&
                    u"Select node");
 }
 
-SceneParser::EvaluatedEntry SceneParser::evaluateEntry(const ParsedNode& entry) {
+SceneParser::EvaluatedEntry SceneParser::evaluateEntry(ParsedNode& entry) {
+    // Sampled here rather than while the main thread prepares the entries: under the lock that the evaluation
+    // holds anyway, on the thread that converts the entry.
+    if (!entry.instance) {
+        entry.transformOverride = sampleNodeTransform(entry.node, false);
+    }
     EvaluatedEntry evaluated;
     evaluated.object = entry.node->EvalWorldState(time()).obj;
     if (evaluated.object != nullptr) {
@@ -248,6 +253,9 @@ void SceneParser::convertBatches(BatchMap& batches) {
                 continue;
             }
             Stack<std::pair<AnimHandle, SharedPtr<IInstance>>> movable;
+            movable.reserve(batch.entries.size());
+            // One record for every instance of the batch: they share the states.
+            const AttributeValue states = encodeMtlStates(batch.states);
             for (i32 i = 0; i < instances.size() && i < batch.entries.size(); ++i) {
                 if (!instances[i]) {
                     continue;
@@ -255,7 +263,7 @@ void SceneParser::convertBatches(BatchMap& batches) {
                 const ParsedNode& entry = mEntries[batch.entries[i]];
                 IInstance& instance = *instances[i];
                 writeNodeAttributes(entry, instance);
-                instance.setAttribute(MATERIAL_STATE_KEY, encodeMtlStates(batch.states));
+                instance.setAttribute(MATERIAL_STATE_KEY, states);
                 instance.clearMaterials();
                 for (const SharedPtr<IMaterialHandle>& material : batch.materials[i]) {
                     instance.addMaterial(material);

@@ -107,6 +107,10 @@ bool SceneParser::isNodeRendered(INode* node, INode* instanced) {
 }
 
 AnimatedType<AffineTm> SceneParser::sampleNodeTransform(INode* node) {
+    return sampleNodeTransform(node, true);
+}
+
+AnimatedType<AffineTm> SceneParser::sampleNodeTransform(INode* node, const bool restoreState) {
     const TimeValue t = time();
     Interval valid = FOREVER;
     const AffineTm atTime = toAffineTm(node->GetObjectTM(t, &valid));
@@ -133,7 +137,9 @@ AnimatedType<AffineTm> SceneParser::sampleNodeTransform(INode* node) {
         }
     }
     // Leaves 3ds Max's cached state at the render time.
-    node->EvalWorldState(t);
+    if (restoreState) {
+        node->EvalWorldState(t);
+    }
     return result;
 }
 

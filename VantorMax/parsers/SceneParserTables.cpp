@@ -68,8 +68,9 @@ void walkController(Control* control, std::set<INode*>& targets) {
 }
 
 bool hasSerialModifier(INode* node) {
-    return std::any_of(SERIAL_MODIFIERS.begin(), SERIAL_MODIFIERS.end(),
-                       [node](const Class_ID& id) { return !findModifiers(node, id).empty(); });
+    return !findModifiersWhere(node, [](const Class_ID& id) {
+                return std::find(SERIAL_MODIFIERS.begin(), SERIAL_MODIFIERS.end(), id) != SERIAL_MODIFIERS.end();
+            }).empty();
 }
 
 } // namespace

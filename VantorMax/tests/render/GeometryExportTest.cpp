@@ -241,7 +241,7 @@ TEST_F(GeometryExportTest, AnElementEntryAlsoRegistersItsSourceAndBecomesMateria
     INode* const element = addNode(L"Element", CreateNewTriObject());
     ParsedNode& entry = mParser->entries().push(ParsedNode(element, 7));
     entry.transformOverride = AnimatedType<AffineTm>(AffineTm::identity());
-    entry.instance = InstanceDetails();
+    entry.instance = std::make_unique<InstanceDetails>();
     entry.instance->sourceNode = source;
     const SharedPtr<IGeometryGroup> group = mCore->getScene()->createGeometryGroup(7, false);
     const Stack<SharedPtr<IInstance>> instances = instanceGroup(*mParser, Stack<i32>{0}, group);

@@ -53,7 +53,7 @@ TEST_F(NodeAttributesTest, AnInstanceHashesItsSourceNodeAndId) {
     INode* const tree = addNode(L"Tree");
     INode* const forest = addNode(L"Forest001");
     ParsedNode entry(tree, 0);
-    entry.instance = InstanceDetails();
+    entry.instance = std::make_unique<InstanceDetails>();
     entry.instance->sourceNode = forest;
     entry.instance->instanceIndex = 5;
     entry.instance->wireColor = Rgb(0.25f, 0.5f, 0.75f, 1.f);
@@ -101,12 +101,13 @@ TEST(ParsedNodeTest, EntriesMoveAndHostValuesConvert) {
     ParsedNode source(nullptr, 4);
     source.transformOverride = AnimatedType<AffineTm>(AffineTm());
     source.transformOverride->samples().push(AffineTm());
-    source.instance = InstanceDetails();
+    source.instance = std::make_unique<InstanceDetails>();
     source.instance->instanceData = makeShared<OpaqueHandle>();
     Stack<ParsedNode> list;
     list.push(std::move(source));
     EXPECT_TRUE(source.transformOverride->samples().empty());
-    EXPECT_FALSE(source.instance->instanceData);
+    EXPECT_FALSE(source.instance) << "the instance part moved with the entry";
+    EXPECT_TRUE(list[0].instance->instanceData);
     EXPECT_EQ(list[0].transformOverride->sampleCount(), 1);
 
     EXPECT_EQ(wireColorToRgb(0x0000ff), Rgb(1.f, 0.f, 0.f, 1.f));

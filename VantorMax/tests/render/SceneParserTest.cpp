@@ -231,6 +231,36 @@ TEST_F(SceneParserTest, WithoutMultithreadedParsingEveryEntryConvertsOnTheMainTh
     }
 }
 
+TEST_F(SceneParserTest, OrderNumbersDecideTheConversionOrderHoweverTheyAreSpread) {
+    // Lights convert on the main thread at dispatch, in list order. Numbers from 0 up, each once, are placed by
+    // number; the other cases are sorted, ties in handle (here creation) order.
+    std::map<std::string, INode*> nodes;
+    for (const wchar_t* name : {L"A", L"B", L"C", L"D"}) {
+        nodes[String(name).asUtf8()] = addNode(name, new StdLight(OMNI_LIGHT));
+    }
+    struct Case {
+        const char* what;
+        std::map<std::string, i32> orders;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"numbered from 0", {{"A", 2}, {"B", 0}, {"C", 3}, {"D", 1}}, {"B", "D", "A", "C"}},
+        {"spread out", {{"A", 20}, {"B", 5}, {"C", 7}, {"D", -3}}, {"D", "B", "C", "A"}},
+        {"a number twice", {{"A", 1}, {"B", 1}, {"C", 0}, {"D", 1}}, {"C", "A", "B", "D"}},
+        {"one past the count", {{"A", 0}, {"B", 4}, {"C", 1}, {"D", 2}}, {"A", "C", "D", "B"}},
+        {"some nodes only", {{"C", 1}, {"A", 0}}, {"A", "C"}},
+    };
+    for (const Case& c : cases) {
+        SceneParser::OrderedNodes changed;
+        for (const auto& [name, order] : c.orders) {
+            changed.emplace(nodes[name], order);
+        }
+        mRecorder.calls.clear();
+        mParser->parseScene(changed, {}, {}, {}, RenderSelectedFilter());
+        EXPECT_EQ(mRecorder.nodes(), c.expected) << c.what;
+    }
+}
+
 TEST_F(SceneParserTest, EveryGroupIsConvertedOnceWhateverTheirCount) {
     for (const i32 count : {0, 1, 2, 7}) {
         MaxStandIn::resetScene();

@@ -196,7 +196,7 @@ TEST_F(VolumeGridExportTest, AnInstancedGridRegistersItsSourceAndTheElement) {
     prepareFile(true);
     INode* const source = addNode(L"Source", CreateNewTriObject());
     ParsedNode parsed = entry();
-    parsed.instance = InstanceDetails();
+    parsed.instance = std::make_unique<InstanceDetails>();
     parsed.instance->sourceNode = source;
     exportVolumeGrid(*mParser, parsed, grid);
     const Stack<SharedPtr<IGeometryGroup>> groups = mCore->getScene()->geometryGroups();

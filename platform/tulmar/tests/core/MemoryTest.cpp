@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <thread>
+#include <vector>
 
 using namespace Tulmar;
 
@@ -85,4 +87,23 @@ TEST(MemoryStatistics, GivesEveryFigureOnLinux) {
     EXPECT_GT(*statistics.processUsed, 0u);
     EXPECT_GE(*statistics.processPeak, *statistics.processUsed);
     EXPECT_GE(*statistics.systemTotal, *statistics.systemFree);
+}
+
+TEST(TulmarMalloc, OtherThreadsAllocationsAreCountedOnceTheyEnd) {
+    // Small enough to stay in the thread's own count until the thread ends.
+    constexpr i32 BLOCKS = 100;
+    constexpr size_t SIZE = 64;
+    const u64 before = getTulmarAllocatedMemory();
+    std::vector<void*> blocks; // not from tulmarMalloc, so that only the blocks count
+    std::thread([&blocks] {
+        for (i32 i = 0; i < BLOCKS; ++i) {
+            blocks.push_back(tulmarMalloc(SIZE));
+        }
+    }).join();
+    EXPECT_EQ(getTulmarAllocatedMemory() - before, BLOCKS * SIZE);
+    EXPECT_GE(getPeakTulmarAllocatedMemory(), before + BLOCKS * SIZE);
+    for (void* block : blocks) {
+        tulmarFree(block);
+    }
+    EXPECT_EQ(getTulmarAllocatedMemory(), before) << "freed on this thread, allocated on the other";
 }
