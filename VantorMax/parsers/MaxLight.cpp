@@ -169,7 +169,7 @@ LightSample MaxLight::illuminate(const IShadeContext& point) const {
     }
     sample.transmission = Rgb(shadow.r, shadow.g, shadow.b, 1.f);
     const Rgb c = fromMaxColor(color);
-    if ((c.r + c.g + c.b) / 3.f < 1e-6f) {
+    if (c.mono() < 1e-6f) {
         return sample;
     }
     const LightResponse response = point.lightResponse(toDir(dir), dotNL);

@@ -19,10 +19,6 @@ namespace {
 constexpr f32 MIXING_EPSILON = 0.000001f;
 constexpr f32 MIN_BLACKBODY_KELVIN = 798.f;
 
-f32 meanOf(const Rgb& c) {
-    return (c.r + c.g + c.b) / 3.f;
-}
-
 PreviewChannelCache::Source sourceOf(const ChannelDataMapping& mapping) {
     return {mapping.gridPresent != 0 ? 1 : 0, mapping.gridPresent != 0 ? mapping.gridName : String()};
 }
@@ -117,7 +113,7 @@ void fillGridCache(PreviewChannelCache& cache, const bool channelIsGrid,
     f32 sum = 0.f;
     for (i32 i = 0; i < count; ++i) {
         const Pos p = cellPosition(cache, cellOf(cache, i), Pos(0.5f));
-        sum += meanOf(valueOf(0, !channelIsGrid, p));
+        sum += valueOf(0, !channelIsGrid, p).mono();
         cache.rawSums.push(sum);
         cache.cellColors.push(second ? valueOf(1, second->kind == 0, p) : Rgb(0.f));
     }
@@ -216,7 +212,7 @@ void mapChannelDistribution(PreviewChannelCache& cache, const ChannelDataMapping
     f32 previous = 0.f;
     f32 sum = 0.f;
     for (const f32 raw : cache.rawSums) {
-        sum += meanOf(mappedChannelColor(raw - previous, mapping, temperatureScale));
+        sum += mappedChannelColor(raw - previous, mapping, temperatureScale).mono();
         previous = raw;
         cache.mappedSums.push(sum);
     }
@@ -269,7 +265,7 @@ PreviewPoint sampleChannelPoint(const PreviewChannelCache& cache, const u32 i) {
 
 Rgb previewSampleColor(const Rgb& value, const ChannelDataMapping& mapping, const f32 temperatureScale) {
     const bool mapped = mapping.mappingMode != ChannelDataMapping::RAW;
-    Rgb c = mapped ? mappedChannelColor(meanOf(value), mapping, temperatureScale) : value;
+    Rgb c = mapped ? mappedChannelColor(value.mono(), mapping, temperatureScale) : value;
     c = c * mapping.color * mapping.multiplier;
     if (mapped) {
         c *= mapping.mappingScale;
@@ -286,7 +282,7 @@ i32 previewPointCount(const PreviewChannelCache& cache, const ChannelDataMapping
     const f32 all = quality * 1000000.f + (1.f - quality) * 10000.f;
     const f32 cap = quality * 100000.f + (1.f - quality) * 1000.f;
     const f32 mean = cache.mappedSums.back() / f32(cache.cellCount());
-    const f32 k = meanOf(mapping.color) * mapping.multiplier;
+    const f32 k = mapping.color.mono() * mapping.multiplier;
     const f32 count = std::min(mean * all * k, cap);
     return count > 0.f ? i32(count) : 0;
 }

@@ -178,50 +178,64 @@ public:
     }
 };
 
-class VolumeGridShadingDlgProc::ScatteringGroup : public GroupBase {
+/// The scattering or absorption group: a mapping switch of its own, a few plain controls and a tinted texmap.
+class VolumeGridShadingDlgProc::MediumGroup : public GroupBase {
 public:
-    ScatteringGroup()
-        : GroupBase(VG_SCATTERING_COMBO, VG_SCATTERING_CHANNEL, VG_SCATTERING_ON, VG_SCATTERING_MAPPING_BUTTON,
-                    u"Scattering", SCATTERING_MAPPING) {}
+    struct Controls {
+        int comboId;
+        ParamID channel;
+        ParamID on;
+        int buttonId;
+        const char16_t* name;
+        const ChannelMappingParams& mapping;
+        ParamID mappingOn;
+        std::initializer_list<int> plainIds;
+        int tintId;
+        ParamID texmap;
+        ParamID texmapOn;
+    };
+
+    explicit MediumGroup(const Controls& controls)
+        : GroupBase(controls.comboId, controls.channel, controls.on, controls.buttonId, controls.name,
+                    controls.mapping)
+        , mMappingOn(controls.mappingOn)
+        , mPlainIds(controls.plainIds)
+        , mTintId(controls.tintId)
+        , mTexmap(controls.texmap)
+        , mTexmapOn(controls.texmapOn) {}
 
     bool isMappingEnabled(const TimeValue t, IParamBlock2* pb) const override {
-        return pb->GetInt(VG_SCATTERING_MAPPING_ON, t) != 0;
+        return pb->GetInt(mMappingOn, t) != 0;
     }
     void updateControls(const bool on, const TimeValue t, IParamBlock2* pb, HWND) override {
         DlgProcBase& proc = volumeGridShading();
-        for (const int id : {16405, 16410, 16412, 16383, 16413}) {
+        for (const int id : mPlainIds) {
             proc.setControlEnabled(id, on);
         }
-        proc.setControlEnabled(16408, tintShown(on, pb, VG_SCATTERING_TEXMAP, VG_SCATTERING_TEXMAP_ON, t));
-        proc.paramMap()->Enable(VG_SCATTERING_TEXMAP, on ? TRUE : FALSE);
+        proc.setControlEnabled(mTintId, tintShown(on, pb, mTexmap, mTexmapOn, t));
+        proc.paramMap()->Enable(mTexmap, on ? TRUE : FALSE);
     }
-};
 
-class VolumeGridShadingDlgProc::AbsorptionGroup : public GroupBase {
-public:
-    AbsorptionGroup()
-        : GroupBase(VG_ABSORPTION_COMBO, VG_ABSORPTION_CHANNEL, VG_ABSORPTION_ON, VG_ABSORPTION_MAPPING_BUTTON,
-                    u"Absorption", ABSORPTION_MAPPING) {}
-
-    bool isMappingEnabled(const TimeValue t, IParamBlock2* pb) const override {
-        return pb->GetInt(VG_ABSORPTION_MAPPING_ON, t) != 0;
-    }
-    void updateControls(const bool on, const TimeValue t, IParamBlock2* pb, HWND) override {
-        DlgProcBase& proc = volumeGridShading();
-        for (const int id : {16378, 16381, 16397}) {
-            proc.setControlEnabled(id, on);
-        }
-        proc.setControlEnabled(16379, tintShown(on, pb, VG_ABSORPTION_TEXMAP, VG_ABSORPTION_TEXMAP_ON, t));
-        proc.paramMap()->Enable(VG_ABSORPTION_TEXMAP, on ? TRUE : FALSE);
-    }
+private:
+    ParamID mMappingOn;
+    Stack<int> mPlainIds;
+    int mTintId;
+    ParamID mTexmap;
+    ParamID mTexmapOn;
 };
 
 // ---- The rollout ---------------------------------------------------------------------------------------------------
 
 VolumeGridShadingDlgProc::VolumeGridShadingDlgProc()
     : mEmission(new EmissionGroup)
-    , mScattering(new ScatteringGroup)
-    , mAbsorption(new AbsorptionGroup) {}
+    , mScattering(new MediumGroup({VG_SCATTERING_COMBO, VG_SCATTERING_CHANNEL, VG_SCATTERING_ON,
+                                   VG_SCATTERING_MAPPING_BUTTON, u"Scattering", SCATTERING_MAPPING,
+                                   VG_SCATTERING_MAPPING_ON, {16405, 16410, 16412, 16383, 16413}, 16408,
+                                   VG_SCATTERING_TEXMAP, VG_SCATTERING_TEXMAP_ON}))
+    , mAbsorption(new MediumGroup({VG_ABSORPTION_COMBO, VG_ABSORPTION_CHANNEL, VG_ABSORPTION_ON,
+                                   VG_ABSORPTION_MAPPING_BUTTON, u"Absorption", ABSORPTION_MAPPING,
+                                   VG_ABSORPTION_MAPPING_ON, {16378, 16381, 16397}, 16379, VG_ABSORPTION_TEXMAP,
+                                   VG_ABSORPTION_TEXMAP_ON})) {}
 
 VolumeGridShadingDlgProc::~VolumeGridShadingDlgProc() = default;
 

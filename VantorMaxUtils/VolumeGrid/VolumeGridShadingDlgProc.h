@@ -58,8 +58,7 @@ public:
     };
 
     class EmissionGroup;
-    class ScatteringGroup;
-    class AbsorptionGroup;
+    class MediumGroup;
 
     VolumeGridShadingDlgProc();
     ~VolumeGridShadingDlgProc() override;
