@@ -2,17 +2,11 @@
 
 #include "tulmar/math/Blackbody.h"
 #include "tulmar/math/Rgb.h"
+#include "vantor/post/ColorMapping.h"
 
 #include <algorithm>
 
 namespace Tulmar::Vantor {
-
-/// CIE XYZ to linear sRGB (D65). The fourth lane is kept.
-inline Rgb xyzToLinearSrgb(const Rgb& xyz) {
-    return Rgb(3.2406f * xyz.r - 1.5372f * xyz.g - 0.4986f * xyz.b,
-               -0.9689f * xyz.r + 1.8758f * xyz.g + 0.0415f * xyz.b,
-               0.0557f * xyz.r - 0.2040f * xyz.g + 1.0570f * xyz.b, xyz.a);
-}
 
 /// `rgb` divided by its largest component, the fourth lane 0.
 inline Rgb dividedByLargest(const Rgb& rgb) {
@@ -23,7 +17,7 @@ inline Rgb dividedByLargest(const Rgb& rgb) {
 /// The linear sRGB colour of a black body at `kelvin`, divided by its largest component (which may leave components
 /// below 0 and gives NaN where the base library answers black).
 inline Rgb normalizedBlackbodyRgb(const f32 kelvin) {
-    return dividedByLargest(xyzToLinearSrgb(blackbodyColor(kelvin)));
+    return dividedByLargest(xyzToLinearRgb(blackbodyColor(kelvin)));
 }
 
 } // namespace Tulmar::Vantor

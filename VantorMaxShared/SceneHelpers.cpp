@@ -112,26 +112,6 @@ Stack<Modifier*> findModifiers(INode* node, const Class_ID& id) {
     return findModifiersWhere(node, [&id](const Class_ID& modifier) { return modifier == id; });
 }
 
-Stack<Modifier*> findModifiersWhere(INode* node, const Function<bool(const Class_ID&)>& accepts) {
-    constexpr DWORD disabledFlags = 0x200 | 0x20;
-    Stack<Modifier*> modifiers;
-    Object* object = node ? node->GetObjectRef() : nullptr;
-    while (object && object->SuperClassID() == GEN_DERIVOB_CLASS_ID) {
-        auto* derived = dynamic_cast<IDerivedObject*>(object);
-        if (!derived) {
-            break;
-        }
-        for (int i = 0; i < derived->NumModifiers(); ++i) {
-            Modifier* modifier = derived->GetModifier(i);
-            if (modifier && accepts(modifier->ClassID()) && !modifier->TestAFlag(disabledFlags)) {
-                modifiers.push(modifier);
-            }
-        }
-        object = derived->GetObjRef();
-    }
-    return modifiers;
-}
-
 SharedPtr<TriObject> evalNodeTriMesh(INode* node, const TimeValue t) {
     if (!node) {
         return {};

@@ -52,8 +52,27 @@ void copyNodeProperties(INode* source, INode* target, i32 flags);
 /// The enabled modifiers of class `id` on the node's stack, top of the stack first. A modifier
 /// whose animatable flags hold 0x200 or 0x20 (disabled, disabled in renders) is left out.
 Stack<Modifier*> findModifiers(INode* node, const Class_ID& id);
-/// The same for every modifier whose Class_ID `accepts` takes, in one walk of the stack.
-Stack<Modifier*> findModifiersWhere(INode* node, const Function<bool(const Class_ID&)>& accepts);
+/// The same for every modifier whose Class_ID `accepts` takes, in one walk of the stack. A template: it runs for
+/// every node of a parse, and a type-erased predicate would cost an allocation each time.
+template <typename Accepts> Stack<Modifier*> findModifiersWhere(INode* node, const Accepts& accepts) {
+    constexpr DWORD disabledFlags = 0x200 | 0x20;
+    Stack<Modifier*> modifiers;
+    ::Object* object = node ? node->GetObjectRef() : nullptr;
+    while (object && object->SuperClassID() == GEN_DERIVOB_CLASS_ID) {
+        auto* derived = dynamic_cast<IDerivedObject*>(object);
+        if (!derived) {
+            break;
+        }
+        for (int i = 0; i < derived->NumModifiers(); ++i) {
+            Modifier* modifier = derived->GetModifier(i);
+            if (modifier && accepts(modifier->ClassID()) && !modifier->TestAFlag(disabledFlags)) {
+                modifiers.push(modifier);
+            }
+        }
+        object = derived->GetObjRef();
+    }
+    return modifiers;
+}
 
 /// The system's light object.
 inline const Class_ID VANTOR_LIGHT_CLASS_ID(0x423045e5, 0x294c5879);

@@ -86,11 +86,6 @@ void jpegFormatSettings(jpeg_compress_struct& info) {
     Bench::setVantorJpegSettings(info, JpegOptions{}.quality, JpegOptions{}.smoothing);
 }
 
-void countAllocations(benchmark::State& state, const i64 before) {
-    state.counters["allocs/call"] =
-        benchmark::Counter(f64(Bench::heapAllocations() - before) / f64(std::max<i64>(state.iterations(), 1)));
-}
-
 PixelRows dockedRows() {
     PixelRows rows;
     rows.width = rows.stride = DOCKED_WIDTH;
@@ -144,7 +139,7 @@ static void dockedPixelConversion(benchmark::State& state) {
         benchmark::DoNotOptimize(buffer.data());
         benchmark::ClobberMemory();
     }
-    countAllocations(state, before);
+    Bench::countAllocations(state, before);
 }
 BENCHMARK(dockedPixelConversion)->Unit(benchmark::kMicrosecond);
 

@@ -308,7 +308,7 @@ ParseEnvironment& scaledDemo() {
 
 /// The span of the parallel node-conversion phase of one parse: from the start of its first geometry conversion to
 /// the end of its last, whatever worker ran them. Wraps the parser's own mesh conversion, so the results stay the
-/// same; the serial steps before it (material preparation, transforms) and after it are outside the span. `work` sums
+/// same; the serial steps before and after it are outside the span. `work` sums
 /// the conversions' own times over all workers: growing with the workers, it shows the conversions slowing each
 /// other down rather than waiting on a serial step.
 struct ConversionSpan {

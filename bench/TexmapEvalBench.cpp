@@ -155,11 +155,6 @@ struct PropertyPoint {
     SettableShadeContext context;
 };
 
-void countAllocations(benchmark::State& state, const i64 before) {
-    state.counters["allocs/call"] =
-        benchmark::Counter(f64(Bench::heapAllocations() - before) / f64(std::max<i64>(state.iterations(), 1)));
-}
-
 } // namespace
 
 static void userPropertyPrecomputedKey(benchmark::State& state) {
@@ -171,7 +166,7 @@ static void userPropertyPrecomputedKey(benchmark::State& state) {
         const f32* value = found ? static_cast<const f32*>(*found) : nullptr;
         benchmark::DoNotOptimize(value ? RgbAlpha{Rgb(value[0], value[1], value[2], 1.f), 1.f} : RgbAlpha{});
     }
-    countAllocations(state, before);
+    Bench::countAllocations(state, before);
 }
 BENCHMARK(userPropertyPrecomputedKey);
 
@@ -184,6 +179,6 @@ static void userPropertyMapColor(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(map->evalColorImpl(point.context, nullptr));
     }
-    countAllocations(state, before);
+    Bench::countAllocations(state, before);
 }
 BENCHMARK(userPropertyMapColor);

@@ -18,7 +18,6 @@
 #include "vantor/props/PropertyRegistry.h"
 #include "vantor/render/DrSlave.h"
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>

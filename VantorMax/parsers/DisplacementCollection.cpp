@@ -173,20 +173,14 @@ void applyDisplacementModifier(Modifier& modifier, const TimeValue t, Displaceme
 }
 
 DisplacementSettings DisplacementCache::get(::Mtl* material, const TimeValue t) {
-    {
-        const ReadLockGuard guard(mLock);
-        if (const auto found = mSettings.find(material); found != mSettings.end()) {
-            return found->second;
-        }
+    if (const Optional<DisplacementSettings> found = mSettings.find(material)) {
+        return *found;
     }
     // Collected outside the lock: material reads may be slow, and other threads look up meanwhile.
-    const DisplacementSettings collected = collectDisplacement(material, t);
-    const WriteLockGuard guard(mLock);
-    return mSettings.emplace(material, collected).first->second;
+    return mSettings.insert(material, collectDisplacement(material, t));
 }
 
 void DisplacementCache::clear() {
-    const WriteLockGuard guard(mLock);
     mSettings.clear();
 }
 

@@ -2,11 +2,9 @@
 
 #include "VantorMax/parsers/MtlState.h"
 
+#include "VantorMaxShared/IdentityCache.h"
+
 #include "max.h"
-
-#include "tulmar/thread/Locks.h"
-
-#include <map>
 
 namespace Tulmar::Vantor {
 
@@ -28,8 +26,7 @@ public:
     void clear();
 
 private:
-    ReaderWriterLock mLock;
-    std::map<::Mtl*, DisplacementSettings> mSettings;
+    IdentityCache<::Mtl, DisplacementSettings> mSettings;
 };
 
 } // namespace Tulmar::Vantor

@@ -111,11 +111,6 @@ bool ExportRegistry::anyLightObject(const std::vector<AnimHandle>& nodes) const 
                        [this](const AnimHandle node) { return mLightObjects.contains(node); });
 }
 
-bool ExportRegistry::anyMultiScatterNode(const std::vector<AnimHandle>& nodes) const {
-    return std::any_of(nodes.begin(), nodes.end(),
-                       [this](const AnimHandle node) { return mMultiScatterNodes.contains(node); });
-}
-
 void ExportRegistry::removeNodes(const std::vector<AnimHandle>& nodes, IScene& scene, std::set<AnimHandle>& target) {
     // These entries are the node's own and touch no scene object: each table is emptied in one pass.
     {

@@ -62,8 +62,6 @@ public:
     void removeNodes(const std::vector<AnimHandle>& nodes, IScene& scene, std::set<AnimHandle>& target);
     /// Whether one of the nodes has a light object.
     bool anyLightObject(const std::vector<AnimHandle>& nodes) const;
-    /// Whether one of the nodes is a MultiScatter node.
-    bool anyMultiScatterNode(const std::vector<AnimHandle>& nodes) const;
 
 private:
     struct ObjectLess {

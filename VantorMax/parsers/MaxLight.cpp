@@ -49,13 +49,18 @@ private:
 
 /// Lets the descriptor illuminate the point through a context of the given kind built for this evaluation
 /// alone (on the stack, so a light evaluated within another light's evaluation has a context of its own).
+/// A surface point is lit along its normal; a medium point, having none, along the direction to the light.
 template <typename Context>
 BOOL illuminateThrough(ObjLightDesc& descriptor, const IShadeContext& point,
                        const MaxAdapterContext::Settings& settings, const TimeValue t, const bool inMaterialEditor,
-                       Point3 normal, Color& color, Point3& dir, f32& dotNL, Color& shadow) {
+                       Color& color, Point3& dir, f32& dotNL, Color& shadow) {
     Context context(point, settings, t, inMaterialEditor);
+    Point3 normal;
     if constexpr (std::is_same_v<Context, LightSurfaceShadeContext>) {
         normal = context.Normal();
+    } else {
+        normal = descriptor.LightPosition() - toPoint3(point.position());
+        normal = normal.LengthSquared() > 2e-5f ? Normalize(normal) : Point3(0.f, 0.f, 1.f);
     }
     f32 diffuseCoef = 0.f;
     const BOOL lit = descriptor.Illuminate(context, normal, color, dir, dotNL, diffuseCoef);
@@ -157,12 +162,10 @@ LightSample MaxLight::illuminate(const IShadeContext& point) const {
     BOOL lit = FALSE;
     if (point.kind() == IShadeContext::SURFACE) {
         lit = illuminateThrough<LightSurfaceShadeContext>(*mDescriptor, point, mSettings, mTime, mInMaterialEditor,
-                                                          Point3(), color, dir, dotNL, shadow);
+                                                          color, dir, dotNL, shadow);
     } else {
-        Point3 toLight = mDescriptor->LightPosition() - toPoint3(point.position());
-        toLight = toLight.LengthSquared() > 2e-5f ? Normalize(toLight) : Point3(0.f, 0.f, 1.f);
         lit = illuminateThrough<LightMediumShadeContext>(*mDescriptor, point, mSettings, mTime, mInMaterialEditor,
-                                                         toLight, color, dir, dotNL, shadow);
+                                                         color, dir, dotNL, shadow);
     }
     if (!lit) {
         return sample;

@@ -14,6 +14,16 @@ namespace Tulmar::Vantor {
 
 namespace {
 
+/// A face's normal (x, y, z, 0) and its corner angles (a0, a1, a2, 0), each a row that one load takes.
+struct FaceShading {
+    f32 normal[4];
+    f32 angles[4];
+};
+
+/// Faces are taken this many at a time.
+constexpr i32 BATCH_FACES = 64;
+using FaceBatch = FaceShading[BATCH_FACES];
+
 /// The calculator's arithmetic runs several lanes at a time (faces, slots): one at a time, the latency of its square
 /// roots and divisions dominated its run time. Four lanes everywhere; where the processor has eight-lane vectors, the
 /// face pass takes eight faces at once, its roots costing no more than four lanes' (see `facePass`).
@@ -38,6 +48,46 @@ using Lanes = __m128;
 [[gnu::always_inline]] inline Lanes both(const Lanes a, const Lanes b) { return _mm_and_ps(a, b); }
 [[gnu::always_inline]] inline Lanes either(const Lanes a, const Lanes b) { return _mm_or_ps(a, b); }
 [[gnu::always_inline]] inline Lanes butNot(const Lanes a, const Lanes b) { return _mm_andnot_ps(a, b); }
+
+/// One corner of four faces, one face a lane: the x, y and z of their vertices, each vertex read as its x and y
+/// together and its z (a four-float load would reach past the last vertex). Faces from `count` on read the origin.
+[[gnu::always_inline]] inline void gatherCorner(const Point3* const verts, const ::Face* const faces, const i32 count,
+                                                const i32 k, Lanes (&p)[3]) {
+    static_assert(sizeof(Point3) == 3 * sizeof(f32));
+    static const Point3 NOWHERE(0.f, 0.f, 0.f);
+    const Point3* points[4];
+#pragma GCC unroll 4
+    for (i32 lane = 0; lane < 4; ++lane) {
+        points[lane] = lane < count ? &verts[faces[lane].v[k]] : &NOWHERE;
+    }
+    const auto xy = [](const Point3* const point) {
+        return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&point->x)));
+    };
+    const Lanes xy01 = _mm_movelh_ps(xy(points[0]), xy(points[1]));
+    const Lanes xy23 = _mm_movelh_ps(xy(points[2]), xy(points[3]));
+    p[0] = _mm_shuffle_ps(xy01, xy23, _MM_SHUFFLE(2, 0, 2, 0));
+    p[1] = _mm_shuffle_ps(xy01, xy23, _MM_SHUFFLE(3, 1, 3, 1));
+    const Lanes z01 = _mm_unpacklo_ps(_mm_load_ss(&points[0]->z), _mm_load_ss(&points[1]->z));
+    const Lanes z23 = _mm_unpacklo_ps(_mm_load_ss(&points[2]->z), _mm_load_ss(&points[3]->z));
+    p[2] = _mm_movelh_ps(z01, z23);
+}
+
+/// Four faces' lanes turned into one row each.
+[[gnu::always_inline]] inline void storeRows(const Lanes (&normal)[3], const Lanes (&angles)[3],
+                                             FaceShading* const faces) {
+    Lanes x = normal[0], y = normal[1], z = normal[2], w = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    _mm_storeu_ps(faces[0].normal, x);
+    _mm_storeu_ps(faces[1].normal, y);
+    _mm_storeu_ps(faces[2].normal, z);
+    _mm_storeu_ps(faces[3].normal, w);
+    Lanes a0 = angles[0], a1 = angles[1], a2 = angles[2], a3 = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+    _mm_storeu_ps(faces[0].angles, a0);
+    _mm_storeu_ps(faces[1].angles, a1);
+    _mm_storeu_ps(faces[2].angles, a2);
+    _mm_storeu_ps(faces[3].angles, a3);
+}
 
 #include "VantorMax/parsers/MeshNormalsCalculator.inl"
 
@@ -65,6 +115,33 @@ using Lanes = __m256;
 [[gnu::always_inline]] inline Lanes either(const Lanes a, const Lanes b) { return _mm256_or_ps(a, b); }
 [[gnu::always_inline]] inline Lanes butNot(const Lanes a, const Lanes b) { return _mm256_andnot_ps(a, b); }
 
+/// One corner of eight faces, one face a lane, gathered as two fours.
+[[gnu::always_inline]] inline void gatherCorner(const Point3* const verts, const ::Face* const faces, const i32 count,
+                                                const i32 k, Lanes (&p)[3]) {
+    Four::Lanes low[3], high[3];
+    Four::gatherCorner(verts, faces, std::min(count, 4), k, low);
+    Four::gatherCorner(verts, faces + 4, count - 4, k, high);
+#pragma GCC unroll 3
+    for (i32 c = 0; c < 3; ++c) {
+        p[c] = _mm256_set_m128(high[c], low[c]);
+    }
+}
+
+/// Eight faces' lanes turned into one row each, stored as two fours.
+[[gnu::always_inline]] inline void storeRows(const Lanes (&normal)[3], const Lanes (&angles)[3],
+                                             FaceShading* const faces) {
+    Four::Lanes normals[2][3], corners[2][3];
+#pragma GCC unroll 3
+    for (i32 c = 0; c < 3; ++c) {
+        normals[0][c] = _mm256_castps256_ps128(normal[c]);
+        normals[1][c] = _mm256_extractf128_ps(normal[c], 1);
+        corners[0][c] = _mm256_castps256_ps128(angles[c]);
+        corners[1][c] = _mm256_extractf128_ps(angles[c], 1);
+    }
+    Four::storeRows(normals[0], corners[0], faces);
+    Four::storeRows(normals[1], corners[1], faces + 4);
+}
+
 #include "VantorMax/parsers/MeshNormalsCalculator.inl"
 
 } // namespace Eight
@@ -75,136 +152,17 @@ using Four::Lanes;
 /// Four floats of 0: the row of an absent slot.
 constexpr f32 ZERO_ROW[4] = {0.f, 0.f, 0.f, 0.f};
 
-/// One corner of four faces, one face a lane: the x, y and z of their vertices, each vertex read as its x and y
-/// together and its z (a four-float load would reach past the last vertex). Faces from `count` on read the origin.
-[[gnu::always_inline]] inline void gatherCorner(const Point3* const verts, const ::Face* const faces, const i32 count,
-                                                const i32 k, Lanes (&p)[3]) {
-    static_assert(sizeof(Point3) == 3 * sizeof(f32));
-    static const Point3 NOWHERE(0.f, 0.f, 0.f);
-    const Point3* points[4];
-#pragma GCC unroll 4
-    for (i32 lane = 0; lane < 4; ++lane) {
-        points[lane] = lane < count ? &verts[faces[lane].v[k]] : &NOWHERE;
-    }
-    const auto xy = [](const Point3* const point) {
-        return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&point->x)));
-    };
-    const Lanes xy01 = _mm_movelh_ps(xy(points[0]), xy(points[1]));
-    const Lanes xy23 = _mm_movelh_ps(xy(points[2]), xy(points[3]));
-    p[0] = _mm_shuffle_ps(xy01, xy23, _MM_SHUFFLE(2, 0, 2, 0));
-    p[1] = _mm_shuffle_ps(xy01, xy23, _MM_SHUFFLE(3, 1, 3, 1));
-    const Lanes z01 = _mm_unpacklo_ps(_mm_load_ss(&points[0]->z), _mm_load_ss(&points[1]->z));
-    const Lanes z23 = _mm_unpacklo_ps(_mm_load_ss(&points[2]->z), _mm_load_ss(&points[3]->z));
-    p[2] = _mm_movelh_ps(z01, z23);
-}
-
-/// A face's normal (x, y, z, 0) and its corner angles (a0, a1, a2, 0), each a row that one load takes.
-struct FaceShading {
-    f32 normal[4];
-    f32 angles[4];
-};
-
-/// Four faces' lanes turned into one row each.
-[[gnu::always_inline]] inline void storeRows(const Lanes (&normal)[3], const Lanes (&angles)[3],
-                                             FaceShading* const faces) {
-    Lanes x = normal[0], y = normal[1], z = normal[2], w = _mm_setzero_ps();
-    _MM_TRANSPOSE4_PS(x, y, z, w);
-    _mm_storeu_ps(faces[0].normal, x);
-    _mm_storeu_ps(faces[1].normal, y);
-    _mm_storeu_ps(faces[2].normal, z);
-    _mm_storeu_ps(faces[3].normal, w);
-    Lanes a0 = angles[0], a1 = angles[1], a2 = angles[2], a3 = _mm_setzero_ps();
-    _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
-    _mm_storeu_ps(faces[0].angles, a0);
-    _mm_storeu_ps(faces[1].angles, a1);
-    _mm_storeu_ps(faces[2].angles, a2);
-    _mm_storeu_ps(faces[3].angles, a3);
-}
-
-/// Faces are taken this many at a time.
-constexpr i32 BATCH_FACES = 64;
-using FaceBatch = FaceShading[BATCH_FACES];
-
-/// The normals and corner angles of up to `BATCH_FACES` faces, four a block. The cheap arithmetic of all blocks
-/// comes first and the roots, divisions and arc cosines after it, so that the divider is kept busy rather than
-/// waited on.
-void fourLaneFaces(const Point3* const verts, const ::Face* const faces, const i32 count, FaceBatch& shading) {
-    constexpr i32 BLOCKS = BATCH_FACES / 4;
-    Four::FaceParts parts[BLOCKS];
-    const i32 wholeBlocks = count / 4;
-    // Whole blocks apart from the last partial one, so that their lanes need no test.
-    const auto block = [&](const i32 b, const i32 lanes) __attribute__((always_inline)) {
-        Lanes p[3][3];
-#pragma GCC unroll 3
-        for (i32 k = 0; k < 3; ++k) {
-            gatherCorner(verts, &faces[4 * b], lanes, k, p[k]);
-        }
-        Four::faceParts(p, parts[b]);
-    };
-    for (i32 b = 0; b < wholeBlocks; ++b) {
-        block(b, 4);
-    }
-    if (count % 4 != 0) {
-        block(wholeBlocks, count % 4);
-    }
-    for (i32 b = 0; b < (count + 3) / 4; ++b) {
-        Four::FaceLanes lanes;
-        Four::finishFaces(parts[b], lanes);
-        storeRows(lanes.normal, lanes.angles, &shading[4 * b]);
-    }
-}
-
-#pragma GCC push_options
-#pragma GCC target("avx2")
-/// As `fourLaneFaces`, eight faces a block: each corner gathered as two fours, the rows stored as two fours.
-void eightLaneFaces(const Point3* const verts, const ::Face* const faces, const i32 count, FaceBatch& shading) {
-    constexpr i32 BLOCKS = BATCH_FACES / 8;
-    Eight::FaceParts parts[BLOCKS];
-    const i32 wholeBlocks = count / 8;
-    const auto block = [&](const i32 b, const i32 lanes) __attribute__((always_inline)) {
-        Eight::Lanes p[3][3];
-#pragma GCC unroll 3
-        for (i32 k = 0; k < 3; ++k) {
-            Lanes low[3], high[3];
-            gatherCorner(verts, &faces[8 * b], std::min(lanes, 4), k, low);
-            gatherCorner(verts, &faces[8 * b + 4], lanes - 4, k, high);
-#pragma GCC unroll 3
-            for (i32 c = 0; c < 3; ++c) {
-                p[k][c] = _mm256_set_m128(high[c], low[c]);
-            }
-        }
-        Eight::faceParts(p, parts[b]);
-    };
-    for (i32 b = 0; b < wholeBlocks; ++b) {
-        block(b, 8);
-    }
-    if (count % 8 != 0) {
-        block(wholeBlocks, count % 8);
-    }
-    for (i32 b = 0; b < (count + 7) / 8; ++b) {
-        Eight::FaceLanes lanes;
-        Eight::finishFaces(parts[b], lanes);
-        Lanes normal[2][3], angles[2][3];
-#pragma GCC unroll 3
-        for (i32 c = 0; c < 3; ++c) {
-            normal[0][c] = _mm256_castps256_ps128(lanes.normal[c]);
-            normal[1][c] = _mm256_extractf128_ps(lanes.normal[c], 1);
-            angles[0][c] = _mm256_castps256_ps128(lanes.angles[c]);
-            angles[1][c] = _mm256_extractf128_ps(lanes.angles[c], 1);
-        }
-        storeRows(normal[0], angles[0], &shading[8 * b]);
-        storeRows(normal[1], angles[1], &shading[8 * b + 4]);
-    }
-}
-#pragma GCC pop_options
-
 std::atomic<bool> eightLanesAllowed{true};
 
-/// The face pass of this processor: eight lanes where it has them (and the system saves their registers).
+/// Whether the passes take eight lanes: where the processor has them (and the system saves their registers).
+bool useEightLanes() {
+    static const bool eightLanes = __builtin_cpu_supports("avx2");
+    return eightLanes && eightLanesAllowed.load(std::memory_order_relaxed);
+}
+
 using FacePass = void (*)(const Point3*, const ::Face*, i32, FaceBatch&);
 FacePass facePass() {
-    static const bool eightLanes = __builtin_cpu_supports("avx2");
-    return eightLanes && eightLanesAllowed.load(std::memory_order_relaxed) ? eightLaneFaces : fourLaneFaces;
+    return useEightLanes() ? Eight::batchFaces : Four::batchFaces;
 }
 
 /// Four encoded normals, their x and y a lane each, stored as `count` rows of `Dir`.
@@ -237,7 +195,7 @@ FacePass facePass() {
     storeEncoded(x, y, count, out);
 }
 
-/// Encodes the sums of `slots` slots, a multiple of eight, and zeroes them while their lines are at hand (see
+/// Encodes the sums of `slots` slots, a multiple of eight (of four for the four-lane pass), and zeroes them while their lines are at hand (see
 /// `MeshNormalsCalculator::Scratch`).
 using EncodePass = void (*)(f32*, i32, Dir*);
 
@@ -279,8 +237,7 @@ void encodeEights(f32* const sums, const i32 slots, Dir* const out) {
 #pragma GCC pop_options
 
 EncodePass encodePass() {
-    static const bool eightLanes = __builtin_cpu_supports("avx2");
-    return eightLanes && eightLanesAllowed.load(std::memory_order_relaxed) ? encodeEights : encodeFours;
+    return useEightLanes() ? encodeEights : encodeFours;
 }
 
 /// Makes room for `count` entries; entries beyond those the table already had are zeroed, the others are left as
@@ -335,11 +292,9 @@ void MeshNormalsCalculator::calculateNormals(Stack<Dir>& normals) {
     // Whole eights in a loop of their own, where the encoding is inlined with its count known; the rest by fours.
     const i32 eights = slotCount - slotCount % 8;
     encodePass()(sums[0].xyzw, eights, normals.data());
-    i32 whole = eights;
-    if (slotCount - whole >= 4) {
-        encodeNormals(sums[whole].xyzw, 4, &normals[whole]);
-        std::fill_n(&sums[whole], 4, SlotSum{});
-        whole += 4;
+    const i32 whole = slotCount - slotCount % 4;
+    if (whole > eights) {
+        encodeFours(sums[eights].xyzw, whole - eights, &normals[eights]);
     }
     if (whole < slotCount) {
         encodeNormals(sums[whole].xyzw, slotCount - whole, &normals[whole]);

@@ -1,7 +1,8 @@
-// The face arithmetic of MeshNormalsCalculator.cpp, written once for any lane width: that file includes it once per
-// width, each time in a namespace of its own that defines `Lanes` and the lane operations (`add`, `sub`, `mul`,
-// `div`, `root`, `minimum`, `maximum`, `greater`, `equal`, `both`, `toggle`, `either`, `butNot`, `splat`, `none`). Each operation rounds as
-// its scalar counterpart does, so every width gives the same bits.
+// The face arithmetic of MeshNormalsCalculator.cpp and its batch loop, written once for any lane width: that file
+// includes it once per width, each time in a namespace of its own that defines `Lanes`, the lane operations (`add`,
+// `sub`, `mul`, `div`, `root`, `minimum`, `maximum`, `greater`, `equal`, `both`, `toggle`, `either`, `butNot`,
+// `splat`, `none`) and how a block of faces is read and written (`gatherCorner`, `storeRows`). Each operation rounds
+// as its scalar counterpart does, so every width gives the same bits.
 
 /// `numerator / √value` in each lane, or 0 where the root is 0.
 [[gnu::always_inline]] inline Lanes quotientOfRoot(const Lanes numerator, const Lanes value) {
@@ -112,4 +113,33 @@ struct FaceLanes {
     const Lanes negative = greater(none(), nz);
     x = mul(nx, d);
     y = toggle(both(negative, signBit), add(mul(ny, d), splat(2.f)));
+}
+
+/// The normals and corner angles of up to `BATCH_FACES` faces, a block of faces at a time, one face a lane. The cheap
+/// arithmetic of all blocks comes first and the roots, divisions and arc cosines after it, so that the divider is
+/// kept busy rather than waited on.
+void batchFaces(const Point3* const verts, const ::Face* const faces, const i32 count, FaceBatch& shading) {
+    constexpr i32 WIDTH = i32(sizeof(Lanes) / sizeof(f32));
+    FaceParts parts[BATCH_FACES / WIDTH];
+    const i32 wholeBlocks = count / WIDTH;
+    // Whole blocks apart from the last partial one, so that their lanes need no test.
+    const auto block = [&](const i32 b, const i32 lanes) __attribute__((always_inline)) {
+        Lanes p[3][3];
+#pragma GCC unroll 3
+        for (i32 k = 0; k < 3; ++k) {
+            gatherCorner(verts, &faces[WIDTH * b], lanes, k, p[k]);
+        }
+        faceParts(p, parts[b]);
+    };
+    for (i32 b = 0; b < wholeBlocks; ++b) {
+        block(b, WIDTH);
+    }
+    if (count % WIDTH != 0) {
+        block(wholeBlocks, count % WIDTH);
+    }
+    for (i32 b = 0; b < (count + WIDTH - 1) / WIDTH; ++b) {
+        FaceLanes lanes;
+        finishFaces(parts[b], lanes);
+        storeRows(lanes.normal, lanes.angles, &shading[WIDTH * b]);
+    }
 }

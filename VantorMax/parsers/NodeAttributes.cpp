@@ -3,7 +3,9 @@
 
 #include "VantorMaxShared/maps/AttributeKeys.h"
 
+#include "tulmar/core/Stack.h"
 #include "tulmar/core/String.h"
+#include "vantor/scene/Attributes.h"
 
 namespace Tulmar::Vantor {
 
@@ -41,21 +43,6 @@ void writeUserProperties(INode* node, IInstance& instance) {
 }
 
 } // namespace
-
-void writeInstanceAttributes(IInstance& instance, const Stack<AttributeItem>& items) {
-    if (items.empty()) {
-        return;
-    }
-    Stack<u64> hashes;
-    Stack<AttributeValue> values;
-    hashes.reserve(items.size());
-    values.reserve(items.size());
-    for (const AttributeItem& item : items) {
-        hashes.push(hashAttributeKey(item.key));
-        values.push(item.value);
-    }
-    instance.setAttributes(hashes, std::move(values));
-}
 
 u64 persistentId(const ParsedNode& entry) {
     u64 h = hashName(entry.node);

@@ -2,22 +2,9 @@
 
 #include "VantorMax/parsers/ParsedNode.h"
 
-#include "tulmar/core/Stack.h"
-#include "vantor/scene/Attributes.h"
 #include "vantor/scene/IInstance.h"
 
-#include <string_view>
-
 namespace Tulmar::Vantor {
-
-/// One shading-point attribute for `writeInstanceAttributes`: its key text and its value.
-struct AttributeItem {
-    std::string_view key;
-    AttributeValue value;
-};
-
-/// Hands the items to the instance in one call, their keys hashed; nothing for an empty list.
-void writeInstanceAttributes(IInstance& instance, const Stack<AttributeItem>& items);
 
 /// The attributes that maps read at shading time for the entry's instance: wire colour, source node, G-buffer id,
 /// the scatter index and data of an instance, the persistent id and the node's user properties.

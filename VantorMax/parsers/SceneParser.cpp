@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <atomic>
 #include <iterator>
+#include <ranges>
 
 namespace Tulmar::Vantor {
 
@@ -159,9 +160,7 @@ void SceneParser::parseScene(OrderedNodes changed, std::set<INode*> moved, std::
 }
 
 bool SceneParser::PendingNodes::contains(const AnimHandle handle) const {
-    const auto found = std::lower_bound(changed.begin(), changed.end(), handle,
-                                        [](const ChangedNode& node, const AnimHandle h) { return node.handle < h; });
-    return (found != changed.end() && found->handle == handle) || added.contains(handle);
+    return std::ranges::binary_search(changed, handle, {}, &ChangedNode::handle) || added.contains(handle);
 }
 
 bool SceneParser::passesFilter(INode* node) const {
@@ -225,11 +224,6 @@ void SceneParser::parseChanged(std::vector<ChangedNode> changed, std::set<INode*
     changed.erase(std::unique(changed.begin(), changed.end(),
                               [](const ChangedNode& a, const ChangedNode& b) { return a.handle == b.handle; }),
                   changed.end());
-    std::vector<AnimHandle> changedHandles;
-    changedHandles.reserve(changed.size());
-    for (const ChangedNode& node : changed) {
-        changedHandles.push_back(node.handle);
-    }
     PendingNodes pending{changed, {}};
     bool multiScatterAffected = false;
     for (INode* node : material) {
@@ -243,13 +237,14 @@ void SceneParser::parseChanged(std::vector<ChangedNode> changed, std::set<INode*
         multiScatterAffected |= mRegistry.isMultiScatterNode(Animatable::GetHandleByAnim(node));
     }
     std::vector<AnimHandle> removed;
-    removed.reserve(changedHandles.size() + deleted.size());
-    std::set_union(changedHandles.begin(), changedHandles.end(), deleted.begin(), deleted.end(),
-                   std::back_inserter(removed));
+    removed.reserve(changed.size() + deleted.size());
+    std::ranges::set_union(changed | std::views::transform(&ChangedNode::handle), deleted,
+                           std::back_inserter(removed));
     if (mReferences != nullptr && mRegistry.anyLightObject(removed)) {
         mReferences->lightsChanged = true;
     }
-    multiScatterAffected |= mRegistry.anyMultiScatterNode(removed);
+    multiScatterAffected |=
+        std::ranges::any_of(removed, [this](const AnimHandle node) { return mRegistry.isMultiScatterNode(node); });
     mRegistry.removeNodes(removed, scene(), pending.added);
     if (multiScatterAffected) {
         const std::set<AnimHandle> multiScatter = mRegistry.multiScatterNodes();

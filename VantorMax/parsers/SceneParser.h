@@ -65,7 +65,7 @@ public:
     void clearRenderState() override;
     std::vector<INode*> nodesWithObjectId() const override;
 
-    /// The main parse.
+    /// The main parse over changed nodes that carry their order numbers (see parseChanged).
     void parseScene(OrderedNodes changed, std::set<INode*> moved, std::set<INode*> material,
                     std::set<AnimHandle> deleted, const RenderSelectedFilter& filter);
 
@@ -88,8 +88,8 @@ public:
     /// Converts the listed entries, in list order. With `evaluateTogether` (the entries of one conversion group) the
     /// entries' objects are evaluated first, under one hold of the parser lock, rather than each under its own.
     void parseNodes(const Stack<i32>& entryNumbers, bool evaluateTogether = false);
-    /// Converts the material of a node (or of an instance, with its details) into `lists`, one handle, state and
-    /// displacement per material slot; equal states share one converted material over the render.
+    /// Converts the material of a node (or of an instance, with its details) into `lists`, one handle and state per
+    /// material slot; equal states share one converted material over the render.
     void convertNodeMaterial(Mtl* material, INode* node, const InstanceDetails* instance, MaterialLists& lists);
     /// Converts the material an entry renders (its instance's when it has one, else its node's) into `lists`.
     void convertNodeRecordMaterial(const ParsedNode& entry, MaterialLists& lists);

@@ -33,7 +33,7 @@ Stack<UserProperty> parseUserProperties(const std::wstring_view text) {
         if (numbers >> y >> z) {
             value = Rgb(x, y, z, x);
         }
-        properties.push({String(std::wstring(line.substr(0, equals)).c_str()).trim().toLower(), value});
+        properties.push({String(std::wstring(line.substr(0, equals))).trim().toLower(), value});
     }
     return properties;
 }

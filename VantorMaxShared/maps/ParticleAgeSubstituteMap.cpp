@@ -27,8 +27,8 @@ f32 ParticleAgeSubstituteMap::relativeAge(const ParticleFlowData* particle) {
 }
 
 const ParticleFlowData* ParticleAgeSubstituteMap::particleAt(const IShadeContext& context) {
-    static const u64 PRIMITIVE_KEY = hashAttributeKey(AttributeKeys::PFLOW_PRIMITIVE);
-    static const u64 INSTANCE_KEY = hashAttributeKey(AttributeKeys::PFLOW_INSTANCE);
+    static constexpr u64 PRIMITIVE_KEY = hashAttributeKey(AttributeKeys::PFLOW_PRIMITIVE);
+    static constexpr u64 INSTANCE_KEY = hashAttributeKey(AttributeKeys::PFLOW_INSTANCE);
     if (const ParticleFlowData* faces = context.attribute<ParticleFlowData>(PRIMITIVE_KEY)) {
         return faces + context.primitiveIndex();
     }

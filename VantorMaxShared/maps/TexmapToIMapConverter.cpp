@@ -1,5 +1,6 @@
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 
+#include "VantorMaxShared/IdentityCache.h"
 #include "VantorMaxShared/MaxDataObjects.h"
 #include "VantorMaxShared/TexmapEval.h"
 #include "VantorMaxShared/maps/IExportableMaxMap.h"
@@ -8,40 +9,14 @@
 #include "VantorMaxShared/maps/TexmapToVantorMap.h"
 #include "VantorMaxShared/maps/substitutions/MaxMapSubstitutionContext.h"
 
-#include "tulmar/thread/Locks.h"
 #include "tulmar/thread/MainThread.h"
 
 #include <condition_variable>
 #include <mutex>
-#include <unordered_map>
 
 namespace Tulmar::Vantor {
 
 namespace {
-
-/// A cache from 3ds Max map to what was made of it, with its own lock. Look-ups take the read lock
-/// and insertions the write lock; an entry inserted first stays.
-template <typename Value> class IdentityCache : public Noncopyable {
-public:
-    IdentityCache()
-        : mEntries(8) {
-        mEntries.max_load_factor(1.f);
-    }
-
-    Optional<Value> find(Texmap* texmap) {
-        ReadLockGuard guard(mLock);
-        const auto found = mEntries.find(texmap);
-        return found == mEntries.end() ? Optional<Value>() : Optional<Value>(found->second);
-    }
-    void insert(Texmap* texmap, const Value& value) {
-        WriteLockGuard guard(mLock);
-        mEntries.emplace(texmap, value);
-    }
-
-private:
-    std::unordered_map<Texmap*, Value> mEntries;
-    ReaderWriterLock mLock;
-};
 
 /// Runs `job` on the main thread and waits for it; at once when this is the main thread or when no
 /// thread is bound as one (nobody else could run it).
@@ -88,8 +63,8 @@ void releaseSubstitutedCopy(Texmap* copy, const TimeValue t) {
 } // namespace
 
 struct TexmapToIMapConverter::State {
-    IdentityCache<SharedPtr<Texmap>> substituted;
-    IdentityCache<SharedPtr<IMap>> maps;
+    IdentityCache<Texmap, SharedPtr<Texmap>> substituted;
+    IdentityCache<Texmap, SharedPtr<IMap>> maps;
     Options options;
     NativeMapDispatch dispatch;
     std::unique_ptr<MaxMapSubstitutionContext> substitution;

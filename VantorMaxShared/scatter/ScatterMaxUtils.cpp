@@ -20,9 +20,8 @@ using Vantor::toPoint3;
 class LegacyMaxShadeContext : public Vantor::ShadeContextBase {
 public:
     explicit LegacyMaxShadeContext(const IShadeContext& context)
-        : ShadeContextBase(const_cast<IShadeContext*>(&context))
+        : ShadeContextBase(const_cast<IShadeContext*>(&context), context.filtering(), nullptr)
         , mContext(context) {
-        setRenderMembers(context.filtering(), nullptr);
         mtlNum = 0;
         ResetOutput();
     }

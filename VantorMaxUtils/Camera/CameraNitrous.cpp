@@ -10,6 +10,7 @@
 #include "VantorMaxShared/MeshRenderItem.h"
 #include "VantorMaxShared/NodeColors.h"
 #include "VantorMaxUtils/Camera/CameraGizmo.h"
+#include "VantorMaxUtils/Common/GeomObjectDisplay.h"
 
 namespace Tulmar::Vantor {
 
@@ -72,11 +73,6 @@ void addTranslucentQuad(IRenderItemContainer& items, const Mesh& quad, const ACo
     material.SetColor(TRANSLUCENT_MATERIAL);
     handle.SetCustomMaterial(material);
     items.AddRenderItem(handle);
-}
-
-bool prepareMesh(Mesh& mesh, GenerateMeshRenderItemsContext& context) {
-    auto* display = static_cast<IMeshDisplay2*>(mesh.GetInterface(IMESH_DISPLAY2_INTERFACE_ID));
-    return display && display->PrepareDisplay(context);
 }
 
 } // namespace

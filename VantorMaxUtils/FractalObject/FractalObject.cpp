@@ -5,6 +5,7 @@
 #include "VantorMaxShared/ObjectDisplayInterface.h"
 #include "VantorMaxShared/RandomState.h"
 #include "VantorMaxShared/TargetableObject.h"
+#include "VantorMaxUtils/Common/BlockParams.h"
 #include "VantorMaxUtils/Common/LegacyPick.h"
 #include "VantorMaxUtils/Common/LocalBoxBounds.h"
 #include "VantorMaxUtils/FractalObject/FractalCreateCallback.h"
@@ -40,12 +41,6 @@ Color previewColor(INode* node) {
 Matrix3 objectTransform(INode* node, const TimeValue t) {
     return node != nullptr ? node->GetObjectTM(t) : Matrix3();
 }
-
-#if VANTOR_MAX_VERSION >= 2015
-MaxSDK::Graphics::IMeshDisplay2* meshDisplay(::Mesh& mesh) {
-    return static_cast<MaxSDK::Graphics::IMeshDisplay2*>(mesh.GetInterface(MaxSDK::Graphics::IMESH_DISPLAY2_INTERFACE_ID));
-}
-#endif
 
 } // namespace
 
@@ -109,8 +104,7 @@ Interval FractalObject::ObjectValidity(const TimeValue t) {
 }
 
 FractalPreview FractalObject::previewType(const TimeValue t) const {
-    const i32 type = pblock->GetInt(FR_PREVIZ_TYPE, t);
-    return type >= 0 && type <= 2 ? FractalPreview(type) : FractalPreview::SPHERE;
+    return FractalPreview(getIntInRange(*pblock, FR_PREVIZ_TYPE, t));
 }
 
 void FractalObject::updatePointCloud(const TimeValue t) {
@@ -178,9 +172,8 @@ void FractalObject::drawSphereMesh(const TimeValue t, INode* node, ViewExp* vpt)
 
 void FractalObject::reserveSamples(const i32 width, const i32 height) {
     const i32 count = width * height;
-    if (count != imageWidth * imageHeight && count != sampleCapacity) {
+    if (count != imageWidth * imageHeight) {
         pixelSamples.reset(count > 0 ? new PixelSample[size_t(count)] : nullptr);
-        sampleCapacity = count;
     }
     imageWidth = width;
     imageHeight = height;
@@ -257,10 +250,9 @@ int FractalObject::HitTest(const TimeValue t, INode* node, const int type, const
     if (vpt == nullptr || p == nullptr) {
         return 0;
     }
-    updatePointCloud(t);
     GraphicsWindow* const gw = vpt->getGW();
     gw->setTransform(objectTransform(node, t));
-    // Every preview is picked through the sphere.
+    // Every preview is picked through the sphere, so the point cloud is not brought up to date here.
     LegacyPick pick(gw, type, crossing, p, GW_ILLUM);
     Material* const materials = node != nullptr ? node->Mtls() : gw->getMaterial();
     const int materialCount = node != nullptr ? node->NumMtls() : 1;
@@ -282,10 +274,8 @@ bool FractalObject::PrepareDisplay(const MaxSDK::Graphics::UpdateDisplayContext&
     if (previewType(t) != FractalPreview::SPHERE) {
         return false;
     }
-    updatePointCloud(t);
     MaxSDK::Graphics::GenerateMeshRenderItemsContext generation;
-    MaxSDK::Graphics::IMeshDisplay2* const display = meshDisplay(sphereMesh);
-    return display != nullptr && display->PrepareDisplay(generation);
+    return prepareMesh(sphereMesh, generation);
 }
 
 bool FractalObject::UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayContext& context,
@@ -300,12 +290,8 @@ bool FractalObject::UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayCont
     }
     MaxSDK::Graphics::GenerateMeshRenderItemsContext generation;
     generation.RemoveInvisibleMeshElementDescriptions(nodeContext.GetNode());
-    MaxSDK::Graphics::IRenderItemContainer sphereItems;
-    display->GetRenderItems(generation, nodeContext, sphereItems);
     items.ClearAllRenderItems();
-    for (size_t i = 0; i < sphereItems.GetNumberOfRenderItems(); ++i) {
-        items.AddRenderItem(sphereItems.GetRenderItem(i));
-    }
+    display->GetRenderItems(generation, nodeContext, items);
     return true;
 }
 

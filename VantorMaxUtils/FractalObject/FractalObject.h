@@ -126,7 +126,6 @@ private:
     i32 cachedPointCount = 0;
     bool configDirty = false;
     std::unique_ptr<PixelSample[]> pixelSamples;
-    i32 sampleCapacity = 0;
     i32 imageWidth = 0;
     i32 imageHeight = 0;
 };

@@ -1,6 +1,7 @@
 #include "VantorMaxUtils/FractalObject/FractalObjectPbDesc.h"
 
 #include "VantorMaxShared/DlgProcBase.h"
+#include "VantorMaxUtils/Common/BlockParams.h"
 #include "VantorMaxUtils/FractalObject/FractalObject.h"
 
 #include <limits>
@@ -39,7 +40,7 @@ void buildFractalBlock(ParamBlockDesc2& block) {
     };
     const auto real = [&](const ParamID id, const MCHAR* name, const float value, const float low, const float high,
                           const int edit, const int spinner) {
-        add(id, name, TYPE_FLOAT).Default(value).Range(low, high).BindControl(TYPE_SPINNER, {edit, spinner});
+        addFloatSpinner(block, id, name, StringResID(FR_NAME_BASE + id), value, low, high, {edit, spinner});
     };
     const auto combo = [&](const ParamID id, const MCHAR* name, const int control, std::vector<ComboItem> items) {
         add(id, name, TYPE_INT)

@@ -86,18 +86,13 @@ void FractalShadedPreview::trace(PixelSample* samples) const {
 }
 
 bool makeViewportCamera(ViewExp& view, CameraData& camera) {
+    if (!view.IsPerspView()) {
+        return false;
+    }
     Matrix3 worldToView;
     view.GetAffineTM(worldToView);
-    const AnimatedType<AffineTm> frame(toAffineTm(worldToView));
-    if (!view.IsPerspView()) {
-        (void)camera.createOrtho(frame, camera.get(camera.orthoWidth));
-        return false;
-    }
-    if (!camera.createPerspective(frame, AnimatedType<f32>(view.GetFOV()))) {
-        return false;
-    }
-    camera.set(camera.focusDistance, AnimatedType<f32>(view.GetFocalDist()));
-    return true;
+    return bool(camera.createPerspective(AnimatedType<AffineTm>(toAffineTm(worldToView)),
+                                         AnimatedType<f32>(view.GetFOV())));
 }
 
 i32 shadedPreviewStride(const i32 resolution) {

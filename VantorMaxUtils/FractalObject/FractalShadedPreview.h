@@ -48,8 +48,8 @@ private:
     i32 mStride;
 };
 
-/// The render core's camera of `view`: a perspective camera from the view's transform with its field of view and
-/// focal distance, otherwise an orthographic one. True for a perspective camera.
+/// The render core's camera of a perspective `view`, from the view's transform and field of view (all the preview
+/// reads). False for any other view, which the preview does not shade.
 bool makeViewportCamera(ViewExp& view, CameraData& camera);
 
 /// The pixel stride of the shaded preview for a "previzResolution" of `resolution`: 1 − resolution, kept in

@@ -6,6 +6,7 @@
 #include "VantorMaxShared/CustomMarkerRenderItem.h"
 #include "VantorMaxShared/LinesRenderItem.h"
 #include "VantorMaxShared/NodeColors.h"
+#include "VantorMaxUtils/Common/GeomObjectDisplay.h"
 
 #include "tulmar/core/Exception.h"
 
@@ -19,10 +20,6 @@ using namespace Scatter;
 namespace {
 
 constexpr int MARKER_TYPE = 21;
-
-IMeshDisplay2* meshDisplay(Mesh& mesh) {
-    return static_cast<IMeshDisplay2*>(mesh.GetInterface(IMESH_DISPLAY2_INTERFACE_ID));
-}
 
 Point3 corner(const ModelResult& model, const int index) {
     return Point3((index & 1) ? model.boundingBoxMax.x : model.boundingBoxMin.x,

@@ -132,6 +132,10 @@ private:
 
 } // namespace
 
+bool mapReplacesTint(IParamBlock2* pb, const ParamID texmap, const ParamID texmapOn, const TimeValue t) {
+    return pb->GetInt(texmapOn, t) != 0 && texmapParam(pb, texmap, t) != nullptr;
+}
+
 ChannelMapping defaultChannelMapping(const ParamID channel) {
     if (channel == VG_EMISSION_CHANNEL) {
         return defaultMapping(Rgb(0.f, 1.f, 1.f), Rgb(60.f, 1.f, 1.f));
@@ -476,9 +480,8 @@ SharedPtr<VolumeGridMediumParams> VolumeGrid::buildMediumParams(const TimeValue 
         mapping.curve = std::move(read.curve);
         mapping.mappingScale = read.scale;
         mapping.multiplier = pblock->GetFloat(multiplier, t);
-        const bool mapOn = pblock->GetInt(texmapOn, t) != 0 && texmapParam(pblock, texmap, t) != nullptr;
         const Color c = pblock->GetColor(tint, t);
-        mapping.color = mapOn ? Rgb(1.f, 1.f, 1.f, 1.f) : Rgb(c.r, c.g, c.b, 1.f);
+        mapping.color = mapReplacesTint(pblock, texmap, texmapOn, t) ? Rgb(1.f, 1.f, 1.f, 1.f) : Rgb(c.r, c.g, c.b, 1.f);
         return mapping;
     };
     data.set(data.emission,
@@ -595,13 +598,10 @@ void VolumeGrid::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flags) {
             assets->DeclareAsset(accessor);
         }
     } else if (pblock != nullptr) {
-        const bool missingOnly = (flags & FILE_ENUM_MISSING_ONLY) != 0;
+        // Recorded as assets: also when accessors were asked for but the callback cannot take them.
         for (i32 i = 0; i < pblock->Count(VG_FILE_PATHS); ++i) {
-            const AssetUser asset = IAssetManager::GetInstance()->GetAsset(
-                MSTR(readPbString(pblock, VG_FILE_PATHS, 0, i).toWide().c_str()), kExternalLink);
-            if (!asset.GetId().IsNull() && (!missingOnly || asset.GetFullFilePath().isNull())) {
-                callback.RecordAsset(asset);
-            }
+            BlockAssetAccessor accessor(*pblock, VG_FILE_PATHS, kExternalLink, i);
+            enumBlockAsset(callback, flags & ~DWORD(FILE_ENUM_ACCESSOR_INTERFACE), accessor);
         }
     }
     PluginTemplate::EnumAuxFiles(callback, flags);

@@ -104,6 +104,9 @@ struct ChannelMapping {
 /// mid grey for the others.
 ChannelMapping defaultChannelMapping(ParamID channel);
 
+/// Whether a channel's map replaces its tint at `t`: the map is switched on (`texmapOn`) and set (`texmap`).
+bool mapReplacesTint(IParamBlock2* pb, ParamID texmap, ParamID texmapOn, TimeValue t);
+
 class VolumeGrid;
 struct VolumeGridTraits {
     using Class = VolumeGrid;

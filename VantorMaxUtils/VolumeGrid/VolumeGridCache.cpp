@@ -18,7 +18,6 @@ namespace Tulmar::Vantor {
 
 namespace {
 
-constexpr f32 MIXING_EPSILON = 0.000001f;
 // Any two different values: the two channels' points must not fall on the same places.
 constexpr u32 ABSORPTION_SEED = 0x2545f491u;
 constexpr u32 EMISSION_SEED = 0x9e3779b9u;
@@ -31,8 +30,8 @@ bool sameFrame(const VolumeGridFrame& a, const VolumeGridFrame& b) {
     if (a.mixing != b.mixing) {
         return false;
     }
-    const bool firstUsed = a.mixing <= 1.f - MIXING_EPSILON;
-    const bool secondUsed = a.mixing >= MIXING_EPSILON;
+    const bool firstUsed = a.mixing <= 1.f - VolumeGridFrame::MIXING_EPSILON;
+    const bool secondUsed = a.mixing >= VolumeGridFrame::MIXING_EPSILON;
     return (!firstUsed || a.file1 == b.file1) && (!secondUsed || a.file2 == b.file2);
 }
 
@@ -93,10 +92,10 @@ void VolumeGrid::refreshFrame(const TimeValue t) {
             if (fileList.size() < 2) {
                 frameGridList = gridList;
             } else {
-                if (frame.mixing < 1.f - MIXING_EPSILON) {
+                if (frame.usesFirst()) {
                     frameGridList = getOpenVdbGridsInfo(frame.file1);
                 }
-                if (frame.mixing > MIXING_EPSILON) {
+                if (frame.usesSecond()) {
                     for (const OpenVdbGridInfo& grid : getOpenVdbGridsInfo(frame.file2)) {
                         frameGridList.push(grid);
                     }
@@ -194,7 +193,7 @@ f32 VolumeGrid::channelMaxValue(const ParamID channel) const {
         return 1.f;
     }
     try {
-        const OpenVdbFile file(frame.mixing < 0.5f ? frame.file1 : frame.file2, Stack<String>{grid});
+        const OpenVdbFile file(frame.nearestFile(), Stack<String>{grid});
         return file.getMaxValue();
     } catch (const OpenVdbException&) {
         return 1.f;
@@ -210,7 +209,7 @@ String VolumeGrid::gridStatsText() const {
         if (fileList.size() > 1) {
             text += u"Frame: " + String::fromFloat(frame.frame) + u"\r\n";
         }
-        const Io::Path& shown = frame.mixing >= 0.5f ? frame.file2 : frame.file1;
+        const Io::Path& shown = frame.nearestFile();
         text += shown.fileName() + u"  (" + shown.genericStr() + u")";
         if (box.isEmpty()) {
             text += u"\r\nSize: empty";

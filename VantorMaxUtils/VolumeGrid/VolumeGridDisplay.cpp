@@ -60,13 +60,11 @@ Point3 toPoint3(const Pos& p) {
 #if VANTOR_MAX_VERSION >= 2015
 
 /// The preview points as markers, each in its colour, through the node's transform at the current time. The object
-/// owns the points; the item reads them when it is marked for rebuilding.
+/// owns the points; the item reads them when it is first realised.
 class PointCloudItem : public CustomMarkerRenderItem {
 public:
     explicit PointCloudItem(const Stack<PreviewPoint>& points)
         : mPoints(points) {}
-
-    void markForRebuild() { mMarked = true; }
 
     void Realize(MaxSDK::Graphics::DrawContext& dc) override {
         if (mMarked) {
@@ -186,9 +184,7 @@ bool VolumeGrid::UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayContext
         return true;
     }
     if (modeParam(VG_PREVIEW_TYPE, 1, 0, t) == 1) {
-        auto* const cloud = new PointCloudItem(points);
-        cloud->markForRebuild();
-        addCustomRenderItem(items, cloud);
+        addCustomRenderItem(items, new PointCloudItem(points));
     }
     addCustomRenderItem(items, new MeshEdgeItem(&boxMesh));
     return true;

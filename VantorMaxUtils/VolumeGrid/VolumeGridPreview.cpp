@@ -16,7 +16,6 @@ namespace Tulmar::Vantor {
 
 namespace {
 
-constexpr f32 MIXING_EPSILON = 0.000001f;
 constexpr f32 MIN_BLACKBODY_KELVIN = 798.f;
 
 PreviewChannelCache::Source sourceOf(const ChannelDataMapping& mapping) {
@@ -55,22 +54,27 @@ void fillConstantCache(PreviewChannelCache& cache, const bool hasSecond, const P
     cache.box = box;
 }
 
-/// Samples the channel (and the second channel) at every cell centre of the files' combined grid.
+/// Samples the channel (and the second channel) at every cell centre of the files' combined grid. A second channel
+/// that is the channel's own grid (always so for emission) is read and sampled once.
 void fillGridCache(PreviewChannelCache& cache, const bool channelIsGrid,
                    const Optional<PreviewChannelCache::Source>& second, const PreviewCacheInputs& inputs) {
-    const Stack<String> names{channelIsGrid ? cache.channel.gridName : String(),
-                              second && second->kind == 1 ? second->gridName : String()};
+    const bool secondIsChannel =
+        channelIsGrid && second && second->kind == 1 && second->gridName == cache.channel.gridName;
+    const Stack<String> names = secondIsChannel
+                                    ? Stack<String>{cache.channel.gridName}
+                                    : Stack<String>{channelIsGrid ? cache.channel.gridName : String(),
+                                                    second && second->kind == 1 ? second->gridName : String()};
     const f32 mixing = inputs.frame.mixing;
     AutoPtr<OpenVdbFile> first;
     AutoPtr<OpenVdbFile> next;
     Stack<OpenVdbGridInfo> grids;
-    if (mixing < 1.f - MIXING_EPSILON) {
+    if (inputs.frame.usesFirst()) {
         first = AutoPtr<OpenVdbFile>(new OpenVdbFile(inputs.frame.file1, names));
         for (const OpenVdbGridInfo& grid : first->getLoadedGrids()) {
             grids.push(grid);
         }
     }
-    if (mixing > MIXING_EPSILON) {
+    if (inputs.frame.usesSecond()) {
         next = AutoPtr<OpenVdbFile>(new OpenVdbFile(inputs.frame.file2, names));
         for (const OpenVdbGridInfo& grid : next->getLoadedGrids()) {
             grids.push(grid);
@@ -113,9 +117,10 @@ void fillGridCache(PreviewChannelCache& cache, const bool channelIsGrid,
     f32 sum = 0.f;
     for (i32 i = 0; i < count; ++i) {
         const Pos p = cellPosition(cache, cellOf(cache, i), Pos(0.5f));
-        sum += valueOf(0, !channelIsGrid, p).mono();
+        const Rgb value = valueOf(0, !channelIsGrid, p);
+        sum += value.mono();
         cache.rawSums.push(sum);
-        cache.cellColors.push(second ? valueOf(1, second->kind == 0, p) : Rgb(0.f));
+        cache.cellColors.push(!second ? Rgb(0.f) : secondIsChannel ? value : valueOf(1, second->kind == 0, p));
     }
 }
 
@@ -126,7 +131,7 @@ Rgb shownBlackbodyColor(const Rgb& linearSrgb) {
 }
 
 Rgb integratedBlackbodyRgb(const f32 kelvin) {
-    return xyzToLinearSrgb(blackbodyColor(kelvin));
+    return xyzToLinearRgb(blackbodyColor(kelvin));
 }
 
 /// Black bodies' linear sRGB colours (luminance 1) at whole mireds (10^6 / K), each integrated once on first use and
@@ -194,7 +199,7 @@ Rgb mappedChannelColor(const f32 value, const ChannelDataMapping& mapping, const
     }
     case ChannelDataMapping::BLACKBODY: {
         const f32 kelvin = value * temperatureScale;
-        const f32 radiance = kelvin * kelvin * kelvin * kelvin * s * BLACKBODY_RADIANCE;
+        const f32 radiance = blackbodyRadiance(kelvin, s);
         return previewBlackbodyColor(kelvin) * (std::max(0.f, mapping.curve(radiance)) / s);
     }
     default:

@@ -85,5 +85,9 @@ Rgb previewBlackbodyColor(f32 kelvin);
 
 /// The radiance law of the blackbody mapping: T⁴ times this constant.
 inline constexpr f32 BLACKBODY_RADIANCE = 1.8049354e-14f;
+/// The radiance of a black body at `kelvin` as the mapping takes it, times the mapping scale `scale`.
+inline f32 blackbodyRadiance(const f32 kelvin, const f32 scale = 1.f) {
+    return kelvin * kelvin * kelvin * kelvin * scale * BLACKBODY_RADIANCE;
+}
 
 } // namespace Tulmar::Vantor

@@ -21,26 +21,9 @@ namespace {
 // The system's help page of the volume grid.
 const char16_t* const VOLUME_GRID_HELP_URL = u"https://www.vantor-renderer.com/docs/3ds-max/volume-grid";
 
-i32 clampedParam(IParamBlock2* pb, const ParamID id, const i32 high, const TimeValue t) {
-    return std::clamp(pb->GetInt(id, t), 0, high);
-}
-
 /// The main rollout: loading and reloading files, the help page.
 class VolumeGridMainDlgProc : public DlgProcBase {
 public:
-    void handleInitDialog(TimeValue) override {
-        for (i32 i = 0; i < 3; ++i) {
-            mButtons[i] = GetICustButton(GetDlgItem(windowHandle(), BUTTON_IDS[i]));
-        }
-    }
-    void handleDestroy(TimeValue) override {
-        for (ICustButton*& button : mButtons) {
-            if (button != nullptr) {
-                ReleaseICustButton(button);
-                button = nullptr;
-            }
-        }
-    }
     void handleCommand(const TimeValue t, const WPARAM wParam, LPARAM) override {
         VolumeGrid* const grid = volumeGridOf(paramMapParamBlock());
         const int id = LOWORD(wParam);
@@ -64,19 +47,21 @@ public:
         }
     }
     void handleInitTooltips() override {
-        setLocalizedControlTooltip(mButtons[0],
-                                   u"Loads sequence of OpenVdb files from disk.\nIf one file is selected by the user, "
-                                   u"the sequence of files will be auto-detected.\nIf more files are selected by the "
-                                   u"user, only those files are loaded and they are placed into sequence by their "
-                                   u"alphabetical order.");
-        setLocalizedControlTooltip(mButtons[1],
-                                   u"Reloads a previously loaded sequence of OpenVdb files from disk.\n\nNote that "
-                                   u"files that were previously missing from the sequence will not be loaded.");
+        buttonTooltip(VG_LOAD_BUTTON,
+                      u"Loads sequence of OpenVdb files from disk.\nIf one file is selected by the user, the sequence "
+                      u"of files will be auto-detected.\nIf more files are selected by the user, only those files are "
+                      u"loaded and they are placed into sequence by their alphabetical order.");
+        buttonTooltip(VG_RELOAD_BUTTON, u"Reloads a previously loaded sequence of OpenVdb files from disk.\n\nNote "
+                                        u"that files that were previously missing from the sequence will not be "
+                                        u"loaded.");
     }
 
 private:
-    static constexpr int BUTTON_IDS[3] = {VG_LOAD_BUTTON, VG_RELOAD_BUTTON, VG_HELP_BUTTON};
-    ICustButton* mButtons[3] = {nullptr, nullptr, nullptr};
+    void buttonTooltip(const int id, const char16_t* text) {
+        ICustButton* const button = GetICustButton(GetDlgItem(windowHandle(), id));
+        setLocalizedControlTooltip(button, text);
+        ReleaseICustButton(button);
+    }
 };
 
 /// The "Animation" rollout: what only a sequence of several files uses is disabled for one file.
@@ -283,6 +268,10 @@ public:
 
 } // namespace
 
+i32 clampedParam(IParamBlock2* pb, const ParamID id, const i32 high, const TimeValue t) {
+    return std::clamp(pb->GetInt(id, t), 0, high);
+}
+
 void ChannelComboBox::fill(const Stack<String>& names, const bool enabled, IParamBlock2* pb, const TimeValue t) {
     mBox.setEnabled(enabled);
     mBox.reset();
@@ -313,7 +302,7 @@ f32 suggestedMappingScale(VolumeGrid& grid, const ParamID channel, const bool bl
     f32 m = grid.channelMaxValue(channel);
     if (blackbody) {
         const f32 kelvin = grid.GetParamBlock(0)->GetFloat(VG_TEMPERATURE_SCALE, 0) * m;
-        m = kelvin * kelvin * kelvin * kelvin * BLACKBODY_RADIANCE;
+        m = blackbodyRadiance(kelvin);
     }
     return 1.f / std::max(m, 0.000001f);
 }

@@ -47,7 +47,6 @@ public:
     void select(i32 value);
     /// The user picked an item: the parameter takes its position, or −1 when the box is empty.
     void changed(IParamBlock2* pb, TimeValue t);
-    void setEnabled(bool enabled) { mBox.setEnabled(enabled); }
 
 private:
     WinApi::ComboBoxWrapper mBox;
@@ -63,6 +62,9 @@ DlgProcBase* volumeGridStatsDlgProc();
 
 /// The block's accessor: how parameter changes reach the cached frame, the preview and the open rollouts.
 PBAccessor* volumeGridPBAccessor();
+
+/// The integer parameter `id` at `t`, clamped to 0..`high`.
+i32 clampedParam(IParamBlock2* pb, ParamID id, i32 high, TimeValue t);
 
 /// The volume grid whose block `pb` is; null for another owner.
 VolumeGrid* volumeGridOf(IParamBlock2* pb);

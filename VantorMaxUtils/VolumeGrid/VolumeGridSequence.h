@@ -48,6 +48,14 @@ struct VolumeGridFrame {
     /// The fractional frame number of the time (of a list of several files).
     f32 frame = 0.f;
 
+    /// A mixing this close to 0 or 1 leaves the other file out.
+    static constexpr f32 MIXING_EPSILON = 0.000001f;
+
+    bool usesFirst() const { return mixing < 1.f - MIXING_EPSILON; }
+    bool usesSecond() const { return mixing > MIXING_EPSILON; }
+    /// The file nearer the time.
+    const Io::Path& nearestFile() const { return mixing < 0.5f ? file1 : file2; }
+
     friend bool operator==(const VolumeGridFrame&, const VolumeGridFrame&) = default;
 };
 

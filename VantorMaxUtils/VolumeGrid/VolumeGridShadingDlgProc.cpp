@@ -2,8 +2,6 @@
 
 #include "VantorMaxShared/ClassDesc.h"
 
-#include <algorithm>
-
 namespace Tulmar::Vantor {
 
 namespace {
@@ -20,9 +18,7 @@ const char16_t* const MAPPING_BUTTON_HELP = u"Opens the \"Channel color mapping\
 
 /// The tint swatch is the colour only while no map replaces it.
 bool tintShown(const bool on, IParamBlock2* pb, const ParamID texmap, const ParamID texmapOn, const TimeValue t) {
-    Texmap* map = nullptr;
-    Interval valid = FOREVER;
-    return on && (pb->GetInt(texmapOn, t) == 0 || !pb->GetValue(texmap, t, map, valid) || map == nullptr);
+    return on && !mapReplacesTint(pb, texmap, texmapOn, t);
 }
 
 FloatToColorMapping toDialogMapping(const ChannelMapping& mapping) {
@@ -46,7 +42,7 @@ ChannelMapping fromDialogMapping(const FloatToColorMapping& dialog) {
 }
 
 i32 emissionMode(IParamBlock2* pb, const TimeValue t) {
-    return std::clamp(pb->GetInt(VG_EMISSION_MODE, t), 0, 2);
+    return clampedParam(pb, VG_EMISSION_MODE, 2, t);
 }
 
 bool blackbodyEmission(IParamBlock2* pb, const TimeValue t) {
@@ -73,15 +69,10 @@ VolumeGridShadingDlgProc::GroupBase::~GroupBase() {
 
 void VolumeGridShadingDlgProc::GroupBase::init(HWND hwnd) {
     mCombo.emplace(hwnd, mComboId, mChannel);
-    mButton = GetICustButton(GetDlgItem(hwnd, mButtonId));
 }
 
 void VolumeGridShadingDlgProc::GroupBase::destroy() {
     mCombo.reset();
-    if (mButton != nullptr) {
-        ReleaseICustButton(mButton);
-        mButton = nullptr;
-    }
     closeDialog();
     mDialog.reset();
 }
@@ -98,10 +89,9 @@ void VolumeGridShadingDlgProc::GroupBase::update(DlgProcBase& proc, const TimeVa
     if (grid == nullptr || !mCombo) {
         return;
     }
-    mCombo->fill(grid->channelChoices(), grid->isLoaded(), pb, t);
     const bool on = pb->GetInt(mOn, t) != 0;
+    mCombo->fill(grid->channelChoices(), on, pb, t);
     proc.setControlEnabled(mButtonId, on && isMappingEnabled(t, pb));
-    mCombo->setEnabled(on);
     updateControls(on, t, pb, hwnd);
 }
 

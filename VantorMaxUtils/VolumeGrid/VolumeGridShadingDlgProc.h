@@ -52,7 +52,6 @@ public:
         String mTitle;
         ChannelMappingParams mMapping;
         Optional<ChannelComboBox> mCombo;
-        ICustButton* mButton = nullptr;
         AutoPtr<IFloatToColorMappingController> mDialog;
         Pixel mPosition{0, 0};
     };

@@ -52,10 +52,11 @@ public:
     INT_PTR Execute(int cmd, ULONG_PTR a1 = 0, ULONG_PTR a2 = 0, ULONG_PTR a3 = 0) override;
 
 protected:
-    /// A context whose public members are those a render sets for one shading point (see
-    /// setRenderMembers). They are copied from a context built once: contexts are built for every
-    /// evaluation, and a copy is several times faster than building the members one by one (the
-    /// compiler clears the render elements with a string store that is slow to start).
+    /// A context whose public members are those a render sets for one shading point: normal mode, maps on (filtered
+    /// as `filter` says), shadows, front face, no lights, ray level 0, G-buffer id 0 and the render's global context.
+    /// They are copied from a context built once: contexts are built for every evaluation, and a copy is several
+    /// times faster than building the members one by one (the compiler clears the render elements with a string
+    /// store that is slow to start).
     ShadeContextBase(IShadeContext* shadingPoint, const bool filter, RenderGlobalContext* const global)
         : ShadeContext(RENDER_MEMBERS)
         , mShadingPoint(shadingPoint) {
@@ -63,28 +64,21 @@ protected:
         globContext = global;
     }
 
-    /// The public members as a render sets them for one shading point: normal mode, maps on
-    /// (filtered as given), shadows, front face, no lights, ray level 0, G-buffer id 0 and the
-    /// render's global context.
-    constexpr void setRenderMembers(const bool filter, RenderGlobalContext* const global) {
+private:
+    struct RenderMembersTag {};
+    constexpr explicit ShadeContextBase(RenderMembersTag)
+        : mShadingPoint(nullptr) {
         mode = SCMODE_NORMAL;
         doMaps = TRUE;
-        filterMaps = filter;
+        filterMaps = TRUE;
         shadow = TRUE;
         backFace = FALSE;
         nLights = 0;
         rayLevel = 0;
         xshadeID = 0;
         atmosSkipLight = nullptr;
-        globContext = global;
+        globContext = nullptr;
         out.gbufId = 0;
-    }
-
-private:
-    struct RenderMembersTag {};
-    constexpr explicit ShadeContextBase(RenderMembersTag)
-        : mShadingPoint(nullptr) {
-        setRenderMembers(TRUE, nullptr);
     }
 
     static const ShadeContextBase RENDER_MEMBERS;

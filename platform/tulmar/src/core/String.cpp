@@ -172,6 +172,14 @@ template <typename T> Optional<T> parseNumber(const String& text) {
     return value;
 }
 
+/// Wide text (one code point a unit) appended as UTF-16.
+void appendWide(std::u16string& units, const std::wstring_view wide) {
+    units.reserve(units.size() + wide.size());
+    for (const wchar_t w : wide) {
+        appendCodePoint(units, char32_t(w));
+    }
+}
+
 } // namespace
 
 String::String(const char16_t* units)
@@ -185,16 +193,13 @@ String::String(const std::u16string_view units)
 
 String::String(const wchar_t* wide) {
     // Converted in place, without a wide copy first: node and file names come this way by the thousand.
-    for (const wchar_t* w = wide; w != nullptr && *w != L'\0'; ++w) {
-        appendCodePoint(mUnits, char32_t(*w));
+    if (wide != nullptr) {
+        appendWide(mUnits, wide);
     }
 }
 
 String::String(const std::wstring& wide) {
-    mUnits.reserve(wide.size());
-    for (const wchar_t w : wide) {
-        appendCodePoint(mUnits, char32_t(w));
-    }
+    appendWide(mUnits, wide);
 }
 
 String::String(const i32 count, const char16_t unit)

@@ -2,19 +2,20 @@
 
 #include "OpenVdbSupport.h"
 
+#include "vantor/core/StandInCallCounter.h"
+
 #include <openvdb/tools/Interpolation.h>
 
 #include <algorithm>
-#include <atomic>
 
 namespace Tulmar::Vantor {
 
 namespace {
-std::atomic<i64> sampleGridCount{0};
+StandIn::CallCounter sampleGridCount;
 } // namespace
 
 i64 StandIn::sampleGridCalls() {
-    return sampleGridCount.load();
+    return i64(sampleGridCount.total());
 }
 
 /// One place per requested name; at most one of the two pointers is set.
@@ -58,7 +59,7 @@ const Stack<OpenVdbGridInfo>& OpenVdbFile::getLoadedGrids() const {
 
 Rgb OpenVdbFile::sampleGrid(const i32 n, const Pos& position) const {
     TULMAR_ASSERT(n >= 0 && n < mGrids->places.size());
-    sampleGridCount.fetch_add(1, std::memory_order_relaxed);
+    sampleGridCount.count();
     const Grids::Place& place = mGrids->places[n];
     const openvdb::Vec3d world(position.x, position.y, position.z);
     if (place.floats) {

@@ -1,40 +1,24 @@
 #include "vantor/scene/VolumeFractalObjectConfig.h"
 
 #include "tulmar/data/GroupRegistration.h"
+#include "vantor/core/StandInCallCounter.h"
 
-#include <atomic>
 #include <cmath>
 
 namespace Tulmar::Vantor {
 
 namespace {
 
-// The call count is spread over padded slots picked by thread, so that threads tracing at once do not contend for
-// one cache line.
-struct alignas(64) CallSlot {
-    std::atomic<u64> calls{0};
-};
-constexpr size_t CALL_SLOTS = 64;
-CallSlot intersectCalls[CALL_SLOTS];
-
-void countIntersectCall() {
-    static std::atomic<size_t> nextSlot{0};
-    thread_local const size_t slot = nextSlot.fetch_add(1, std::memory_order_relaxed) % CALL_SLOTS;
-    intersectCalls[slot].calls.fetch_add(1, std::memory_order_relaxed);
-}
+StandIn::CallCounter intersectCalls;
 
 } // namespace
 
 u64 StandIn::fractalIntersectCalls() {
-    u64 total = 0;
-    for (const CallSlot& slot : intersectCalls) {
-        total += slot.calls.load(std::memory_order_relaxed);
-    }
-    return total;
+    return intersectCalls.total();
 }
 
 Optional<VolumeFractalObjectConfig::Hit> VolumeFractalObjectConfig::intersect(const f32, const ShadingRay& ray) const {
-    countIntersectCall();
+    intersectCalls.count();
     const f32 directionLength = length(ray.direction);
     if (!(directionLength > 0.f) || !std::isfinite(directionLength)) {
         return NONE;

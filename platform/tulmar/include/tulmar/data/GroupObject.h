@@ -61,8 +61,7 @@ public:
 
     template <typename T> T get(const PropertyLocator<T>& locator) const { return value<T>(locator.property()); }
     template <typename T, typename U> bool set(const PropertyLocator<T>& locator, U&& newValue) {
-        checkType(locator.property(), typeid(T));
-        // Made in its type-erased place: a group value is then copied once, not twice (groups have no moves).
+        // Made in its type-erased place: the value is built once, not built and then moved or copied in.
         return setStoredValue(locator.property(), std::any(std::in_place_type<T>, std::forward<U>(newValue)));
     }
     template <typename T> Stack<T> get(const ListPropertyLocator<T>& locator) const {
