@@ -6,19 +6,22 @@
 #
 #     ./run.sh [SCENE.json]
 set -euo pipefail
-cd "$(dirname "$0")"
-scene=${1:-examples/demo/scene.json}
-out=${VANTOR_OUT:-out}
+# Paths the caller gives are the caller's: they are made absolute before the script moves to the repository.
+repo=$(cd "$(dirname "$0")" && pwd)
+demo=$repo/examples/demo/scene.json
+scene=$(realpath -m -- "${1:-$demo}")
+out=$(realpath -m -- "${VANTOR_OUT:-$repo/out}")
+cd "$repo"
 if [[ ! -f $scene ]]; then
-    echo "run.sh: no scene description \"$scene\"" >&2
+    echo "run.sh: no scene description \"${1:-$demo}\"" >&2
     exit 2
 fi
-# The demo's files are named after it; another scene's after its file.
+# The demo's files are named after it, however its path is spelled; another scene's after its file.
 name=$(basename "$scene" .json)
-[[ $scene == examples/demo/scene.json ]] && name=demo
+[[ $scene == "$(realpath -- "$demo")" ]] && name=demo
 
 mkdir -p build "$out"
-log=build/setup.log
+log=$repo/build/setup.log
 echo "Building (packages, configure, compile; log in $log) ..."
 if ! ./setup.sh >"$log" 2>&1; then
     tail -n 30 "$log" >&2
@@ -38,9 +41,9 @@ build/bin/maxhost --plugins "$plugins" --plugcfg-dir build/plugcfg --scene "$sce
     --render "$out/$name.vxr" --save-frame "$out/$name.jpg" --save-format "Vantor JPEG Image Format" --summary
 # The renderer's own figures, from the layered file's attributes.
 attribute() { exrheader "$out/$name.vxr" | sed -n "s/^vantor\.stats\.$1 (type int): //p"; }
-echo "  passes       $(attribute passes) (the render core's time: $(attribute time) ms)"
+echo "  passes       $(attribute passes) (the render core's own rendering time: $(attribute time) ms, within the render time)"
 
-editor=build/bin/VantorImageEditor.Gui_Release
+editor=$repo/build/bin/VantorImageEditor.Gui_Release
 echo
 if [[ -n ${DISPLAY:-} ]]; then
     echo "Opening the render in the image editor: $editor $out/$name.vxr"

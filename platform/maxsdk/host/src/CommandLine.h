@@ -65,4 +65,31 @@ inline constexpr const char* USAGE =
     "[--render OUT [--size WxH] [--save-frame FILE [--save-format NAME]] [--summary]]] [--quiet] [--net-server] [--dr-slave VALUE] [--gamma G] [--units NAME[:SCALE]] "
     "[--frame-rate N] [--image-dir DIR] [--plugcfg-dir DIR] [--temp-dir DIR] [--answers FILE]";
 
+/// What --help prints after the usage line: what each option does.
+inline constexpr const char* OPTIONS_HELP =
+    "  --help                 prints this text and does nothing else\n"
+    "  --plugins DIR          loads every plug-in file of DIR (.dlr .dlt .dlo .dlm .bmi .gup); may be repeated\n"
+    "  --list                 lists the plug-in files and their classes\n"
+    "  --scene FILE           builds the scene from a JSON scene description (.json) or a saved scene file\n"
+    "  --save FILE            writes the built scene to a scene file\n"
+    "  --commands FILE        runs a command file on the scene (after --save)\n"
+    "  --answers FILE         feeds scripted answers for dialogs, scripts and picks into the run\n"
+    "  --render OUT           renders the current frame with the production renderer and writes OUT\n"
+    "  --size WxH             with --render: the output size in pixels, each side 1 to 65535\n"
+    "  --save-frame FILE      with --render: also writes the rendered frame to FILE, as the frame window saves\n"
+    "  --save-format NAME     with --save-frame: the image format, by its name, instead of FILE's extension\n"
+    "  --summary              with --render: tells the run for a person, with a progress bar and a summary\n"
+    "  --quiet                quiet mode: no dialogs\n"
+    "  --net-server           network-server mode (always quiet)\n"
+    "  --dr-slave VALUE       the environment variable VantorDrSlave (\"SlaveMode\" for a render slave)\n"
+    "  --gamma G              gamma correction on, with display, file-in and file-out gamma G (0.01 to 10)\n"
+    "  --units NAME[:SCALE]   the system unit (inches, feet, miles, millimeters, centimeters, meters, kilometers)\n"
+    "                         and SCALE of them per system unit (default 1)\n"
+    "  --frame-rate N         frames per second, a whole number that divides 4800\n"
+    "  --image-dir DIR        the images folder\n"
+    "  --plugcfg-dir DIR      the plug-in configuration folder (default $XDG_CONFIG_HOME/maxhost/plugcfg,\n"
+    "                         else ~/.config/maxhost/plugcfg)\n"
+    "  --temp-dir DIR         the temporary folder (and TMPDIR for the run)\n"
+    "Exit code 0 on success, 1 on a failure (one line on standard error), 2 when the command line is not understood.";
+
 } // namespace MaxHost

@@ -16,6 +16,7 @@
 #include <maxsdk/RenderElements.h>
 #include <maxsdk/Renderer.h>
 #include <maxsdk/SceneText.h>
+#include <maxsdk/Version.h>
 
 #include <tulmar/io/Files.h>
 #include <tulmar/thread/MainThread.h>
@@ -42,6 +43,11 @@ std::string text(const MCHAR* value) {
     return value ? toUtf8(value) : std::string();
 }
 
+/// A file built against another 3ds Max release than the host's: the host loads it, and it has no part here.
+bool forOtherRelease(DllDesc* dll) {
+    return (dll->GetVersion() >> 16) != (Get3DSMAXVersion() >> 16);
+}
+
 /// One line per file, and one per class of a loaded file (starting with a tab).
 void printFile(std::ostream& out, const std::string& path, const MaxStandIn::DllLoadResult& result, DllDesc* dll) {
     const std::string name = std::filesystem::path(path).filename().string();
@@ -59,6 +65,9 @@ void printFile(std::ostream& out, const std::string& path, const MaxStandIn::Dll
     }
     for (const std::wstring& note : result.notes) {
         out << "\tnote: " << toUtf8(note) << '\n';
+    }
+    if (forOtherRelease(dll)) {
+        out << "\tnote: not for this 3ds Max version\n";
     }
 }
 
@@ -84,22 +93,37 @@ int countNodes(INode* node) {
     return count;
 }
 
-/// For a person: the files that gave classes, and those that loaded but gave none (the stubs of
-/// another 3ds Max version, whose library this host does not take), which are no failure.
+void appendName(std::string& list, const std::string& name) {
+    list += (list.empty() ? "" : ", ") + name;
+}
+
+/// For a person: the files that gave classes, and those that loaded but gave none, which are no failure:
+/// files built for another 3ds Max version apart from files of this version that found nothing to give
+/// (a loader stub without its library says so in its own description, given with its name).
 void printLoadedFiles(std::ostream& out, const std::vector<std::pair<std::string, DllDesc*>>& files) {
     std::string used;
-    std::string unused;
+    std::string otherRelease;
+    std::string empty;
     for (const auto& [path, dll] : files) {
         const std::string name = std::filesystem::path(path).filename().string();
-        if (dll && dll->NumberOfClasses() > 0) {
-            used += (used.empty() ? "" : ", ") + name + " (" + std::to_string(dll->NumberOfClasses()) + " classes)";
-        } else if (dll) {
-            unused += (unused.empty() ? "" : ", ") + name;
+        if (!dll) {
+            continue;
+        }
+        const int classes = dll->NumberOfClasses();
+        if (classes > 0) {
+            appendName(used, name + " (" + std::to_string(classes) + (classes == 1 ? " class)" : " classes)"));
+        } else if (forOtherRelease(dll)) {
+            appendName(otherRelease, name);
+        } else {
+            appendName(empty, name + " (\"" + text(dll->Description()) + "\")");
         }
     }
     out << "Plug-ins loaded: " << (used.empty() ? "none" : used) << '\n';
-    if (!unused.empty()) {
-        out << "  not for this 3ds Max version: " << unused << '\n';
+    if (!otherRelease.empty()) {
+        out << "  not for this 3ds Max version: " << otherRelease << '\n';
+    }
+    if (!empty.empty()) {
+        out << "  loaded without classes: " << empty << '\n';
     }
 }
 
@@ -245,7 +269,7 @@ std::string runSession(const Options& options, Session& session, MaxStandIn::Sce
         run.progress = &bar;
         run.quiet = options.summary;
         const std::string error = renderScene(*options.render, session, out, run);
-        bar.finish();
+        bar.finish(error.empty());
         if (!error.empty()) {
             return "cannot render to \"" + *options.render + "\": " + error;
         }
@@ -294,7 +318,7 @@ int runHost(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 2;
     }
     if (parsed.options.help) {
-        out << USAGE << '\n';
+        out << USAGE << '\n' << OPTIONS_HELP << '\n';
         return 0;
     }
     // The host's main thread runs the jobs plug-ins hand to it, for the whole run.

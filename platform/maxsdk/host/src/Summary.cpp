@@ -90,30 +90,42 @@ ProgressBar::ProgressBar(std::ostream& out, const bool terminal)
 
 int ProgressBar::Progress(const int done, const int total) {
     if (mTerminal && total > 0) {
-        const double fraction = std::clamp(double(done) / total, 0., 1.);
-        const int filled = int(BAR_WIDTH * fraction);
-        mOut << "\rRendering  [" << std::string(size_t(filled), '#') << std::string(size_t(BAR_WIDTH - filled), '.')
-             << "]  " << int(100. * fraction) << " %" << std::flush;
-        mDrawn = true;
+        draw(std::clamp(double(done) / total, 0., 1.));
     }
     return RecordingProgress::Progress(done, total);
 }
 
-void ProgressBar::finish() {
+void ProgressBar::draw(const double fraction) {
+    const int filled = int(BAR_WIDTH * fraction);
+    mOut << "\rRendering  [" << std::string(size_t(filled), '#') << std::string(size_t(BAR_WIDTH - filled), '.')
+         << "]  " << int(100. * fraction) << " %" << std::flush;
+    mDrawn = true;
+}
+
+void ProgressBar::finish(const bool completed) {
     if (mDrawn) {
+        // The renderer's last report may come before its last pass ends; a finished render shows its end.
+        if (completed) {
+            draw(1.);
+        }
         mOut << '\n';
         mDrawn = false;
     }
+}
+
+/// "1 light", "2 lights".
+std::string counted(const long long count, const char* noun) {
+    return std::to_string(count) + ' ' + noun + (count == 1 ? "" : "s");
 }
 
 void printSummary(std::ostream& out, const RenderRun& run, const SceneCounts& counts) {
     char seconds[32];
     std::snprintf(seconds, sizeof(seconds), "%.2f s", run.seconds);
     out << "\nSummary\n"
-        << "  render time  " << seconds << '\n'
-        << "  scene        " << counts.nodes << " nodes, " << counts.instances << " instances, " << counts.triangles
-        << " triangles, " << counts.lights << " lights, " << counts.materials << " materials, " << counts.maps
-        << " maps\n";
+        << "  render time  " << seconds << " (wall clock, from the render's start to its output written)\n"
+        << "  scene        " << counted(counts.nodes, "node") << ", " << counted(counts.instances, "instance") << ", "
+        << counted(counts.triangles, "triangle") << ", " << counted(counts.lights, "light") << ", "
+        << counted(counts.materials, "material") << ", " << counted(counts.maps, "map") << '\n';
     for (size_t i = 0; i < run.written.size(); ++i) {
         out << (i == 0 ? "  written      " : "               ") << run.written[i] << '\n';
     }

@@ -38,10 +38,12 @@ class ProgressBar : public MaxStandIn::RecordingProgress {
 public:
     ProgressBar(std::ostream& out, bool terminal);
     int Progress(int done, int total) override;
-    /// Ends the bar's line when one was drawn.
-    void finish();
+    /// Ends the bar's line when one was drawn, drawn full first when the render completed.
+    void finish(bool completed);
 
 private:
+    void draw(double fraction);
+
     std::ostream& mOut;
     bool mTerminal;
     bool mDrawn = false;

@@ -178,16 +178,33 @@ TEST(HostCommandLine, FailuresAreOneLineWithTheReason) {
     }
 }
 
-TEST(HostCommandLine, HelpPrintsTheUsageAndDoesNothingElse) {
+TEST(HostCommandLine, HelpPrintsTheUsageAndEveryOptionAndDoesNothingElse) {
+    static const char* const options[] = {"--help",       "--plugins",     "--list",       "--scene",   "--save",
+                                          "--commands",   "--answers",     "--render",     "--size",    "--save-frame",
+                                          "--save-format", "--summary",    "--quiet",      "--net-server",
+                                          "--dr-slave",   "--gamma",       "--units",      "--frame-rate",
+                                          "--image-dir",  "--plugcfg-dir", "--temp-dir"};
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"--list", "--help", "--frob"}}) {
         SCOPED_TRACE(args.size());
         EventLog log;
         const HostRun run = runHost(args);
         EXPECT_EQ(run.code, 0);
-        EXPECT_EQ(run.out, std::string(MaxHost::USAGE) + "\n");
+        EXPECT_EQ(run.out.rfind(std::string(MaxHost::USAGE) + "\n", 0), 0u) << run.out;
+        for (const char* option : options) {
+            // Each option starts a line of its own that says what it does.
+            EXPECT_NE(run.out.find(std::string("\n  ") + option + ' '), std::string::npos) << option;
+        }
         EXPECT_EQ(run.err, "");
         EXPECT_TRUE(log.events().empty());
     }
+}
+
+TEST(HostList, AFileOfAnotherVersionIsNotedAsSuch) {
+    const HostRun run = runHost({"--plugins", pluginFolder("noclasses"), "--list"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "FoundNothing.dlt\tFoundNothing test plug-in\t0x4268000C\t0\n"
+                       "OtherRelease.dlr\tOtherRelease test plug-in\t0x3E80000B\t0\n"
+                       "\tnote: not for this 3ds Max version\n");
 }
 
 } // namespace

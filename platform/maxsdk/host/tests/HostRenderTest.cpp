@@ -1,8 +1,10 @@
 #include "HostTestSupport.h"
+#include "Summary.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <sys/stat.h>
 
 using namespace HostTest;
@@ -102,12 +104,44 @@ TEST(HostRender, ASummaryTellsTheRunForAPerson) {
                                       "Scene built: " +
                                       example("nodes.json") + "\nWritten: " + output.path() +
                                       "\n\nSummary\n  render time  ";
+    EXPECT_NE(run.out.find(" s (wall clock, from the render's start to its output written)\n"), std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find(expectedSteps), std::string::npos) << run.out;
-    const std::string expectedEnd = "\n  scene        4 nodes, 3 instances, 0 triangles, 0 lights, 1 materials, 1 maps\n"
+    const std::string expectedEnd = "\n  scene        4 nodes, 3 instances, 0 triangles, 0 lights, 1 material, 1 map\n"
                                     "  written      " +
                                     output.path() + "\n";
     ASSERT_GE(run.out.size(), expectedEnd.size());
     EXPECT_EQ(run.out.substr(run.out.size() - expectedEnd.size()), expectedEnd) << run.out;
+}
+
+TEST(HostRender, ASummaryTellsApartFilesOfAnotherVersionAndFilesThatFoundNothing) {
+    const TempFile output("classless.pat");
+    const TempFile empty("empty.json", R"({"objects": []})");
+    const HostRun run = runHost({"--plugins", pluginFolder("noclasses"), "--plugins", pluginFolder("render"),
+                                 "--scene", empty.path(), "--render", output.path(), "--summary"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("Plug-ins loaded: Pattern.dlr (6 classes)\n"
+                           "  not for this 3ds Max version: OtherRelease.dlr\n"
+                           "  loaded without classes: FoundNothing.dlt (\"FoundNothing test plug-in\")\n"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(HostRender, TheBarOfACompletedRenderEndsFull) {
+    struct Case {
+        bool completed;
+        const char* end;
+    };
+    for (const Case c : {Case{true, "]  100 %\n"}, Case{false, "]  50 %\n"}}) {
+        std::ostringstream out;
+        MaxHost::ProgressBar bar(out, true);
+        bar.Progress(1, 2);
+        bar.finish(c.completed);
+        const std::string text = out.str();
+        const std::string end = c.end;
+        ASSERT_GE(text.size(), end.size());
+        EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
+    }
 }
 
 TEST(HostRender, ASavedSceneLoadsBackWithItsNodesAndRendersWithTheOnlyRenderer) {

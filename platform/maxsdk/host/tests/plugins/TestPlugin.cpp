@@ -146,6 +146,9 @@ TestClassDesc copyDesc(L"Copy of Good Leaf", TEXMAP_CLASS_ID, Class_ID(0x7E57000
 std::vector<ClassDesc*> classList() {
 #if defined(HOST_PLUGIN_DUPLICATES)
     return {&holderDesc, nullptr, &copyDesc};
+#elif defined(HOST_PLUGIN_NO_CLASSES)
+    // A loader that found nothing to forward to: it loads, and gives no class.
+    return {};
 #else
     return {&holderDesc, &leafDesc};
 #endif
@@ -190,7 +193,11 @@ ClassDesc* LibClassDesc(int i) {
 #endif
 
 ULONG LibVersion() {
+#if defined(HOST_PLUGIN_RELEASE)
+    return (ULONG(HOST_PLUGIN_RELEASE) << 16) + HOST_PLUGIN_ID;
+#else
     return 0x42680000u + HOST_PLUGIN_ID;
+#endif
 }
 
 int LibInitialize() {
