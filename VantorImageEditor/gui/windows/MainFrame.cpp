@@ -509,7 +509,8 @@ void MainFrame::onCharHook(wxKeyEvent& event) {
         copyToClipboard();
         break;
     case 'O':
-        showOpenDialog();
+        // The same question as the Open button: a key press must not lose unsaved edits either.
+        onOpen();
         break;
     case 'S':
         saveImage(SaveMode::DISPLAYED_ELEMENT);

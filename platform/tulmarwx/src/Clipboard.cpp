@@ -3,6 +3,7 @@
 #include "tulmarwx/Convert.h"
 
 #include <wx/clipbrd.h>
+#include <wx/image.h>
 
 #include <atomic>
 
@@ -18,7 +19,14 @@ std::atomic<bool>& unavailable() {
 } // namespace
 
 bool setClipboardData(const BitmapImpl<Rgb>& image, const i32 flags) {
-    if (image.isEmpty() || unavailable() || !wxTheClipboard->Open()) {
+    if (image.isEmpty() || unavailable()) {
+        return false;
+    }
+    // GTK hands a copied bitmap to other programs as PNG, which wx encodes only through its PNG handler.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) {
+        wxImage::AddHandler(new wxPNGHandler);
+    }
+    if (!wxTheClipboard->Open()) {
         return false;
     }
     const bool stored =

@@ -6,6 +6,7 @@
 
 #include <wx/button.h>
 #include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/display.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -91,6 +92,31 @@ TEST_F(UtilitiesTest, ClipboardTakesAnImageAndReportsFailures) {
     Detail::setClipboardUnavailable(true);
     EXPECT_FALSE(setClipboardData(image, CLIPBOARD_BOTTOM_UP));
     Detail::setClipboardUnavailable(false);
+}
+
+TEST_F(UtilitiesTest, AnotherProgramGetsTheCopiedImageAsPngInAProgramWithoutImageHandlers) {
+    // A program that never registered image handlers, as the editor: GTK hands the image over as PNG.
+    wxImage::CleanUpHandlers();
+    // An assertion would open its dialog and wait; it is counted instead.
+    static int assertions = 0;
+    assertions = 0;
+    const wxAssertHandler_t previous = wxSetAssertHandler(
+        [](const wxString&, int, const wxString&, const wxString&, const wxString&) { ++assertions; });
+    BitmapImpl<Rgb> image(4, 3, Rgb(0.5f));
+    const bool copied = setClipboardData(image, CLIPBOARD_BOTTOM_UP);
+    wxCustomDataObject png(wxDataFormat("image/png"));
+    bool read = false;
+    if (copied && wxTheClipboard->Open()) {
+        read = wxTheClipboard->GetData(png);
+        wxTheClipboard->Close();
+    }
+    wxSetAssertHandler(previous);
+    wxInitAllImageHandlers();
+    EXPECT_EQ(assertions, 0);
+    ASSERT_TRUE(copied);
+    ASSERT_TRUE(read);
+    ASSERT_GT(png.GetSize(), 8u);
+    EXPECT_EQ(std::string(static_cast<const char*>(png.GetData()), 4), "\x89PNG");
 }
 
 TEST_F(UtilitiesTest, NativeHandlesNameLiveWindowsOnly) {

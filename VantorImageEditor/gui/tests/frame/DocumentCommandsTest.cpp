@@ -96,17 +96,29 @@ TEST_F(DocumentFixture, UnsavedChangesAreAskedAboutAndKept) {
     EXPECT_EQ(files[0].filters[0].extensions, (Stack<String>{u"vxr", u"vex", u"vexr", u"exr"}));
 }
 
-TEST_F(DocumentFixture, ControlOOpensTheDialogWithoutAsking) {
+TEST_F(DocumentFixture, ControlOAsksAsTheOpenButtonDoesBeforeUnsavedChangesAreLost) {
+    const auto pressControlO = [this] {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = 'O';
+        key.m_controlDown = true;
+        frame->onCharHook(key);
+    };
     makeUnsaved();
     DialogScript::clear();
+    DialogScript::push(DialogAnswer::buttonLabel(u"Keep current"));
+    pressControlO();
+    ASSERT_EQ(DialogScript::shown().size(), 1) << "only the question, no file dialog";
+    EXPECT_EQ(DialogScript::shown()[0].text,
+              String(u"Do you want to open a new image?\nUnsaved changes to the current image will be lost."));
+    EXPECT_TRUE(frame->state() & MainFrame::UNSAVED_CHANGES);
+
+    DialogScript::clear();
+    DialogScript::push(DialogAnswer::buttonLabel(u"Discard current"));
     DialogScript::push(DialogAnswer::cancel());
-    wxKeyEvent key(wxEVT_CHAR_HOOK);
-    key.m_keyCode = 'O';
-    key.m_controlDown = true;
-    frame->onCharHook(key);
-    ASSERT_EQ(DialogScript::shown().size(), 1);
-    EXPECT_EQ(DialogScript::shown()[0].kind, DialogKind::OPEN_FILE);
-    EXPECT_EQ(DialogScript::shown()[0].initialPath.nativeStr(), String(u"/pictures/"))
+    pressControlO();
+    const Stack<DialogRecord> files = ofKind(DialogKind::OPEN_FILE);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files[0].initialPath.nativeStr(), String(u"/pictures/"))
         << "the dialog starts in the folder of the last opened file";
 }
 

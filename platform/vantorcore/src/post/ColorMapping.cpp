@@ -55,6 +55,15 @@ f32 filmicHighlights(const f32 x, const f32 highlights) {
     return knee + over / (1.f + over / (1.f - knee));
 }
 
+/// The extended Reinhard curve with `white` the value that becomes 1: white 1 leaves the value as it is, larger
+/// whites compress the highlights more, towards x / (1 + x).
+f32 reinhard(const f32 x, const f32 white) {
+    if (white <= 0.f || x <= 0.f) {
+        return x;
+    }
+    return x * (1.f + x / (white * white)) / (1.f + x);
+}
+
 /// A toe that darkens values below 1 and leaves the rest.
 f32 filmicShadows(const f32 x, const f32 shadows) {
     return shadows > 0.f && x > 0.f && x < 1.f ? x * std::pow(x, shadows) : x;
@@ -120,17 +129,15 @@ Rgb ColorMapping::toneMap(const Rgb& input) const {
         f32 x = contrast(input[c], mData.contrast);
         x = filmicShadows(x, mData.filmicShadows);
         x = filmicHighlights(x, mData.filmicHighlights);
-        if (mData.highlightCompression > 0.f && x > 0.f) {
-            x = x / (1.f + mData.highlightCompression * x);
-        }
-        result[c] = x;
+        result[c] = reinhard(x, mData.highlightCompression);
     }
     if (mData.saturation != 0.f) {
-        const f32 alpha = result.a;
-        Rgb hsv = rgbToHsv(result);
-        hsv.g = std::clamp(hsv.g * (1.f + mData.saturation), 0.f, 1.f);
-        result = hsvToRgb(hsv);
-        result.a = alpha;
+        // Towards (or away from) the pixel's own luminance, so that -1 gives the grey of the same brightness.
+        const f32 grey = luminance(result);
+        const f32 amount = std::max(0.f, 1.f + mData.saturation);
+        for (i32 c = 0; c < 3; ++c) {
+            result[c] = grey + amount * (result[c] - grey);
+        }
     }
     return result;
 }

@@ -59,12 +59,25 @@ TEST(ColorMappingTest, StepsOnKnownPixels) {
          },
          Rgb(0.01f), Rgb(0.16f)},
         {"tint", [](PostProcessData& d) { d.colorTint = Rgb(0.5f, 1.f, 0.f); }, Rgb(1.f), Rgb(0.5f, 1.f, 0.f)},
-        {"highlight compression",
+        // The Reinhard curve whose white multiplier is the value that becomes white.
+        {"highlight compression 2: 2 becomes white",
+         [](PostProcessData& d) {
+             d.toneMapping = true;
+             d.highlightCompression = 2.f;
+         },
+         Rgb(1.f, 2.f, 0.f), Rgb(0.625f, 1.f, 0.f)},
+        {"highlight compression 1 leaves the values",
          [](PostProcessData& d) {
              d.toneMapping = true;
              d.highlightCompression = 1.f;
          },
-         Rgb(1.f, 3.f, 0.f), Rgb(0.5f, 0.75f, 0.f)},
+         Rgb(0.5f, 3.f, 0.f), Rgb(0.5f, 3.f, 0.f)},
+        {"highlight compression 4",
+         [](PostProcessData& d) {
+             d.toneMapping = true;
+             d.highlightCompression = 4.f;
+         },
+         Rgb(1.f, 4.f, 0.25f), Rgb(0.53125f, 1.f, 0.203125f)},
         {"compression off with tone mapping off", [](PostProcessData& d) { d.highlightCompression = 1.f; },
          Rgb(1.f, 3.f, 0.f), Rgb(1.f, 3.f, 0.f)},
         {"contrast pivots at middle grey",
@@ -88,13 +101,28 @@ TEST(ColorMappingTest, StepsOnKnownPixels) {
              d.filmicShadows = 1.f;
          },
          Rgb(0.5f, 1.f, 2.f), Rgb(0.25f, 1.f, 2.f)},
-        {"saturation -1 gives grey",
+        // Luminance 0.2126 * 0.2 + 0.7152 * 0.8 + 0.0722 * 0.4.
+        {"saturation -1 gives the grey of the pixel's luminance",
          [](PostProcessData& d) {
              d.toneMapping = true;
              d.highlightCompression = 0.f;
              d.saturation = -1.f;
          },
-         Rgb(0.2f, 0.8f, 0.4f), Rgb(0.8f)},
+         Rgb(0.2f, 0.8f, 0.4f), Rgb(0.64356f)},
+        {"saturation -0.5 goes half way to the grey",
+         [](PostProcessData& d) {
+             d.toneMapping = true;
+             d.highlightCompression = 0.f;
+             d.saturation = -0.5f;
+         },
+         Rgb(0.2f, 0.8f, 0.4f), Rgb(0.42178f, 0.72178f, 0.52178f)},
+        {"saturation +1 doubles the distance from the grey, negatives clamp",
+         [](PostProcessData& d) {
+             d.toneMapping = true;
+             d.highlightCompression = 0.f;
+             d.saturation = 1.f;
+         },
+         Rgb(0.2f, 0.8f, 0.4f), Rgb(0.f, 0.95644f, 0.15644f)},
         {"negative and NaN clamp to 0", [](PostProcessData&) {}, Rgb(-1.f, std::numeric_limits<f32>::quiet_NaN(), 0.5f),
          Rgb(0.f, 0.f, 0.5f)},
         {"display gamma 2.2", [](PostProcessData& d) { d.displayGamma = 2.2f; }, Rgb(0.5f, 1.f, 0.f),
@@ -102,9 +130,10 @@ TEST(ColorMappingTest, StepsOnKnownPixels) {
         {"display gamma after tone mapping",
          [](PostProcessData& d) {
              d.toneMapping = true;
+             d.highlightCompression = 2.f;
              d.displayGamma = 2.f;
          },
-         Rgb(1.f, 3.f, 0.f), Rgb(0.70711f, 0.86603f, 0.f)},
+         Rgb(1.f, 2.f, 0.f), Rgb(0.79057f, 1.f, 0.f)},
         {"display gamma keeps the clamp of NaN and negatives", [](PostProcessData& d) { d.displayGamma = 2.2f; },
          Rgb(-1.f, std::numeric_limits<f32>::quiet_NaN(), 4.f), Rgb(0.f, 0.f, 1.87786f)},
         {"display gamma 0 leaves the colour linear", [](PostProcessData& d) { d.displayGamma = 0.f; },
