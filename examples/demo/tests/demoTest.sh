@@ -50,6 +50,18 @@ render)
         "${sum[@]}" "$render" --ch Direct.R,Direct.G,Direct.B --chnames R,G,B --fail 0.001 --failpercent 0 --warn 0.001 --diff
     fi
     exiftool -s -s -s -ExifByteOrder "$work/demo.jpg" | grep -q . || { echo "no Exif block in demo.jpg" >&2; exit 1; }
+    # The Exif fields the renderer writes, read back by an independent reader: a scene without warps has the empty
+    # compact warp list "$" as description and maker note (a maker note of no known maker reads as unknown text),
+    # the empty warp list as JSON comment, and the render core's version as model.
+    exif() { exiftool -s -s -s "-$1" "$work/demo.jpg"; }
+    expect_exif() {
+        [[ $(exif "$1") == "$2" ]] || { echo "Exif $1 is \"$(exif "$1")\", not \"$2\"" >&2; exit 1; }
+    }
+    expect_exif ImageDescription '$'
+    expect_exif MakerNoteUnknownText '$'
+    expect_exif Make 'Vantor Renderer'
+    expect_exif XPComment '{ "Warps": [ ]}'
+    [[ $(exif Model) =~ ^[0-9]+(\.[0-9]+)+$ ]] || { echo "Exif Model \"$(exif Model)\" is no version" >&2; exit 1; }
     ;;
 editor)
     if [[ -z ${DISPLAY:-} ]]; then
