@@ -3,10 +3,11 @@
 #include "VantorMax/core/RenderHandlingIds.h"
 #include "VantorMax/core/RenderParams.h"
 #include "VantorMax/core/RendererSettingIds.h"
+#include "VantorMax/parsers/MaterialFactory.h"
 #include "VantorMax/parsers/ParserSettings.h"
-#include "VantorMaxShared/maps/RaySwitcherMap.h"
 #include "VantorMax/parsers/SceneParser.h"
 #include "VantorMax/settings/MaxSettings.h"
+#include "VantorMaxShared/maps/RaySwitcherMap.h"
 
 namespace Tulmar::Vantor {
 
@@ -30,11 +31,13 @@ const Override OVERRIDES[] = {
     {RenderHandlingId::BG_OVERRIDE_REFRACT, RenderHandlingId::BG_TEXMAP_USE_REFRACT,
      RenderHandlingId::PARAM_BG_TEXMAP_REFRACT, SettingId::BG_COLOR_REFRACT, RaySwitcherMap::RayKind::REFRACTED}};
 
-/// The colour with its texmap converted (none without a converter or a map), enabled.
+/// The colour with its texmap converted by the parse's material factory (no map without a converter), enabled.
 ColorOrMap toColorOrMap(SceneParser& parser, const Rgb& colour, Texmap* texmap) {
     TexmapToIMapConverter* const converter = parser.mapConverter();
-    return ColorOrMap(
-        colour, texmap != nullptr && converter != nullptr ? converter->convert(texmap, nullptr, false) : nullptr, true);
+    if (converter == nullptr) {
+        return ColorOrMap(colour, nullptr, true);
+    }
+    return MaterialFactory(parser.params(), *converter).convertMaterialFor(nullptr, texmap, true, colour);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 namespace Tulmar::Vantor {
@@ -126,8 +127,9 @@ bool isPreservedUnderOverride(const RenderParams& params, ::Mtl* material) {
     if (std::find(never.begin(), never.end(), id) != never.end()) {
         return false;
     }
-    // 3ds Max's standard material itself (its own Class_ID); materials derived from it follow the last rule.
-    if (id == DMTL_CLASS_ID && dynamic_cast<StdMat2*>(rendered) != nullptr) {
+    // Only a material whose run-time type is the standard-material interface itself; 3ds Max's standard material is
+    // a class derived from it, so it follows the setting for unsupported materials below.
+    if (typeid(*rendered) == typeid(StdMat2)) {
         return false;
     }
     if (id == LIGHT_MTL) {

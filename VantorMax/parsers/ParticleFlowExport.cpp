@@ -97,10 +97,11 @@ void parseParticleFlow(SceneParser& parser, ParsedNode& entry, ::Object* object)
         const SharedPtr<IInstance> instance =
             group->addInstance(particleTransform(params, *particles, i), OpaqueHandle::of(entry.node));
         writeNodeAttributes(entry, *instance);
-        const ParticleFlowData record{i, particles->GetParticleAgeByIndex(i), particles->GetParticleLifeSpanByIndex(i)};
+        const i32 materialId = particles->GetParticleMtlIDByIndex(i);
+        const ParticleFlowData record{materialId, particles->GetParticleAgeByIndex(i),
+                                      particles->GetParticleLifeSpanByIndex(i)};
         instance->setAttribute(hashAttributeKey(AttributeKeys::PFLOW_INSTANCE),
                                AttributeValue::of(AttributeType::RECORD, record));
-        const i32 materialId = particles->GetParticleMtlIDByIndex(i);
         if (materialId >= 0 && !materials.handles.empty()) {
             instance->addMaterial(materials.handles[materialId % materials.handles.size()]);
         } else {

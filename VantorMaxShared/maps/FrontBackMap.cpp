@@ -8,8 +8,6 @@
 #include "tulmar/data/GroupRegistration.h"
 #include "vantor/scene/IShadeContext.h"
 
-#include <cmath>
-
 namespace Tulmar {
 
 namespace {
@@ -20,15 +18,12 @@ namespace {
     return true;
 }();
 
-/// Whether the point is shaded from its back: a two-sided material's side value, else a material-editor sample's
-/// right half (u of channel 0 from 0.5 on, or not a number), else the host context's back-face flag.
+/// Whether the point is shaded from its back: a two-sided material's side value, else the host context's back-face
+/// flag. Any other context is on the front, a material-editor sample too: a double-sided material's preview shows
+/// its front material, not its back blend on half the sample.
 bool isBackSide(const IShadeContext& context) {
     if (context.hasSideValue()) {
         return context.sideValue(0).x >= 0.5f;
-    }
-    if (context.inMaterialEditor()) {
-        const f32 u = context.uvw(0).x;
-        return std::isnan(u) || u >= 0.5f;
     }
     return context.kindCode() == IShadeContext::HOST_CONTEXT_CODE && context.backFace();
 }

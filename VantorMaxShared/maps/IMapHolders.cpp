@@ -22,7 +22,7 @@ constexpr i32 UNKNOWN_COORDINATE_SYSTEM = 140;
 constexpr i32 UNKNOWN_CURVE_LAYOUT = 368;
 
 [[noreturn]] void stopWith(const i32 code) {
-    Tulmar::Detail::throwStopException(__FILE__, code);
+    Tulmar::Detail::throwStopException("IMapHolders.cpp", code);
 }
 
 UvMapper::WrapMode wrapMode(const int tiling, const int mirror, const int wrap) {

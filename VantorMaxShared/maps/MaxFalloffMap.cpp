@@ -110,11 +110,11 @@ SharedPtr<IMap> convertFalloffMap(Texmap* texmap, const TimeValue t, ConversionC
         const Color nearColor = pb->GetColor(falloff_color1, t);
         data.set(data.nearColor, Rgb(nearColor.r, nearColor.g, nearColor.b, 1.f));
         data.set(data.nearMap, convertTexmapParam(pb, context, t, falloff_color1, falloff_map1, falloff_map1_on));
-        data.set(data.nearAmount, pb->GetFloat(falloff_amount1, t));
+        data.set(data.nearAmount, pb->GetFloat(falloff_amount1, t) * 0.01f);
         const Color farColor = pb->GetColor(falloff_color2, t);
         data.set(data.farColor, Rgb(farColor.r, farColor.g, farColor.b, 1.f));
         data.set(data.farMap, convertTexmapParam(pb, context, t, falloff_color2, falloff_map2, falloff_map2_on));
-        data.set(data.farAmount, pb->GetFloat(falloff_amount2, t));
+        data.set(data.farAmount, pb->GetFloat(falloff_amount2, t) * 0.01f);
         data.set(data.type, enumParam<MaxFalloffMap::Type>(pb, falloff_type, t, 5));
         data.set(data.direction, enumParam<MaxFalloffMap::Direction>(pb, falloff_direction, t, 10));
         data.set(data.nearDistance, pb->GetFloat(falloff_nearDistance, t));

@@ -136,6 +136,10 @@ SharedPtr<ParticleAgeSubstituteMap> makeSharedParticleAgeMap() {
     return makeShared<ParticleAgeSubstituteMap>();
 }
 
+SharedPtr<NormalMap> makeSharedNormalMap() {
+    return makeShared<NormalMap>();
+}
+
 void refreshUvMapper(const UvMapper* mapper) {
     if (mapper) {
         mapper->refresh();

@@ -7,6 +7,7 @@
 #include "VantorMaxShared/maps/ColorMathMap.h"
 #include "VantorMaxShared/maps/IMapHolders.h"
 #include "VantorMaxShared/maps/NativeMapServices.h"
+#include "VantorMaxShared/maps/NormalMap.h"
 #include "VantorMaxShared/maps/ParticleAgeSubstituteMap.h"
 
 #include "max.h"
@@ -43,9 +44,8 @@ bool isFalloffMap(const Entity& entity);
 /// A new particle-age map.
 SharedPtr<ParticleAgeSubstituteMap> makeSharedParticleAgeMap();
 
-/// A new normal map of the system's texture maps, holding its defaults; empty while that map is not
-/// part of the library (the Normal Bump map then goes through the generic adapter).
-SharedPtr<IMap> makeSharedNormalMap();
+/// A new normal map of the system's texture maps, holding its defaults.
+SharedPtr<NormalMap> makeSharedNormalMap();
 
 /// Registers the native map classes and their data groups with the base library, once however often
 /// it is called (each plug-in calls it as it starts).

@@ -8,7 +8,9 @@ namespace Tulmar::Vantor {
 /// particle instance, and as a per-face list under "max.pflow.prim" on meshes whose faces belong to
 /// several particles. Times are in 3ds Max ticks.
 struct ParticleFlowData {
-    i32 particleIndex = 0;
+    /// The particle's material id, the number by which a Multi/Sub-Object material picks its sub-material (the
+    /// 3ds Max shade context's `mtlNum`); negative when the particle has none.
+    i32 materialIndex = 0;
     i32 age = 0;
     i32 lifeSpan = 0;
 };

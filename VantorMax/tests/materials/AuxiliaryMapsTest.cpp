@@ -89,18 +89,28 @@ TEST_F(AuxiliaryMapsTest, FrontBackChoosesBySideValueThenBackFace) {
         Optional<Vector2> side;
         i32 kind;
         bool backFace;
+        bool materialEditor;
+        f32 u;
         f32 value;
     };
     const Case cases[] = {
-        {"side 0.5", Vector2(0.5f, 0.f), 0, false, 0.9f},        {"side 0.49", Vector2(0.49f, 0.f), 38, true, 0.2f},
-        {"3ds Max context on the back", NONE, 38, true, 0.9f},   {"another context on the back", NONE, 0, true, 0.2f},
-        {"3ds Max context on the front", NONE, 38, false, 0.2f},
+        {"side 0.5", Vector2(0.5f, 0.f), 0, false, false, 0.f, 0.9f},
+        {"side 0.49", Vector2(0.49f, 0.f), 38, true, false, 0.f, 0.2f},
+        {"3ds Max context on the back", NONE, 38, true, false, 0.f, 0.9f},
+        {"another context on the back", NONE, 0, true, false, 0.f, 0.2f},
+        {"3ds Max context on the front", NONE, 38, false, false, 0.f, 0.2f},
+        // Neither a side value nor the 3ds Max context: the front, wherever a material-editor sample is hit.
+        {"material-editor sample at u 0.5", NONE, 0, false, true, 0.5f, 0.2f},
+        {"material-editor sample at u 0.9, back face", NONE, 0, true, true, 0.9f, 0.2f},
+        {"material-editor sample in the 3ds Max context on the back", NONE, 38, true, true, 0.2f, 0.9f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mContext.side = c.side;
         mContext.kindCodeValue = c.kind;
         mContext.backFaceValue = c.backFace;
+        mContext.materialEditor = c.materialEditor;
+        mContext.channels[0].uvw = Pos(c.u, 0.f, 0.f);
         EXPECT_FLOAT_EQ(map->evalMonoImpl(mContext, nullptr).value, c.value);
         EXPECT_FLOAT_EQ(map->evalColorImpl(mContext, nullptr).color.r, c.value);
     }

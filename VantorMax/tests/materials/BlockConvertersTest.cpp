@@ -4,6 +4,8 @@
 #include "VantorMax/tests/materials/MaterialBlocks.h"
 #include "VantorMax/tests/materials/MaterialFixture.h"
 
+#include "VantorMaxShared/maps/NormalMap.h"
+
 #include "maxsdk/Hold.h"
 #include "maxsdk/StdMaps.h"
 #include "maxsdk/StdMtls.h"
@@ -253,6 +255,22 @@ TEST_F(BlockConvertersTest, StandardMaterialChannels) {
     const EmissionData emission = data.get(data.emission);
     EXPECT_EQ(emission.get(emission.color).color, Rgb(1.f, 0.5f, 0.f, 1.f));
     EXPECT_TRUE(emission.get(emission.noLightEmission));
+}
+
+TEST_F(BlockConvertersTest, ANormalBumpMapInTheDiffuseSlotReachesTheCoreAsTheNormalMapOverItsChecker) {
+    Texmap* const normalBump = hostTexmap(Class_ID(0x243e22c6, 0x63f6a014));
+    Texmap* const checker = hostTexmap(Class_ID(0x200, 0));
+    ASSERT_NE(normalBump, nullptr);
+    ASSERT_NE(checker, nullptr);
+    normalBump->GetParamBlock(0)->SetValue(StdMapParams::normalbump_normalMap, 0, checker);
+    StdMat2* const standard = static_cast<StdMat2*>(hostMaterial(DMTL_CLASS_ID));
+    standard->SetSubTexmap(ID_DI, normalBump);
+    const NativeMtlData data = dataOf<NativeMtlHandle>(convert(standard));
+    auto* const normals = dynamic_cast<NormalMap*>(data.get(data.diffuse).map.get());
+    ASSERT_NE(normals, nullptr) << "the system's normal map, not 3ds Max's map evaluated";
+    const ColorOrMap input = normals->data().get(normals->data().normalMap);
+    EXPECT_TRUE(input.usesMap()) << "over the converted Checker";
+    EXPECT_EQ(normals->data().get(normals->data().mapChannel), 4);
 }
 
 } // namespace

@@ -326,7 +326,10 @@ TEST_F(CompoundConvertersTest, WhichMaterialsAreKeptUnderTheOverride) {
              m.GetParamBlock(0)->SetValue(427, 0, 0);
          },
          false, false, true, false},
-        {"the standard material", [] { return hostMaterial(DMTL_CLASS_ID); }, none, true, true, true, false},
+        {"the standard material, unsupported kept", [] { return hostMaterial(DMTL_CLASS_ID); }, none, false, true, false,
+         true},
+        {"the standard material, unsupported not kept", [] { return hostMaterial(DMTL_CLASS_ID); }, none, true, false,
+         true, false},
         {"a standard material of its own class", [] { return new OwnClassStdMat(); }, none, false, true, false, true},
         {"a multi-material", [] { return hostMaterial(MULTI_CLASS_ID); }, none, true, true, true, false},
         {"a blend", [] { return hostMaterial(MIXMAT_CLASS_ID); }, none, true, true, true, false},

@@ -5,9 +5,12 @@
 
 #include "VantorMaxShared/maps/AttributeKeys.h"
 #include "VantorMaxShared/maps/ParticleFlowData.h"
+#include "VantorMaxShared/maps/contexts/SurfaceShadeContext.h"
 
 #include "maxsdk/ObjectTri.h"
 #include "maxsdk/Particles.h"
+
+#include "vantor/scene/SettableShadeContext.h"
 
 #include <map>
 
@@ -74,16 +77,13 @@ protected:
         entry.transformOverride = AnimatedType<AffineTm>(AffineTm::identity());
         parseParticleFlow(*mParser, entry, group);
     }
-    /// The instances of every group by their particle index.
-    std::map<i32, const IInstance*> instancesByParticle() const {
-        std::map<i32, const IInstance*> result;
+    /// The instances of every group by their particle's place on x (the tests give every particle its own).
+    std::map<f32, const IInstance*> instancesByPlace() const {
+        std::map<f32, const IInstance*> result;
         for (const SharedPtr<IGeometryGroup>& g : mCore->getScene()->geometryGroups()) {
             for (const SharedPtr<IInstance>& instance : g->instances()) {
-                const AttributeValue* value = instance->getAttribute(AttributeKeys::PFLOW_INSTANCE);
-                EXPECT_NE(value, nullptr);
-                if (value != nullptr) {
-                    result[value->as<ParticleFlowData>(AttributeType::RECORD)->particleIndex] = instance.get();
-                }
+                EXPECT_NE(instance->getAttribute(AttributeKeys::PFLOW_INSTANCE), nullptr);
+                result[instance->transform().first()(0, 3)] = instance.get();
             }
         }
         return result;
@@ -125,16 +125,15 @@ TEST_F(ParticleFlowExportTest, ParticlesOfOneShapeShareAGroupAndCarryTheirRecord
     EXPECT_EQ(instanceCounts, (std::map<size_t, i32>{{1, 1}, {2, 1}}));
     EXPECT_TRUE(mParser->registry().isMaterialSensitive(Animatable::GetHandleByAnim(node)));
 
-    const std::map<i32, const IInstance*> instances = instancesByParticle();
+    const std::map<f32, const IInstance*> instances = instancesByPlace();
     ASSERT_EQ(instances.size(), 3);
     const struct {
-        i32 index;
         i32 age;
         i32 life;
         f32 x;
-    } expected[] = {{0, 10, 100, 1.f}, {2, 20, 200, 3.f}, {3, 30, 300, 4.f}};
+    } expected[] = {{10, 100, 1.f}, {20, 200, 3.f}, {30, 300, 4.f}};
     for (const auto& e : expected) {
-        const IInstance& instance = *instances.at(e.index);
+        const IInstance& instance = *instances.at(e.x);
         const ParticleFlowData record =
             *instance.getAttribute(AttributeKeys::PFLOW_INSTANCE)->as<ParticleFlowData>(AttributeType::RECORD);
         EXPECT_EQ(record.age, e.age);
@@ -153,18 +152,33 @@ TEST_F(ParticleFlowExportTest, AParticleTakesItsMaterialIdModuloTheListOrTheWhol
         static_cast<MultiMtl*>(multi)->SetSubMtl(i, TestSupport::newHostMaterial(DMTL_CLASS_ID));
     }
     node->SetMtl(multi);
-    group->particles = {{&quad, 0.f}, {&quad, 0.f}, {&quad, 0.f}};
+    group->particles = {{&quad, 0.f}, {&quad, 1.f}, {&quad, 2.f}};
     group->particles[0].materialId = 1;
     group->particles[1].materialId = 4;
     convert();
-    const std::map<i32, const IInstance*> instances = instancesByParticle();
+    const std::map<f32, const IInstance*> instances = instancesByPlace();
     ASSERT_EQ(instances.size(), 3);
-    const Stack<SharedPtr<IMaterialHandle>>& whole = instances.at(2)->materials();
+    const Stack<SharedPtr<IMaterialHandle>>& whole = instances.at(2.f)->materials();
     ASSERT_EQ(whole.size(), 3) << "no material id: the whole list";
-    ASSERT_EQ(instances.at(0)->materials().size(), 1);
-    EXPECT_EQ(instances.at(0)->materials()[0], whole[1]);
-    ASSERT_EQ(instances.at(1)->materials().size(), 1);
-    EXPECT_EQ(instances.at(1)->materials()[0], whole[1]) << "4 modulo 3";
+    ASSERT_EQ(instances.at(0.f)->materials().size(), 1);
+    EXPECT_EQ(instances.at(0.f)->materials()[0], whole[1]);
+    ASSERT_EQ(instances.at(1.f)->materials().size(), 1);
+    EXPECT_EQ(instances.at(1.f)->materials()[0], whole[1]) << "4 modulo 3";
+
+    // 3ds Max maps evaluated on a particle see its material id as the material number that the Multi/Sub-Object
+    // material selects by; a particle without one leaves the shading point's own.
+    const struct {
+        f32 x;
+        int mtlNum;
+    } shaded[] = {{0.f, 1}, {1.f, 4}, {2.f, 7}};
+    for (const auto& c : shaded) {
+        SCOPED_TRACE(c.x);
+        SettableShadeContext point;
+        point.attributes = &instances.at(c.x)->attributes();
+        point.materialIndexValue = 7;
+        const SurfaceShadeContext sc(point, nullptr, TexmapToIMapConverter::ShadeContextSettings(), 0, false);
+        EXPECT_EQ(sc.mtlNum, c.mtlNum);
+    }
 }
 
 TEST_F(ParticleFlowExportTest, WithMotionBlurTheParticlesFollowTheirVelocity) {
@@ -175,9 +189,9 @@ TEST_F(ParticleFlowExportTest, WithMotionBlurTheParticlesFollowTheirVelocity) {
     mParams.motionBlur.intervalEnd = 140;
     group->particles = {{&quad, 1.f, 0.5f}};
     convert();
-    const std::map<i32, const IInstance*> instances = instancesByParticle();
+    const std::map<f32, const IInstance*> instances = instancesByPlace();
     ASSERT_EQ(instances.size(), 1);
-    const AnimatedType<AffineTm>& transform = instances.at(0)->transform();
+    const AnimatedType<AffineTm>& transform = instances.begin()->second->transform();
     ASSERT_EQ(transform.samples().size(), 3);
     EXPECT_FLOAT_EQ(transform.samples()[0](0, 3), 1.f - 20.f);
     EXPECT_FLOAT_EQ(transform.samples()[1](0, 3), 1.f);
@@ -188,7 +202,7 @@ TEST_F(ParticleFlowExportTest, WithMotionBlurTheParticlesFollowTheirVelocity) {
     node = addNode(L"Particles", group = new ParticleGroup());
     group->particles = {{&quad, 1.f, 0.5f}};
     convert();
-    EXPECT_TRUE(instancesByParticle().at(0)->transform().isStatic()) << "blur off";
+    EXPECT_TRUE(instancesByPlace().at(1.f)->transform().isStatic()) << "blur off";
 }
 
 TEST_F(ParticleFlowExportTest, TheDispatcherConvertsParticleGroupsThroughTheirRow) {

@@ -188,6 +188,40 @@ TEST_F(EnvironmentExportTest, TheFirstBackgroundEntryIsTheMainEnvironmentAndTheM
     mParams.inMtlEdit = FALSE;
 }
 
+/// The scene parser of a render that converts the standard 3ds Max maps natively.
+class NativeEnvironmentExportTest : public ParserFixture {
+protected:
+    void SetUp() override {
+        ParserFixture::SetUp();
+        settings().setProperty(SettingId::STANDALONE_MAPS, Property(true));
+        mParser = std::make_unique<SceneParser>(*mCore, mParams, *mReferences, nullptr);
+    }
+};
+
+TEST_F(NativeEnvironmentExportTest, AnEnvironmentMapIsConvertedWithItsUnsupportedParametersReported) {
+    Texmap* noise = nullptr;
+    for (ClassDesc* const cd : MaxStandIn::mtlAreaClasses()) {
+        if (cd->SuperClassID() == TEXMAP_CLASS_ID && cd->ClassID() == Class_ID(0x234, 0)) {
+            noise = static_cast<Texmap*>(cd->Create(FALSE));
+        }
+    }
+    ASSERT_NE(noise, nullptr);
+    noise->SetName(L"Sky noise");
+    noise->GetParamBlock(0)->SetValue(7, 0, 0.5f); // the noise phase, which the native noise map has not
+    exportEnvironment(*mParser, BackgroundSource{AColor(0.5f, 0.5f, 0.5f, 1.f), noise}, -1);
+    const Optional<ColorOrMap> main = mCore->getScene()->environment(-1);
+    ASSERT_TRUE(main);
+    EXPECT_NE(main->map, nullptr);
+    EXPECT_TRUE(main->enabled);
+    EXPECT_FLOAT_EQ(main->color.g, 0.5f);
+    std::vector<std::string> texts;
+    for (const auto& [id, text] : shownMessages()) {
+        texts.push_back(text);
+    }
+    EXPECT_EQ(texts, std::vector<std::string>{"Parameter \"noise phase\" of map \"Sky noise\" is not supported. The map "
+                                              "will be rendered as if this parameter was set to its default value."});
+}
+
 } // namespace
 
 } // namespace Tulmar::Vantor

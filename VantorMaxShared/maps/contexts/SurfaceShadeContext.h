@@ -4,16 +4,16 @@
 
 namespace Tulmar::Vantor {
 
-/// A 3ds Max shade context for a surface hit. Its material index is the particle's material when
-/// the instance is a particle ("max.pflow.inst"), else the shading point's. `Execute` answers the
-/// per-instance queries of other plug-ins (persistent id, scatter data, instance information).
+/// A 3ds Max shade context for a surface hit. Its material index is the particle's material id when
+/// the instance is a particle with one ("max.pflow.inst"), else the shading point's. `Execute` answers
+/// the per-instance queries of other plug-ins (persistent id, scatter data, instance information).
 class SurfaceShadeContext : public HitShadeContext {
 public:
     SurfaceShadeContext(const IShadeContext& point, MapCache* cache, const Settings& settings, const TimeValue t,
                         const bool inMaterialEditor)
         : HitShadeContext(point, cache, settings, t, inMaterialEditor) {
         const Optional<i32> particleMaterial = attribute<i32>(PFLOW_INSTANCE_HASH);
-        mtlNum = particleMaterial ? *particleMaterial : point.materialIndex();
+        mtlNum = particleMaterial && *particleMaterial >= 0 ? *particleMaterial : point.materialIndex();
     }
 
     Class_ID ClassID() override { return Class_ID(0x6e816801, 0xad8731c5); }

@@ -92,7 +92,7 @@ TEST_F(FalloffMapTest, ConversionReadsTheBlockTheCurveAndTheNodeWithOrWithoutThe
     IParamBlock2* pb = texmap->GetParamBlock(0);
     pb->SetValue(falloff_type, 0, 7);
     pb->SetValue(falloff_direction, 0, 12);
-    pb->SetValue(falloff_amount2, 0, 0.25f);
+    pb->SetValue(falloff_amount2, 0, 25.f); // percent
     TexmapToIMapConverter converter({});
     const SharedPtr<IMap> converted = converter.convertOwnOrNative(texmap, nullptr, true);
     auto* map = dynamic_cast<MaxFalloffMap*>(stripOutputWrappers(converted).get());

@@ -4,7 +4,6 @@
 #include "VantorMaxShared/maps/NativeMapFrame.h"
 #include "VantorMaxShared/maps/ParticleFlowData.h"
 
-#include "tulmar/data/GroupRegistration.h"
 #include "vantor/scene/Attributes.h"
 #include "vantor/scene/SettableShadeContext.h"
 
@@ -15,45 +14,6 @@ using namespace MapsTest;
 using namespace Tulmar;
 using namespace Tulmar::Vantor;
 using namespace StdMapParams;
-
-namespace {
-
-/// Stands in for the system's normal map, whose class is not part of the library yet: the data
-/// group the Normal Bump conversion writes by name, nothing evaluated.
-class TestNormalMap : public IMap {
-public:
-    struct Data : DataObjects::Group<Data> {
-        DataObjects::PropertyLocator<ColorOrMap> normalMap{*this, u"normalMap"};
-        DataObjects::PropertyLocator<f32> normalMultiplier{*this, u"normalMultiplier", DataObjects::DefaultValue(1.f)};
-        DataObjects::PropertyLocator<i32> mapChannel{*this, u"mapChannel"};
-        DataObjects::PropertyLocator<bool> flipR{*this, u"flipR"};
-        DataObjects::PropertyLocator<bool> flipG{*this, u"flipG"};
-        DataObjects::PropertyLocator<bool> swapRg{*this, u"swapRg"};
-        DataObjects::PropertyLocator<f32> gammaCorrection{*this, u"gammaCorrection", DataObjects::DefaultValue(1.f)};
-        DataObjects::PropertyLocator<ColorOrMap> additionalBumpMap{*this, u"additionalBumpMap"};
-        DataObjects::PropertyLocator<f32> additionalBumpMultiplier{*this, u"additionalBumpMultiplier",
-                                                                   DataObjects::DefaultValue(1.f)};
-    };
-    Data data;
-    DataObjects::GroupObject* dataGroup() override { return &data; }
-    RgbAlpha evalColorImpl(const IShadeContext&, MapCache*) const override { return {}; }
-    MonoAlpha evalMonoImpl(const IShadeContext&, MapCache*) const override { return {}; }
-    Dir evalBumpImpl(const IShadeContext&, MapCache*) const override { return {}; }
-    void prepareForRendering() const override {}
-};
-
-} // namespace
-
-namespace Tulmar::Vantor {
-SharedPtr<IMap> makeSharedNormalMap() {
-    static const bool registered = [] {
-        DataObjects::addDelayedGroupRegistration<TestNormalMap::Data>();
-        return true;
-    }();
-    (void)registered;
-    return makeShared<TestNormalMap>();
-}
-} // namespace Tulmar::Vantor
 
 namespace {
 
@@ -167,9 +127,9 @@ TEST_F(NormalBumpTest, TheTablesPropertiesReachTheNormalMap) {
     pb->SetValue(normalbump_flipRed, 0, 1);
     pb->SetValue(normalbump_swapRedGreen, 0, 1);
     const SharedPtr<IMap> plain = convert(normalBump);
-    auto* result = dynamic_cast<TestNormalMap*>(plain.get());
+    auto* result = dynamic_cast<NormalMap*>(plain.get());
     ASSERT_NE(result, nullptr);
-    const TestNormalMap::Data& data = result->data;
+    const NormalMap::NormalMapData& data = result->data();
     EXPECT_EQ(data.get(data.normalMultiplier), 1.5f);
     EXPECT_EQ(data.get(data.additionalBumpMultiplier), 0.5f); // bump × 0.25
     EXPECT_TRUE(data.get(data.flipR));
@@ -187,7 +147,7 @@ TEST_F(NormalBumpTest, TheTablesPropertiesReachTheNormalMap) {
     held.push_back(std::make_unique<Held>(bitmap));
     pb->SetValue(normalbump_normalMap, 0, static_cast<Texmap*>(bitmap));
     const SharedPtr<IMap> withMap = convert(normalBump);
-    const TestNormalMap::Data& mapped = static_cast<TestNormalMap*>(withMap.get())->data;
+    const NormalMap::NormalMapData& mapped = static_cast<NormalMap*>(withMap.get())->data();
     EXPECT_TRUE(mapped.get(mapped.normalMap).usesMap());
     EXPECT_EQ(mapped.get(mapped.gammaCorrection), bitmapMapInput(bitmap, 0)->gamma);
     EXPECT_NE(mapped.get(mapped.gammaCorrection), 1.f) << "the host decodes the file with its gamma";

@@ -81,10 +81,11 @@ TEST_F(FrontBackTexTest, TheSideFollowsTheContext) {
     };
     const float nan = std::nanf("");
     const Case cases[] = {
-        {"editor sample at u 0.5", true, 0.5f, 0, false, NONE, true},
+        // A material-editor sample is no side of its own: the front, as for any context but the 3ds Max one.
+        {"editor sample at u 0.5", true, 0.5f, 0, false, NONE, false},
         {"editor sample at u 0.4999", true, 0.4999f, 0, false, NONE, false},
-        {"editor sample at u NaN", true, nan, 0, false, NONE, true},
-        {"editor sample beats the back face", true, 0.2f, 38, true, NONE, false},
+        {"editor sample at u NaN", true, nan, 0, false, NONE, false},
+        {"editor sample in the host context on its back face", true, 0.2f, 38, true, NONE, true},
         {"host context's back face", false, 0.f, 38, true, NONE, true},
         {"host context's front face", false, 0.f, 38, false, NONE, false},
         {"another kind's back face", false, 0.f, 7, true, NONE, false},

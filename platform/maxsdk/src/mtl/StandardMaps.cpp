@@ -197,7 +197,7 @@ AColor evalGradient(const MapInputs& in) {
                  in.colorOrMap(gradient_color1, gradient_map1, gradient_map1_on), (t - centre) / (1.f - centre));
 }
 
-/// A side's colour: the map blended over the colour by the side's amount.
+/// A side's colour: the map blended over the colour by the side's amount (a percentage).
 AColor falloffSide(const MapInputs& in, const ParamID color, const ParamID amount, const ParamID map,
                    const ParamID on) {
     const AColor base = in.color(color);
@@ -205,7 +205,7 @@ AColor falloffSide(const MapInputs& in, const ParamID color, const ParamID amoun
     if (!sub || !in.sc.doMaps || !in.integer(on)) {
         return base;
     }
-    return blend(base, sub->EvalColor(in.sc), in.number(amount));
+    return blend(base, sub->EvalColor(in.sc), in.number(amount) * 0.01f);
 }
 
 /// Near to far by the angle between normal and view (towards/away, perpendicular/parallel, Fresnel),
@@ -475,11 +475,11 @@ std::vector<std::unique_ptr<MapDesc>> makeDescs() {
          TEXMAP_CAT_3D,
          {R::Block, R::Empty, R::Output, R::Empty, R::Empty, R::Empty, R::Curve},
          {{falloff_color1, L"color1", TYPE_RGBA, BLACK},
-          {falloff_amount1, L"map1Amount", TYPE_PCNT_FRAC, 1.f},
+          {falloff_amount1, L"map1Amount", TYPE_FLOAT, 100.f},
           {falloff_map1, L"map1", TYPE_TEXMAP},
           {falloff_map1_on, L"map1On", TYPE_BOOL, 1.f},
           {falloff_color2, L"color2", TYPE_RGBA, WHITE},
-          {falloff_amount2, L"map2Amount", TYPE_PCNT_FRAC, 1.f},
+          {falloff_amount2, L"map2Amount", TYPE_FLOAT, 100.f},
           {falloff_map2, L"map2", TYPE_TEXMAP},
           {falloff_map2_on, L"map2On", TYPE_BOOL, 1.f},
           {falloff_type, L"type", TYPE_INT, float(FALLOFF_PERP_PARALLEL)},
