@@ -227,6 +227,9 @@ void FakeHost::sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, IRend
 
 void FakeHost::endInteractiveRender() {
     log.add("host.endInteractiveRender");
+    if (onEndInteractive) {
+        onEndInteractive();
+    }
     if (throwOnEndInteractive) {
         throw std::runtime_error("the renderer is gone");
     }
