@@ -246,10 +246,6 @@ void FakeHost::setOverride(IMaxSettings&, const i32 id, const Property& value) {
     log.add("host.setOverride " + std::to_string(id) + " " + std::to_string(value.asInt()));
 }
 
-bool FakeHost::disableRenderSelected() {
-    log.add("host.disableRenderSelected");
-    return true;
-}
 
 HandlingFixture::HandlingFixture()
     : mMainThread(std::make_unique<MainThreadBinding>())

@@ -164,7 +164,6 @@ public:
     void setupMaterialPreviewScene(RenderParams&, IRenderingCore&) override {
         log.add("host.setupMaterialPreviewScene");
     }
-    bool disableRenderSelected() override;
     bool isOwnCamera(::Object*) override { return false; }
     std::vector<std::pair<INode*, bool>> cameraNodeList(::Object*, TimeValue) override { return {}; }
     void applyCameraOverrides(::Object*, IMaxSettings&, TimeValue) override {}
