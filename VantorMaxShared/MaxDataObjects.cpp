@@ -257,10 +257,10 @@ MaxBitmapInfo readBitmapParam(IParamBlock2* block, const ParamID id, const TimeV
     Interval valid = FOREVER;
     block->GetValue(id, t, bitmap, valid, tab);
     if (bitmap) {
-        const BitmapInfo bi(bitmap->fileName.data());
+        // The parameter's own description: it carries the gamma chosen for the file and the size a load found.
+        const BitmapInfo& bi = bitmap->bi;
         info.set(info.fileName, Io::Path(String(std::wstring(bi.Name()))));
-        info.set(info.resolution,
-                 bitmap->bm ? Pixel{bitmap->bm->Width(), bitmap->bm->Height()} : Pixel{bi.Width(), bi.Height()});
+        info.set(info.resolution, Pixel{bi.Width(), bi.Height()});
         info.set(info.gamma, bi.GetEffectiveGamma());
     }
     return info;

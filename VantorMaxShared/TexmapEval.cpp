@@ -4,6 +4,7 @@
 
 #include "tulmar/core/DebugLogger.h"
 
+#include <limits>
 #include <unordered_set>
 
 namespace Tulmar::Vantor {
@@ -61,8 +62,10 @@ EvaluatedMapImage evalTexmap(Texmap* texmap, const i32 width, const i32 height, 
     }
     updateTexmapTree(texmap, t);
     bool black = true;
-    if (width > 0 && height > 0) {
-        image.pixels.reserve(width * height);
+    // A grid of more pixels than the pixel list can hold is sampled as little as an empty one.
+    const u64 pixelCount = width > 0 && height > 0 ? u64(width) * u64(height) : 0;
+    if (pixelCount > 0 && pixelCount <= u64(std::numeric_limits<i32>::max())) {
+        image.pixels.reserve(i32(pixelCount));
         UvwContext sc(t);
         const float invHeight = 1.f / float(height);
         for (i32 x = 0; x < width; ++x) {

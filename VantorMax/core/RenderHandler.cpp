@@ -138,6 +138,8 @@ bool RenderHandler::beginRender() {
 
 void RenderHandler::onSceneNotification(void* const param, NotifyInfo*) {
     RenderHandler& handler = *static_cast<RenderHandler*>(param);
+    // Taken first: ending an interactive render deletes the handler, also when the end then fails.
+    ILogger* const logger = handler.mLogger;
     try {
         if (handler.isInteractive()) {
             // Ends the render and destroys this handler: nothing may touch it afterwards.
@@ -146,7 +148,7 @@ void RenderHandler::onSceneNotification(void* const param, NotifyInfo*) {
             handler.stopRenderThread();
         }
     } catch (...) {
-        reportCurrentException(handler.mLogger);
+        reportCurrentException(logger);
     }
 }
 

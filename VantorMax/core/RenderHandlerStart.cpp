@@ -6,6 +6,7 @@
 #include "VantorMax/core/RendererServices.h"
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/maxApi/ReferenceManager.h"
+#include "VantorMaxShared/rendererTools/RendererMaxUtils.h"
 
 #include "tulmar/core/DebugLogger.h"
 #include "tulmar/thread/Timer.h"
@@ -159,10 +160,12 @@ void RenderHandler::prepareReferences() {
     references.fetchSceneAssets();
     if (isInteractive()) {
         ViewExp& view = interactiveViewport();
-        const ViewParams viewParams = viewParamsOf(view);
+        mParams->setRegionFromViewport(view);
+        INode* camera = nullptr;
+        const ViewParams viewParams = viewParamsFromView(view, camera);
         mParams->updateFromView(max->GetTime(), mParams->region, viewParams);
         if (mParams->cameraHandle) {
-            *mParams->cameraHandle = Animatable::GetHandleByAnim(view.GetViewCamera());
+            *mParams->cameraHandle = Animatable::GetHandleByAnim(camera);
         }
     }
     for (Texmap* const map : mHost.collectTexmaps(*mSettings)) {
@@ -354,10 +357,9 @@ void RenderHandler::applyRenderSelected() {
         mSettings->getPropertyAt(SettingId::VFB_CLEAR_BETWEEN_RENDERS, mParams->time, nullptr, 0).asBool();
     scene.setRenderSelectedFilter(toCoreFilter(filter), !clearBetween);
     if (filter.enabled && filter.nodes.empty()) {
-        RenderHost& host = mHost;
         warn(MessageId::RENDER_SELECTED_EMPTY,
              u"Using 'Render selected' with empty selection.\nNothing will be rendered.",
-             {LogAction{[&host] { return host.disableRenderSelected(); }, u"Disable 'Render selected'"}}, 1);
+             {LogAction{&disableActiveRenderSelected, u"Disable 'Render selected'"}}, 1);
     }
 }
 
@@ -397,8 +399,9 @@ void RenderHandler::restartRender(RestartRequest& request) {
             mParams->imageHeight = mParams->frameBufferHeight = height;
             // A collapsed frame-buffer window reports no height: no aspect then, as when a render opens.
             mParams->imageAspect = height != 0 ? f32(width) / f32(height) : 0.f;
+            INode* camera = nullptr;
             mParams->updateFromView(GetCOREInterface()->GetTime(), mParams->region,
-                                    viewParamsOf(interactiveViewport()));
+                                    viewParamsFromView(interactiveViewport(), camera));
         }
         startRender();
     } catch (...) {

@@ -111,8 +111,6 @@ public:
     virtual void setOverride(IMaxSettings& settings, i32 id, const Property& value) = 0;
     /// Sets up the render core's own preview scene of the material-editor render `params` in `core`.
     virtual void setupMaterialPreviewScene(RenderParams& params, IRenderingCore& core) = 0;
-    /// The fix of an empty render selection: the active renderer's "renderSelected.mode" back to its default.
-    virtual bool disableRenderSelected() = 0;
     /// Whether `object` is the system's own camera object.
     virtual bool isOwnCamera(::Object* object) = 0;
     /// The nodes the system's camera `camera` restricts the render to or excludes (with their flags) at `t`;

@@ -251,8 +251,8 @@ void RenderParams::setRegionFromViewport(ViewExp& viewport) {
     if (view == nullptr) {
         return;
     }
-    const f32 outputWidth = f32(width);
-    const f32 outputHeight = f32(height);
+    const f32 outputWidth = f32(imageWidth);
+    const f32 outputHeight = f32(imageHeight);
     Box2D active;
     if (view->GetActiveRenderRegion(active)) {
         rendType = RENDTYPE_BLOWUP;

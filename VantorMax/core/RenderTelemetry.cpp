@@ -123,7 +123,21 @@ Stack<i64> renderEndStatistics(IRenderingCore& core) {
     // render and the shared geometry still held.
     const i64 peakMemory = i64(getPeakTulmarAllocatedMemory()) + i64(core.getMemoryUsage().textures) +
                            i64(core.getMemoryUsage().geometryShared);
-    return core.getStatistics()->renderEndStatistics(peakMemory);
+    const IStatistics& statistics = *core.getStatistics();
+    Stack<i64> record;
+    record.reserve(30);
+    for (i32 index = 0; index <= 18; ++index) {
+        if (index != 7) {
+            record.push(i64(statistics.getCounter(index)));
+        }
+    }
+    record.push(peakMemory);
+    // Counter 20 travels as a 32-bit value.
+    record.push(i64(i32(statistics.getCounter(20))));
+    for (i32 phase = 0; phase < IStatistics::PHASE_COUNT; ++phase) {
+        record.push(i64(statistics.getPhaseTime(phase)));
+    }
+    return record;
 }
 
 } // namespace MaxTelemetryHelpers

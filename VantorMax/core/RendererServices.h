@@ -20,6 +20,7 @@
 #include "VantorMaxShared/maps/BitmapListeners.h"
 #include "VantorMaxShared/rendererTools/RendererMaxUtils.h"
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -39,6 +40,11 @@ void setOverride(IMaxSettings& settings, i32 id, const Property& value);
 Mtl* getMtlParam(const IMaxSettings& settings, i32 paramId);
 /// The nodes of node-list parameter `paramId`; `include` receives the include flag of `includeModeId`.
 std::vector<INode*> readSettingsNodeList(const IMaxSettings& settings, i32 paramId, i32 includeModeId, bool& include);
+
+// Renderer object (maxApi/).
+/// The fix of an empty render selection: the "renderSelected.mode" of the renderer active when it runs back to its
+/// default. Without an active renderer of this system it does nothing and answers false.
+bool disableActiveRenderSelected();
 
 // Frame-buffer windows.
 /// One of the windows that show a renderer's frame buffer. Every window lives in a shared pointer; its weak
@@ -97,6 +103,9 @@ void showLightMixSetupDialog(VantorMax& renderer, HWND parent);
 void commitRenderSetupDialog();
 /// The render setup tab object, one per process.
 ITabDialogObject* renderSetupTabObject();
+/// The render-hidden, atmospherics and displacement switches as the open Render Setup window shows them (1 on, 0
+/// off); none while no window is open or none of its panels holds the three.
+Optional<std::array<i32, 3>> openRenderSetupSwitches();
 
 // Scene export and cameras.
 std::unique_ptr<ISceneParser> createSceneParser(IRenderingCore& core, RenderParams& params,

@@ -8,6 +8,7 @@
 #include "VantorMax/core/SlaveMode.h"
 #include "VantorMaxShared/RendererBackground.h"
 #include "VantorMaxShared/SceneHelpers.h"
+#include "VantorMaxShared/rendererTools/RendererMaxUtils.h"
 
 #include "tulmar/core/DebugLogger.h"
 
@@ -123,26 +124,31 @@ bool ViewRecord::sameView(const ViewRecord& other) const {
 
 ViewRecord ViewRecord::capture(ViewExp& view) {
     ViewRecord record;
-    view.GetAffineTM(record.viewTm);
-    record.perspective = view.IsPerspView() != FALSE;
-    record.distance = view.GetFocalDist();
-    record.fov = view.GetFOV();
-    record.camera = view.GetViewCamera();
+    // What the render takes from the view, read as the render reads it.
+    const ViewParams params = viewParamsFromView(view, record.camera);
+    record.viewTm = params.affineTM;
+    record.perspective = params.projType == PROJ_PERSPECTIVE;
+    record.distance = params.distance;
+    record.zoom = params.zoom;
+    record.fov = params.fov;
+    // The rectangles a render region is taken from: the view's own region while it is on, and the region and
+    // blow-up rectangles the render types use.
+    if (auto* const view13 = dynamic_cast<ViewExp13*>(&view)) {
+        if (Box2D active; view13->GetActiveRenderRegion(active)) {
+            record.region = std::array<f32, 4>{active.pmin.x, active.pmin.y, active.pmax.x, active.pmax.y};
+        }
+        const Box2D rectangles[2] = {view13->GetRegionRect(), view13->GetBlowupRect()};
+        for (int i = 0; i < 2; ++i) {
+            const Box2D& box = rectangles[i];
+            record.rects[i] = {std::min(box.pmin.x, box.pmax.x), std::min(box.pmin.y, box.pmax.y),
+                               std::max(box.pmin.x, box.pmax.x), std::max(box.pmin.y, box.pmax.y)};
+        }
+    }
     return record;
 }
 
 ViewExp& interactiveViewport() {
     return GetCOREInterface()->GetActiveViewExp();
-}
-
-ViewParams viewParamsOf(ViewExp& view) {
-    ViewParams params;
-    view.GetAffineTM(params.affineTM);
-    params.prevAffineTM = params.affineTM;
-    params.projType = view.IsPerspView() ? PROJ_PERSPECTIVE : PROJ_PARALLEL;
-    params.fov = view.GetFOV();
-    params.distance = view.GetFocalDist();
-    return params;
 }
 
 ReferenceManager::ReferenceManager(const Arguments& arguments)
@@ -656,8 +662,13 @@ ReferenceManager::EnvironmentState ReferenceManager::captureEnvironment() const 
 }
 
 std::array<i32, 3> ReferenceManager::captureRenderSwitches() const {
+    // While the Render Setup window is open its check boxes are ahead of 3ds Max's settings, which take them over
+    // only once the window's parameters are committed.
+    if (const Optional<std::array<i32, 3>> shown = openRenderSetupSwitches()) {
+        return *shown;
+    }
     Interface* const max = GetCOREInterface();
-    return {max->GetRendHidden(), max->GetRendAtmosphere(), max->GetRendDisplacement()};
+    return {max->GetRendHidden() ? 1 : 0, max->GetRendAtmosphere() ? 1 : 0, max->GetRendDisplacement() ? 1 : 0};
 }
 
 void ReferenceManager::poll() {
@@ -670,6 +681,7 @@ void ReferenceManager::poll() {
         }
         const std::array<i32, 3> switches = captureRenderSwitches();
         if (switches != mRenderSwitches) {
+            commitRenderSetupDialog();
             mRenderSwitches = switches;
             fullReparse = true;
         }

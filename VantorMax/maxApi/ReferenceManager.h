@@ -39,8 +39,6 @@ struct ViewRecord {
 
 /// The viewport that interactive rendering renders.
 ViewExp& interactiveViewport();
-/// The view parameters a render takes from `view`.
-ViewParams viewParamsOf(ViewExp& view);
 
 /// Raises a reference manager's `saveDepth` for the scope, keeping the messages that an enumeration, a query or the
 /// scene export causes away from the change record.

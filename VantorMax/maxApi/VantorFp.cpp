@@ -5,6 +5,7 @@
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/core/VfbToMax.h"
 #include "VantorMax/maxApi/ReferenceManager.h"
+#include "VantorMaxShared/rendererTools/RendererMaxUtils.h"
 #include "VantorMax/maxApi/SceneExport.h"
 #include "VantorMax/maxApi/VantorMax.h"
 #include "VantorMax/maxApi/VantorMaxClassDesc.h"
@@ -588,7 +589,51 @@ Point3 blackbodySrgb(const f32 kelvin) {
 f64 scriptStatistic(const IStatistics& statistics, const i32 id) {
     constexpr f64 nan = std::numeric_limits<f64>::quiet_NaN();
     const auto bytes = [](const Optional<u64>& value) { return value ? f64(*value) : nan; };
+    const auto counter = [&](const i32 index) { return f64(statistics.getCounter(index)); };
+    const auto phase = [&](const RenderPhase which) { return statistics.getPhaseTime(i32(which)); };
     switch (id) {
+    case 0:
+        return counter(StatisticsCounter::PASSES);
+    case 1:
+        return counter(StatisticsCounter::INSTANCES);
+    case 2:
+        return counter(StatisticsCounter::FACES);
+    case 3: {
+        // Rays per second over the phases that trace rays.
+        const f32 time =
+            f32(phase(RenderPhase::RENDERING) + phase(RenderPhase::PRIMARY_GI) + phase(RenderPhase::SECONDARY_GI));
+        return time < 1.f ? 0.0 : f64(f32(statistics.getCounter(StatisticsCounter::RAYS)) * 1000.f / time);
+    }
+    case 4: {
+        // Rays per sample; a render without samples counts as one sample.
+        const u64 samples = statistics.getCounter(StatisticsCounter::SAMPLES);
+        return counter(StatisticsCounter::RAYS) / f64(samples == 0 ? 1 : samples);
+    }
+    case 5: {
+        f64 sum = 0.0;
+        for (i32 index = 0; index < IStatistics::PHASE_COUNT; ++index) {
+            sum += statistics.getPhaseTime(index);
+        }
+        return sum;
+    }
+    case 6:
+        return phase(RenderPhase::RENDERING);
+    case 7: {
+        // The core counts the noise level in thousandths, -1 while it knows none.
+        const u64 noise = statistics.getCounter(StatisticsCounter::NOISE_LEVEL);
+        return noise == u64(-1) ? 0.0 : f64(f32(noise) * 0.001f);
+    }
+    case 8: {
+        // Only the render's own progress record (kind 6, flagged) is a progress figure.
+        const Optional<ProgressRecord> record = statistics.getProgressRecord();
+        return record && record->kind == 6 && record->flag ? record->value : 0.0;
+    }
+    case 9:
+        return f64(statistics.getExtraCount(0));
+    case 10:
+        return f64(statistics.getExtraCount(1));
+    case 14:
+        return phase(RenderPhase::PARSING);
     case 11:
         return bytes(getMemoryStatistics().processUsed);
     case 12:
@@ -598,7 +643,7 @@ f64 scriptStatistic(const IStatistics& statistics, const i32 id) {
         return memory.systemTotal && memory.systemFree ? f64(*memory.systemTotal - *memory.systemFree) : nan;
     }
     default:
-        return statistics.getStatistic(id);
+        return nan;
     }
 }
 
@@ -657,9 +702,8 @@ i32 startInteractiveRendering(const bool docked) {
     settings.setProperty(SettingId::INTERACTIVE, true);
     const IPoint2 size = renderer->fbClientSize();
 
-    ViewExp& view = interactiveViewport();
-    ViewParams viewParams = viewParamsOf(view);
-    INode* const camera = view.GetViewCamera();
+    INode* camera = nullptr;
+    ViewParams viewParams = viewParamsFromView(interactiveViewport(), camera);
 
     RendParams params;
     params.rendType = RENDTYPE_NORMAL;

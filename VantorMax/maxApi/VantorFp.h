@@ -70,8 +70,8 @@ i32 mapScriptChannel(i32 channel);
 /// outside 1000 K to 99000 K.
 Point3 blackbodySrgb(f32 kelvin);
 
-/// Scripting statistic `id` of a render: the render core's figures for 0 to 10 and 14, the process and system
-/// memory for 11 to 13; NaN for other ids.
+/// Scripting statistic `id` of a render: figures computed from the render core's phase times and counters for 0 to
+/// 10 and 14, the process and system memory for 11 to 13; NaN for other ids.
 f64 scriptStatistic(const IStatistics& statistics, i32 id);
 
 /// One line of a slave address file: an address and, in brackets after it, the name it resolved to.

@@ -82,8 +82,9 @@ void VantorRenderHost::setupMaterialPreviewScene(RenderParams& params, IRenderin
     Vantor::setupMaterialPreviewScene(params, core);
 }
 
-bool VantorRenderHost::disableRenderSelected() {
-    // The button acts on the renderer that is active when it is pressed.
+bool disableActiveRenderSelected() {
+    // The button outlives the render and its renderer in the message window: it acts on the renderer that is
+    // active when it is pressed.
     if (VantorMax* const active = getActiveVantorMax()) {
         const PropertyDescriptor* const descriptor = PropertyDescriptor::get(SettingId::RENDER_SELECTED_MODE);
         active->getSettings().setProperty(SettingId::RENDER_SELECTED_MODE,

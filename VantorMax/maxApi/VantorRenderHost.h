@@ -32,7 +32,6 @@ public:
     void clearOverrides(IMaxSettings& settings) override;
     void setOverride(IMaxSettings& settings, i32 id, const Property& value) override;
     void setupMaterialPreviewScene(RenderParams& params, IRenderingCore& core) override;
-    bool disableRenderSelected() override;
     bool isOwnCamera(::Object* object) override;
     std::vector<std::pair<INode*, bool>> cameraNodeList(::Object* camera, TimeValue t) override;
     void applyCameraOverrides(::Object* camera, IMaxSettings& settings, TimeValue t) override;

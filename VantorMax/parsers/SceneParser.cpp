@@ -310,7 +310,7 @@ void SceneParser::parseChanged(std::vector<ChangedNode> changed, std::set<INode*
     exportAtmospherics(*this);
     mZeroScaleNodes.clear();
     exportSceneWideItems();
-    mEntryCounter = i32(u32(mEntryCounter) + u32(mEntries.size()));
+    // Every entry advanced the counter as it took its number; the parse only keeps the numbers in range.
     if (u32(mEntryCounter) > MAX_ENTRY_COUNTER) {
         mEntryCounter = 0;
     }

@@ -362,6 +362,10 @@ Property MaxSettings::readStored(const i32 id, const TimeValue t, Interval* cons
         }
         return descriptor->defaultValue;
     }
+    if (descriptor == nullptr) {
+        // A parameter of the block that the catalogue does not know has no type to be read by.
+        throw propertyNotFound(String::fromInt(id));
+    }
     IParamBlock2* const block = mParamBlock;
     const ParamID param = ParamID(id);
     Interval scratch = FOREVER;
@@ -492,6 +496,8 @@ void MaxSettings::writeBlock(const PropertyDescriptor& descriptor, const Propert
             setAt(i);
         }
     };
+    // Single values are compared and written at time 0, whatever the caller's time: the settings hold one value
+    // each, and a write elsewhere on the time line would leave time 0 as it was or set a key there.
     switch (descriptor.type) {
     case PropertyType::INT:
     case PropertyType::BOOL: {
@@ -500,7 +506,7 @@ void MaxSettings::writeBlock(const PropertyDescriptor& descriptor, const Propert
         block->GetValue(param, 0, current, scratch, element);
         const bool same = descriptor.type == PropertyType::INT ? current == next : (current != 0) == (next != 0);
         if (!same) {
-            block->SetValue(param, t, next, tableIndex);
+            block->SetValue(param, 0, next, tableIndex);
         }
         return;
     }
@@ -508,7 +514,7 @@ void MaxSettings::writeBlock(const PropertyDescriptor& descriptor, const Propert
         float current = 0.f;
         block->GetValue(param, 0, current, scratch, element);
         if (current != value.asFloat()) {
-            block->SetValue(param, t, value.asFloat(), tableIndex);
+            block->SetValue(param, 0, value.asFloat(), tableIndex);
         }
         return;
     }
@@ -516,13 +522,13 @@ void MaxSettings::writeBlock(const PropertyDescriptor& descriptor, const Propert
         const Rgb next = value.asRgb();
         const Point3 current = getParamPoint3(block, param, 0, nullptr, element);
         if (current.x != next.r || current.y != next.g || current.z != next.b) {
-            block->SetValue(param, t, Point3(next.r, next.g, next.b), tableIndex);
+            block->SetValue(param, 0, Point3(next.r, next.g, next.b), tableIndex);
         }
         return;
     }
     case PropertyType::STRING:
         if (readPbString(block, param, 0, element) != value.asString()) {
-            block->SetValue(param, t, value.asString().toWide().c_str(), tableIndex);
+            block->SetValue(param, 0, value.asString().toWide().c_str(), tableIndex);
         }
         return;
     case PropertyType::VEC3_ARRAY: {

@@ -3,6 +3,8 @@
 #include "VantorMax/core/MaxEnvironment.h"
 #include "VantorMax/core/RendererServices.h"
 
+#include <algorithm>
+
 namespace Tulmar::Vantor {
 
 namespace {
@@ -54,6 +56,7 @@ int VantorTabDialogObject::AcceptTab(ITabDialogPluginTab*, ITabDialogPluginTab* 
 }
 
 void VantorTabDialogObject::Activate(ITabbedDialog* const dialog) {
+    mOpenDialog = dialog;
     const UiStates& states = MaxEnvironment::instance()->getUiStates();
     const auto stored = states.find(UiStateId::OPEN_RENDER_SETTINGS_TAB);
     if (stored == states.end()) {
@@ -71,6 +74,9 @@ void VantorTabDialogObject::Activate(ITabbedDialog* const dialog) {
 }
 
 void VantorTabDialogObject::Deactivate(ITabbedDialog* const dialog) {
+    if (dialog == mOpenDialog) {
+        mOpenDialog = nullptr;
+    }
     const ITabPage* const current = dialog->GetCurrentPage();
     if (current == nullptr) {
         return;
@@ -96,6 +102,31 @@ void VantorTabDialogObject::forgetPages() {
 
 ITabDialogObject* renderSetupTabObject() {
     return &VantorTabDialogObject::instance();
+}
+
+Optional<std::array<i32, 3>> openRenderSetupSwitches() {
+    const ITabbedDialog* const dialog = VantorTabDialogObject::instance().openDialog();
+    if (dialog == nullptr) {
+        return NONE;
+    }
+    // The first panel that holds all three check boxes: render hidden, atmospherics, displacement.
+    constexpr std::array<int, 3> CHECK_BOXES{1316, 1310, 1319};
+    for (int page = 0; page < dialog->GetNbPages(); ++page) {
+        IRollupWindow* const rollup = dialog->GetPage(page)->GetRollupWindow();
+        for (int panel = 0; rollup != nullptr && panel < rollup->GetNumPanels(); ++panel) {
+            const HWND window = rollup->GetPanelDlg(panel);
+            const bool holdsAll = std::all_of(CHECK_BOXES.begin(), CHECK_BOXES.end(),
+                                              [&](const int id) { return GetDlgItem(window, id) != nullptr; });
+            if (holdsAll) {
+                std::array<i32, 3> switches{};
+                for (size_t i = 0; i < CHECK_BOXES.size(); ++i) {
+                    switches[i] = SendDlgItemMessageW(window, CHECK_BOXES[i], BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+                }
+                return switches;
+            }
+        }
+    }
+    return NONE;
 }
 
 } // namespace Tulmar::Vantor

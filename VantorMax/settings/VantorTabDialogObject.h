@@ -33,9 +33,12 @@ public:
     ITabPage* page(int tabIndex) const;
     /// Called once the dialog on the pages is gone: 3ds Max deletes them next.
     void forgetPages();
+    /// The Render Setup window between its activation and its deactivation; null while none is open.
+    ITabbedDialog* openDialog() const { return mOpenDialog; }
 
 private:
     std::array<ITabPage*, 4> mPages{};
+    ITabbedDialog* mOpenDialog = nullptr;
 };
 
 } // namespace Tulmar::Vantor

@@ -79,7 +79,9 @@ i32 RaySwitcherMap::kindAt(const IShadeContext& context) {
     if (context.inMaterialEditor()) {
         return stripeOf(context.uvw(0).x);
     }
-    return wrapKind(context.rayKind());
+    // A kind the switch has no variant for is an ordinary ray.
+    const i32 kind = context.rayKind();
+    return kind < 4 ? kind : 0;
 }
 
 void RaySwitcherMap::prepareForRendering() const {

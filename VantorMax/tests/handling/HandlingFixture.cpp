@@ -227,6 +227,9 @@ void FakeHost::sendRenderEndTelemetry(Telemetry::RenderProtocol& protocol, IRend
 
 void FakeHost::endInteractiveRender() {
     log.add("host.endInteractiveRender");
+    if (onEndInteractive) {
+        onEndInteractive();
+    }
     if (throwOnEndInteractive) {
         throw std::runtime_error("the renderer is gone");
     }
@@ -243,10 +246,6 @@ void FakeHost::setOverride(IMaxSettings&, const i32 id, const Property& value) {
     log.add("host.setOverride " + std::to_string(id) + " " + std::to_string(value.asInt()));
 }
 
-bool FakeHost::disableRenderSelected() {
-    log.add("host.disableRenderSelected");
-    return true;
-}
 
 HandlingFixture::HandlingFixture()
     : mMainThread(std::make_unique<MainThreadBinding>())

@@ -164,7 +164,6 @@ public:
     void setupMaterialPreviewScene(RenderParams&, IRenderingCore&) override {
         log.add("host.setupMaterialPreviewScene");
     }
-    bool disableRenderSelected() override;
     bool isOwnCamera(::Object*) override { return false; }
     std::vector<std::pair<INode*, bool>> cameraNodeList(::Object*, TimeValue) override { return {}; }
     void applyCameraOverrides(::Object*, IMaxSettings&, TimeValue) override {}
@@ -185,6 +184,8 @@ public:
     /// Ending the interactive render, or asking for its restart, throws after it was logged.
     bool throwOnEndInteractive = false;
     bool throwOnRestartRequest = false;
+    /// Runs when the interactive render ends, before a throw (the renderer deletes the render's handler there).
+    Function<void()> onEndInteractive;
     /// The camera export restricts the render to these nodes.
     Optional<RenderSelectedFilter> cameraNodes;
     /// When set, renders export through the real scene parser, set up by this function (its conversions).

@@ -11,6 +11,9 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <new>
 #include <stdexcept>
 
 namespace Tulmar::Vantor::HandlingTest {
@@ -326,6 +329,29 @@ TEST_P(SceneNotificationTest, EndsAnInteractiveRenderAndAThrowingEndStaysInTheCa
 
 INSTANTIATE_TEST_SUITE_P(Cases, SceneNotificationTest, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "throwingEnd" : "plainEnd"); });
+
+TEST_F(RenderHandlerTest, AnEndThatDeletesTheHandlerAndThenFailsIsReportedToTheRendersLogger) {
+    mHost.throwOnEndInteractive = true;
+    prepareParams(true);
+    planPasses(1000000, 1);
+    alignas(RenderHandler) std::byte storage[sizeof(RenderHandler)];
+    auto* const handler = new (storage) RenderHandler(mParams, nullptr, mHost);
+    ASSERT_TRUE(handler->beginRender());
+    // As the renderer does, ending the render deletes its handler; the memory is then wiped, so that whatever
+    // still read the handler would find nothing of it.
+    mHost.onEndInteractive = [&] {
+        handler->~RenderHandler();
+        std::memset(storage, 0, sizeof(storage));
+    };
+    EXPECT_NO_THROW(BroadcastNotification(NOTIFY_SYSTEM_SHUTDOWN));
+    const std::vector<LogMessage> messages = mHost.logger->messages();
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                            [](const LogMessage& message) {
+                                return message.id == MessageId::INTERNAL_ERROR &&
+                                       message.text == String(u"the renderer is gone");
+                            }),
+              1);
+}
 
 TEST_F(RenderHandlerTest, StopRenderThreadOnAnIdleThreadDoesNothing) {
     RenderHandler handler(mParams, nullptr, mHost);

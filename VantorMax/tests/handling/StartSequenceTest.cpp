@@ -2,6 +2,7 @@
 
 #include "VantorMax/core/RenderHandlingIds.h"
 #include "VantorMax/core/RendererSettingIds.h"
+#include "VantorMax/maxApi/VantorMax.h"
 
 #include "vantor/render/MessageIds.h"
 
@@ -10,7 +11,10 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <mutex>
+#include <thread>
 
 namespace Tulmar::Vantor::HandlingTest {
 
@@ -153,6 +157,66 @@ TEST_F(StartSequenceTest, ARestartWithASizeTakesTheNewAspect) {
     EXPECT_TRUE(handler->finishRender());
 }
 
+TEST_F(StartSequenceTest, AnOrthographicViewportIsFramedAndCroppedAsItShowsAndItsZoomRestarts) {
+    mHost.realCamera = true;
+    ViewExp13& view = MaxStandIn::activeView();
+    view.setProjection(false, 0.7853982f, 100.f);
+    view.SetZoom(2.5f);
+    // The viewport's own render region: the middle half of the view, of the output's 4:3 shape.
+    view.SetActiveRenderRegion(TRUE, Box2D{Point2(0.25f, 0.25f), Point2(0.75f, 0.75f)});
+    std::unique_ptr<RenderHandler> handler = beginInteractive();
+
+    // An orthographic viewport is 400 units wide at zoom 1.
+    CameraData camera = mHost.core->getScene()->cameraData();
+    EXPECT_TRUE(camera.get(camera.viewportOrtho));
+    EXPECT_FLOAT_EQ(camera.get(camera.orthoWidth)[0], 1000.f);
+    // The region of the 8 x 6 output, (2, 1.5) to (6, 4.5), is the part of the image the render fills.
+    EXPECT_EQ(mParams.rendType, RENDTYPE_BLOWUP);
+    EXPECT_FLOAT_EQ(camera.get(camera.imageWindowMin).x, 0.25f);
+    EXPECT_FLOAT_EQ(camera.get(camera.imageWindowMin).y, 0.25f);
+    EXPECT_FLOAT_EQ(camera.get(camera.imageWindowMax).x, 0.75f);
+    EXPECT_FLOAT_EQ(camera.get(camera.imageWindowMax).y, 0.75f);
+
+    // Once the first pass is done, zooming the viewport asks for a restart, which frames the new zoom.
+    const IStatistics& statistics = *mHost.core->getStatistics();
+    for (i32 wait = 0; wait < 2000 && statistics.getCounter(StatisticsCounter::PASSES) < 1; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    mHost.log.clear();
+    GetCOREInterface()->RedrawViews(0);
+    EXPECT_FALSE(mHost.log.contains("host.requestInteractiveRestart")) << "a redraw of the same view";
+    view.SetZoom(5.f);
+    GetCOREInterface()->RedrawViews(0);
+    EXPECT_TRUE(mHost.log.contains("host.requestInteractiveRestart"));
+    EXPECT_TRUE(handler->getReferenceManager()->viewChanged);
+    RenderHandler::RestartRequest request;
+    handler->restartRender(request);
+    camera = mHost.core->getScene()->cameraData();
+    EXPECT_FLOAT_EQ(camera.get(camera.orthoWidth)[0], 2000.f);
+
+    // Moving the region restarts as well.
+    const auto restartsAfter = [&](const std::function<void()>& change) {
+        for (i32 wait = 0; wait < 2000 && statistics.getCounter(StatisticsCounter::PASSES) < 1; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        mHost.log.clear();
+        change();
+        GetCOREInterface()->RedrawViews(0);
+        const bool restarts = mHost.log.contains("host.requestInteractiveRestart");
+        handler->restartRender(request);
+        return restarts;
+    };
+    EXPECT_TRUE(restartsAfter(
+        [&] { view.SetActiveRenderRegion(TRUE, Box2D{Point2(0.f, 0.25f), Point2(0.5f, 0.75f)}); }));
+    camera = mHost.core->getScene()->cameraData();
+    EXPECT_FLOAT_EQ(camera.get(camera.imageWindowMin).x, 0.f);
+    EXPECT_FLOAT_EQ(camera.get(camera.imageWindowMax).x, 0.5f);
+    EXPECT_TRUE(restartsAfter([&] { view.SetRegionRect(Box2D{Point2(0.1f, 0.1f), Point2(0.2f, 0.2f)}); }));
+    EXPECT_TRUE(handler->finishRender());
+    view.SetActiveRenderRegion(FALSE, Box2D{});
+    view.SetZoom(1.f);
+}
+
 struct MotionBlurCase {
     const char* name;
     bool cameraBlur;
@@ -249,8 +313,16 @@ TEST_P(RenderSelectedTest, TheModeChoosesTheNodesTheCoreRenders) {
     EXPECT_EQ(warnings[0].flag, 1);
     ASSERT_EQ(warnings[0].actions.size(), 1);
     EXPECT_EQ(warnings[0].actions[0].caption, String(u"Disable 'Render selected'"));
-    EXPECT_TRUE(warnings[0].actions[0].callback());
-    EXPECT_TRUE(mHost.log.contains("host.disableRenderSelected"));
+    // The button outlives the render: it acts on whichever renderer is active when it is pressed, and does
+    // nothing without one of this system.
+    LogAction disable = warnings[0].actions[0];
+    EXPECT_FALSE(disable.callback());
+    auto* const active = new VantorMax();
+    GetCOREInterface()->AssignRenderer(RS_Production, active);
+    active->getSettings().setProperty(SettingId::RENDER_SELECTED_MODE, Property(c.mode));
+    EXPECT_TRUE(disable.callback());
+    EXPECT_EQ(active->getSettings().getProperty(SettingId::RENDER_SELECTED_MODE), Property(0));
+    GetCOREInterface()->AssignRenderer(RS_Production, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RenderSelectedTest,

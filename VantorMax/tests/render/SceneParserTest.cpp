@@ -370,6 +370,26 @@ TEST_F(SceneParserTest, TheFilterTheObjectIdSetAndTheCounterWrap) {
     EXPECT_EQ(mParser->entryCounter(), 0) << "the counter wraps once it passes 2^30";
 }
 
+TEST_F(SceneParserTest, EachEntryTakesOneNumberAndTheNumbersGoOnOverTheParsesOfARender) {
+    for (const wchar_t* name : {L"A", L"B", L"C"}) {
+        addNode(name, CreateNewTriObject());
+    }
+    const auto numbers = [&] {
+        std::vector<i32> taken;
+        for (const ParsedNode& entry : mParser->entries()) {
+            taken.push_back(entry.index);
+        }
+        std::sort(taken.begin(), taken.end());
+        return taken;
+    };
+    mParser->parseFull(RenderSelectedFilter());
+    EXPECT_EQ(numbers(), (std::vector<i32>{0, 1, 2}));
+    EXPECT_EQ(mParser->entryCounter(), 3);
+    mParser->parseFull(RenderSelectedFilter());
+    EXPECT_EQ(numbers(), (std::vector<i32>{3, 4, 5}));
+    EXPECT_EQ(mParser->entryCounter(), 6);
+}
+
 TEST_F(SceneParserTest, ZeroScaleFumeFxAndFailingConversionsAreReportedAndTheRestConverts) {
     INode* const flat = addNode(L"Flat", CreateNewTriObject());
     Matrix3 zero;

@@ -12,6 +12,7 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 
 namespace Tulmar::Vantor {
 namespace {
@@ -261,18 +262,43 @@ TEST_F(VantorFpTest, StatisticsComeFromTheRenderCoreAndTheProcess) {
     VantorMax& renderer = installRenderer();
     IStatistics& statistics = *renderer.getCore()->getStatistics();
     statistics.reset();
-    statistics.setCounter(StatisticsCounter::RAYS, 6000);
-    statistics.setCounter(StatisticsCounter::SAMPLES, 0);
-    statistics.setCounter(StatisticsCounter::PASSES, 7);
-    statistics.setPhaseTime(6, 1000.0);
-    statistics.setPhaseTime(5, 500.0);
-    statistics.setPhaseTime(4, 500.0);
-    statistics.setPhaseTime(0, 250.0);
+    // Every counter its own value, so that a figure taken from the wrong one shows.
+    for (i32 index = 0; index < IStatistics::COUNTER_COUNT; ++index) {
+        statistics.setCounter(index, u64(100 + index));
+    }
+    statistics.setCounter(0, 6000);
+    statistics.setCounter(1, 0);
+    statistics.setCounter(2, 7);
+    statistics.setCounter(10, 1200);
+    statistics.setCounter(11, 3);
+    statistics.setCounter(17, 25);
+    const f64 phases[IStatistics::PHASE_COUNT] = {250.0, 11.0, 12.0, 13.0, 500.0, 500.0, 1000.0, 17.0, 18.0, 19.0};
+    for (i32 phase = 0; phase < IStatistics::PHASE_COUNT; ++phase) {
+        statistics.setPhaseTime(phase, phases[phase]);
+    }
+    statistics.setExtraCount(0, 8);
+    statistics.setExtraCount(1, 9);
+    statistics.setProgressRecord(ProgressRecord{6, true, 0.75});
     struct Case {
         i32 id;
         f64 expected;
     };
-    const Case cases[] = {{0, 7.0}, {3, 3000.0}, {4, 6000.0}, {5, 2250.0}, {6, 1000.0}, {7, 0.0}, {14, 250.0}};
+    const Case cases[] = {
+        {0, 7.0},
+        {1, 3.0},
+        {2, 1200.0},
+        // 6000 rays over phases 6 + 5 + 4 = 2000 ms.
+        {3, 3000.0},
+        // No samples count as one.
+        {4, 6000.0},
+        {5, 2340.0},
+        {6, 1000.0},
+        {7, f64(25.f * 0.001f)},
+        {8, 0.75},
+        {9, 8.0},
+        {10, 9.0},
+        {14, 250.0},
+    };
     FPValue result;
     for (const Case& c : cases) {
         ASSERT_EQ(call(111, {intArg(c.id)}, result), FPS_OK);
@@ -283,8 +309,48 @@ TEST_F(VantorFpTest, StatisticsComeFromTheRenderCoreAndTheProcess) {
         ASSERT_EQ(call(111, {intArg(memory)}, result), FPS_OK);
         EXPECT_GT(result.dbl, 0.0) << memory;
     }
-    ASSERT_EQ(call(111, {intArg(15)}, result), FPS_OK);
-    EXPECT_TRUE(std::isnan(result.dbl));
+    for (const i32 unknown : {-1, 15}) {
+        ASSERT_EQ(call(111, {intArg(unknown)}, result), FPS_OK);
+        EXPECT_TRUE(std::isnan(result.dbl)) << unknown;
+    }
+}
+
+TEST_F(VantorFpTest, StatisticsOfARenderThatHasNotGotFarGiveZero) {
+    VantorMax& renderer = installRenderer();
+    IStatistics& statistics = *renderer.getCore()->getStatistics();
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        i32 id;
+        f64 expected;
+    };
+    const Case cases[] = {
+        {"rays over less than a millisecond",
+         [&] {
+             statistics.setCounter(0, 6000);
+             for (const i32 phase : {4, 5, 6}) {
+                 statistics.setPhaseTime(phase, 0.3);
+             }
+         },
+         3, 0.0},
+        {"rays per sample",
+         [&] {
+             statistics.setCounter(0, 6000);
+             statistics.setCounter(1, 4);
+         },
+         4, 1500.0},
+        {"noise level not known yet", [] {}, 7, 0.0},
+        {"no progress record", [] {}, 8, 0.0},
+        {"another kind of record", [&] { statistics.setProgressRecord(ProgressRecord{5, true, 0.75}); }, 8, 0.0},
+        {"a record without its flag", [&] { statistics.setProgressRecord(ProgressRecord{6, false, 0.75}); }, 8, 0.0},
+    };
+    FPValue result;
+    for (const Case& c : cases) {
+        statistics.reset();
+        c.setup();
+        ASSERT_EQ(call(111, {intArg(c.id)}, result), FPS_OK);
+        EXPECT_DOUBLE_EQ(result.dbl, c.expected) << c.name;
+    }
 }
 
 TEST_F(VantorFpTest, ChannelsMapToTheBuiltInOnesAndRenderElements) {

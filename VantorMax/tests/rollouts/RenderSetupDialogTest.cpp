@@ -1,7 +1,17 @@
 #include "VantorMax/tests/rollouts/RenderSetupFixture.h"
 
+#include "VantorMax/core/RenderHandlingIds.h"
+#include "VantorMax/core/RendererServices.h"
+#include "VantorMax/core/RendererSettingIds.h"
+#include "VantorMax/maxApi/ReferenceManager.h"
+#include "VantorMax/maxApi/VantorRenderHost.h"
+
+#include "tulmar/thread/Clock.h"
+#include "tulmar/thread/MainThread.h"
+
 #include <gmock/gmock.h>
 
+#include <array>
 #include <tuple>
 
 namespace Tulmar::Vantor::RenderSetupTest {
@@ -191,6 +201,44 @@ TEST_F(RenderSetupDialogTest, TheEngineAndTheSolversDecideWhichPerformanceRollou
                   c.slots)
             << label;
     }
+}
+
+TEST_F(RenderSetupDialogTest, InteractiveTrackingTakesTheCommonSwitchesFromTheOpenWindowAndCommitsThem) {
+    ManualClock clock;
+    Interface* const ip = GetCOREInterface();
+    ip->SetRendHidden(FALSE);
+    openWindow();
+    EXPECT_EQ(openRenderSetupSwitches(), (std::array<i32, 3>{0, ip->GetRendAtmosphere() ? 1 : 0,
+                                                             ip->GetRendDisplacement() ? 1 : 0}));
+    store().setProperty(SettingId::INTERACTIVE, Property(true));
+    VantorRenderHost host(*renderer);
+    ReferenceManager::Arguments arguments;
+    arguments.sceneRoot = ip->GetRootNode();
+    arguments.settingsBlock = &block();
+    arguments.settings = &store();
+    arguments.core = renderer->getCore().get();
+    arguments.renderer = renderer;
+    arguments.host = &host;
+    ReferenceManager* const references = new ReferenceManager(arguments);
+    references->beginPass();
+
+    // Ticking "Render Hidden Geometry" changes nothing in 3ds Max's settings until the window commits, yet it is a
+    // change of what the render shows.
+    const HWND panel = MaxStandIn::renderSetupDialog()->GetPage(0)->GetRollupWindow()->GetPanelDlg(0);
+    SendDlgItemMessageW(panel, 1316, BM_SETCHECK, BST_CHECKED, 0);
+    EXPECT_FALSE(ip->GetRendHidden());
+    for (i32 ms = 0; ms < 300; ++ms) {
+        clock.advanceMs(1);
+        pumpMainThread();
+    }
+    EXPECT_TRUE(references->fullReparse);
+    EXPECT_TRUE(ip->GetRendHidden()) << "the tracker commits the window";
+
+    references->endRender();
+    store().setProperty(SettingId::INTERACTIVE, Property(false));
+    closeWindow();
+    EXPECT_FALSE(openRenderSetupSwitches()) << "no window";
+    ip->SetRendHidden(FALSE);
 }
 
 } // namespace

@@ -301,6 +301,47 @@ TEST_F(MaxSettingsTest, UnchangedValuesReachNoParameter) {
     EXPECT_EQ(store().getProperty(SettingId::DR_SLAVE_ENABLED), Property(Stack<bool>{true}));
 }
 
+TEST_F(MaxSettingsTest, SingleValuesAreWrittenAtTimeZeroWhereverTheCallerStands) {
+    struct Case {
+        const char* name;
+        i32 id;
+        Property first;
+        Property written;
+    };
+    const Case cases[] = {
+        {"int", SettingId::PASS_LIMIT, Property(10), Property(20)},
+        {"float", SettingId::MAX_SAMPLE_INTENSITY, Property(20.f), Property(4.f)},
+        {"bool", SettingId::MB_USE_CAMERA, Property(false), Property(true)},
+        {"colour", SettingId::BG_COLOR, Property(Rgb(1.f, 1.f, 1.f)), Property(Rgb(0.25f, 0.5f, 0.75f))},
+    };
+    for (const Case& c : cases) {
+        store().setProperty(c.id, c.first);
+        // With the animate switch on, a write at frame 100 of the time line would set a key there and leave the
+        // value at time 0, which every read of the settings takes, as it was.
+        AnimateOn();
+        store().setPropertyAt(c.id, c.written, 100 * GetTicksPerFrame(), 0);
+        AnimateOff();
+        EXPECT_EQ(store().getProperty(c.id), c.written) << c.name;
+    }
+}
+
+TEST_F(MaxSettingsTest, ABlockParameterTheCatalogueDoesNotKnowIsRefusedByName) {
+    constexpr ParamID UNKNOWN = 30001;
+    ParamBlockDesc2 desc(0, L"foreign params", 0, nullptr, P_AUTO_CONSTRUCT);
+    desc.AddParam(UNKNOWN, L"foreign", TYPE_INT, 0, 0).Default(4);
+    IParamBlock2* const foreign = CreateParameterBlock2(&desc, nullptr);
+    IParamBlock2* const own = &block();
+    store().setParamBlock(foreign);
+    try {
+        (void)store().getProperty(UNKNOWN);
+        ADD_FAILURE() << "read without a descriptor";
+    } catch (const Exception& error) {
+        EXPECT_THAT(error.message().asUtf8(), HasSubstr("30001"));
+    }
+    store().setParamBlock(own);
+    foreign->DeleteThis();
+}
+
 TEST_F(MaxSettingsTest, StringArraysGoThroughTheTableHelper) {
     ChangeCounter counter(&block());
     const Stack<String> names{u"a", u"b", u"c"};

@@ -1,5 +1,6 @@
 #include "VantorMax/tests/settings/SettingsFixture.h"
 
+#include "VantorMax/core/RenderHandlingIds.h"
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/core/SystemSettingIds.h"
 #include "VantorMax/maxApi/VantorMaxClassDesc.h"
@@ -17,7 +18,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
+#include <set>
 
 namespace Tulmar::Vantor {
 
@@ -267,30 +271,138 @@ TEST_F(ParamBlocksTest, SavingStampsTheVersionsOncePerRelease) {
     GetCOREInterface()->SetUnitDisplayType(0);
 }
 
+/// One entry of the plug-in's key table; an empty default marks one that depends on the development environment.
+struct KeyRow {
+    i32 id;
+    const char16_t* key;
+    PropertyType type;
+    Property value;
+    Property minimum;
+    Property maximum;
+    Stack<String> names;
+};
+
+const KeyRow KEY_ROWS[] = {
+        {1042, u"lockMax", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {160, u"mtlEditor.custom", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1027, u"mtlEditor.quality", PropertyType::FLOAT, Property(1.0f), Property(0.01f), Property(50.0f), {}},
+        {185, u"vfb.type", PropertyType::INT, Property(2), Property(0), Property(3), {u"none", u"native", u"wx", u"docked"}},
+        {1093, u"devel.enable", PropertyType::BOOL, Property(), {}, {}, {}},
+        {1094, u"system.tooltips.enable", PropertyType::BOOL, Property(true), {}, {}, {}},
+        {1095, u"system.language", PropertyType::STRING, Property(String(u"English")), {}, {}, {}},
+        {1092, u"interactive.mtlEditor", PropertyType::BOOL, Property(true), {}, {}, {}},
+        {1072, u"interactive.numThreads", PropertyType::INT, Property(-1), Property(-256), Property(256), {}},
+        {1153, u"telemetry.enabled", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1069, u"mtlEditor.lightsSize", PropertyType::FLOAT, Property(1.0f), Property(0.01f), Property(1.5f), {}},
+        {1068, u"mtlEditor.lightsIntensity", PropertyType::FLOAT, Property(1.0f), Property(0.01f), Property(99.0f), {}},
+        {1031, u"resumeFilename", PropertyType::STRING, Property(String()), {}, {}, {}},
+        {1100, u"isBaking", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1086, u"isResumed", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1049, u"stringOptions", PropertyType::STRING, Property(String(u"# additional string options: one per line, format: [type] [name] = [value]")), {}, {}, {}},
+        {1067, u"rolloutsStatus", PropertyType::STRING, Property(String(u"0001")), {}, {}, {}},
+        {1078, u"lockSamplingPattern", PropertyType::BOOL, Property(true), {}, {}, {}},
+        {1090, u"shading.onlyElements", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1082, u"renderSelected.mode", PropertyType::INT, Property(0), Property(0), Property(3), {u"Disabled", u"Selection", u"ObjectId", u"IncludeExclude"}},
+        {1083, u"renderSelected.objectId", PropertyType::INT, Property(0), Property(0), Property(999), {}},
+        {1085, u"renderSelected.includeMode", PropertyType::BOOL, Property(true), {}, {}, {}},
+        {1096, u"system.sceneExportPath", PropertyType::STRING, Property(String()), {}, {}, {}},
+        {165, u"lights.renderHidden", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {173, u"alphaAlwaysSolid", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1028, u"mtlOverride.enabled", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1029, u"mtlOverride.includeMode", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1075, u"mtlOverride.preserveDisplacement", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1107, u"mtlOverride.preserveLightMtl", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1109, u"mtlOverride.preserveUnsupportedMtl", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1110, u"mtlOverride.preserveGlassMtl", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1065, u"multithreadedParsing", PropertyType::BOOL, Property(true), {}, {}, {}},
+        {1066, u"cloneTexmaps", PropertyType::BOOL, Property(true), {}, {}, {}},
+        {1152, u"standaloneMaps", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1900, u"hairPlanes", PropertyType::BOOL, Property(true), {}, {}, {}},
+        {1024, u"dof.use", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1046, u"dof.bokehShape", PropertyType::INT, Property(0), Property(0), Property(2), {u"Circular", u"Bladed", u"Texmap"}},
+        {1020, u"dof.bokehBlades", PropertyType::INT, Property(6), Property(3), Property(128), {}},
+        {1021, u"dof.bokehRotation", PropertyType::FLOAT, Property(0.0f), Property(-360.0f), Property(360.0f), {}},
+        {1023, u"dof.bokehResolution", PropertyType::INT, Property(500), Property(10), Property(2000), {}},
+        {1022, u"dof.sensorWidth", PropertyType::FLOAT, Property(36.0f), Property(1e-06f), Property(100000000.0f), {}},
+        {1047, u"mb.useCamera", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1048, u"mb.useGeometry", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {632, u"mb.segmentsTransform", PropertyType::INT, Property(6), Property(1), Property(128), {}},
+        {636, u"mb.segmentsGeometry", PropertyType::INT, Property(3), Property(1), Property(64), {}},
+        {634, u"mb.frameOffset", PropertyType::FLOAT, Property(0.0f), Property(-1.0f), Property(1.0f), {}},
+        {1055, u"vfb.clearBetweenRenders", PropertyType::BOOL, Property(true), {}, {}, {}},
+        {1076, u"colormap.additionalGamma", PropertyType::FLOAT, Property(0.0f), Property(-5.0f), Property(5.0f), {}},
+        {1077, u"colormap.exposureType", PropertyType::INT, Property(0), Property(0), Property(1), {u"Simple", u"Photographic"}},
+        {1101, u"colormap.lightmix.elementNames", PropertyType::STRING_ARRAY, Property(Stack<String>()), {}, {}, {}},
+        {1150, u"colorpicker.space", PropertyType::INT, Property(1), Property(0), Property(1), {u"Linear", u"sRGB"}},
+        {1151, u"colorpicker.range", PropertyType::INT, Property(0), Property(0), Property(2), {u"Byte", u"Percent", u"Unit"}},
+        {1033, u"dr.slaveAddresses", PropertyType::STRING_ARRAY, Property(Stack<String>()), {}, {}, {}},
+        {1035, u"dr.slaveResolvedNames", PropertyType::STRING_ARRAY, Property(Stack<String>()), {}, {}, {}},
+        {1056, u"dr.slaveEnabled", PropertyType::BOOL_ARRAY, Property(Stack<bool>()), {}, {}, {}},
+        {1030, u"dr.enable", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1032, u"dr.renderOnSlavesOnly", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1034, u"dr.synchInterval", PropertyType::INT, Property(60), Property(1), Property(999), {}},
+        {1041, u"dr.searchDuringRender", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1054, u"dr.retainExr", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1080, u"dr.numThreads", PropertyType::INT, Property(0), Property(-99), Property(99), {}},
+        {1057, u"bg.source", PropertyType::INT, Property(1), Property(0), Property(2), {u"Max", u"Vantor", u"MultipleMaps"}},
+        {192, u"bg.color", PropertyType::VEC3, Property(Rgb(1.f, 1.f, 1.f)), {}, {}, {}},
+        {190, u"bg.colorDirect", PropertyType::VEC3, Property(Rgb(0.f, 0.f, 0.f)), {}, {}, {}},
+        {191, u"bg.colorReflect", PropertyType::VEC3, Property(Rgb(0.f, 0.f, 0.f)), {}, {}, {}},
+        {189, u"bg.colorRefract", PropertyType::VEC3, Property(Rgb(0.f, 0.f, 0.f)), {}, {}, {}},
+        {151, u"bg.overrideDirect", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {153, u"bg.overrideReflect", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {172, u"bg.overrideRefract", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1013, u"bg.texmapUseMain", PropertyType::BOOL, Property(true), {}, {}, {}},
+        {1014, u"bg.texmapUseDirect", PropertyType::BOOL, Property(true), {}, {}, {}},
+        {1015, u"bg.texmapUseReflect", PropertyType::BOOL, Property(true), {}, {}, {}},
+        {1016, u"bg.texmapUseRefract", PropertyType::BOOL, Property(true), {}, {}, {}},
+        {1043, u"globalVolumeMtl.use", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1111, u"bg.mapCount", PropertyType::INT, Property(2), Property(1), Property(10), {}},
+        {1113, u"bg.colorList", PropertyType::VEC3, Property(Rgb(1.f, 1.f, 1.f)), {}, {}, {}},
+        {1059, u"interactive.dockedVfb", PropertyType::BOOL, Property(true), {}, {}, {}},
+        {1060, u"interactive.giSamplesMult", PropertyType::FLOAT, Property(1.0f), Property(0.01f), Property(1.0f), {}},
+        {1062, u"interactive.giPrecompMult", PropertyType::FLOAT, Property(0.1f), Property(0.01f), Property(1.0f), {}},
+        {1063, u"interactive.hdQualityMult", PropertyType::FLOAT, Property(0.6f), Property(0.01f), Property(1.0f), {}},
+        {1074, u"interactive.passLimit", PropertyType::INT, Property(0), Property(0), Property(9999), {}},
+        {1087, u"interactive.debug", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1088, u"interactive.minRenderTime", PropertyType::INT, Property(0), Property(0), Property(10000), {}},
+        {1103, u"interactive.minRenderPasses", PropertyType::INT, Property(1), Property(0), Property(10), {}},
+        {1104, u"interactive.forcePt", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1105, u"interactive.showFps", PropertyType::BOOL, Property(), {}, {}, {}},
+        {1106, u"interactive.measureFps", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1114, u"interactive.dissolveWithPrevious", PropertyType::BOOL, Property(false), {}, {}, {}},
+        {1950, u"meta.lastMaxVersion", PropertyType::STRING, Property(String()), {}, {}, {}},
+        {1951, u"meta.savedInMaxVersions", PropertyType::STRING, Property(String()), {}, {}, {}},
+        {1952, u"meta.systemUnitsToMm", PropertyType::FLOAT, Property(0.0f), Property(0.0f), Property(100000000.0f), {}},
+        {1953, u"meta.displayUnits", PropertyType::STRING, Property(String()), {}, {}, {}},
+        {1954, u"meta.vantorVersion", PropertyType::STRING, Property(String()), {}, {}, {}},
+};
+
 TEST(PluginPropertyKeysTest, TableHoldsTheNinetyThreeKeysWithTheirDefaults) {
     const Stack<PropertyDescriptor>& table = pluginPropertyDescriptors();
     ASSERT_EQ(table.size(), 93);
-    EXPECT_EQ(table[0].id, SettingId::LOCK_MAX);
-    EXPECT_EQ(table[92].id, SettingId::META_VANTOR_VERSION);
-    struct Entry {
-        i32 id;
-        const char16_t* key;
-        Property value;
-    };
-    const Entry entries[] = {{1027, u"mtlEditor.quality", Property(1.f)},
-                             {632, u"mb.segmentsTransform", Property(6)},
-                             {1076, u"colormap.additionalGamma", Property(0.f)},
-                             {1078, u"lockSamplingPattern", Property(true)},
-                             {1067, u"rolloutsStatus", Property(String(u"0001"))},
-                             {1113, u"bg.colorList", Property(Rgb(1.f, 1.f, 1.f))},
-                             {1072, u"interactive.numThreads", Property(-1)},
-                             {1101, u"colormap.lightmix.elementNames", Property(Stack<String>())}};
-    for (const Entry& e : entries) {
-        const auto found = std::find_if(table.begin(), table.end(), [&](const auto& d) { return d.id == e.id; });
-        ASSERT_NE(found, table.end()) << e.id;
-        EXPECT_EQ(found->key, String(e.key));
-        EXPECT_EQ(found->defaultValue, e.value) << e.id;
+    ASSERT_EQ(std::size(KEY_ROWS), 93u);
+    // 160 and 1057 change their defaults once the table is finalised outside the development environment.
+    const std::set<i32> finalised{RenderHandlingId::MTL_EDITOR_CUSTOM, SettingId::BG_SOURCE};
+    for (i32 i = 0; i < 93; ++i) {
+        const KeyRow& row = KEY_ROWS[i];
+        const PropertyDescriptor& entry = table[i];
+        EXPECT_EQ(entry.id, row.id) << "entry " << i;
+        EXPECT_EQ(entry.key, String(row.key)) << row.id;
+        EXPECT_EQ(entry.type, row.type) << row.id;
+        if (!row.value.isEmpty() && !finalised.contains(row.id)) {
+            EXPECT_EQ(entry.defaultValue, row.value) << row.id;
+        }
+        EXPECT_EQ(entry.minimum, row.minimum) << row.id;
+        EXPECT_EQ(entry.maximum, row.maximum) << row.id;
+        EXPECT_EQ(entry.serializer ? entry.serializer->getNames() : Stack<String>(), row.names) << row.id;
     }
+    // Both follow the development environment, as it was when the table was built.
+    const auto defaultOf = [&](const i32 id) {
+        return std::find_if(table.begin(), table.end(), [id](const auto& d) { return d.id == id; })->defaultValue;
+    };
+    EXPECT_EQ(defaultOf(SystemSettingId::DEVEL_ENABLE).getType(), PropertyType::BOOL);
+    EXPECT_EQ(defaultOf(SystemSettingId::DEVEL_ENABLE), defaultOf(SettingId::INTERACTIVE_SHOW_FPS));
 }
 
 TEST(PluginPropertyKeysTest, EnumerationsReadNamesAndNumbers) {

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 using namespace Tulmar;
 using namespace Tulmar::Vantor;
@@ -115,6 +116,11 @@ TEST_F(EvalTexmapTest, NoMapOrAnEmptyGridGivesTheEmptyImage) {
     EXPECT_TRUE(evalTexmap(&map, 4, -1, 0).isEmpty());
     EXPECT_TRUE(map.samples.empty());
     EXPECT_EQ(tracedLines(), (std::vector<i32>{1135, 1135}));
+    // 46341 x 46341 pixels are more than 2^31: no pixel list holds them, so no sample is taken.
+    DebugLogger::instance().clear();
+    ScriptedMap refusing([](ShadeContext&) -> AColor { throw std::length_error("sampled a grid too large to hold"); });
+    EXPECT_TRUE(evalTexmap(&refusing, 46341, 46341, 0).isEmpty());
+    EXPECT_EQ(tracedLines(), std::vector<i32>{1135});
 }
 
 TEST(EvalTexmapOutsideDevelopmentTest, WritesNoTraces) {

@@ -146,13 +146,12 @@ TEST_F(MaxDataObjectsTest, SnapshotHoldsEverySupportedParameterByName) {
     pb->SetValue(pFile, 0, L"/maps/file.exr");
     pb->SetValue(pMap, 0, flat);
     pb->SetValue(pBitmap, 0, &bitmap);
-    // The block keeps a copy of the entry; the image loaded for it gives the resolution.
-    BitmapInfo imageSize;
-    imageSize.SetWidth(64);
-    imageSize.SetHeight(32);
-    const std::unique_ptr<Bitmap> image(TheManager->Create(&imageSize));
-    ASSERT_NE(image, nullptr);
-    pb->GetBitmap(pBitmap)->bm = image.get();
+    // The block keeps a copy of the entry: its description holds the size a load recorded and a gamma of its own.
+    BitmapInfo& described = pb->GetBitmap(pBitmap)->bi;
+    described.SetWidth(64);
+    described.SetHeight(32);
+    described.SetCustomGamma(1.8f);
+    described.SetCustomFlag(BMM_CUSTOM_FILEGAMMA);
     pb->SetValue(pNode, 0, box);
     const float weights[] = {0.5f, 1.f, 2.f};
     pb->Append(pWeights, 3, weights);
@@ -190,7 +189,7 @@ TEST_F(MaxDataObjectsTest, SnapshotHoldsEverySupportedParameterByName) {
 
     const MaxBitmapInfo bitmapInfo = read<MaxBitmapInfo>(group, u"bitmap");
     EXPECT_EQ(bitmapInfo.get(bitmapInfo.fileName), Io::Path(u"/maps/wood.png"));
-    EXPECT_FLOAT_EQ(bitmapInfo.get(bitmapInfo.gamma), BitmapInfo(L"/maps/wood.png").GetEffectiveGamma());
+    EXPECT_FLOAT_EQ(bitmapInfo.get(bitmapInfo.gamma), 1.8f);
     EXPECT_EQ(bitmapInfo.get(bitmapInfo.resolution), (Pixel{64, 32}));
 
     const MaxINodeInfo nodeInfo = read<MaxINodeInfo>(group, u"node");

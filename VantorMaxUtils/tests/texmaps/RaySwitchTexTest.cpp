@@ -144,12 +144,19 @@ TEST_F(RaySwitcherMapTest, AnEntryWithItsMapOffGivesItsColourAndMeanMono) {
     EXPECT_EQ(map->evalBumpImpl(context, nullptr), Dir());
 }
 
-TEST_F(RaySwitcherMapTest, KindsOutsideZeroToThreeWrapRound) {
-    // The settable context only takes kinds 0 to 3; a core may report any byte.
+TEST_F(RaySwitcherMapTest, KindsBeyondThreeAreOrdinaryRaysAndStripesWrapRound) {
+    // The settable context only takes kinds 0 to 3; a core may report any byte, and a kind without a variant of
+    // its own is an ordinary ray.
     struct CoreContext final : SettableShadeContext {
-        u8 rayKind() const override { return 6; }
+        explicit CoreContext(const u8 kind)
+            : reported(kind) {}
+        u8 rayKind() const override { return reported; }
+        u8 reported;
     };
-    EXPECT_EQ(RaySwitcherMap::kindAt(CoreContext()), 2);
+    for (const u8 kind : {4, 6, 255}) {
+        EXPECT_EQ(RaySwitcherMap::kindAt(CoreContext(kind)), 0) << int(kind);
+    }
+    EXPECT_EQ(RaySwitcherMap::kindAt(CoreContext(3)), 3);
     EXPECT_EQ(RaySwitcherMap::wrapKind(6), 2);
     EXPECT_EQ(RaySwitcherMap::wrapKind(-1), 3);
     EXPECT_EQ(RaySwitcherMap::wrapKind(-4), 0);

@@ -248,12 +248,13 @@ public:
     /// The render setup window: the "Common" and "Elements" tabs, the production renderer's tabs and its parameter
     /// dialog (MaxStandIn::renderSetupDialog). Opening an open window does nothing.
     void OpenRenderDialog();
-    /// The renderer's parameter dialog accepts its values, then the window closes.
+    /// The "Common" tab's switches and the renderer's parameter dialog take effect, then the window closes.
     void CloseRenderDialog();
     /// The renderer's parameter dialog rejects its values, then the window closes.
     void CancelRenderDialog();
     BOOL RenderDialogOpen();
-    /// The renderer's parameter dialog accepts its values; the window stays open.
+    /// The "Common" tab's switches (render hidden, atmospherics, displacement) become the settings above and the
+    /// renderer's parameter dialog accepts its values; the window stays open.
     void CommitRenderDialogParameters();
 
     // Environment.

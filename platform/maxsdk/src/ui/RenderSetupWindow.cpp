@@ -1,6 +1,8 @@
 // The render setup window: a tabbed dialog whose pages each hold a rollup window. It opens with the host's "Common"
 // and "Elements" tabs, lets the production renderer's tab object add its own tabs, and keeps the renderer's parameter
-// dialog for as long as it is open.
+// dialog for as long as it is open. The "Common" tab's "Common Parameters" panel shows the render-hidden,
+// atmospherics and displacement switches (check boxes 1316, 1310 and 1319) as they were when the window opened; the
+// host's settings take the check boxes over when the window's parameters are committed or the window is accepted.
 
 #include "ControlRegistry.h"
 
@@ -8,12 +10,57 @@
 #include "maxsdk/Renderer.h"
 #include "maxsdk/Rollup.h"
 
+#include "winapi/UiStandIn.h"
+
 #include <memory>
 
 namespace {
 
 const Class_ID COMMON_TAB(0x523d70d6, 0x64df4772);
 const Class_ID ELEMENTS_TAB(0x5c357270, 0x5d465362);
+
+constexpr int RENDER_HIDDEN_CHECK = 1316;
+constexpr int ATMOSPHERICS_CHECK = 1310;
+constexpr int DISPLACEMENT_CHECK = 1319;
+const wchar_t* const COMMON_PANEL = L"RENDER_COMMON_PARAMETERS";
+
+HINSTANCE hostModule() {
+    static const HINSTANCE module = [] {
+        const HINSTANCE self = GetModuleHandleW(nullptr);
+        const auto check = [](const int id, const wchar_t* text, const short y) {
+            return WinApiStandIn_DialogControl{id, WC_BUTTONW, DWORD(BS_AUTOCHECKBOX | WS_VISIBLE | WS_TABSTOP), text,
+                                               6, y, 120, 10};
+        };
+        WinApiStandIn_AddDialogTemplate(self, COMMON_PANEL,
+                                        WinApiStandIn_DialogTemplate{DWORD(WS_CHILD), 0, L"Common Parameters", 0, 0,
+                                                                     217, 48,
+                                                                     {check(ATMOSPHERICS_CHECK, L"Atmospherics", 4),
+                                                                      check(RENDER_HIDDEN_CHECK,
+                                                                            L"Render Hidden Geometry", 18),
+                                                                      check(DISPLACEMENT_CHECK, L"Displacement", 32)}});
+        return self;
+    }();
+    return module;
+}
+
+void setCheck(const HWND panel, const int id, const BOOL on) {
+    SendDlgItemMessageW(panel, id, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+BOOL isChecked(const HWND panel, const int id) {
+    return SendDlgItemMessageW(panel, id, BM_GETCHECK, 0, 0) == BST_CHECKED ? TRUE : FALSE;
+}
+
+INT_PTR CALLBACK commonPanelProc(const HWND panel, const UINT message, WPARAM, LPARAM) {
+    if (message != WM_INITDIALOG) {
+        return FALSE;
+    }
+    Interface* const ip = GetCOREInterface();
+    setCheck(panel, RENDER_HIDDEN_CHECK, ip->GetRendHidden());
+    setCheck(panel, ATMOSPHERICS_CHECK, ip->GetRendAtmosphere());
+    setCheck(panel, DISPLACEMENT_CHECK, ip->GetRendDisplacement());
+    return TRUE;
+}
 
 /// A tabbed dialog whose every page gets a rollup window of its own, destroyed with the page.
 class RenderSetupTabs final : public ITabbedDialog {
@@ -88,11 +135,28 @@ std::unique_ptr<RenderSetupWindow>& openWindow() {
     return window;
 }
 
+/// The host's settings take over what the "Common Parameters" panel shows.
+void commitCommonPanel(RenderSetupWindow& window) {
+    ITabPage* const common = window.tabs.GetPage(COMMON_TAB);
+    IRollupWindow* const rollup = common != nullptr ? common->GetRollupWindow() : nullptr;
+    const HWND panel = rollup != nullptr ? rollup->GetPanelDlg(0) : nullptr;
+    if (panel == nullptr) {
+        return;
+    }
+    Interface* const ip = GetCOREInterface();
+    ip->SetRendHidden(isChecked(panel, RENDER_HIDDEN_CHECK));
+    ip->SetRendAtmosphere(isChecked(panel, ATMOSPHERICS_CHECK));
+    ip->SetRendDisplacement(isChecked(panel, DISPLACEMENT_CHECK));
+}
+
 /// The parameter dialog goes first, while the pages its rollouts live on still exist.
 void closeWindow(const bool accept) {
     std::unique_ptr<RenderSetupWindow>& window = openWindow();
     if (!window) {
         return;
+    }
+    if (accept) {
+        commitCommonPanel(*window);
     }
     if (window->tabObject != nullptr) {
         window->tabObject->Deactivate(&window->tabs);
@@ -117,7 +181,8 @@ void Interface::OpenRenderDialog() {
         return;
     }
     window = std::make_unique<RenderSetupWindow>();
-    window->tabs.AddRollout(L"Common", nullptr, COMMON_TAB, nullptr, -1, 222, 0, 0, 0, -1);
+    ITabPage* const common = window->tabs.AddRollout(L"Common", nullptr, COMMON_TAB, nullptr, -1, 222, 0, 0, 0, -1);
+    common->GetRollupWindow()->AppendRollup(hostModule(), COMMON_PANEL, commonPanelProc, L"Common Parameters");
     window->tabs.AddRollout(L"Elements", nullptr, ELEMENTS_TAB, nullptr, -1, 222, 0, 0, 0, -1);
     Renderer* const renderer = GetRenderer(RS_Production, true);
     if (renderer == nullptr) {
@@ -147,7 +212,11 @@ BOOL Interface::RenderDialogOpen() {
 }
 
 void Interface::CommitRenderDialogParameters() {
-    if (openWindow() && openWindow()->paramDialog != nullptr) {
+    if (!openWindow()) {
+        return;
+    }
+    commitCommonPanel(*openWindow());
+    if (openWindow()->paramDialog != nullptr) {
         openWindow()->paramDialog->AcceptParams();
     }
 }

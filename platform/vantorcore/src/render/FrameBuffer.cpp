@@ -146,8 +146,12 @@ void writeStatistics(ChannelImage& image, const IStatistics& statistics) {
     image.setAttribute(IS_VANTOR_EXR, i32(1));
     image.setAttribute(STATS_PASSES, toInt(f64(statistics.getCounter(StatisticsCounter::PASSES))));
     image.setAttribute(STATS_TIME, toInt(statistics.getPhaseTime(i32(RenderPhase::RENDERING))));
-    image.setAttribute(STATS_RAYS_PER_SECOND, toInt(statistics.getStatistic(3)));
-    image.setAttribute(STATS_RAYS_PER_SAMPLE, f32(statistics.getStatistic(4)));
+    // The file's throughput is over the rendering phase, the time it stores beside it.
+    const f64 renderMs = statistics.getPhaseTime(i32(RenderPhase::RENDERING));
+    const f64 rays = f64(statistics.getCounter(StatisticsCounter::RAYS));
+    const u64 samples = statistics.getCounter(StatisticsCounter::SAMPLES);
+    image.setAttribute(STATS_RAYS_PER_SECOND, toInt(renderMs < 1.0 ? 0.0 : rays * 1000.0 / renderMs));
+    image.setAttribute(STATS_RAYS_PER_SAMPLE, f32(rays / f64(std::max<u64>(samples, 1))));
 }
 
 /// The file's figures as the statistics count them: the samples follow from the passes over the image's pixels

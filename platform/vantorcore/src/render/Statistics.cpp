@@ -2,8 +2,6 @@
 
 #include "tulmar/core/Exception.h"
 
-#include <cmath>
-#include <limits>
 
 namespace Tulmar::Vantor {
 
@@ -89,69 +87,6 @@ Optional<ProgressRecord> IStatistics::getProgressRecord() const {
 void IStatistics::setProgressRecord(Optional<ProgressRecord> record) {
     LockGuard guard(mLock);
     mValues.record = record;
-}
-
-f64 IStatistics::getStatistic(const i32 id) const {
-    const Values v = snapshot();
-    const auto counter = [&](const i32 index) { return f64(v.counters[index]); };
-    switch (id) {
-    case 0:
-        return counter(StatisticsCounter::PASSES);
-    case 1:
-        return counter(StatisticsCounter::INSTANCES);
-    case 2:
-        return counter(StatisticsCounter::FACES);
-    case 3: {
-        // Rays per second over the phases that trace rays.
-        const f32 time = f32(v.phases[6] + v.phases[5] + v.phases[4]);
-        return time < 1.f ? 0.0 : f64(f32(v.counters[StatisticsCounter::RAYS]) * 1000.f / time);
-    }
-    case 4: {
-        // Rays per sample.
-        const u64 samples = v.counters[StatisticsCounter::SAMPLES];
-        return counter(StatisticsCounter::RAYS) / f64(samples == 0 ? 1 : samples);
-    }
-    case 5: {
-        f64 sum = 0.0;
-        for (const f64 time : v.phases) {
-            sum += time;
-        }
-        return sum;
-    }
-    case 6:
-        return v.phases[i32(RenderPhase::RENDERING)];
-    case 7: {
-        const u64 noise = v.counters[StatisticsCounter::NOISE_LEVEL];
-        return noise == u64(-1) ? 0.0 : f64(f32(noise) * 0.001f);
-    }
-    case 8:
-        return v.record && v.record->kind == 6 && v.record->flag ? v.record->value : 0.0;
-    case 9:
-        return f64(v.extra[0]);
-    case 10:
-        return f64(v.extra[1]);
-    case 14:
-        return v.phases[i32(RenderPhase::PARSING)];
-    default:
-        return std::numeric_limits<f64>::quiet_NaN();
-    }
-}
-
-Stack<i64> IStatistics::renderEndStatistics(const i64 peakMemory) const {
-    const Values v = snapshot();
-    Stack<i64> record;
-    record.reserve(30);
-    for (i32 index = 0; index <= 18; ++index) {
-        if (index != 7) {
-            record.push(i64(v.counters[index]));
-        }
-    }
-    record.push(peakMemory);
-    record.push(i64(i32(v.counters[20])));
-    for (const f64 time : v.phases) {
-        record.push(i64(time));
-    }
-    return record;
 }
 
 void IStatistics::reset() {

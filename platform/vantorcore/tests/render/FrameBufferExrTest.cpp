@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using namespace Tulmar;
 using namespace Tulmar::Vantor;
@@ -28,6 +29,18 @@ RenderElementData element(const char16_t* name, const i32 type, const bool antia
 }
 
 /// Channel `c` (-1 the beauty) of pixel (x, y) holds a value no other pixel or channel holds.
+/// Every phase time and counter of `statistics`, in index order.
+std::vector<f64> figuresOf(const IStatistics& statistics) {
+    std::vector<f64> figures;
+    for (i32 phase = 0; phase < IStatistics::PHASE_COUNT; ++phase) {
+        figures.push_back(statistics.getPhaseTime(phase));
+    }
+    for (i32 index = 0; index < IStatistics::COUNTER_COUNT; ++index) {
+        figures.push_back(f64(statistics.getCounter(index)));
+    }
+    return figures;
+}
+
 Rgb pattern(const i32 c, const i32 x, const i32 y) {
     const f32 base = f32(100 * (c + 1) + 10 * y + x);
     return Rgb(base, base + 0.25f, -base, 0.5f + 0.125f * f32(x));
@@ -108,9 +121,9 @@ TEST_F(FrameBufferExrTest, savedImageLoadsIntoAFreshFrameBufferWithItsElementsAn
 
     EXPECT_EQ(loadedStatistics.getCounter(StatisticsCounter::PASSES), 5u);
     EXPECT_EQ(loadedStatistics.getPhaseTime(i32(RenderPhase::RENDERING)), 2000.0);
-    // Passes, samples per second, samples per pixel and the render time, as scripts read them.
-    for (const i32 id : {0, 3, 4, 6}) {
-        EXPECT_EQ(loadedStatistics.getStatistic(id), statistics.getStatistic(id)) << id;
+    // The samples follow from the passes over the pixels, the rays from the rays per sample.
+    for (const i32 counter : {StatisticsCounter::SAMPLES, StatisticsCounter::RAYS}) {
+        EXPECT_EQ(loadedStatistics.getCounter(counter), statistics.getCounter(counter)) << counter;
     }
 }
 
@@ -161,11 +174,11 @@ TEST_F(FrameBufferExrTest, aCroppedFileFromAnotherWriterFillsItsWindowAndLeavesT
     const Expected<void> written = ExrSaver().save(image, path);
     ASSERT_TRUE(written) << written.error();
 
-    const Stack<i64> before = statistics.renderEndStatistics(0);
+    const std::vector<f64> before = figuresOf(statistics);
     const Expected<ExrLoadResult> result = saved.loadLayeredExr(path, statistics);
     ASSERT_TRUE(result) << result.error();
     EXPECT_TRUE(result->missingElements);
-    EXPECT_EQ(statistics.renderEndStatistics(0), before);
+    EXPECT_EQ(figuresOf(statistics), before);
 
     EXPECT_EQ(saved.getStoredPixel(FrameBufferChannel::BEAUTY, {0, 0}), Rgb());
     EXPECT_EQ(saved.getStoredPixel(FrameBufferChannel::BEAUTY, {1, 1}), Rgb(1.f, 0.5f, 0.25f, 1.f));

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 using namespace Tulmar;
 using namespace Tulmar::Vantor;
 
@@ -32,65 +30,17 @@ protected:
 
 } // namespace
 
-TEST_F(StatisticsTest, scriptingStatisticsAreComputedFromPhasesAndCounters) {
-    struct Case {
-        i32 id;
-        f64 expected;
-    };
-    const Case cases[] = {
-        {0, 4.0},
-        {1, 3.0},
-        {2, 1200.0},
-        // 2000 samples over phases 4 + 5 + 6 = 50 + 60 + 70 ms.
-        {3, f64(2000.f * 1000.f / 180.f)},
-        {4, 4.0},
-        {5, 550.0},
-        {6, 70.0},
-        {7, f64(25.f * 0.001f)},
-        {8, 0.75},
-        {9, 7.0},
-        {10, 9.0},
-        {14, 10.0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(statistics.getStatistic(c.id), c.expected) << "id " << c.id;
-    }
-    for (const i32 id : {-1, 11, 12, 13, 15}) {
-        EXPECT_TRUE(std::isnan(statistics.getStatistic(id))) << "id " << id;
-    }
-}
-
-TEST_F(StatisticsTest, statisticsGuardAgainstEmptyAndUnknownValues) {
-    statistics.setCounter(StatisticsCounter::SAMPLES, 0);
-    EXPECT_DOUBLE_EQ(statistics.getStatistic(4), 2000.0);
-    statistics.setProgressRecord(ProgressRecord{5, true, 0.75});
-    EXPECT_DOUBLE_EQ(statistics.getStatistic(8), 0.0);
-    statistics.setProgressRecord(ProgressRecord{6, false, 0.75});
-    EXPECT_DOUBLE_EQ(statistics.getStatistic(8), 0.0);
-
+TEST_F(StatisticsTest, resetLeavesNoFigureBehindAndTheNoiseLevelUnknown) {
     statistics.reset();
-    EXPECT_DOUBLE_EQ(statistics.getStatistic(3), 0.0);
-    EXPECT_DOUBLE_EQ(statistics.getStatistic(7), 0.0);
-    EXPECT_EQ(statistics.getCounter(StatisticsCounter::NOISE_LEVEL), u64(-1));
+    for (i32 phase = 0; phase < IStatistics::PHASE_COUNT; ++phase) {
+        EXPECT_DOUBLE_EQ(statistics.getPhaseTime(phase), 0.0) << phase;
+    }
+    for (i32 index = 0; index < IStatistics::COUNTER_COUNT; ++index) {
+        EXPECT_EQ(statistics.getCounter(index), index == StatisticsCounter::NOISE_LEVEL ? u64(-1) : 0u) << index;
+    }
+    EXPECT_EQ(statistics.getExtraCount(0), 0u);
     EXPECT_EQ(statistics.getRenderProgress(), RenderProgress());
     EXPECT_FALSE(statistics.getProgressRecord());
-}
-
-TEST_F(StatisticsTest, renderEndRecordSkipsCounterSevenAndEndsWithPhases) {
-    for (i32 index = 0; index < IStatistics::COUNTER_COUNT; ++index) {
-        statistics.setCounter(index, u64(100 + index));
-    }
-    statistics.setCounter(20, 0x1'0000'0005ull);
-    const Stack<i64> record = statistics.renderEndStatistics(123456);
-    ASSERT_EQ(record.size(), 30);
-    EXPECT_EQ(record[6], 106);
-    EXPECT_EQ(record[7], 108);
-    EXPECT_EQ(record[17], 118);
-    EXPECT_EQ(record[18], 123456);
-    // Counter 20 travels as a 32-bit value.
-    EXPECT_EQ(record[19], 5);
-    EXPECT_EQ(record[20], 10);
-    EXPECT_EQ(record[29], 100);
 }
 
 TEST_F(StatisticsTest, assignTakesOverEverything) {

@@ -2,7 +2,6 @@
 
 #include "tulmar/core/Base.h"
 #include "tulmar/core/Optional.h"
-#include "tulmar/core/Stack.h"
 #include "tulmar/thread/Locks.h"
 
 #include <array>
@@ -83,13 +82,6 @@ public:
     void setRenderProgress(const RenderProgress& progress);
     Optional<ProgressRecord> getProgressRecord() const;
     void setProgressRecord(Optional<ProgressRecord> record);
-
-    /// The scripting statistic `id` (0 to 14) computed from the values above. Ids 11 to 13 are memory figures of
-    /// the host process, which the statistics do not hold: they read NaN, as do ids outside 0 to 14.
-    f64 getStatistic(i32 id) const;
-    /// The 30 values reported when a render ends: counters 0 to 18 without 7, `peakMemory`, counter 20 as a
-    /// 32-bit value, then the ten phase times.
-    Stack<i64> renderEndStatistics(i64 peakMemory) const;
 
     /// Everything back to zero, the noise level to unknown and the progress to none.
     void reset();
