@@ -241,7 +241,9 @@ String VolumeGrid::velocityGridName() const {
     if (choices.empty() || pblock == nullptr) {
         return {};
     }
-    return choices[std::clamp(pblock->GetInt(VG_MOTION_BLUR_VELOCITY_CHANNEL, 0), 0, choices.size() - 1)];
+    // Unlike a channel, the velocity has no "constant" entry to fall back to: an index off the list names no grid.
+    const i32 index = pblock->GetInt(VG_MOTION_BLUR_VELOCITY_CHANNEL, 0);
+    return index >= 0 && index < choices.size() ? choices[index] : String();
 }
 
 VolumeGrid::ChannelSnapshot VolumeGrid::channelSnapshot() const {
