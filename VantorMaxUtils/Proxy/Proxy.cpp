@@ -34,8 +34,8 @@ void unitsChanged(void* param, NotifyInfo*) {
     static_cast<Proxy*>(param)->onUnitsChange();
 }
 
-IconCreateCallback& createCallback() {
-    static IconCreateCallback callback;
+ProxyCreateCallback& createCallback() {
+    static ProxyCreateCallback callback;
     return callback;
 }
 
@@ -323,7 +323,7 @@ void Proxy::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flags) {
         return;
     }
     if (pblock != nullptr) {
-        BlockAssetAccessor accessor(*pblock, PROXY_FILENAME, MaxSDK::AssetManagement::kExternalLink);
+        ProxyAssetAccessor accessor(*pblock, PROXY_FILENAME, MaxSDK::AssetManagement::kExternalLink);
         enumBlockAsset(callback, flags, accessor);
     }
     PluginTemplate::EnumAuxFiles(callback, flags);
@@ -332,7 +332,7 @@ void Proxy::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flags) {
 // ---- Object queries ------------------------------------------------------------------------------------------------
 
 CreateMouseCallBack* Proxy::GetCreateMouseCallBack() {
-    IconCreateCallback& callback = createCallback();
+    ProxyCreateCallback& callback = createCallback();
     callback.bind(pblock, PROXY_ICON_SIZE, [this] { clearRedraw(); });
     return &callback;
 }
