@@ -81,6 +81,17 @@ void installTransformController(INode* node, TMControl* control) {
     }
 }
 
+void TargetableObject::setTargetedRecorded(const ParamID distanceParam, const bool targeted) {
+    const bool suspended = theHold.IsSuspended();
+    if (suspended) {
+        theHold.Resume();
+    }
+    setTargeted(distanceParam, targeted);
+    if (suspended) {
+        theHold.Suspend();
+    }
+}
+
 void TargetableObject::setTargeted(const ParamID distanceParam, const bool targeted) {
     if (busy) {
         return;

@@ -31,6 +31,9 @@ public:
     /// whose state already is `targeted`. `distanceParam` is the owner's (block 0) float parameter
     /// that holds the target distance: read when switching on, written when switching off.
     void setTargeted(ParamID distanceParam, bool targeted);
+    /// The same switch recorded for undo also while recording is suspended (as it is while a node arrives in the
+    /// scene): the target node belongs to the step that made the node, which the user undoes as one.
+    void setTargetedRecorded(ParamID distanceParam, bool targeted);
     /// Puts the target of every targeted instance node at `distance` straight ahead of it at t.
     void setTargetDistance(float distance, TimeValue t);
     /// Adds the Nitrous item that draws the line from the node being drawn to its target.

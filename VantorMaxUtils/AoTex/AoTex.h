@@ -5,6 +5,10 @@
 
 namespace Tulmar::Vantor {
 
+class AoTex;
+/// The template traits of the map (those every map of the library shares).
+using AoTexTraits = TexmapTraits<AoTex>;
+
 inline const Class_ID AO_TEX_CLASS_ID(0x26ea4249, 0x404b4b59);
 
 /// The parameters of "VantorAoPb"; saved scenes rely on their ids, types and defaults.

@@ -6,6 +6,10 @@
 
 namespace Tulmar::Vantor {
 
+class BumpConverterTex;
+/// The template traits of the map (those every map of the library shares).
+using BumpConverterTexTraits = TexmapTraits<BumpConverterTex>;
+
 inline const Class_ID BUMP_CONVERTER_TEX_CLASS_ID(0x1fef46af, 0x025b0aeb);
 
 /// The parameters of "VantorBumpConverterPb"; saved scenes rely on their ids, types and defaults.

@@ -138,7 +138,9 @@ void CameraAccessor::Set(PB2Value& value, ReferenceMaker* owner, const ParamID i
         break;
     case CAM_FISHEYE_PROJECTION: {
         const float limit = camera->getMaxFisheyeFov(value.i);
-        block->GetDesc()->GetParamDef(CAM_FISHEYE_FOV).range_high.f = limit * RADIANS_TO_DEGREES;
+        ParamDef& fov = block->GetDesc()->GetParamDef(CAM_FISHEYE_FOV);
+        fov.range_high.f = limit * RADIANS_TO_DEGREES;
+        showFisheyeFovRange(*block, fov.range_low.f, fov.range_high.f);
         if (block->GetFloat(CAM_FISHEYE_FOV, t) > limit) {
             block->SetValue(CAM_FISHEYE_FOV, t, limit);
         }

@@ -4,9 +4,9 @@
 #include "VantorMaxUtils/Camera/Camera.h"
 #include "VantorMaxUtils/Camera/CameraNode.h"
 
+#include "VantorMaxShared/LaterByHandle.h"
 #include "VantorMaxShared/SceneHelpers.h"
-
-#include "tulmar/thread/MainThread.h"
+#include "VantorMaxUtils/Common/ScopeExit.h"
 
 #include <cmath>
 
@@ -19,19 +19,34 @@ DWORD wireColor(const std::array<float, 3>& rgb) {
     return channel(rgb[0]) | channel(rgb[1]) << 8 | channel(rgb[2]) << 16;
 }
 
-/// Runs `job` with the camera of `handle` on a later main-thread pump; nothing when the camera is gone by then.
-void laterWithCamera(Camera& camera, Function<void(Camera&)> job) {
-    const AnimHandle handle = Animatable::GetHandleByAnim(&camera);
-    executeInMainThread(
-        [handle, job = std::move(job)] {
-            if (auto* const alive = dynamic_cast<Camera*>(Animatable::GetAnimByHandle(handle))) {
-                job(*alive);
-            }
-        },
-        MAIN_THREAD_QUEUED);
-}
+/// Set while a watcher makes its camera notify: the camera's own messages may reach a watcher again.
+bool watcherNotifying = false;
 
 } // namespace
+
+RefResult CameraRefTarget::NotifyRefChanged(const Interval& interval, RefTargetHandle target, PartID& part,
+                                            const RefMessage message, const BOOL propagate) {
+    auto* const node = dynamic_cast<INode*>(GetRef());
+    if (message == REFMSG_CHANGE && part == PART_TM && !watcherNotifying && node != nullptr &&
+        node->GetTarget() != nullptr) {
+        const TimeValue now = GetCOREInterface()->GetTime();
+        if (auto* const camera = dynamic_cast<Camera*>(node->EvalWorldState(now).obj)) {
+            watcherNotifying = true;
+            SuspendAnimate();
+            const ScopeExit done([] {
+                ResumeAnimate();
+                watcherNotifying = false;
+            });
+            Interval instant(now, now);
+            camera->ForceNotify(instant);
+        }
+    }
+    return SingleWeakRefMaker::NotifyRefChanged(interval, target, part, message, propagate);
+}
+
+void Camera::ForceNotify(Interval& i) {
+    NotifyDependents(i, PART_ALL, REFMSG_CHANGE);
+}
 
 void Camera::watchNode(INode* node) {
     mNodeWatcher = std::make_unique<CameraRefTarget>();
@@ -60,7 +75,7 @@ void Camera::linkNode() {
         watchNode(nodes[0]);
         return;
     }
-    laterWithCamera(*this, [](Camera& camera) {
+    laterByHandle<Camera>(*this, [](Camera& camera) {
         for (INode* node : nodesOfBaseObject(&camera)) {
             camera.watchNode(node);
         }
@@ -78,15 +93,7 @@ void Camera::nodeAdded(void* param, NotifyInfo* info) {
     if (camera->mMouseCreated || camera->pblock->GetInt(CAM_TARGETED, GetCOREInterface()->GetTime()) == 0) {
         return;
     }
-    // The target node is part of the creation the user undoes.
-    const bool suspended = theHold.IsSuspended();
-    if (suspended) {
-        theHold.Resume();
-    }
-    camera->setTargeted(CAM_TARGET_DISTANCE, true);
-    if (suspended) {
-        theHold.Suspend();
-    }
+    camera->setTargetedRecorded(CAM_TARGET_DISTANCE, true);
 }
 
 } // namespace Tulmar::Vantor

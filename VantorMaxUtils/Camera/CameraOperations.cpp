@@ -280,7 +280,7 @@ void Camera::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flags) {
         return;
     }
     // The block declares the LUT's asset type through the tag of lutFilename.
-    BlockAssetAccessor accessor(*pblock, CAM_LUT_FILENAME,
+    CameraAssetAccessor accessor(*pblock, CAM_LUT_FILENAME,
                                 MaxSDK::AssetManagement::AssetType(CAMERA_LUT_FILENAME_TAG_VALUE));
     enumBlockAsset(callback, flags, accessor);
     PluginTemplate::EnumAuxFiles(callback, flags);

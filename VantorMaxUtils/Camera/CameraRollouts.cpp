@@ -175,11 +175,24 @@ bool perspective(IParamBlock2& pb, const TimeValue t) {
     return choice(pb, CAM_PROJECTION, t) == int(CameraProjection::PERSPECTIVE);
 }
 
+struct Tooltip {
+    ParamID id;
+    const char16_t* text;
+};
+
+/// Sets the English tooltip of each parameter's controls, localised by the procedure.
+void setTooltips(DlgProcBase& proc, std::initializer_list<Tooltip> tips) {
+    for (const Tooltip& tip : tips) {
+        proc.setParamTooltip(tip.id, tip.text);
+    }
+}
+
 class DisplayDlgProc : public RuleRollout {
     void applyRules(IParamBlock2&, TimeValue) override {}
     void handleInitTooltips() override {
-        setParamTooltip(CAM_ICON_SIZE,
-                        u"Size of the camera origin icon in viewport, relative to the default size (1.0).");
+        setTooltips(*this,
+                    {{CAM_SHOW_HORIZON_LINE, u"Shows the horizon line in the viewport that looks through the camera."},
+                     {CAM_ICON_SIZE, u"Size of the camera origin icon in viewport, relative to the default size (1.0)."}});
     }
 };
 
@@ -221,7 +234,27 @@ private:
         enableParams(pb, {CAM_MBLUR_DURATION}, shutter && shutterParam == 2);
         enableParams(pb, {CAM_SHUTTER_OFFSET}, blur);
     }
-    void handleInitTooltips() override { setParamTooltip(CAM_FOV, u"Horizontal perspective FOV in degrees."); }
+    void handleInitTooltips() override {
+        setTooltips(
+            *this,
+            {{CAM_EXPOSURE_SOURCE, u"How the exposure is set: from the ISO, the f-stop and the shutter, as one simple "
+                                   u"EV value, or by the renderer's settings."},
+             {CAM_FOV, u"Horizontal perspective FOV in degrees."},
+             {CAM_SENSOR_WIDTH, u"Width of the camera sensor (film gate) in millimeters. With the focal length it "
+                                u"sets the field of view."},
+             {CAM_ZOOM_FACTOR, u"Zooms the image in (above 1) or out (below 1) without changing the other settings."},
+             {CAM_ISO, u"Film sensitivity. Higher values brighten the image."},
+             {CAM_F_STOP, u"Aperture f-number. Lower values brighten the image and give a shallower depth of field."},
+             {CAM_SHUTTER_PARAM, u"Whether the shutter is set by its speed, by its angle or by the motion blur "
+                                 u"duration."},
+             {CAM_SHUTTER_SPEED, u"Shutter speed as 1/x seconds. Lower values brighten the image and lengthen the "
+                                 u"motion blur."},
+             {CAM_SHUTTER_ANGLE, u"Shutter angle in degrees: the share of a frame during which the shutter is open."},
+             {CAM_MBLUR_DURATION, u"Duration of the motion blur, in frames."},
+             {CAM_SHUTTER_OFFSET, u"Shifts the moment the shutter opens, relative to the frame."},
+             {CAM_OVERRIDE_VISIBILITY, u"When enabled, only the objects of the list (or all but them) are visible "
+                                       u"through this camera."}});
+    }
 };
 
 class DofMbDlgProc : public RuleRollout {
@@ -252,6 +285,14 @@ private:
         enableParams(pb, {CAM_DOF_OVERRIDE_FOCUS_DISTANCE}, focus && source == 0);
         enableParams(pb, {CAM_DOF_OVERRIDE_FOCUS_NODE}, focus && source == 1);
     }
+    void handleInitTooltips() override {
+        setTooltips(*this,
+                    {{CAM_ENABLE_CAMERA_MB, u"Blurs what moves in the image because the camera itself moves."},
+                     {CAM_ENABLE_GEOMETRY_MB, u"Blurs the objects that move while the shutter is open."},
+                     {CAM_OVERRIDE_FOCUS_DISTANCE, u"When enabled, the camera focuses at the distance or on the "
+                                                   u"object below instead of at its target distance."},
+                     {CAM_DOF_OVERRIDE_FOCUS_NODE, u"The object the camera focuses on. Right-click to reset it."}});
+    }
 };
 
 class BokehDlgProc : public RuleRollout {
@@ -266,8 +307,20 @@ class BokehDlgProc : public RuleRollout {
         enableParams(pb, {CAM_BOKEH_CENTER_BIAS, CAM_BOKEH_VIGNETTING, CAM_BOKEH_ANISOTROPY}, dof);
     }
     void handleInitTooltips() override {
-        setParamTooltip(CAM_BOKEH_BLADE_COUNT, u"Number of blades used for the DoF bokeh shape.");
-        setParamTooltip(CAM_BOKEH_ROTATION, u"Rotational offset of the DoF bokeh shape.");
+        setTooltips(
+            *this,
+            {{CAM_OVERRIDE_BOKEH, u"When enabled, the bokeh shape below is used instead of the global settings."},
+             {CAM_BOKEH_TYPE, u"The shape of out-of-focus highlights: circular, bladed or a custom image."},
+             {CAM_BOKEH_BLADE_COUNT, u"Number of blades used for the DoF bokeh shape."},
+             {CAM_BOKEH_ROTATION, u"Rotational offset of the DoF bokeh shape."},
+             {CAM_BOKEH_MAP, u"The image that gives the custom bokeh shape."},
+             {CAM_BOKEH_MAP_AFFECTS_EXPOSURE, u"When enabled, the brightness of the custom bokeh image changes the "
+                                              u"exposure."},
+             {CAM_BOKEH_CENTER_BIAS, u"Moves the brightness of the bokeh towards its center (positive values) or "
+                                     u"its rim (negative values)."},
+             {CAM_BOKEH_VIGNETTING, u"Cuts the bokeh towards the edges of the image, as a real lens does."},
+             {CAM_BOKEH_ANISOTROPY, u"Stretches the bokeh horizontally (positive values) or vertically (negative "
+                                    u"values)."}});
     }
 };
 
@@ -276,6 +329,12 @@ class TiltShiftDlgProc : public RuleRollout {
         enableParams(pb, {CAM_VERTICAL_TILT}, !on(pb, CAM_AUTO_VERTICAL_TILT, t));
         setControlVisible(pb.GetDesc()->GetParamDef(CAM_USE_LEGACY_TILT_SHIFT).ctrl_IDs.at(0),
                           on(pb, CAM_SHOW_LEGACY_UI, t));
+    }
+    void handleInitTooltips() override {
+        setTooltips(*this, {{CAM_AUTO_VERTICAL_TILT, u"Computes the vertical tilt from the camera's direction, so that "
+                                                     u"vertical lines stay vertical in the image."},
+                            {CAM_USE_LEGACY_TILT_SHIFT, u"Uses the tilt and shift of older versions, so that scenes "
+                                                        u"made with them render as they did."}});
     }
 };
 
@@ -341,10 +400,23 @@ private:
         }
     }
     void handleInitTooltips() override {
-        setParamTooltip(CAM_WHITE_BALANCE,
-                        u"Sets the white balance point using Kelvin temperature, often used in photography.");
-        setParamTooltip(CAM_OVERRIDE_LUT,
-                        u"When enabled, LUT specified below will be used instead of the global settings.");
+        setTooltips(
+            *this,
+            {{CAM_OVERRIDE_TONE_MAPPING, u"When enabled, the tone mapping below is used instead of the global "
+                                         u"settings."},
+             {CAM_HIGHLIGHT_COMPRESSION, u"Compresses the bright parts of the image so that they do not burn out."},
+             {CAM_WHITE_BALANCE, u"Sets the white balance point using Kelvin temperature, often used in photography."},
+             {CAM_GREEN_MAGENTA_TINT, u"Shifts the white balance towards green (negative values) or magenta "
+                                      u"(positive values)."},
+             {CAM_COLOR_TINT, u"Tints the whole image with this color."},
+             {CAM_CONTRAST, u"Raises or lowers the contrast of the image."},
+             {CAM_SATURATION, u"Raises or lowers the color saturation of the image."},
+             {CAM_FILMIC_HIGHLIGHTS, u"Shapes the bright end of the filmic tone curve."},
+             {CAM_FILMIC_SHADOWS, u"Shapes the dark end of the filmic tone curve."},
+             {CAM_VIGNETTE, u"Darkens the image towards its corners."},
+             {CAM_OVERRIDE_LUT, u"When enabled, LUT specified below will be used instead of the global settings."},
+             {CAM_LUT_OPACITY, u"How strongly the LUT changes the image: 0 leaves it unchanged, 1 applies it "
+                               u"fully."}});
     }
 
     /// Lists the LUT files beside the current one and selects the current one.
@@ -409,9 +481,24 @@ class PostprocessDlgProc : public RuleRollout {
                      sharpen && on(pb, CAM_ENABLE_SHARPENING, t));
     }
     void handleInitTooltips() override {
-        setParamTooltip(CAM_BLOOM_GLARE_SIZE, u"Size of bloom and glare effect in percentage of render size.");
-        setParamTooltip(CAM_GLARE_STREAK_COUNT, u"Sets the number of streaks in the glare effect.");
-        setParamTooltip(CAM_GLARE_ROTATION, u"Alters the rotation of the glare effect.");
+        setTooltips(
+            *this,
+            {{CAM_OVERRIDE_BLOOM_GLARE, u"When enabled, the bloom and glare below are used instead of the global "
+                                        u"settings."},
+             {CAM_BLOOM_GLARE_SIZE, u"Size of bloom and glare effect in percentage of render size."},
+             {CAM_BLOOM_INTENSITY, u"Strength of the bloom, the soft glow around bright parts of the image."},
+             {CAM_GLARE_INTENSITY, u"Strength of the glare, the streaks around bright parts of the image."},
+             {CAM_BLOOM_GLARE_THRESHOLD, u"Only parts of the image brighter than this glow and glare."},
+             {CAM_BLOOM_GLARE_COLOR_INTENSITY, u"How strongly bloom and glare are colored."},
+             {CAM_BLOOM_GLARE_COLOR_SHIFT, u"Shifts the colors of bloom and glare."},
+             {CAM_GLARE_STREAK_COUNT, u"Sets the number of streaks in the glare effect."},
+             {CAM_GLARE_ROTATION, u"Alters the rotation of the glare effect."},
+             {CAM_GLARE_STREAK_BLUR, u"Blurs the streaks of the glare effect."},
+             {CAM_OVERRIDE_SHARPENING, u"When enabled, the sharpening and blurring below are used instead of the "
+                                       u"global settings."},
+             {CAM_SHARPENING_AMOUNT, u"Strength of the sharpening."},
+             {CAM_SHARPENING_RADIUS, u"Radius of the sharpening, in pixels."},
+             {CAM_BLURRING_RADIUS, u"Radius of the blurring, in pixels."}});
     }
 };
 
@@ -429,8 +516,22 @@ class ProjectionDlgProc : public RuleRollout {
         enableParams(pb, {CAM_ORTHO_VIEW_SIZE}, projection == int(CameraProjection::ORTHOGRAPHIC));
     }
     void handleInitTooltips() override {
-        setParamTooltip(CAM_ORTHO_VIEW_SIZE, u"Width of the orthogonal camera field of view, in world units.");
-        setParamTooltip(CAM_VR_EYE_SEPARATION, u"Distance between the left and right eye.");
+        setTooltips(
+            *this,
+            {{CAM_PROJECTION, u"How the camera projects the scene: orthographic, perspective, spherical, cylindrical, "
+                              u"cube map or fisheye."},
+             {CAM_ORTHO_VIEW_SIZE, u"Width of the orthogonal camera field of view, in world units."},
+             {CAM_FISHEYE_FOV, u"Field of view of the fisheye projection, in degrees."},
+             {CAM_FISHEYE_CLAMP_TO_FOV, u"When enabled, nothing is rendered outside the fisheye field of view."},
+             {CAM_FISHEYE_PROJECTION, u"How the fisheye lens maps angles onto the image; it also limits the widest "
+                                      u"field of view."},
+             {CAM_FISHEYE_FORMAT, u"How the fisheye image fills the frame."},
+             {CAM_ENABLE_VR, u"Renders a stereoscopic pair of images for virtual reality."},
+             {CAM_VR_EYE_SEPARATION, u"Distance between the left and right eye."},
+             {CAM_VR_FRONT_OFFSET, u"Moves both eyes forward from the camera's position."},
+             {CAM_VR_CONVERGENCE_DISTANCE, u"Distance at which the views of both eyes meet."},
+             {CAM_VR_CONVERGENCE_SOURCE, u"Where the views of both eyes meet: in infinity, at the focal distance or at "
+                                         u"the distance given."}});
     }
 };
 
@@ -440,6 +541,11 @@ class DistortionDlgProc : public RuleRollout {
         enableParams(pb, {CAM_DISTORTION_AMOUNT}, type == 1);
         enableParams(pb, {CAM_DISTORTION_MAP}, type == 2);
     }
+    void handleInitTooltips() override {
+        setTooltips(*this, {{CAM_DISTORTION_AMOUNT, u"Strength of the cubic lens distortion: positive values bulge the "
+                                                    u"image outwards, negative values pinch it inwards."},
+                            {CAM_DISTORTION_MAP, u"A texture that gives the lens distortion of each pixel."}});
+    }
 };
 
 class EnvironmentDlgProc : public RuleRollout {
@@ -447,9 +553,14 @@ class EnvironmentDlgProc : public RuleRollout {
         enableParams(pb, {CAM_CLIPPING_NEAR, CAM_CLIPPING_FAR, CAM_SHOW_CLIP_RANGE}, on(pb, CAM_ENABLE_CLIPPING, t));
     }
     void handleInitTooltips() override {
-        setParamTooltip(CAM_CLIPPING_NEAR, u"Only surfaces beyond this distance will be visible through the camera.");
-        setParamTooltip(CAM_CLIPPING_FAR,
-                        u"Only surfaces closer than this distance will be visible through the camera.");
+        setTooltips(
+            *this,
+            {{CAM_ENABLE_CLIPPING, u"When enabled, only surfaces between the near and far clipping distances are "
+                                   u"visible."},
+             {CAM_CLIPPING_NEAR, u"Only surfaces beyond this distance will be visible through the camera."},
+             {CAM_CLIPPING_FAR, u"Only surfaces closer than this distance will be visible through the camera."},
+             {CAM_ENVIRO_NEAR, u"Distance from the camera at which the environment range begins."},
+             {CAM_ENVIRO_FAR, u"Distance from the camera at which the environment range ends."}});
     }
 };
 
@@ -468,6 +579,12 @@ EnvironmentDlgProc environmentDlgProc;
 
 void lutFileChanged() {
     tonemappingDlgProc.lutFileChanged();
+}
+
+void showFisheyeFovRange(IParamBlock2& block, const float lowDegrees, const float highDegrees) {
+    if (IParamMap2* const map = block.GetMap(PROJECTION)) {
+        map->SetRange(CAM_FISHEYE_FOV, lowDegrees, highDegrees);
+    }
 }
 
 void addCameraRollouts(ParamBlockDesc2& block) {

@@ -222,7 +222,7 @@ void ColorCorrectTex::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flag
         return;
     }
     if ((flags & FILE_ENUM_RENDER) != 0) {
-        BlockAssetAccessor accessor(*pblock, LUT_FILE, MaxSDK::AssetManagement::kPhotometricAsset);
+        ColorCorrectTexAssetAccessor accessor(*pblock, LUT_FILE, MaxSDK::AssetManagement::kPhotometricAsset);
         enumBlockAsset(callback, flags, accessor);
     }
     DisplayableTexmapMixin::EnumAuxFiles(callback, flags);

@@ -10,6 +10,10 @@
 
 namespace Tulmar::Vantor {
 
+class ColorCorrectTex;
+/// The template traits of the map (those every map of the library shares).
+using ColorCorrectTexTraits = TexmapTraits<ColorCorrectTex>;
+
 /// The parameters of "ColorCorrectTex". Saved scenes and other code (the bitmap wrapping of the shared layer)
 /// rely on these ids, types and defaults: keep them.
 namespace ColorCorrectTexParams {

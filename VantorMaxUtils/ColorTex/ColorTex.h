@@ -7,6 +7,10 @@
 
 namespace Tulmar::Vantor {
 
+class ColorTex;
+/// The template traits of the map (those every map of the library shares).
+using ColorTexTraits = TexmapTraits<ColorTex>;
+
 /// The parameters of "VantorColorPb"; saved scenes rely on their ids, types and defaults.
 namespace ColorTexParams {
 inline constexpr ParamID METHOD = 50;

@@ -26,6 +26,13 @@ private:
     int index;
 };
 
+/// The accessors of the camera's LUT file, the colour-correction map's LUT file, the proxy's file and one file of a
+/// volume grid's sequence.
+using CameraAssetAccessor = BlockAssetAccessor;
+using ColorCorrectTexAssetAccessor = BlockAssetAccessor;
+using ProxyAssetAccessor = BlockAssetAccessor;
+using SingleFileAssetAccessor = BlockAssetAccessor;
+
 /// Hands the parameter's file to an asset enumeration: as an accessor when the enumeration asks for accessors, else
 /// as the asset itself (with `FILE_ENUM_MISSING_ONLY` only when its path does not resolve). Nothing for no file.
 void enumBlockAsset(AssetEnumCallback& callback, DWORD flags, BlockAssetAccessor& accessor);

@@ -29,4 +29,8 @@ private:
     Upgrade mUpgrade;
 };
 
+/// The post-load upgrades of the shadow-catcher and the volume materials.
+using ScMtlPostLoad = BlockUpgradePostLoad;
+using VolumeMtlPostLoad = BlockUpgradePostLoad;
+
 } // namespace Tulmar::Vantor

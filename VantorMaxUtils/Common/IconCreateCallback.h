@@ -31,4 +31,8 @@ private:
     Point3 mFirst;
 };
 
+/// The creation callbacks of the proxy and the volume grid.
+using ProxyCreateCallback = IconCreateCallback;
+using VolumeGridCreateCallback = IconCreateCallback;
+
 } // namespace Tulmar::Vantor

@@ -5,6 +5,10 @@
 
 namespace Tulmar::Vantor {
 
+class DataTex;
+/// The template traits of the map (those every map of the library shares).
+using DataTexTraits = TexmapTraits<DataTex>;
+
 inline const Class_ID DATA_TEX_CLASS_ID(0xace84000, 0x0486165e);
 
 /// The one parameter of "VantorDataTexCd": which shading datum the map shows.

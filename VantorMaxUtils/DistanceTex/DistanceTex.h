@@ -13,6 +13,10 @@
 
 namespace Tulmar::Vantor {
 
+class DistanceTex;
+/// The template traits of the map (those every map of the library shares).
+using DistanceTexTraits = TexmapTraits<DistanceTex>;
+
 inline const Class_ID DISTANCE_TEX_CLASS_ID(0xad8723a3, 0xcccec0d7);
 
 /// The parameters of "VantorDistancePb"; saved scenes rely on their ids, types and defaults.

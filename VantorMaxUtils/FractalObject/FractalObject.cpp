@@ -96,10 +96,20 @@ void FractalObject::fillVolumeConfig(VolumeFractalObjectConfig& config, const Ti
     }
 }
 
+void FractalObject::fillPreviewConfig(VolumeFractalObjectConfig& config, const TimeValue t, Interval& valid) {
+    TexmapToIMapConverter::Options options;
+    options.time = t;
+    options.shadeContext.regionMin = Vector2(0.f, 0.f);
+    options.shadeContext.regionMax = Vector2(640.f, 480.f);
+    TexmapToIMapConverter converter(options);
+    ConversionContext context(&converter, this, {}, false);
+    fillVolumeConfig(config, t, &context, valid);
+}
+
 Interval FractalObject::ObjectValidity(const TimeValue t) {
     Interval valid = FOREVER;
     VolumeFractalObjectConfig config;
-    fillVolumeConfig(config, t, nullptr, valid);
+    fillPreviewConfig(config, t, valid);
     return valid;
 }
 
@@ -114,7 +124,7 @@ void FractalObject::updatePointCloud(const TimeValue t) {
     const i32 count = pblock->GetInt(FR_POINT_PREVIZ_COUNT, t) * POINTS_PER_COUNT;
     VolumeFractalObjectConfig fresh;
     Interval valid = FOREVER;
-    fillVolumeConfig(fresh, t, nullptr, valid);
+    fillPreviewConfig(fresh, t, valid);
     if (fresh == cachedConfig && count == cachedPointCount && !configDirty) {
         return;
     }
@@ -190,7 +200,7 @@ void FractalObject::drawShadedPreview(const TimeValue t, ViewExp* vpt, INode* no
     const i32 height = std::max(gw->getWinSizeY(), 0);
     VolumeFractalObjectConfig config;
     Interval valid = FOREVER;
-    fillVolumeConfig(config, t, nullptr, valid);
+    fillPreviewConfig(config, t, valid);
     const FractalShadedPreview preview(camera, width, height,
                                        shadedPreviewStride(pblock->GetInt(FR_PREVIZ_RESOLUTION, 0)),
                                        objectTransform(node, t), config);

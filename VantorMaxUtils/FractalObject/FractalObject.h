@@ -104,12 +104,15 @@ public:
     bool isConfigDirty() const { return configDirty; }
 
     /// The renderer's entry: fills `config` from the block at `t` and narrows `valid` to the validity of every
-    /// parameter read. The texmap is converted through `context`; without one (the viewport) it stays unset.
+    /// parameter read. The texmap is converted through `context`; without one it stays unset.
     /// Kept the last virtual member: the renderer calls it across the plug-in boundary.
     virtual void fillVolumeConfig(VolumeFractalObjectConfig& config, TimeValue t, ConversionContext* context,
                                   Interval& valid);
 
 private:
+    /// What the previews and the validity ask for: the renderer's configuration, its texmap converted for an image
+    /// of 640 × 480 pixels, so that a "Texmap" fractal previews with its map.
+    void fillPreviewConfig(VolumeFractalObjectConfig& config, TimeValue t, Interval& valid);
     /// The unit sphere through the node's object transform, with the node's materials.
     void drawSphereMesh(TimeValue t, INode* node, ViewExp* vpt);
     /// "Full (dot product shading)": one marker per window pixel whose ray meets the fractal, shaded by how

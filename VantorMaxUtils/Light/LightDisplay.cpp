@@ -207,8 +207,8 @@ bool Light::UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayContext& con
     const auto lineColor = [block](INode* drawn, const TimeValue at) {
         return nodeIconColor(drawn, block->GetInt(LIGHT_ON, at) != 0);
     };
-    ::Mesh& mesh = const_cast<::Mesh&>(shape->mesh(t));
-    auto* edges = new MeshEdgeItem(&mesh);
+    const ::Mesh& mesh = shape->mesh(t);
+    auto* edges = new MeshEdgeItem(mesh);
     edges->setColorFunction(lineColor);
     addCustomRenderItem(items, edges, wireframe ? RenderItemVisible_Wireframe : RenderItemVisible_Shaded,
                         {&Utilities::MeshEdgeConsolidationStrategy::GetInstance(), &edgeLinesKey});

@@ -1,6 +1,7 @@
 #include "VantorMaxUtils/NormalTex/NormalTex.h"
 
 #include "VantorMaxShared/ColorOrMapParams.h"
+#include "VantorMaxShared/LaterByHandle.h"
 #include "VantorMaxShared/maps/NormalMap.h"
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 #include "VantorMaxUtils/Common/BlockParams.h"
@@ -111,9 +112,13 @@ SharedPtr<IMap> NormalTex::convertToIMap(const TimeValue t, ConversionContext& c
     data.set(data.additionalBumpMap, convertTexmapParamWithColor(pblock, context, t, Rgb(0.f, 0.f, 0.f, 0.f),
                                                                  ADDITIONAL_BUMP, ADDITIONAL_BUMP_ON));
     data.set(data.finalMultiplier, 4.f);
-    invalidateGammaCheck();
     warnNormalMapGamma(context, this, t);
-    blockDesc.InvalidateUI();
+    // A render converts on its workers: the rollout's check is asked for again, and the rollout redrawn, from the
+    // main thread, which alone touches the map's flags and its dialog.
+    laterByHandle<NormalTex>(*this, [](NormalTex& map) {
+        map.invalidateGammaCheck();
+        normalTexBlockDesc().InvalidateUI();
+    });
     return map;
 }
 

@@ -24,7 +24,7 @@ i64 proxySampleCount(const i32 frameFrom, const i32 frameTo, const i32 samplesPe
 MaxNodeIoMesh::MaxNodeIoMesh(INode* node, const i32 frameFrom, const i32 frameTo, const i32 samplesPerFrame,
                              const u64 pointCloudSize)
     : mNode(node)
-    , mStart(frameFrom * GetTicksPerFrame())
+    , mStart(i64(frameFrom) * GetTicksPerFrame())
     , mTicksPerSample(proxyTicksPerSample(samplesPerFrame))
     , mSampleCount(i32(
           std::clamp<i64>(proxySampleCount(frameFrom, frameTo, samplesPerFrame), 0, std::numeric_limits<i32>::max())))
@@ -67,7 +67,9 @@ void MaxNodeIoMesh::releaseMesh() {
     if (mNode == nullptr || sample < 0 || sample >= mSampleCount) {
         return nullptr;
     }
-    const TimeValue t = mStart + sample * mTicksPerSample;
+    const i64 ticks = mStart + i64(sample) * mTicksPerSample;
+    const TimeValue t = TimeValue(std::clamp<i64>(ticks, std::numeric_limits<TimeValue>::min(),
+                                                  std::numeric_limits<TimeValue>::max()));
     ::Object* const object = mNode->EvalWorldState(t).obj;
     auto* const geometry = dynamic_cast<GeomObject*>(object);
     if (geometry == nullptr || !object->CanConvertToType(triObjectClassID)) {

@@ -41,7 +41,8 @@ private:
     bool goOn(i32 sample);
 
     INode* mNode;
-    TimeValue mStart;
+    /// In ticks, wider than a time: a frame far out (above about 13.4 million) still gives its start.
+    i64 mStart;
     i32 mTicksPerSample;
     i32 mSampleCount;
     String mObjectName;

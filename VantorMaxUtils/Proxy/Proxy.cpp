@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Tulmar::Vantor {
 
@@ -33,37 +34,34 @@ void unitsChanged(void* param, NotifyInfo*) {
     static_cast<Proxy*>(param)->onUnitsChange();
 }
 
-IconCreateCallback& createCallback() {
-    static IconCreateCallback callback;
+ProxyCreateCallback& createCallback() {
+    static ProxyCreateCallback callback;
     return callback;
 }
 
-/// The point cloud item of the Nitrous display: the cloud's shown share, through the node's transform.
+/// The point cloud item of the Nitrous display: the cloud's shown share, through the node's transform. The item
+/// keeps its own copy of that share: the viewport may draw it after the proxy dropped its cloud or was deleted.
 class PointCloudItem : public CustomMarkerRenderItem {
 public:
     PointCloudItem(const Stack<Point3>& points, const i32 count)
-        : mPoints(points)
-        , mCount(count) {}
+        : mPoints(points.begin(), points.begin() + std::clamp(count, 0, points.size())) {}
 
     void Realize(MaxSDK::Graphics::DrawContext& dc) override {
         clearMarkers();
         INode* const node = dc.GetCurrentNode();
         const AColor color(nodeDisplayColor(node));
-        // The proxy may have dropped its cloud since the item was made.
-        const i32 count = std::min(mCount, mPoints.size());
-        if (count > 0) {
+        if (!mPoints.empty()) {
             const Matrix3 tm = node != nullptr ? node->GetObjectTM(GetCOREInterface()->GetTime()) : Matrix3();
             SetMarkerType(DOT2_MRKR);
-            for (i32 i = 0; i < count; ++i) {
-                addMarker(tm.PointTransform(mPoints[i]), color);
+            for (const Point3& point : mPoints) {
+                addMarker(tm.PointTransform(point), color);
             }
         }
         CustomMarkerRenderItem::Realize(dc);
     }
 
 private:
-    const Stack<Point3>& mPoints;
-    i32 mCount;
+    std::vector<Point3> mPoints;
 };
 
 /// The icon of a proxy without a file: a square of side 2s at z = 0 and its two diagonals (at 0.8 of the corners).
@@ -325,7 +323,7 @@ void Proxy::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flags) {
         return;
     }
     if (pblock != nullptr) {
-        BlockAssetAccessor accessor(*pblock, PROXY_FILENAME, MaxSDK::AssetManagement::kExternalLink);
+        ProxyAssetAccessor accessor(*pblock, PROXY_FILENAME, MaxSDK::AssetManagement::kExternalLink);
         enumBlockAsset(callback, flags, accessor);
     }
     PluginTemplate::EnumAuxFiles(callback, flags);
@@ -334,7 +332,7 @@ void Proxy::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flags) {
 // ---- Object queries ------------------------------------------------------------------------------------------------
 
 CreateMouseCallBack* Proxy::GetCreateMouseCallBack() {
-    IconCreateCallback& callback = createCallback();
+    ProxyCreateCallback& callback = createCallback();
     callback.bind(pblock, PROXY_ICON_SIZE, [this] { clearRedraw(); });
     return &callback;
 }
@@ -508,10 +506,14 @@ void Proxy::drawLegacy(const TimeValue t, INode* node, ViewExp* vpt) {
         gw->polyline(2, icon.second, nullptr, FALSE, nullptr);
         return;
     }
-    Material* const material = gw->getMaterial();
+    Material* const material = node != nullptr ? node->Mtls() : gw->getMaterial();
+    const int materials = node != nullptr ? node->NumMtls() : 1;
     switch (previzType()) {
     case ProxyPreviz::SOLID_BOX:
-        boxMesh.render(gw, material, nullptr, 0);
+        // A degraded (box mode) display already shows the box; a hit test still needs it.
+        if ((gw->getRndMode() & GW_BOX_MODE) == 0 || (gw->getRndLimits() & GW_PICK) != 0) {
+            boxMesh.render(gw, material, nullptr, COMP_ALL, materials);
+        }
         break;
     case ProxyPreviz::WIRE_BOX:
         drawBoxWireframe(
@@ -525,7 +527,7 @@ void Proxy::drawLegacy(const TimeValue t, INode* node, ViewExp* vpt) {
         break;
     }
     case ProxyPreviz::FULL_MESH:
-        viewportMesh.render(gw, material, nullptr, 0);
+        viewportMesh.render(gw, material, nullptr, COMP_ALL, materials);
         break;
     }
 }
@@ -583,7 +585,7 @@ bool Proxy::UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayContext& con
         GenerateMeshRenderItems(boxMesh, generation, items);
         break;
     case ProxyPreviz::WIRE_BOX:
-        addCustomRenderItem(items, new MeshEdgeItem(&boxMesh));
+        addCustomRenderItem(items, new MeshEdgeItem(boxMesh));
         break;
     case ProxyPreviz::POINT_CLOUD:
         addCustomRenderItem(items, new PointCloudItem(pointCloud, displayedPointCount()));

@@ -167,7 +167,10 @@ bool duplicateProxyToMesh(Proxy& proxy) {
     Interface* const ip = GetCOREInterface();
     TriObject* const object = CreateNewTriObject();
     const TimeValue t = ip->GetTime();
-    if (proxy.hasOpenFile() && proxy.selectSamples(t).usable() && proxy.buildMesh(t, object->mesh)) {
+    // The copy is the sample the proxy shows at t (its first one), not a blend towards the next.
+    const ProxySampleSelection selection = proxy.hasOpenFile() ? proxy.selectSamples(t) : ProxySampleSelection{};
+    if (selection.usable() &&
+        readProxyMesh(*proxy.getFile(), ProxySampleSelection{selection.first}, false, proxy.unitScale(), object->mesh)) {
         for (INode* const node : nodesOfBaseObject(&proxy)) {
             INode* const copy = ip->CreateObjectNode(object);
             MSTR name(String(String(node->GetName()) + u"-mesh").toWide().c_str());

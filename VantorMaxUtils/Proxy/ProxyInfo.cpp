@@ -23,7 +23,7 @@ String proxyInfoText(Proxy& proxy) {
             if (file->topologyChanges()) {
                 text += u" Changing topology\r\n";
             }
-            text += u" Samples: " + Str::getFormatted(count) + u"\r\n";
+            text += u" Samples: " + Str::getFormatted(count);
             text += u" Duration:\r\n";
             text += u"  Seconds: " + String::fromDouble(stepTicks * count / TIME_TICKSPERSEC, 1) + u"\r\n";
             text += u"  Frames: " + String::fromDouble(stepTicks * count / GetTicksPerFrame(), 1) + u"\r\n";

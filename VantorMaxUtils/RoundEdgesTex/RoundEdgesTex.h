@@ -7,6 +7,10 @@
 
 namespace Tulmar::Vantor {
 
+class RoundEdgesTex;
+/// The template traits of the map (those every map of the library shares).
+using RoundEdgesTexTraits = TexmapTraits<RoundEdgesTex>;
+
 inline const Class_ID ROUND_EDGES_TEX_CLASS_ID(0xcaca4382, 0x1928372d);
 
 /// The parameters of "RoundEdgesTex"; saved scenes rely on their ids, types and defaults.

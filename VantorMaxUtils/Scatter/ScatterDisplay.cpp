@@ -94,8 +94,12 @@ private:
     void rebuild(INode* node, const TimeValue t, const Color& color) {
         static constexpr int EDGES[24] = {0, 1, 1, 3, 3, 2, 2, 0, 4, 5, 5, 7, 7, 6, 6, 4, 0, 4, 1, 5, 2, 6, 3, 7};
         ClearLines();
-        const Matrix3 toObject = node ? Inverse(node->GetObjectTM(t)) : Matrix3();
         const auto& core = *mObject->getCore();
+        // The result may have lost the item's model since the item was made.
+        if (mModel < 0 || mModel >= core.getModels().size()) {
+            return;
+        }
+        const Matrix3 toObject = node ? Inverse(node->GetObjectTM(t)) : Matrix3();
         const ModelResult& model = core.getModels()[mModel];
         std::vector<Point3> points;
         std::vector<int> indices;
@@ -165,7 +169,11 @@ public:
             clearMarkers();
             SetMarkerType(MARKER_TYPE);
             const Stack<Color> colors = mObject->modelColors(node, t);
-            const Stack<Pos>& samples = mObject->modelSamples()[mModel];
+            const auto& allSamples = mObject->modelSamples();
+            // The result may have lost the item's model since the item was made.
+            const bool known = mModel >= 0 && mModel < allSamples.size() && mModel < colors.size();
+            const Stack<Pos> none;
+            const Stack<Pos>& samples = known ? allSamples[mModel] : none;
             const i32 k = i32(std::trunc(float(samples.size()) * fraction));
             const auto& core = *mObject->getCore();
             for (const i32 index : mObject->displayedInstances()) {

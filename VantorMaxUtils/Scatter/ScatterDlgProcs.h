@@ -60,7 +60,10 @@ protected:
     void updateEnables(const TimeValue t, const ScatterParamReader& r) override { checkActive(t, r); }
 };
 
-template <typename Object> class VantorScatterScatteringDlgProc : public ScatterDlgProc<Object> {
+/// The base of the Scattering rollout's procedure.
+template <typename Object> using ScatteringDlgProc = ScatterDlgProc<Object>;
+
+template <typename Object> class VantorScatterScatteringDlgProc : public ScatteringDlgProc<Object> {
 public:
     void onCommand(TimeValue t, IParamBlock2* pb, HWND, WPARAM wParam, LPARAM) override;
 

@@ -21,13 +21,16 @@ AxisBox modelBox(const ModelResult& model) {
     return box;
 }
 
-/// Draws the mesh, or in hit testing tests it against the region (the window keeps the hit).
-void drawMesh(GraphicsWindow& gw, Mesh& mesh, HitRegion* region) {
+/// Draws the mesh with the materials of the model's node (the window's own without a node), or in hit testing tests
+/// it against the region (the window keeps the hit).
+void drawMesh(GraphicsWindow& gw, Mesh& mesh, INode* modelNode, HitRegion* region) {
+    Material* const materials = modelNode ? modelNode->Mtls() : gw.getMaterial();
+    const int count = modelNode ? modelNode->NumMtls() : 1;
     if (region) {
-        mesh.select(&gw, gw.getMaterial(), region, TRUE);
+        mesh.select(&gw, materials, region, TRUE, count);
         return;
     }
-    mesh.render(&gw, gw.getMaterial(), nullptr, 0);
+    mesh.render(&gw, materials, nullptr, COMP_ALL, count);
 }
 
 } // namespace
@@ -84,7 +87,7 @@ void ScatterObject::drawLegacy(const TimeValue t, INode* node, GraphicsWindow& g
         }
         case PREVIZ_BOX:
             gw.setTransform(unitCubeOnto(models[m]) * tm);
-            drawMesh(gw, cube, region);
+            drawMesh(gw, cube, models[m].node, region);
             break;
         case PREVIZ_WIRE_BOX:
             gw.setTransform(tm);
@@ -92,7 +95,7 @@ void ScatterObject::drawLegacy(const TimeValue t, INode* node, GraphicsWindow& g
             break;
         case PREVIZ_FULL:
             gw.setTransform(tm);
-            drawMesh(gw, meshes[m], region);
+            drawMesh(gw, meshes[m], models[m].node, region);
             break;
         case PREVIZ_POINT_CLOUD: {
             const Stack<Pos>& points = samples[m];

@@ -5,6 +5,10 @@
 
 namespace Tulmar::Vantor {
 
+class SelectTex;
+/// The template traits of the map (those every map of the library shares).
+using SelectTexTraits = TexmapTraits<SelectTex>;
+
 inline const Class_ID SELECT_TEX_CLASS_ID(0xd4cf13a9, 0x8a32110f);
 
 /// The parameters of "SelectTexPb"; saved scenes rely on their ids, types and defaults.

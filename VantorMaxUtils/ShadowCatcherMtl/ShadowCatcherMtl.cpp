@@ -40,7 +40,7 @@ BaseInterface* ShadowCatcherMtl::GetInterface(const Interface_ID id) {
 }
 
 IOResult ShadowCatcherMtl::Load(ILoad* iload) {
-    iload->RegisterPostLoadCallback(new BlockUpgradePostLoad(this, &ShadowCatcherMtl::upgrade), 5);
+    iload->RegisterPostLoadCallback(new ScMtlPostLoad(this, &ShadowCatcherMtl::upgrade), 5);
     return MtlBaseTemplate::Load(iload);
 }
 

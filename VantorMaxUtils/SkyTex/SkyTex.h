@@ -10,6 +10,10 @@
 
 namespace Tulmar::Vantor {
 
+class SkyTex;
+/// The template traits of the map (those every map of the library shares).
+using SkyTexTraits = TexmapTraits<SkyTex>;
+
 inline const Class_ID SKY_TEX_CLASS_ID(0x59577962, 0x4cab7ac1);
 
 /// The parameters of "VantorSkyPb"; the renderer plug-in reads the turbidity and saved scenes rely on every id, type

@@ -1,5 +1,6 @@
 #include "VantorMaxUtils/SunObject/SunObject.h"
 
+#include "VantorMaxShared/LaterByHandle.h"
 #include "VantorMaxShared/ObjectDisplayInterface.h"
 #include "VantorMaxShared/ParamBlockHelpers.h"
 #include "VantorMaxShared/SceneHelpers.h"
@@ -61,6 +62,33 @@ SunObject::SunObject(ClassDesc2* desc)
     , TargetableObject(this) {
     targetColor = {1.f, 1.f, 0.f};
     flags = TARGETABLE_MOVES_NODE;
+    RegisterNotification(nodeAdded, this, NOTIFY_NODE_CREATED);
+}
+
+SunObject::~SunObject() {
+    UnRegisterNotification(nodeAdded, this, NOTIFY_NODE_CREATED);
+}
+
+void SunObject::nodeAdded(void* param, NotifyInfo* info) {
+    auto* const sun = static_cast<SunObject*>(param);
+    auto* const node = static_cast<INode*>(info->callParam);
+    if (node == nullptr || node->GetObjectRef() != sun) {
+        return;
+    }
+    // The node may still be changing (a merge, a clone, a script setting it up): the target follows once it is done.
+    laterByHandle<SunObject>(*sun, [](SunObject& alive) {
+        const TimeValue now = GetCOREInterface()->GetTime();
+        if (alive.pblock == nullptr || alive.pblock->GetInt(SUN_TARGETED, now) == 0) {
+            return;
+        }
+        alive.setTargetedRecorded(SUN_TARGET_DISTANCE, true);
+        GetCOREInterface()->RedrawViews(now);
+    });
+}
+
+float SunObject::GetTDist(const TimeValue t, Interval&) {
+    const Stack<INode*> nodes = nodesOfBaseObject(this);
+    return targetDistance(nodes.empty() ? nullptr : nodes[0], t);
 }
 
 BaseInterface* SunObject::GetInterface(const Interface_ID id) {

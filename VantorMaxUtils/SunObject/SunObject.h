@@ -44,6 +44,7 @@ public:
     static constexpr SClass_ID SUPER_CLASS_ID = LIGHT_CLASS_ID;
 
     explicit SunObject(ClassDesc2* desc);
+    ~SunObject() override;
 
     using LightTemplate::GetInterface;
     BaseInterface* GetInterface(Interface_ID id) override;
@@ -58,6 +59,8 @@ public:
     BOOL GetUseLight() override;
     float GetHotspot(TimeValue, Interval& = scratchInterval()) override { return 100000.f; }
     float GetFallsize(TimeValue, Interval& = scratchInterval()) override { return 100000.f; }
+    /// The distance the disc is drawn at for the sun's first node; 100 without a node.
+    float GetTDist(TimeValue t, Interval& valid = scratchInterval()) override;
     void SetRGBColor(TimeValue t, Point3& rgb) override;
     Point3 GetRGBColor(TimeValue t, Interval& valid = scratchInterval()) override;
     void SetIntensity(TimeValue t, float f) override;
@@ -102,6 +105,8 @@ public:
     void upgradeLoadedBlock();
 
 private:
+    /// A node arrived in the scene (created by script, merged or cloned): a targeted sun gets its target back.
+    static void nodeAdded(void* param, NotifyInfo* info);
     SunColorMode colorMode(TimeValue t) const;
     /// Draws the shape into the legacy window with the node's object transform (scale removed when targeted).
     void drawLegacy(TimeValue t, INode* node, ViewExp* vpt, float iconRadius);

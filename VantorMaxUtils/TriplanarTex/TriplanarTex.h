@@ -8,6 +8,10 @@
 
 namespace Tulmar::Vantor {
 
+class TriplanarTex;
+/// The template traits of the map (those every map of the library shares).
+using TriplanarTexTraits = TexmapTraits<TriplanarTex>;
+
 inline const Class_ID TRIPLANAR_TEX_CLASS_ID(0xff299530, 0x030c4bde);
 
 /// The parameters of "VantorTriplanarPb"; saved scenes rely on their ids, types and defaults.

@@ -6,6 +6,10 @@
 
 namespace Tulmar::Vantor {
 
+class UserPropertyTex;
+/// The template traits of the map (those every map of the library shares).
+using UserPropertyTexTraits = TexmapTraits<UserPropertyTex>;
+
 inline const Class_ID USER_PROPERTY_TEX_CLASS_ID(0x16841681, 0x98435138);
 
 /// The parameters of "VantorUserPropertyTexPb"; saved scenes rely on their ids, types and defaults.

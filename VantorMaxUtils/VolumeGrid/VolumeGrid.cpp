@@ -30,8 +30,8 @@ Texmap* texmapParam(IParamBlock2* block, const ParamID id, const TimeValue t) {
     return block->GetValue(id, t, texmap, valid) ? texmap : nullptr;
 }
 
-IconCreateCallback& createCallback() {
-    static IconCreateCallback callback;
+VolumeGridCreateCallback& createCallback() {
+    static VolumeGridCreateCallback callback;
     return callback;
 }
 
@@ -241,7 +241,9 @@ String VolumeGrid::velocityGridName() const {
     if (choices.empty() || pblock == nullptr) {
         return {};
     }
-    return choices[std::clamp(pblock->GetInt(VG_MOTION_BLUR_VELOCITY_CHANNEL, 0), 0, choices.size() - 1)];
+    // Unlike a channel, the velocity has no "constant" entry to fall back to: an index off the list names no grid.
+    const i32 index = pblock->GetInt(VG_MOTION_BLUR_VELOCITY_CHANNEL, 0);
+    return index >= 0 && index < choices.size() ? choices[index] : String();
 }
 
 VolumeGrid::ChannelSnapshot VolumeGrid::channelSnapshot() const {
@@ -590,7 +592,7 @@ void VolumeGrid::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flags) {
     if (pblock != nullptr && (flags & FILE_ENUM_ACCESSOR_INTERFACE) != 0 && assets != nullptr) {
         if ((flags & FILE_ENUM_FILE_RESOLUTION) != 0) {
             for (i32 i = 0; i < pblock->Count(VG_FILE_PATHS); ++i) {
-                BlockAssetAccessor accessor(*pblock, VG_FILE_PATHS, kExternalLink, i);
+                SingleFileAssetAccessor accessor(*pblock, VG_FILE_PATHS, kExternalLink, i);
                 assets->DeclareAsset(accessor);
             }
         } else if (pblock->Count(VG_FILE_PATHS) > 0) {
@@ -600,7 +602,7 @@ void VolumeGrid::EnumAuxFiles(AssetEnumCallback& callback, const DWORD flags) {
     } else if (pblock != nullptr) {
         // Recorded as assets: also when accessors were asked for but the callback cannot take them.
         for (i32 i = 0; i < pblock->Count(VG_FILE_PATHS); ++i) {
-            BlockAssetAccessor accessor(*pblock, VG_FILE_PATHS, kExternalLink, i);
+            SingleFileAssetAccessor accessor(*pblock, VG_FILE_PATHS, kExternalLink, i);
             enumBlockAsset(callback, flags & ~DWORD(FILE_ENUM_ACCESSOR_INTERFACE), accessor);
         }
     }
@@ -656,7 +658,7 @@ void VolumeGrid::GetDeformBBox(const TimeValue t, Box3& box, Matrix3* tm, BOOL) 
 }
 
 CreateMouseCallBack* VolumeGrid::GetCreateMouseCallBack() {
-    IconCreateCallback& callback = createCallback();
+    VolumeGridCreateCallback& callback = createCallback();
     callback.bind(pblock, VG_ICON_SIZE, [] {});
     return &callback;
 }

@@ -59,12 +59,12 @@ Point3 toPoint3(const Pos& p) {
 
 #if VANTOR_MAX_VERSION >= 2015
 
-/// The preview points as markers, each in its colour, through the node's transform at the current time. The object
-/// owns the points; the item reads them when it is first realised.
+/// The preview points as markers, each in its colour, through the node's transform at the current time. The item
+/// keeps its own copy of the points: the viewport may draw it after the object reloaded its points or was deleted.
 class PointCloudItem : public CustomMarkerRenderItem {
 public:
-    explicit PointCloudItem(const Stack<PreviewPoint>& points)
-        : mPoints(points) {}
+    explicit PointCloudItem(Stack<PreviewPoint> points)
+        : mPoints(std::move(points)) {}
 
     void Realize(MaxSDK::Graphics::DrawContext& dc) override {
         if (mMarked) {
@@ -84,7 +84,7 @@ public:
     }
 
 private:
-    const Stack<PreviewPoint>& mPoints;
+    Stack<PreviewPoint> mPoints;
     bool mMarked = true;
 };
 
@@ -186,7 +186,7 @@ bool VolumeGrid::UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayContext
     if (modeParam(VG_PREVIEW_TYPE, 1, 0, t) == 1) {
         addCustomRenderItem(items, new PointCloudItem(points));
     }
-    addCustomRenderItem(items, new MeshEdgeItem(&boxMesh));
+    addCustomRenderItem(items, new MeshEdgeItem(boxMesh));
     return true;
 }
 

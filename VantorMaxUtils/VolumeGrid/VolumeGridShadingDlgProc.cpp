@@ -218,11 +218,11 @@ private:
 
 VolumeGridShadingDlgProc::VolumeGridShadingDlgProc()
     : mEmission(new EmissionGroup)
-    , mScattering(new MediumGroup({VG_SCATTERING_COMBO, VG_SCATTERING_CHANNEL, VG_SCATTERING_ON,
+    , mScattering(new ScatteringGroup({VG_SCATTERING_COMBO, VG_SCATTERING_CHANNEL, VG_SCATTERING_ON,
                                    VG_SCATTERING_MAPPING_BUTTON, u"Scattering", SCATTERING_MAPPING,
                                    VG_SCATTERING_MAPPING_ON, {16405, 16410, 16412, 16383, 16413}, 16408,
                                    VG_SCATTERING_TEXMAP, VG_SCATTERING_TEXMAP_ON}))
-    , mAbsorption(new MediumGroup({VG_ABSORPTION_COMBO, VG_ABSORPTION_CHANNEL, VG_ABSORPTION_ON,
+    , mAbsorption(new AbsorptionGroup({VG_ABSORPTION_COMBO, VG_ABSORPTION_CHANNEL, VG_ABSORPTION_ON,
                                    VG_ABSORPTION_MAPPING_BUTTON, u"Absorption", ABSORPTION_MAPPING,
                                    VG_ABSORPTION_MAPPING_ON, {16378, 16381, 16397}, 16379, VG_ABSORPTION_TEXMAP,
                                    VG_ABSORPTION_TEXMAP_ON})) {}

@@ -59,6 +59,9 @@ public:
     class EmissionGroup;
     class MediumGroup;
 
+    using ScatteringGroup = MediumGroup;
+    using AbsorptionGroup = MediumGroup;
+
     VolumeGridShadingDlgProc();
     ~VolumeGridShadingDlgProc() override;
 

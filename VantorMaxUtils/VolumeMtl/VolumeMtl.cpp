@@ -33,7 +33,7 @@ VolumeMtl::VolumeMtl(ClassDesc2* desc)
 }
 
 IOResult VolumeMtl::Load(ILoad* iload) {
-    iload->RegisterPostLoadCallback(new BlockUpgradePostLoad(this, &VolumeMtl::upgrade), 5);
+    iload->RegisterPostLoadCallback(new VolumeMtlPostLoad(this, &VolumeMtl::upgrade), 5);
     return MtlBaseTemplate::Load(iload);
 }
 

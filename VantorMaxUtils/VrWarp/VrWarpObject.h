@@ -2,6 +2,7 @@
 
 #include "VantorMaxShared/ClassDesc.h"
 #include "VantorMaxShared/PluginTemplate.h"
+#include "VantorMaxUtils/Common/DisplayLine.h"
 
 #include "max.h"
 
@@ -39,12 +40,21 @@ struct WarpIconLine {
 
 /// A hotspot of a VR panorama tour: it names the panorama it leads to and the cameras that see it. It renders
 /// nothing; the renderer writes the visible warps into a panorama's metadata.
-class VrWarpObject : public PluginTemplate<VrWarpTraits> {
+class VrWarpObject : public PluginTemplate<VrWarpTraits>, public ObjectDisplayInterface {
 public:
     static constexpr SClass_ID SUPER_CLASS_ID = HELPER_CLASS_ID;
     static inline const Class_ID CLASS_ID = VANTOR_VR_WARP_CLASS_ID;
 
     using PluginTemplate::PluginTemplate;
+
+    using PluginTemplate::GetInterface;
+    BaseInterface* GetInterface(Interface_ID id) override;
+#if VANTOR_MAX_VERSION >= 2015
+    /// The icon as one line item, with the line to the target camera while the warp is selected.
+    bool UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayContext& context,
+                            MaxSDK::Graphics::UpdateNodeContext& nodeContext,
+                            MaxSDK::Graphics::IRenderItemContainer& items) override;
+#endif
 
     const MCHAR* GetObjectName() override { return L"VantorVrWarp"; }
     void InitNodeName(MSTR& name) override { name = MSTR(L"Vantor VR Warp"); }
@@ -59,6 +69,11 @@ public:
     float iconSize(TimeValue t);
     /// The icon: the cube's two squares, its four side edges and the three axis lines through its centre.
     static std::vector<WarpIconLine> iconLines(float size);
+
+private:
+#if VANTOR_MAX_VERSION >= 2015
+    MaxSDK::Graphics::Utilities::SplineItemKey mIconKey;
+#endif
 };
 
 /// The warp's class descriptor ("VVrWarp", category "Vantor").

@@ -113,7 +113,7 @@ TEST_F(RenderItemsTest, MeshEdgesFollowTheNodesColour) {
     Mesh box;
     buildBoxMesh(AxisBox{Pos(0.f, 0.f, 0.f), Pos(1.f, 1.f, 1.f)}, box);
     IRenderItemContainer items;
-    addCustomRenderItem(items, new MeshEdgeItem(&box));
+    addCustomRenderItem(items, new MeshEdgeItem(box));
     const auto& draws = redraw(items);
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].points.size(), 2u * 24u); // two visible edges per face

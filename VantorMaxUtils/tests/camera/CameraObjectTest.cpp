@@ -85,6 +85,51 @@ TEST_F(CameraObjectTest, ANodeAddedByScriptGetsTheWireColourTheWatcherAndATarget
     EXPECT_EQ(targetNodeCount(), 0);
 }
 
+/// The change messages a camera sends its dependents, with their intervals and parts.
+class ChangeRecorder : public ReferenceMaker {
+public:
+    explicit ChangeRecorder(ReferenceTarget* target) { ReplaceReference(0, target); }
+    ~ChangeRecorder() override { DeleteAllRefsFromMe(); }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return mTarget; }
+    void SetReference(int, RefTargetHandle target) override { mTarget = target; }
+    RefResult NotifyRefChanged(const Interval& interval, RefTargetHandle, PartID& part, const RefMessage message,
+                               BOOL) override {
+        if (message == REFMSG_CHANGE) {
+            changes.push_back({interval, part});
+        }
+        return REF_SUCCEED;
+    }
+    std::vector<std::pair<Interval, PartID>> changes;
+
+private:
+    RefTargetHandle mTarget = nullptr;
+};
+
+TEST_F(CameraObjectTest, MovingOnlyATargetedCamerasNodeMakesTheCameraNotifyForNow) {
+    GetCOREInterface()->SetTime(160, FALSE);
+    for (const bool targeted : {true, false}) {
+        SCOPED_TRACE(targeted);
+        Camera* const camera = addCamera(targeted);
+        ASSERT_EQ(node->GetTarget() != nullptr, targeted);
+        ChangeRecorder recorder(camera);
+        AnimateOn();
+        node->NotifyDependents(FOREVER, PART_TM, REFMSG_CHANGE);
+        EXPECT_TRUE(Animating()) << "animation recording is back";
+        AnimateOff();
+        if (targeted) {
+            ASSERT_EQ(recorder.changes.size(), 1u);
+            EXPECT_EQ(recorder.changes[0].first, Interval(160, 160));
+            EXPECT_EQ(recorder.changes[0].second, PART_ALL);
+        } else {
+            EXPECT_TRUE(recorder.changes.empty());
+        }
+        recorder.changes.clear();
+        node->NotifyDependents(FOREVER, PART_GEOM, REFMSG_CHANGE);
+        EXPECT_TRUE(recorder.changes.empty()) << "not for a change beyond the transform";
+    }
+}
+
 TEST_F(CameraObjectTest, MouseCreationMakesOneTargetUnderTheSecondClick) {
     Camera* const camera = addCamera(true, false);
     CreateMouseCallBack* const callback = camera->GetCreateMouseCallBack();

@@ -17,6 +17,7 @@
 
 #include <cwchar>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <memory>
 #include <unistd.h>
@@ -264,6 +265,89 @@ TEST_F(CameraRolloutTest, EnableTheControlsOfTheSettingsThatApply) {
         maps.clear();
         SetUp();
     }
+}
+
+TEST_F(CameraRolloutTest, EveryListedParameterGetsItsTooltipAtTheFirstPaint) {
+    const struct {
+        MapID map;
+        std::vector<ParamID> params;
+    } rollouts[] = {
+        {0, {CAM_SHOW_HORIZON_LINE, CAM_ICON_SIZE}},
+        {1,
+         {CAM_EXPOSURE_SOURCE, CAM_FOV, CAM_SENSOR_WIDTH, CAM_ZOOM_FACTOR, CAM_ISO, CAM_F_STOP, CAM_SHUTTER_PARAM,
+          CAM_SHUTTER_SPEED, CAM_SHUTTER_ANGLE, CAM_MBLUR_DURATION, CAM_SHUTTER_OFFSET, CAM_OVERRIDE_VISIBILITY}},
+        {3, {CAM_ENABLE_CAMERA_MB, CAM_ENABLE_GEOMETRY_MB, CAM_OVERRIDE_FOCUS_DISTANCE, CAM_DOF_OVERRIDE_FOCUS_NODE}},
+        {4,
+         {CAM_OVERRIDE_BOKEH, CAM_BOKEH_TYPE, CAM_BOKEH_BLADE_COUNT, CAM_BOKEH_ROTATION, CAM_BOKEH_MAP,
+          CAM_BOKEH_MAP_AFFECTS_EXPOSURE, CAM_BOKEH_CENTER_BIAS, CAM_BOKEH_VIGNETTING, CAM_BOKEH_ANISOTROPY}},
+        {5, {CAM_AUTO_VERTICAL_TILT, CAM_USE_LEGACY_TILT_SHIFT}},
+        {6,
+         {CAM_OVERRIDE_TONE_MAPPING, CAM_HIGHLIGHT_COMPRESSION, CAM_WHITE_BALANCE, CAM_GREEN_MAGENTA_TINT,
+          CAM_COLOR_TINT, CAM_CONTRAST, CAM_SATURATION, CAM_FILMIC_HIGHLIGHTS, CAM_FILMIC_SHADOWS, CAM_VIGNETTE,
+          CAM_OVERRIDE_LUT, CAM_LUT_OPACITY}},
+        {7,
+         {CAM_OVERRIDE_BLOOM_GLARE, CAM_BLOOM_GLARE_SIZE, CAM_BLOOM_INTENSITY, CAM_GLARE_INTENSITY,
+          CAM_BLOOM_GLARE_THRESHOLD, CAM_BLOOM_GLARE_COLOR_INTENSITY, CAM_BLOOM_GLARE_COLOR_SHIFT,
+          CAM_GLARE_STREAK_COUNT, CAM_GLARE_ROTATION, CAM_GLARE_STREAK_BLUR, CAM_OVERRIDE_SHARPENING,
+          CAM_SHARPENING_AMOUNT, CAM_SHARPENING_RADIUS, CAM_BLURRING_RADIUS}},
+        {2,
+         {CAM_PROJECTION, CAM_ORTHO_VIEW_SIZE, CAM_FISHEYE_FOV, CAM_FISHEYE_CLAMP_TO_FOV, CAM_FISHEYE_PROJECTION,
+          CAM_FISHEYE_FORMAT, CAM_ENABLE_VR, CAM_VR_EYE_SEPARATION, CAM_VR_FRONT_OFFSET, CAM_VR_CONVERGENCE_DISTANCE,
+          CAM_VR_CONVERGENCE_SOURCE}},
+        {8, {CAM_ENABLE_CLIPPING, CAM_CLIPPING_NEAR, CAM_CLIPPING_FAR, CAM_ENVIRO_NEAR, CAM_ENVIRO_FAR}},
+        {9, {CAM_DISTORTION_AMOUNT, CAM_DISTORTION_MAP}},
+    };
+    const std::map<ParamID, std::wstring> quoted = {
+        {CAM_ICON_SIZE, L"Size of the camera origin icon in viewport, relative to the default size (1.0)."},
+        {CAM_FOV, L"Horizontal perspective FOV in degrees."},
+        {CAM_BOKEH_BLADE_COUNT, L"Number of blades used for the DoF bokeh shape."},
+        {CAM_BOKEH_ROTATION, L"Rotational offset of the DoF bokeh shape."},
+        {CAM_WHITE_BALANCE, L"Sets the white balance point using Kelvin temperature, often used in photography."},
+        {CAM_OVERRIDE_LUT, L"When enabled, LUT specified below will be used instead of the global settings."},
+        {CAM_BLOOM_GLARE_SIZE, L"Size of bloom and glare effect in percentage of render size."},
+        {CAM_GLARE_STREAK_COUNT, L"Sets the number of streaks in the glare effect."},
+        {CAM_GLARE_ROTATION, L"Alters the rotation of the glare effect."},
+        {CAM_ORTHO_VIEW_SIZE, L"Width of the orthogonal camera field of view, in world units."},
+        {CAM_VR_EYE_SEPARATION, L"Distance between the left and right eye."},
+        {CAM_CLIPPING_NEAR, L"Only surfaces beyond this distance will be visible through the camera."},
+        {CAM_CLIPPING_FAR, L"Only surfaces closer than this distance will be visible through the camera."},
+    };
+    size_t listed = 0;
+    for (const auto& rollout : rollouts) {
+        HWND const dialog = openRollout(rollout.map);
+        SendMessageW(dialog, WM_PAINT, 0, 0);
+        for (const ParamID id : rollout.params) {
+            SCOPED_TRACE(testing::Message() << "rollout " << rollout.map << " parameter " << id);
+            ++listed;
+            const std::vector<int>& controls = block->GetDesc()->GetParamDef(id).ctrl_IDs;
+            ASSERT_FALSE(controls.empty());
+            const std::wstring tip = MaxStandIn::tooltipOf(GetDlgItem(dialog, controls[0])).str();
+            EXPECT_FALSE(tip.empty());
+            if (const auto exact = quoted.find(id); exact != quoted.end()) {
+                EXPECT_EQ(tip, exact->second);
+            }
+        }
+    }
+    EXPECT_EQ(listed, 73u);
+}
+
+TEST_F(CameraRolloutTest, AFisheyeProjectionChangeShowsTheSpinnersNewLimitAtOnce) {
+    HWND const dialog = openRollout(2);
+    block->SetValue(CAM_PROJECTION, 0, 5);
+    repaint();
+    const MaxStandIn::CustomControlState* const spinner = MaxStandIn::customControlState(GetDlgItem(dialog, 6910));
+    ASSERT_NE(spinner, nullptr);
+    // Orthographic, stereographic, equidistant and equi-solid angle: their widest fields of view in degrees.
+    for (const auto& [projection, widest] : {std::pair{2, 180.f}, {3, 359.f}, {0, 360.f}, {1, 360.f}}) {
+        block->SetValue(CAM_FISHEYE_PROJECTION, 0, projection);
+        EXPECT_FLOAT_EQ(spinner->low, 1.f) << projection;
+        EXPECT_NEAR(spinner->high, widest, 1e-3f) << projection << ": without a repaint";
+    }
+    block->SetValue(CAM_FISHEYE_FOV, 0, 300.f * 3.14159265f / 180.f);
+    repaint();
+    ASSERT_NEAR(spinner->value, 300.f, 1e-3f);
+    block->SetValue(CAM_FISHEYE_PROJECTION, 0, 2);
+    EXPECT_NEAR(spinner->value, 180.f, 1e-3f) << "the shown value is clamped too";
 }
 
 TEST_F(CameraRolloutTest, TheBloomSizeFollowsTheSystemRenderersSetting) {

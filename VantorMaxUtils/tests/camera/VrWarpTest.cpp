@@ -9,6 +9,8 @@
 #include "VantorMaxShared/ClassDesc.h"
 #include "VantorMaxUtils/VrWarp/VrWarpObject.h"
 
+#include "maxsdk/Nitrous.h"
+
 #include <gtest/gtest.h>
 
 using namespace Tulmar::Vantor;
@@ -144,5 +146,55 @@ TEST_F(VrWarpTest, TheRolloutSummarisesTheCameraListAndEnablesTheDepthWithItsOve
     EXPECT_TRUE(target->Selected()) << "the target camera is selected in the viewport";
     DestroyCPParamMap2(map);
 }
+
+#if VANTOR_MAX_VERSION >= 2015
+
+using namespace MaxSDK::Graphics;
+
+TEST_F(VrWarpTest, NitrousDrawsTheIconAndTheSelectedWarpsLineToItsCamera) {
+    auto* const display = static_cast<IObjectDisplay2*>(warp->GetInterface(IOBJECT_DISPLAY2_INTERFACE_ID));
+    ASSERT_NE(display, nullptr);
+    block->SetValue(WARP_VIEWPORT_SIZE, 0, 50.f);
+    block->SetValue(WARP_SIZE, 0, 2.f);
+    INode* const camera = addCamera(L"Hall");
+    Matrix3 at;
+    at.SetTrans(Point3(10.f, 20.f, 30.f));
+    camera->SetNodeTM(0, at);
+    block->SetValue(WARP_PICK_CAMERA, 0, camera);
+
+    UpdateDisplayContext context;
+    UpdateNodeContext nodeContext;
+    nodeContext.node = warpNode;
+    IRenderItemContainer items;
+    ASSERT_TRUE(display->UpdatePerNodeItems(context, nodeContext, items));
+    ASSERT_EQ(items.GetNumberOfRenderItems(), 1u);
+    EXPECT_EQ(items.GetRenderItem(0).GetVisibilityGroup(), RenderItemVisible_Gizmo);
+    EXPECT_EQ(items.GetRenderItem(0).consolidationData().Strategy,
+              &Utilities::SplineConsolidationStrategy::GetInstance());
+    const auto draw = [&] {
+        VirtualDevice device;
+        DrawContext dc(device);
+        dc.SetCurrentNode(warpNode);
+        MaxStandIn::displayRenderItems(items, dc, warpNode->GetObjectTM(0));
+        return device.draws();
+    };
+    // Two closed squares of four edges, four side edges and three axis lines.
+    const std::vector<VirtualDevice::Draw> unselected = draw();
+    ASSERT_EQ(unselected.size(), 1u);
+    EXPECT_EQ(unselected[0].points.size(), 2u * 15u);
+    EXPECT_TRUE(unselected[0].points[1] == Point3(-100.f, 100.f, 100.f)) << "the top square comes first";
+
+    GetCOREInterface()->SelectNode(warpNode);
+    const std::vector<VirtualDevice::Draw> selected = draw();
+    ASSERT_EQ(selected.size(), 1u);
+    ASSERT_EQ(selected[0].points.size(), 2u * 16u);
+    EXPECT_TRUE(selected[0].points[0] == Point3(0.f, 0.f, 0.f));
+    EXPECT_TRUE(selected[0].points[1] == Point3(10.f, 20.f, 30.f)) << "the line to the camera comes first";
+
+    GetCOREInterface()->DeleteNode(camera, FALSE);
+    EXPECT_EQ(draw()[0].points.size(), 2u * 15u) << "no camera, no line";
+}
+
+#endif
 
 } // namespace

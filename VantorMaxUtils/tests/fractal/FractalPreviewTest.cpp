@@ -241,6 +241,41 @@ TEST_F(FractalPreviewTest, ThePointCloudIsDrawnThroughTheNodeAndBuiltOnce) {
     EXPECT_EQ(shaded[0].color, Point3(0.5f, 0.5f, 0.5f)) << "the material's diffuse colour";
 }
 
+/// A map of one grey everywhere.
+class GreyMap : public Texmap {
+public:
+    explicit GreyMap(const float grey)
+        : mGrey(grey) {}
+    Class_ID ClassID() override { return Class_ID(0x7e57f4ac, 1); }
+    AColor EvalColor(ShadeContext&) override { return AColor(mGrey, mGrey, mGrey, 1.f); }
+    Point3 EvalNormalPerturb(ShadeContext&) override { return Point3(0.f, 0.f, 0.f); }
+    void Update(TimeValue, Interval&) override {}
+    void Reset() override {}
+    Interval Validity(TimeValue) override { return FOREVER; }
+    RefTargetHandle Clone(RemapDir&) override { return new GreyMap(mGrey); }
+
+private:
+    float mGrey;
+};
+
+TEST_F(FractalPreviewTest, ATexmapFractalPreviewsTheFieldOfItsMap) {
+    block()->SetValue(FR_PREVIZ_TYPE, 0, 2);
+    block()->SetValue(FR_FRACTAL_TYPE, 0, 2);
+    lookFrom(Point3(0.f, 0.f, 20.f));
+    // Every ray of the cloud meets the unit sphere; the map decides where the field is.
+    const struct {
+        float grey;
+        size_t points;
+    } cases[] = {{1.f, 1000}, {0.f, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grey);
+        block()->SetValue(FR_TEXMAP, 0, static_cast<Texmap*>(new GreyMap(c.grey)));
+        EXPECT_EQ(display().size(), c.points);
+    }
+    block()->SetValue(FR_TEXMAP, 0, static_cast<Texmap*>(nullptr));
+    EXPECT_TRUE(display().empty()) << "no map, no field";
+}
+
 TEST_F(FractalPreviewTest, EveryPreviewIsPickedAndSnappedThroughTheSphere) {
     place(Point3(3.f, 0.f, 0.f));
     // A parallel view: 10 pixels per unit around the window's centre.

@@ -290,6 +290,23 @@ TEST_F(LightNitrousTest, LineItemsAreConsolidatedUnderTheLightsOwnTwoEntries) {
     EXPECT_NE(first, mNode);
 }
 
+TEST_F(LightNitrousTest, AnEdgeItemKeptPastAShapeChangeDrawsTheShapeItWasMadeFor) {
+    // The viewport may draw the items it holds once more before it asks for new ones.
+    update();
+    IRenderItemContainer edges;
+    edges.AddRenderItem(nodeItems.GetRenderItem(0));
+    const std::vector<VirtualDevice::Draw> before = draw(edges);
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_FALSE(before[0].points.empty());
+    block()->SetValue(LIGHT_SEGMENTS, 0, 5);
+    light().shapeObject().mesh(0);
+    block()->SetValue(LIGHT_SHAPE, 0, int(LightShape::RECTANGLE));
+    light().shapeObject().mesh(0);
+    const std::vector<VirtualDevice::Draw> after = draw(edges);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].points, before[0].points);
+}
+
 TEST_F(LightNitrousTest, ALightWithoutSizeShowsNothing) {
     update();
     updateView(&view);

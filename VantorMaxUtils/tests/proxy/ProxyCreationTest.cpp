@@ -1,6 +1,7 @@
 // Proxy files made from scene nodes, the batch re-save of old files and the duplicate back to a mesh.
 
 #include "ProxyFixture.h"
+#include "TestMeshSource.h"
 
 #include "VantorMaxShared/SceneHelpers.h"
 #include "VantorMaxUtils/Proxy/MaxNodeIoMesh.h"
@@ -48,6 +49,9 @@ TEST_F(ProxyCreationTest, SampleCountsAndTimesAt30FramesPerSecond) {
     EXPECT_EQ(source.sampleCount(), 6);
     EXPECT_EQ(source.objectName(), String(u"Box01"));
     EXPECT_EQ(source.materialName(), String(u"[none]"));
+    // 20 million frames of 160 ticks lie beyond a 32-bit tick count; the start is still theirs.
+    const MaxNodeIoMesh late(mSourceNode, 20000000, 20000000, 1, 0);
+    EXPECT_NEAR(late.startTimeUs(), 20000000. * 160. * 208.33333333333334, 1.);
 }
 
 TEST_F(ProxyCreationTest, AnAnimatedProxyFollowsItsSourceAndTakesOverItsNodeSettings) {
@@ -185,6 +189,31 @@ TEST_F(ProxyCreationTest, DuplicateToMeshMakesOneMeshNodePerProxyNode) {
         ASSERT_NE(copy, nullptr) << String(name);
         EXPECT_EQ(copy->GetObjectRef()->ClassID(), triObjectClassID);
     }
+}
+
+/// Two samples a frame apart: the triangle at x = 0, then at x = 10.
+class MovingTriangle : public TestMeshSource {
+public:
+    MovingTriangle()
+        : TestMeshSource(2) {}
+    Tulmar::Vantor::Io::MeshSnapshot sample(const i32 index) const override { return triangleSample(10.f * index); }
+};
+
+TEST_F(ProxyCreationTest, DuplicateToMeshCopiesTheFirstSampleShownNotTheBlend) {
+    MovingTriangle source;
+    ASSERT_TRUE(writeProxyFile(source, at("moving.vgeo")));
+    block()->SetValue(PROXY_FILENAME, 0, at("moving.vgeo").genericStr().toWide().c_str());
+    mProxyNode->SetName(L"Mover");
+    GetCOREInterface()->SetTime(GetTicksPerFrame() / 2, FALSE);
+    ASSERT_TRUE(duplicateProxyToMesh(proxy()));
+    INode* const copy = GetCOREInterface()->GetINodeByName(L"Mover-mesh");
+    ASSERT_NE(copy, nullptr);
+    auto* const tri = dynamic_cast<TriObject*>(copy->GetObjectRef());
+    ASSERT_NE(tri, nullptr);
+    ASSERT_EQ(tri->mesh.getNumVerts(), 3);
+    EXPECT_EQ(tri->mesh.getVert(0), Point3(0.f, 0.f, 0.f));
+    EXPECT_EQ(tri->mesh.getVert(1), Point3(1.f, 0.f, 0.f));
+    GetCOREInterface()->SetTime(0, FALSE);
 }
 
 } // namespace

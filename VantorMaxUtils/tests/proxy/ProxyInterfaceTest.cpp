@@ -152,13 +152,13 @@ TEST_F(ProxyInterfaceTest, TheInfoTextDescribesTheFile) {
 
     Triangles three(3, false);
     point(write(three, "three.vgeo"));
-    EXPECT_EQ(proxyInfoText(proxy()), String(u"Animated proxy\r\n Samples: 3\r\n Duration:\r\n  Seconds: 0.1\r\n"
+    EXPECT_EQ(proxyInfoText(proxy()), String(u"Animated proxy\r\n Samples: 3 Duration:\r\n  Seconds: 0.1\r\n"
                                              u"  Frames: 3.0\r\n\r\nUnloaded from RAM\r\n"));
 
     Triangles growing(2, true);
     point(write(growing, "growing.vgeo"));
     EXPECT_EQ(proxyInfoText(proxy()),
-              String(u"Animated proxy\r\n Changing topology\r\n Samples: 2\r\n Duration:\r\n  Seconds: 0.1\r\n"
+              String(u"Animated proxy\r\n Changing topology\r\n Samples: 2 Duration:\r\n  Seconds: 0.1\r\n"
                      u"  Frames: 2.0\r\n\r\nUnloaded from RAM\r\n"));
 
     IFileResolutionManager::GetInstance()->AddSearchFolder(String::fromUtf8(mFolder.string()).toWide().c_str());

@@ -146,5 +146,54 @@ TEST_F(ProxyViewportTest, SolidBoxAndFullMeshGiveMeshItems) {
     }
 }
 
+/// A material of its own diffuse colour.
+class TintedMaterial : public TestMaterial {
+public:
+    Color GetDiffuse(int, BOOL) override { return Color(0.2f, 0.4f, 0.6f); }
+};
+
+TEST_F(ProxyViewportTest, TheSolidBoxAndTheFullMeshDrawWithTheNodesMaterial) {
+    load(true);
+    mProxyNode->SetMtl(new TintedMaterial);
+    for (const int previz : {0, 3}) {
+        SCOPED_TRACE(previz);
+        block()->SetValue(PROXY_PREVIZ_TYPE, 0, previz);
+        const std::vector<GraphicsWindow::Record> records = legacy();
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records[0].material.Kd, Point3(0.2f, 0.4f, 0.6f));
+    }
+}
+
+TEST_F(ProxyViewportTest, ADegradedDisplaySkipsTheSolidBoxButAHitTestStillFindsIt) {
+    load(true);
+    block()->SetValue(PROXY_PREVIZ_TYPE, 0, 0);
+    ViewExp view;
+    view.setView(Matrix3(), 10.f, 640, 480);
+    view.getGW()->setRndLimits(view.getGW()->getRndLimits() | GW_BOX_MODE);
+    proxy().Display(0, mProxyNode, &view, 0);
+    EXPECT_TRUE(view.getGW()->records().empty());
+    IPoint2 box(320 + 100, 240);
+    EXPECT_NE(proxy().HitTest(0, mProxyNode, POINT_RGN, TRUE, 0, &box, &view), 0);
+}
+
+#if VANTOR_MAX_VERSION >= 2015
+TEST_F(ProxyViewportTest, ACloudItemKeepsItsPointsAfterTheProxyDropsItsCloud) {
+    load(true);
+    block()->SetValue(PROXY_PREVIZ_TYPE, 0, 2);
+    IRenderItemContainer items;
+    nitrous(items);
+    ASSERT_EQ(items.GetNumberOfRenderItems(), 1u);
+    auto* const cloud = dynamic_cast<CustomMarkerRenderItem*>(items.GetRenderItem(0).GetCustomImplementation());
+    ASSERT_NE(cloud, nullptr);
+    // The viewport may draw what it holds once more before it asks for new items.
+    proxy().unload();
+    VirtualDevice device;
+    DrawContext dc(device);
+    dc.SetCurrentNode(mProxyNode);
+    MaxStandIn::displayRenderItems(items, dc, Matrix3());
+    EXPECT_EQ(cloud->markerCount(), 500u);
+}
+#endif
+
 } // namespace
 } // namespace ProxyTest

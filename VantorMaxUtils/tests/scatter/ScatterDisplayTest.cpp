@@ -157,6 +157,30 @@ TEST_F(ScatterDisplayTest, TheClassicWindowDrawsEachTypeAndTheIcon) {
     EXPECT_EQ(countRecords(Kind::POLYLINE), iconStrips) << "no instance, the icon";
 }
 
+/// A material of its own diffuse colour.
+class TintedMaterial : public Mtl {
+public:
+    Class_ID ClassID() override { return Class_ID(0x7e57a001, 0x1); }
+    Color GetDiffuse(int, BOOL) override { return Color(0.2f, 0.4f, 0.6f); }
+    void Update(TimeValue, Interval&) override {}
+    void Reset() override {}
+    Interval Validity(TimeValue) override { return FOREVER; }
+    RefTargetHandle Clone(RemapDir&) override { return new TintedMaterial; }
+};
+
+TEST_F(ScatterDisplayTest, BoxesAndFullMeshesDrawWithTheModelNodesMaterial) {
+    model->SetMtl(new TintedMaterial);
+    for (const int type : {PREVIZ_BOX, PREVIZ_FULL}) {
+        SCOPED_TRACE(type);
+        previz(type);
+        view.getGW()->clearRecords();
+        scatter->Display(0, scatterNode, &view, 0);
+        const auto& records = view.getGW()->records();
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records[0].material.Kd, Point3(0.2f, 0.4f, 0.6f)) << "the first instance's first face";
+    }
+}
+
 TEST_F(ScatterDisplayTest, HitTestingFindsTheIcon) {
     IPoint2 centre(320, 240);
     EXPECT_TRUE(scatter->HitTest(0, scatterNode, POINT_RGN, TRUE, 0, &centre, &view));
@@ -225,6 +249,32 @@ TEST_F(ScatterNitrousTest, EachTypeAddsItsItemsAndTheIcon) {
     IRenderItemContainer dots;
     update(dots);
     EXPECT_EQ(realize(dots.GetRenderItem(0), scatterNode), 2u);
+}
+
+TEST_F(ScatterNitrousTest, AnItemOfAModelTheResultNoLongerHasDrawsNothing) {
+    INode* const second = addModel(L"Second");
+    // Each recompute at a time of its own: the kept result holds for the time it was computed at.
+    TimeValue t = 0;
+    const auto recompute = [&] {
+        t += 160;
+        ASSERT_EQ(scatter->update(Interval(t, t), t), 0);
+        scatter->refreshDisplayData(t);
+    };
+    for (const int type : {PREVIZ_WIRE_BOX, PREVIZ_POINT_CLOUD}) {
+        SCOPED_TRACE(type);
+        previz(type);
+        recompute();
+        IRenderItemContainer container;
+        update(container);
+        ASSERT_EQ(container.GetNumberOfRenderItems(), 3u) << "one item per model, then the icon";
+        // The viewport may still draw the items after the second model left the list and the result.
+        pb()->Delete(SP_SCATTERED_OBJECTS, 1, 1);
+        pb()->Delete(SP_SCATTERED_FREQUENCY, 1, 1);
+        recompute();
+        ASSERT_EQ(scatter->getCore()->getModels().size(), 1);
+        EXPECT_EQ(realize(container.GetRenderItem(1), scatterNode), 0u);
+        appendListed(SP_SCATTERED_OBJECTS, SP_SCATTERED_FREQUENCY, second);
+    }
 }
 
 TEST_F(ScatterNitrousTest, MeshTypesWithoutAMeshDisplayAddNothing) {

@@ -1,4 +1,5 @@
-// The sun's creation by mouse: the sun above its target, and no target for a daylight-driven sun.
+// The sun's creation by mouse: the sun above its target, and no target for a daylight-driven sun; a targeted sun
+// whose node arrives otherwise (by script, merge or clone) gets its target back; the target distance it reports.
 
 #include "LightFixture.h"
 
@@ -7,6 +8,7 @@
 #include "VantorMaxUtils/SunObject/SunObject.h"
 
 #include "maxsdk/LightInterfaces.h"
+#include "tulmar/thread/MainThread.h"
 
 namespace SunTest {
 namespace {
@@ -67,6 +69,58 @@ TEST_F(SunCreationTest, ADaylightDrivenSunGetsNoTarget) {
     EXPECT_EQ(sunNode->GetTarget(), nullptr);
     EXPECT_EQ(send(MOUSE_POINT, 1, 4.f, 6.f), CREATE_CONTINUE);
     EXPECT_EQ(send(MOUSE_POINT, 2, 4.f, 6.f), CREATE_STOP);
+}
+
+class SunNodeTest : public LightTest::LightFixture {
+protected:
+    /// A new sun, targeted or not, that no node holds yet.
+    static SunObject* newSun(const bool targeted) {
+        auto* const sun = static_cast<SunObject*>(sunClassDesc().Create());
+        sun->GetParamBlock(0)->SetValue(SUN_TARGETED, 0, targeted ? 1 : 0);
+        return sun;
+    }
+
+    MainThreadBinding mainThread;
+};
+
+TEST_F(SunNodeTest, ANodeThatArrivesWithATargetedSunGetsItsTargetOnTheMainThread) {
+    for (const bool targeted : {true, false}) {
+        SCOPED_TRACE(targeted);
+        SunObject* const sun = newSun(targeted);
+        sun->GetParamBlock(0)->SetValue(SUN_TARGET_DISTANCE, 0, 40.f);
+        INode* const node = GetCOREInterface()->CreateObjectNode(sun);
+        EXPECT_EQ(node->GetTarget(), nullptr) << "not while the node is still arriving";
+        pumpMainThread();
+        INode* const target = node->GetTarget();
+        ASSERT_EQ(target != nullptr, targeted);
+        if (targeted) {
+            EXPECT_NEAR(TargetableObject::distanceToTarget(node, target, 0), 40.f, 1e-3f);
+            pumpMainThread();
+            EXPECT_EQ(node->GetTarget(), target) << "one target, made once";
+        }
+    }
+}
+
+TEST_F(SunNodeTest, ASunDeletedBeforeItsNodeSettlesIsLeftAlone) {
+    INode* const node = GetCOREInterface()->CreateObjectNode(newSun(true));
+    GetCOREInterface()->DeleteNode(node, FALSE);
+    EXPECT_NO_THROW(pumpMainThread());
+}
+
+TEST_F(SunNodeTest, TheTargetDistanceIsTheDistanceItsDiscIsDrawnAt) {
+    SunObject* const sun = newSun(false);
+    sun->GetParamBlock(0)->SetValue(SUN_TARGET_DISTANCE, 0, 25.f);
+    EXPECT_FLOAT_EQ(sun->GetTDist(0), 100.f) << "no node";
+    INode* const node = GetCOREInterface()->CreateObjectNode(sun);
+    pumpMainThread();
+    EXPECT_FLOAT_EQ(sun->GetTDist(0), 25.f) << "no target: the block's distance";
+    sun->GetParamBlock(0)->SetValue(SUN_TARGETED, 0, 1);
+    INode* const target = node->GetTarget();
+    ASSERT_NE(target, nullptr);
+    Matrix3 tm;
+    tm.SetTrans(node->GetNodeTM(0).GetTrans() + Point3(0.f, 30.f, -40.f));
+    target->SetNodeTM(0, tm);
+    EXPECT_NEAR(sun->GetTDist(0), 50.f, 1e-3f) << "to the target";
 }
 
 } // namespace

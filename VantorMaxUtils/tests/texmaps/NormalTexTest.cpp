@@ -5,6 +5,7 @@
 #include "VantorMaxShared/maps/NormalMap.h"
 #include "VantorMaxUtils/NormalTex/NormalTex.h"
 
+#include "tulmar/thread/MainThread.h"
 #include "vantor/scene/SettableShadeContext.h"
 
 #include "../mtl/MtlFixture.h"
@@ -289,6 +290,21 @@ TEST(NormalTexGammaTest, TheConversionWarnsNamingTheMap) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], String(u"A normal map appears to be using input image with incorrect gamma. This can cause "
                                   u"shading artifacts.\nOffending map: Wall normals"));
+}
+
+TEST(NormalTexGammaTest, AConversionOnAWorkerLeavesTheRolloutToTheMainThread) {
+    const MainThreadBinding mainThread;
+    NewMap<NormalTex> tex(normalTexClassDesc());
+    const int before = normalTexBlockDesc().InvalidateUICount();
+    std::thread([&] {
+        TexmapToIMapConverter::Options options;
+        options.substituteMaps = false;
+        TexmapToIMapConverter converter(options);
+        EXPECT_TRUE(converter.convert(tex.map, nullptr, false));
+    }).join();
+    EXPECT_EQ(normalTexBlockDesc().InvalidateUICount(), before) << "nothing of the rollout off the main thread";
+    pumpMainThread();
+    EXPECT_EQ(normalTexBlockDesc().InvalidateUICount(), before + 1) << "then the rollout checks again";
 }
 
 } // namespace

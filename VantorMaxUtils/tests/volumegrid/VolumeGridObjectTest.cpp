@@ -474,5 +474,20 @@ TEST_F(VolumeGridObjectTest, CloneReappliesItsFilesAndEnumerationListsEveryFile)
     EXPECT_EQ(readPbString(block(), VG_FILE_PATHS, 0, 1), moved.genericStr()) << "re-pointed entry by entry";
 }
 
+TEST_F(VolumeGridObjectTest, AVelocityIndexOffTheListNamesNoGrid) {
+    mGrid->applyFileList({vdb("sim.vdb", {VolumeGridTest::floatGrid("density"), VolumeGridTest::vectorGrid("vel"),
+                                          VolumeGridTest::vectorGrid("wind")})},
+                         0);
+    ASSERT_EQ(mGrid->velocityChoices(), (Stack<String>{u"vel", u"wind"}));
+    const struct {
+        int index;
+        const char16_t* name;
+    } cases[] = {{0, u"vel"}, {1, u"wind"}, {-1, u""}, {2, u""}, {7, u""}};
+    for (const auto& c : cases) {
+        block()->SetValue(VG_MOTION_BLUR_VELOCITY_CHANNEL, 0, c.index);
+        EXPECT_EQ(mGrid->velocityGridName(), String(c.name)) << c.index;
+    }
+}
+
 } // namespace
 } // namespace Tulmar::Vantor

@@ -329,5 +329,32 @@ TEST_F(VolumeGridPreviewTest, ViewportsShowTheIconTheBoxAndThePoints) {
 #endif
 }
 
+#if VANTOR_MAX_VERSION >= 2015
+TEST_F(VolumeGridPreviewTest, APointItemDrawsThePointsItWasMadeWithAfterAReload) {
+    using namespace MaxSDK::Graphics;
+    load({filledGrid("density", openvdb::Coord(0), openvdb::Coord(3), 1.f)}, 0.001f);
+    only(VG_ABSORPTION_ON, VG_EMISSION_ON);
+    const size_t made = size_t(mGrid->previewPoints().size());
+    ASSERT_GT(made, 0u);
+    IRenderItemContainer items;
+    UpdateDisplayContext context;
+    UpdateNodeContext nodeContext;
+    mGrid->UpdatePerNodeItems(context, nodeContext, items);
+    auto* const points = dynamic_cast<CustomMarkerRenderItem*>(items.GetRenderItem(0).GetCustomImplementation());
+    ASSERT_NE(points, nullptr);
+    // The viewport may draw the items it holds once more before it asks for new ones.
+    load({filledGrid("density", openvdb::Coord(0), openvdb::Coord(7), 1.f)}, 0.01f);
+    only(VG_ABSORPTION_ON, VG_EMISSION_ON);
+    ASSERT_NE(size_t(mGrid->previewPoints().size()), made);
+    INode* const node = GetCOREInterface()->CreateObjectNode(CreateNewTriObject());
+    VirtualDevice device;
+    DrawContext dc(device);
+    dc.SetCurrentNode(node);
+    points->Realize(dc);
+    EXPECT_EQ(points->markerCount(), made);
+    GetCOREInterface()->DeleteNode(node, FALSE);
+}
+#endif
+
 } // namespace
 } // namespace Tulmar::Vantor

@@ -234,6 +234,52 @@ std::string addNode(const json& command, const NamedObjects& named) {
     return "";
 }
 
+/// {"cloneNode": NODE, "name": COPY}: a copy of the node (`Interface::CloneNodes`, as a script's copy makes one),
+/// renamed to `name` when given, which must be free.
+std::string cloneNode(const json& command, std::string& result) {
+    std::string error;
+    INode* node = namedNode(command, "cloneNode", error);
+    if (!node) {
+        return error;
+    }
+    Interface* ip = GetCOREInterface();
+    const bool named = command.contains("name");
+    if (named && (!command["name"].is_string() || command["name"].get<std::string>().empty())) {
+        return "\"name\" is not a node name";
+    }
+    if (named && ip->GetINodeByName(MaxStandIn::fromUtf8(command["name"].get<std::string>()).c_str())) {
+        return "a node is already named \"" + command["name"].get<std::string>() + "\"";
+    }
+    INodeTab nodes;
+    nodes.SetCount(1);
+    nodes[0] = node;
+    INodeTab copies;
+    Point3 offset(0.f, 0.f, 0.f);
+    if (!ip->CloneNodes(nodes, offset, false, NODE_COPY, nullptr, &copies) || copies.Count() != 1) {
+        return "the node was not cloned";
+    }
+    if (named) {
+        copies[0]->SetName(MaxStandIn::fromUtf8(command["name"].get<std::string>()).c_str());
+    }
+    result = "node " + MaxStandIn::toUtf8(copies[0]->GetName());
+    return "";
+}
+
+/// {"target": NODE}: the node's target (`INode::GetTarget`, as a script's `$node.target`); a node without one fails.
+std::string nodeTarget(const json& command, std::string& result) {
+    std::string error;
+    INode* node = namedNode(command, "target", error);
+    if (!node) {
+        return error;
+    }
+    INode* target = node->GetTarget();
+    if (!target) {
+        return "\"" + command["target"].get<std::string>() + "\" has no target";
+    }
+    result = "node " + MaxStandIn::toUtf8(target->GetName());
+    return "";
+}
+
 std::string deleteNode(const json& command) {
     std::string error;
     INode* node = namedNode(command, "deleteNode", error);
@@ -324,6 +370,12 @@ std::string runCommand(const json& command, const Session& session, const NamedO
     if (command.contains("deleteNode")) {
         return deleteNode(command);
     }
+    if (command.contains("cloneNode")) {
+        return cloneNode(command, result);
+    }
+    if (command.contains("target")) {
+        return nodeTarget(command, result);
+    }
     if (command.contains("time")) {
         return setTime(command);
     }
@@ -334,8 +386,9 @@ std::string runCommand(const json& command, const Session& session, const NamedO
         return createByMouse(command, result);
     }
     return "it is none of a function call (\"interface\"), an action (\"actionTable\"), a parameter (\"set\"), a "
-           "transform (\"transform\"), a new node (\"addNode\"), a deletion (\"deleteNode\"), a time (\"time\"), "
-           "a sample slot render (\"renderSlot\") or a creation by mouse (\"createByMouse\")";
+           "transform (\"transform\"), a new node (\"addNode\"), a deletion (\"deleteNode\"), a copy "
+           "(\"cloneNode\"), a node's target (\"target\"), a time (\"time\"), a sample slot render (\"renderSlot\") "
+           "or a creation by mouse (\"createByMouse\")";
 }
 
 } // namespace

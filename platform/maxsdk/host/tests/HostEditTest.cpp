@@ -5,6 +5,7 @@
 #include "SceneDescription.h"
 
 #include <iparamb2.h>
+#include <maxsdk/ControlTransform.h>
 #include <maxsdk/ExclList.h>
 #include <maxsdk/INode.h>
 #include <maxsdk/InterfaceCallbacks.h>
@@ -137,6 +138,18 @@ TEST_F(HostEditTest, EditsReachDependentsBroadcastsAndTimeCallbacksWithThePumpBe
     EXPECT_EQ(ip->GetRootNode()->NumberOfChildren(), 1);
 }
 
+TEST_F(HostEditTest, ACloneIsANewNodeOfTheNameGivenAndATargetIsAnsweredByName) {
+    std::string out;
+    ASSERT_EQ(run(R"({"commands": [{ "cloneNode": "base", "name": "twin" }, { "cloneNode": "base" }]})", &out), "");
+    EXPECT_EQ(out, "command\t1\tnode twin\ncommand\t2\tnode base001\n");
+    INode* twin = ip->GetINodeByName(L"twin");
+    ASSERT_NE(twin, nullptr);
+    EXPECT_NE(twin->GetObjectRef(), ip->GetINodeByName(L"base")->GetObjectRef()) << "a copy, not an instance";
+    twin->SetTMController(CreateLookatControl(ip->GetINodeByName(L"base001")));
+    ASSERT_EQ(run(R"({"commands": [{ "target": "twin" }]})", &out), "");
+    EXPECT_EQ(out, "command\t1\tnode base001\n");
+}
+
 TEST_F(HostEditTest, FaultyEditsAreRefusedAndChangeNothing) {
     const std::string rows = R"([[1, 0, 0], [0, 1, 0], [0, 0, 1], [1, 2, 3]])";
     const struct {
@@ -157,6 +170,9 @@ TEST_F(HostEditTest, FaultyEditsAreRefusedAndChangeNothing) {
          "\"object\" names no object of the scene description that a node can hold"},
         {R"({"addNode": "other"})", "\"object\" names no object of the scene description that a node can hold"},
         {R"({"deleteNode": "ghost"})", "no node is named \"ghost\""},
+        {R"({"cloneNode": "ghost"})", "no node is named \"ghost\""},
+        {R"({"cloneNode": "base", "name": "base"})", "a node is already named \"base\""},
+        {R"({"target": "base"})", "\"base\" has no target"},
         {R"({"time": 1.5})", "\"time\" is not a whole number of ticks"},
         {R"({"time": 4294967296})", "\"time\" is out of range"},
     };

@@ -242,8 +242,9 @@ TEST(HostCommands, AFaultyCommandStopsTheRunWithTheReason) {
         {R"({"calls": []})", "the command file has no \"commands\" list"},
         {R"({"commands": [{"say": 1}]})",
          "command 1: it is none of a function call (\"interface\"), an action (\"actionTable\"), a parameter "
-         "(\"set\"), a transform (\"transform\"), a new node (\"addNode\"), a deletion (\"deleteNode\"), a time "
-         "(\"time\"), a sample slot render (\"renderSlot\") or a creation by mouse (\"createByMouse\")"},
+         "(\"set\"), a transform (\"transform\"), a new node (\"addNode\"), a deletion (\"deleteNode\"), a copy "
+         "(\"cloneNode\"), a node's target (\"target\"), a time (\"time\"), a sample slot render (\"renderSlot\") "
+         "or a creation by mouse (\"createByMouse\")"},
         {R"({"commands": [{"interface": "Nope", "function": 1}]})",
          "command 1: no interface named \"Nope\" is published"},
         {R"({"commands": [{"interface": "hosttestfp", "function": 9}]})",

@@ -113,8 +113,9 @@ public:
     virtual void SetMtl(Mtl* mtl);
     virtual DWORD GetWireColor() { return mWireColor; }
     virtual void SetWireColor(const DWORD color) { mWireColor = color; }
-    /// The viewport materials the legacy display draws the node with (the stand-in keeps one).
-    virtual Material* Mtls() { return &mViewportMaterial; }
+    /// The viewport materials the legacy display draws the node with (the stand-in keeps one): its material's
+    /// ambient, diffuse, specular, shininess and opacity, or the wire colour as a diffuse colour without one.
+    virtual Material* Mtls();
     virtual int NumMtls() { return 1; }
     virtual ULONG GetGBufID() { return mGBufID; }
     virtual void SetGBufID(const ULONG id) { mGBufID = id; }

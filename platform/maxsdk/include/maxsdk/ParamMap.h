@@ -46,6 +46,9 @@ public:
     /// Enables the controls of the parameter (of its element `tabIndex` where elements have their own).
     virtual void Enable(ParamID id, BOOL onOff, int tabIndex = 0) = 0;
     virtual void SetTooltip(ParamID id, bool onOff, const MCHAR* text, int tabIndex = 0) = 0;
+    /// Gives the spinner of the parameter (element `tabIndex`) the limits `low` to `high`, in the units it shows,
+    /// and clamps the value it shows into them. The parameter's own range is the caller's to change.
+    virtual void SetRange(ParamID id, float low, float high, int tabIndex = 0) = 0;
 };
 
 /// A map showing `pb`'s rollout `mapId` as a panel of the command panel: the dialog `dlgTemplate` of

@@ -23,6 +23,8 @@ inline constexpr RefMessage REFMSG_CHANGE = 0x50;
 inline constexpr PartID PART_ALL = 0x800037FF;
 inline constexpr PartID PART_TOPO = 1 << 0;
 inline constexpr PartID PART_GEOM = 1 << 1;
+/// The node transform: what a node tells its dependents when only its transform changed.
+inline constexpr PartID PART_TM = 0x1000;
 
 /// An object that holds references to targets. Each reference slot is stored by the class itself
 /// (SetReference); the base remembers which targets it is registered with, so that links are

@@ -242,6 +242,25 @@ void INode::InvalidateWS() {
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
 }
 
+Material* INode::Mtls() {
+    Material viewport;
+    if (mMtl) {
+        const Color ambient = mMtl->GetAmbient();
+        const Color diffuse = mMtl->GetDiffuse();
+        const Color specular = mMtl->GetSpecular();
+        viewport.Ka = Point3(ambient.r, ambient.g, ambient.b);
+        viewport.Kd = Point3(diffuse.r, diffuse.g, diffuse.b);
+        viewport.Ks = Point3(specular.r, specular.g, specular.b);
+        viewport.shininess = mMtl->GetShininess();
+        viewport.opacity = 1.f - mMtl->GetXParency();
+    } else {
+        const Color wire(mWireColor);
+        viewport.Kd = Point3(wire.r, wire.g, wire.b);
+    }
+    mViewportMaterial = viewport;
+    return &mViewportMaterial;
+}
+
 INode* INode::GetTarget() {
     auto* control = dynamic_cast<TMControl*>(mTMControl);
     return control ? control->GetTarget() : nullptr;

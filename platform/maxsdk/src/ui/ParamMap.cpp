@@ -128,6 +128,13 @@ public:
             setTooltip(control, onOff, text);
         }
     }
+    void SetRange(const ParamID id, const float low, const float high, const int tabIndex) override {
+        for (const Binding& b : mBindings) {
+            if (b.id == id && b.tab == tabIndex && b.controlType == TYPE_SPINNER) {
+                ISpinnerControl(b.control).SetLimits(low, high, TRUE);
+            }
+        }
+    }
 
 private:
     static INT_PTR CALLBACK dialogProc(HWND hwnd, const UINT msg, const WPARAM wParam, const LPARAM lParam) {

@@ -2,6 +2,7 @@
 
 #include "tulmar/data/GroupRegistration.h"
 #include "vantor/core/StandInCallCounter.h"
+#include "vantor/scene/SettableShadeContext.h"
 
 #include <cmath>
 
@@ -10,6 +11,18 @@ namespace Tulmar::Vantor {
 namespace {
 
 StandIn::CallCounter intersectCalls;
+
+/// Whether the field of a "Texmap" fractal holds `position`: its map's mono value there is at least 0.5.
+bool mapIsDenseAt(const SharedPtr<IMap>& map, const Pos& position) {
+    if (!map) {
+        return false;
+    }
+    map->ensurePrepared();
+    SettableShadeContext context;
+    context.positionValue = position;
+    context.referencePositionValue = position;
+    return map->evalMonoImpl(context, nullptr).value >= 0.5f;
+}
 
 } // namespace
 
@@ -38,6 +51,9 @@ Optional<VolumeFractalObjectConfig::Hit> VolumeFractalObjectConfig::intersect(co
         return NONE;
     }
     const Pos position = ray.origin + d * t;
+    if (get(type) == Type::TEXMAP && !mapIsDenseAt(get(texmapMap), position)) {
+        return NONE;
+    }
     return Hit{position, normalize(offset(Pos(), position))};
 }
 

@@ -35,7 +35,9 @@ struct VolumeFractalObjectConfig : DataObjects::Group<VolumeFractalObjectConfig>
     P<f32> mandelboxF{*this, u"mandelbox_f", DataObjects::DefaultValue(1.f)};
 
     /// The first hit of the ray (object space) at `time` in the shutter. This build's fractal is the unit sphere
-    /// whatever the settings; a ray starting inside it hits where it leaves. A zero direction hits nothing.
+    /// whatever the settings; a ray starting inside it hits where it leaves. A zero direction hits nothing. A
+    /// "Texmap" fractal is the part of that sphere where its map's mono value is at least 0.5 (the map evaluated at
+    /// the object-space point), so one without a map is empty.
     Optional<Hit> intersect(f32 time, const ShadingRay& ray) const;
 };
 
