@@ -15,6 +15,9 @@ if(VANTOR_SANITIZE)
     add_compile_options(-fsanitize=${VANTOR_SANITIZE} -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${VANTOR_SANITIZE})
     if(VANTOR_SANITIZE MATCHES "undefined")
+        # GCC's "undefined" leaves out float-to-integer conversions out of range, which outside input can reach.
+        add_compile_options(-fsanitize=float-cast-overflow)
+        add_link_options(-fsanitize=float-cast-overflow)
         # The stand-ins declare classes whose virtual members the plug-ins define, as the real SDKs do; the
         # dynamic-type check would need their type information in every library that uses them.
         add_compile_options(-fno-sanitize=vptr)

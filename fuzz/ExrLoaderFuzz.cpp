@@ -3,20 +3,23 @@
 #include "FuzzSupport.h"
 
 #include "base/image/ExrHeaderScan.h"
+#include "base/image/ExrLayoutChecks.h"
 #include "base/image/ExrLoader.h"
 
 namespace {
 
 /// The decoder sizes its channels from the data windows: files beyond the fuzzer's pixel budget are skipped before
-/// anything is decoded, the product taken in 64 bits. The windows come from the loader's own header scan, which
-/// sizes nothing from the header.
+/// anything is decoded, the product taken in 64 bits. The loader's own header scan and checks come first, so that
+/// every header they refuse still reaches the loader and its refusal is what is tested; the budget only skips what
+/// they let through.
 bool withinPixelBudget(const Tulmar::Io::Path& path) {
     std::vector<Tulmar::Vantor::ExrPartLayout> parts;
     try {
         Tulmar::Io::FileInputStream stream(path);
         parts = Tulmar::Vantor::scanExrHeaders(stream);
+        // The loader below decodes without threads.
+        Tulmar::Vantor::checkExrLayouts(parts, stream.size(), 0);
     } catch (...) {
-        // A header the scan refuses is still handed to the loader: its refusal is what is tested.
         return true;
     }
     int64_t total = 0;

@@ -106,8 +106,9 @@ void MaxEnvironment::start(const HINSTANCE module) {
     }
     // The logger is reachable before the settings file is read, so that its refused lines reach the log.
     gInstance = this;
+    mKeptSettingsLines.clear();
     try {
-        loadSystemSettingsFile(getSystemSettingsFilePath(), *mSystemSettings);
+        loadSystemSettingsFile(getSystemSettingsFilePath(), *mSystemSettings, &mKeptSettingsLines);
     } catch (const Exception& e) {
         showConfigFileError(e.message(), getSystemSettingsFilePath());
     }
@@ -156,7 +157,7 @@ void MaxEnvironment::writeSystemSettingsFile() {
         logWarning(0, written.error());
     }
     try {
-        saveSystemSettingsTo(getSystemSettingsFilePath(), *mSystemSettings);
+        saveSystemSettingsTo(getSystemSettingsFilePath(), *mSystemSettings, mKeptSettingsLines);
     } catch (const Exception& e) {
         if (!GetCOREInterface()->GetQuietMode(TRUE)) {
             const String text = u"Failed to write global configuration file " +

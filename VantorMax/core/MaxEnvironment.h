@@ -13,6 +13,7 @@
 #include "winapi/Base.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 struct NotifyInfo;
@@ -81,6 +82,9 @@ private:
     static void onTelemetryStartMessages(void* param, NotifyInfo* info);
 
     SharedPtr<MaxSystemSettings> mSystemSettings;
+    /// The settings file's lines that the settings do not hold (unknown entries, refused lines): written back as
+    /// they stand, so that a save does not destroy what the user wrote.
+    std::vector<std::string> mKeptSettingsLines;
     UiStates mUiStates;
     mutable SimpleLock mLoggerLock;
     SharedPtr<MaxLogger> mLogger;

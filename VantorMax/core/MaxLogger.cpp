@@ -82,6 +82,21 @@ MaxLogger::MaxLogger(const Io::Path& folder) {
 
 MaxLogger::~MaxLogger() = default;
 
+namespace {
+
+thread_local MaxLogger::ErrorCapture* tErrorCapture = nullptr;
+
+} // namespace
+
+MaxLogger::ErrorCapture::ErrorCapture()
+    : mOuter(tErrorCapture) {
+    tErrorCapture = this;
+}
+
+MaxLogger::ErrorCapture::~ErrorCapture() {
+    tErrorCapture = mOuter;
+}
+
 void MaxLogger::logText(const LogLine& line) {
     const String prefix = linePrefix();
     if (line.type == LogLineType::TIMING) {
@@ -119,6 +134,9 @@ void MaxLogger::logText(const LogLine& line) {
         mirror = true;
         break;
     case LogLineType::ERROR:
+        if (tErrorCapture != nullptr) {
+            tErrorCapture->mText += (tErrorCapture->mText.isEmpty() ? String() : String(u"\n")) + line.text;
+        }
         mErrorsLog.write(prefix + line.text + u"\n");
         mirror = true;
         break;

@@ -28,6 +28,24 @@ public:
     explicit MaxLogger(const Io::Path& folder);
     ~MaxLogger() override;
 
+    /// While it lives, the texts of the error lines that any logger of this kind receives on this thread are kept
+    /// in it as well, one a line: a caller of an interface that reports a failure's reason only to the logger can
+    /// then give that reason with its own message.
+    class ErrorCapture {
+    public:
+        ErrorCapture();
+        ~ErrorCapture();
+        ErrorCapture(const ErrorCapture&) = delete;
+        ErrorCapture& operator=(const ErrorCapture&) = delete;
+
+        const String& text() const { return mText; }
+
+    private:
+        friend class MaxLogger;
+        String mText;
+        ErrorCapture* mOuter;
+    };
+
     void logText(const LogLine& line) override;
     void logMessage(const LogMessage& message) override;
     /// Event 6 during a production render reports the scene statistics to the progress dialog.

@@ -1,5 +1,6 @@
 #include "VantorMax/imageFormats/VantorExr.h"
 
+#include "VantorMax/core/MaxLogger.h"
 #include "VantorMax/core/RendererServices.h"
 #include "VantorMax/imageFormats/DummyStorageIo.h"
 #include "VantorMax/imageFormats/ImageFormats.h"
@@ -94,8 +95,12 @@ BMMRES VantorExr::Write(const int frame) {
     if (const DummyStorageIo* storage = findDummyStorageIo(map)) {
         // The saver belongs to the render core; once the core is gone there is nothing left to save.
         const SharedPtr<IRenderSaver> saver = storage->saver();
+        // The saver tells its reason (a full disk, a folder in the way) only to the core's logger: it is caught
+        // here, so that the message says why the file is missing.
+        const MaxLogger::ErrorCapture reason;
         if (!saver || !saver->save(path, RenderSaveOptions{})) {
-            return ProcessImageIOError(&bi, BMMRES_CANTSTORAGE);
+            return reason.text().isEmpty() ? ProcessImageIOError(&bi, BMMRES_CANTSTORAGE)
+                                           : ProcessImageIOError(&bi, reason.text().toWide().c_str());
         }
         return BMMRES_SUCCESS;
     }

@@ -17,7 +17,7 @@
 #include <bit>
 #include <cmath>
 #include <csetjmp>
-#include <cstdio>
+#include <cstdlib>
 #include <jpeglib.h>
 #include <vector>
 
@@ -29,7 +29,6 @@ const char16_t* const SOURCE = u"imageFormats/VantorJpeg";
 constexpr i32 LOAD_LINE = 73;
 constexpr i32 SCANLINE_TRACE_LINE = 174;
 constexpr i32 ABOUT_TRACE_LINE = 339;
-constexpr int SHARE_DENY_WRITE = 0x40;
 constexpr unsigned APP1 = JPEG_APP0 + 1;
 /// The most a marker's payload can hold (its 16-bit length counts itself).
 constexpr size_t MAX_MARKER_PAYLOAD = 65533;
@@ -161,17 +160,19 @@ struct RowPipeline {
     SharedPtr<Task> pending;
 };
 
-/// Compresses the rows of `storage` into `file`, a batch at a time from `pipeline`. Only plain data lives in this
-/// frame, so that the error jump skips no destructor. Answers false with libjpeg's message in `manager`.
-bool compress(jpeg_compress_struct& jpeg, ErrorManager& manager, FILE* file, const BitmapStorage& storage,
-              const JpegOptions& options, const std::vector<u8>& exif, RowPipeline& pipeline) {
+/// Compresses the rows of `storage` into the memory libjpeg allocates at `*buffer` (the caller frees it), a batch at
+/// a time from `pipeline`. Only plain data lives in this frame, so that the error jump skips no destructor. Answers
+/// false with libjpeg's message in `manager`.
+bool compress(jpeg_compress_struct& jpeg, ErrorManager& manager, unsigned char** buffer, unsigned long* size,
+              const BitmapStorage& storage, const JpegOptions& options, const std::vector<u8>& exif,
+              RowPipeline& pipeline) {
     if (setjmp(manager.jump) != 0) {
         pipeline.finish();
         return false;
     }
     const int width = storage.Width();
     const int height = storage.Height();
-    jpeg_stdio_dest(&jpeg, file);
+    jpeg_mem_dest(&jpeg, buffer, size);
     jpeg.image_width = JDIMENSION(width);
     jpeg.image_height = JDIMENSION(height);
     jpeg.input_components = 3;
@@ -302,25 +303,27 @@ BMMRES VantorJpeg::Write(const int frame) {
         exif.clear();
     }
 
-    const std::wstring name = outputFileName(*numbered);
-    FILE* file = _wfsopen(name.c_str(), L"wb", SHARE_DENY_WRITE);
-    if (file == nullptr) {
-        return BMMRES_INTERNALERROR;
-    }
+    // Compressed in memory and then written whole: a failed write (a full disk) leaves an existing file as it was,
+    // and a pipe or a device at the name is refused rather than written into.
     RowPipeline pipeline(storage->Width(), storage->Height());
     jpeg_compress_struct jpeg{};
     ErrorManager manager{};
     jpeg.err = jpeg_std_error(&manager.base);
     manager.base.error_exit = onJpegError;
     jpeg_create_compress(&jpeg);
-    const bool written = compress(jpeg, manager, file, *storage, mOptions, exif, pipeline);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const bool compressed = compress(jpeg, manager, &buffer, &size, *storage, mOptions, exif, pipeline);
     jpeg_destroy_compress(&jpeg);
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        _wremove(name.c_str());
-        const std::wstring reason = written ? std::wstring(L"The file could not be written.")
-                                            : String::fromUtf8(manager.message).toWide();
-        ProcessImageIOError(&bi, reason.c_str());
+    const std::string bytes = compressed ? std::string(reinterpret_cast<const char*>(buffer), size) : std::string();
+    std::free(buffer);
+    if (!compressed) {
+        ProcessImageIOError(&bi, String::fromUtf8(manager.message).toWide().c_str());
+        return BMMRES_INTERNALERROR;
+    }
+    const Expected<void> written = Io::rewriteWholeFile(Io::Path(String(outputFileName(*numbered))), bytes);
+    if (!written) {
+        ProcessImageIOError(&bi, written.error().toWide().c_str());
         return BMMRES_INTERNALERROR;
     }
     return BMMRES_SUCCESS;

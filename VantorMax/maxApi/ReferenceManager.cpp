@@ -229,6 +229,16 @@ void ReferenceManager::SetReference(const int i, RefTargetHandle target) {
         mReferences.resize(size_t(i) + 1, nullptr);
     }
     ReferenceTarget* const previous = std::exchange(mReferences[size_t(i)], target);
+    if (previous != nullptr) {
+        const auto [from, to] = mSlotsOf.equal_range(previous);
+        const auto held = std::find_if(from, to, [i](const auto& entry) { return entry.second == i; });
+        if (held != to) {
+            mSlotsOf.erase(held);
+        }
+    }
+    if (target != nullptr) {
+        mSlotsOf.emplace(target, i);
+    }
     if (target == nullptr && previous != nullptr && i >= 2) {
         mFreeSlots.push_back(i);
     }
@@ -239,46 +249,56 @@ BOOL ReferenceManager::IsRealDependency(ReferenceTarget* const target) {
 }
 
 bool ReferenceManager::isTracked(ReferenceTarget* const target) const {
-    return std::find(mReferences.begin(), mReferences.end(), target) != mReferences.end();
+    return mSlotsOf.find(target) != mSlotsOf.end();
 }
 
-void ReferenceManager::trackTarget(ReferenceTarget* const target, bool& enumerationStarted) {
-    if (target == nullptr || isTracked(target)) {
-        return;
-    }
-    int slot = int(mReferences.size());
-    if (!mFreeSlots.empty()) {
-        slot = mFreeSlots.back();
-        mFreeSlots.pop_back();
-    } else {
-        // 3ds Max makes references only in slots below NumRefs.
-        mReferences.push_back(nullptr);
-    }
-    ReplaceReference(slot, target);
-    const QuietScope quiet(saveDepth);
-    if (!enumerationStarted) {
-        enumerationStarted = true;
-        beginEnum.begin(time);
-    }
-    target->EnumRefHierarchy(beginEnum);
-    if (auto* const mtlBase = dynamic_cast<MtlBase*>(target)) {
-        if (isSlave()) {
-            slaveMaterials.insert(mtlBase);
-        } else {
-            Interval valid = FOREVER;
-            mtlBase->Update(time, valid);
+void ReferenceManager::trackTarget(ReferenceTarget* const first, bool& enumerationStarted) {
+    // Depth first, in the order a recursion over each node's material, X-ref scenes and references would take, but
+    // with a stack of its own: a hierarchy 100,000 nodes deep must not nest as many calls.
+    std::vector<ReferenceTarget*> pending{first};
+    while (!pending.empty()) {
+        ReferenceTarget* const target = pending.back();
+        pending.pop_back();
+        if (target == nullptr || isTracked(target)) {
+            continue;
         }
-    }
-    if (auto* const node = dynamic_cast<INode*>(target)) {
-        trackTarget(node->GetMtl(), enumerationStarted);
-        if (node == mSceneRoot && !mInMaterialEditor) {
-            for (int i = 0; i < node->GetXRefFileCount(); ++i) {
-                trackTarget(node->GetXRefTree(i), enumerationStarted);
+        int slot = int(mReferences.size());
+        if (!mFreeSlots.empty()) {
+            slot = mFreeSlots.back();
+            mFreeSlots.pop_back();
+        } else {
+            // 3ds Max makes references only in slots below NumRefs.
+            mReferences.push_back(nullptr);
+        }
+        ReplaceReference(slot, target);
+        const QuietScope quiet(saveDepth);
+        if (!enumerationStarted) {
+            enumerationStarted = true;
+            beginEnum.begin(time);
+        }
+        target->EnumRefHierarchy(beginEnum);
+        if (auto* const mtlBase = dynamic_cast<MtlBase*>(target)) {
+            if (isSlave()) {
+                slaveMaterials.insert(mtlBase);
+            } else {
+                Interval valid = FOREVER;
+                mtlBase->Update(time, valid);
             }
         }
-        for (int i = 0; i < node->NumRefs(); ++i) {
-            trackTarget(node->GetReference(i), enumerationStarted);
+        auto* const node = dynamic_cast<INode*>(target);
+        if (node == nullptr) {
+            continue;
         }
+        // Pushed last to first, so that they are taken first to last.
+        for (int i = node->NumRefs() - 1; i >= 0; --i) {
+            pending.push_back(node->GetReference(i));
+        }
+        if (node == mSceneRoot && !mInMaterialEditor) {
+            for (int i = node->GetXRefFileCount() - 1; i >= 0; --i) {
+                pending.push_back(node->GetXRefTree(i));
+            }
+        }
+        pending.push_back(node->GetMtl());
     }
 }
 
@@ -330,9 +350,8 @@ RefResult ReferenceManager::NotifyRefChanged(const Interval&, RefTargetHandle ta
             if (node != nullptr) {
                 recordDeletedNode(node);
             }
-            const auto at = std::find(mReferences.begin(), mReferences.end(), target);
-            if (at != mReferences.end()) {
-                SetReference(int(at - mReferences.begin()), nullptr);
+            if (const auto at = mSlotsOf.find(target); at != mSlotsOf.end()) {
+                SetReference(at->second, nullptr);
             }
             return REF_SUCCEED;
         }

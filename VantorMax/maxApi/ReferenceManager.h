@@ -11,6 +11,7 @@
 #include <array>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace Tulmar::Vantor {
@@ -168,6 +169,8 @@ private:
     bool mInMaterialEditor;
     Optional<ViewRecord> mViewState;
     std::vector<ReferenceTarget*> mReferences;
+    /// The slots of each target in `mReferences`: whether a target is tracked is asked once per target of the scene.
+    std::unordered_multimap<ReferenceTarget*, i32> mSlotsOf;
     std::vector<i32> mFreeSlots;
     std::set<INode*> mTransformOnlyNodes;
     std::map<INode*, std::vector<Modifier*>> mModifierSnapshots;

@@ -8,6 +8,7 @@
 #include <immintrin.h>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <numbers>
 
 namespace Tulmar::Vantor {
@@ -60,8 +61,12 @@ using Lanes = __m128;
     for (i32 lane = 0; lane < 4; ++lane) {
         points[lane] = lane < count ? &verts[faces[lane].v[k]] : &NOWHERE;
     }
+    // x and y as one 8-byte load: the floats are only 4-byte aligned, so the bytes are copied rather than read
+    // through a double pointer (which the compiler may assume aligned); the copy compiles to the same load.
     const auto xy = [](const Point3* const point) {
-        return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&point->x)));
+        double bits;
+        std::memcpy(&bits, &point->x, sizeof bits);
+        return _mm_castpd_ps(_mm_set_sd(bits));
     };
     const Lanes xy01 = _mm_movelh_ps(xy(points[0]), xy(points[1]));
     const Lanes xy23 = _mm_movelh_ps(xy(points[2]), xy(points[3]));

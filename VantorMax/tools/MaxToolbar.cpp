@@ -1,5 +1,6 @@
 #include "VantorMax/tools/MaxToolbar.h"
 
+#include "VantorMax/core/LogFunctions.h"
 #include "VantorMax/tools/ActionTable.h"
 
 #include "tulmar/core/Exception.h"
@@ -94,7 +95,12 @@ public:
         const bool hadLayout = Io::fileExists(layoutFile);
         if (hadLayout) {
             const std::wstring path = layoutFile.nativeStr().toWide();
-            mFrame->ReadConfig(path.c_str(), TRUE);
+            // A layout the reader refuses is still the user's: it is left as it is, not replaced at shutdown.
+            mLayoutRefused = mFrame->ReadConfig(path.c_str(), TRUE) == FALSE;
+            if (mLayoutRefused) {
+                Vantor::logWarning(0, String(u"The toolbar layout file \"") + layoutFile.nativeStr() +
+                                  u"\" cannot be read. The toolbar starts empty and the file is left as it is.");
+            }
             HWND content = mFrame->GetContentHandle();
             const bool created = content == nullptr;
             if (created) {
@@ -186,6 +192,9 @@ private:
 
     static void onToolbarSystemShutdown(void* param, NotifyInfo*) {
         auto* const impl = static_cast<CuiMaxToolbarImpl*>(param);
+        if (impl->mLayoutRefused) {
+            return;
+        }
         const Io::Path layoutFile = toolbarLayoutFile(impl->mSaveCallbacks->getLayoutDirectory(), impl->mName);
         const std::wstring name = impl->mName.toWide();
         ICUIFrame* const known = GetCUIFrameMgr()->GetICUIFrame(name.c_str());
@@ -200,6 +209,7 @@ private:
     }
 
     bool mPopulated = false;
+    bool mLayoutRefused = false;
     String mName;
     i32 mActionTableId;
     std::unique_ptr<IToolbarLayoutVersioning> mVersioning;

@@ -21,7 +21,13 @@ DWORD clampedByte(const f32 channel) {
 }
 
 DWORD hostByte(const f32 channel) {
-    return DWORD(i32(channel * 255.f + 0.5f)) & 0xFF;
+    const f32 value = channel * 255.f + 0.5f;
+    // The host's rule keeps the low 8 bits of the integer part. A float of magnitude 2^31 or more is a multiple of
+    // 256, so those bits are 0, and NaN has none: both give 0 without the conversion, undefined outside an int.
+    if (!(std::fabs(value) < 2147483648.f)) {
+        return 0;
+    }
+    return DWORD(i32(value)) & 0xFF;
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 
 #include "base/image/ElementNames.h"
 #include "base/image/ExrHeaderScan.h"
+#include "base/image/ExrLayoutChecks.h"
 #include "base/image/ExrParts.h"
 #include "base/image/ExrStreams.h"
 #include "base/image/ImageErrorMessage.h"
-#include "tulmar/core/MemoryStatistics.h"
 
 #include <Iex.h>
 #include <OpenEXR/ImfBoxAttribute.h>
@@ -78,123 +78,15 @@ i64 heightOf(const Imath::Box2i& window) {
     return i64(window.max.y) - window.min.y + 1;
 }
 
-/// Refuses data windows whose channels could not be held, before any buffer is sized: a crafted header must not
-/// overflow a count or ask for more memory than the machine has, or has free. Every part's channels count.
-void checkSize(const std::vector<ExrPartLayout>& parts) {
-    u64 bytes = 0;
-    const MemoryStatistics memory = getMemoryStatistics();
-    for (const ExrPartLayout& part : parts) {
-        const i64 width = widthOf(part.dataWindow);
-        const i64 height = heightOf(part.dataWindow);
-        if (width <= 0 || height <= 0) {
-            continue;
-        }
-        // Each side may reach 2^32, so the product is only formed once it is known to fit.
-        if (width > MAX_CHANNEL_VALUES / height) {
-            fail(u"File stores an image too large to be opened.\n\nIts data window holds more pixels than one channel "
-                 u"can store.");
-        }
-        // At most 2^31 values of 4 bytes for each channel the part's header can list: the sum cannot overflow
-        // before it passes the memory, where the loop ends.
-        bytes += u64(width * height) * sizeof(f32) * u64(part.channels.size());
-        if (memory.systemTotal && bytes > *memory.systemTotal) {
-            fail(u"File stores an image too large to be opened.\n\nIts pixel data would need more memory than the "
-                 u"computer has.");
-        }
-        if (memory.systemFree && bytes > *memory.systemFree) {
-            fail(u"File stores an image too large to be opened.\n\nIts pixel data would need more memory than the "
-                 u"computer has available now.");
-        }
-    }
-}
-
-/// Scan lines in one chunk of a scan-line file, by compression; an unknown method counts the most any method has.
-i64 linesPerChunk(const i32 compression) {
-    switch (compression) {
-    case Imf::NO_COMPRESSION:
-    case Imf::RLE_COMPRESSION:
-    case Imf::ZIPS_COMPRESSION:
-        return 1;
-    case Imf::ZIP_COMPRESSION:
-    case Imf::PXR24_COMPRESSION:
-        return 16;
-    case Imf::PIZ_COMPRESSION:
-    case Imf::B44_COMPRESSION:
-    case Imf::B44A_COMPRESSION:
-    case Imf::DWAA_COMPRESSION:
-        return 32;
-    default:
-        return 256;
-    }
-}
-
-/// The most a compression method can shrink pixel data (run lengths of 128 bytes in 2; deflate's 258-byte matches
-/// in 2 bits, and PXR24 first drops a quarter of every float); 0 where no bound is known.
-f64 largestCompressionRatio(const i32 compression) {
-    switch (compression) {
-    case Imf::NO_COMPRESSION:
-        return 1.0;
-    case Imf::RLE_COMPRESSION:
-        return 64.0;
-    case Imf::ZIPS_COMPRESSION:
-    case Imf::ZIP_COMPRESSION:
-        return 1032.0;
-    case Imf::PXR24_COMPRESSION:
-        return 1032.0 * 4.0 / 3.0;
-    default:
-        return 0.0;
-    }
-}
-
-/// Refuses a header that declares more pixel data than the file can hold, before any buffer is sized: every chunk
-/// needs its offset-table entry and its own header (16 bytes at the least), and the stored pixel data can be no
-/// smaller than the compression method allows. A short file that declares a huge image is refused at once rather
-/// than after gigabytes are reserved. Called after `checkSize`, so width × height fits in 32 bits.
-void checkFileHolds(const ExrPartLayout& part, const i64 fileSize) {
-    const i64 width = widthOf(part.dataWindow);
-    const i64 height = heightOf(part.dataWindow);
-    if (width <= 0 || height <= 0) {
-        return;
-    }
-    i64 chunks;
-    if (part.tiled) {
-        const i64 tileWidth = std::max<i64>(part.tileWidth, 1);
-        const i64 tileHeight = std::max<i64>(part.tileHeight, 1);
-        chunks = ((width + tileWidth - 1) / tileWidth) * ((height + tileHeight - 1) / tileHeight);
-    } else {
-        const i64 lines = linesPerChunk(part.compression);
-        chunks = (height + lines - 1) / lines;
-    }
-    f64 pixelBytes = 0.0;
-    for (const ExrChannelLayout& channel : part.channels) {
-        const f64 sampleBytes = channel.type == Imf::HALF ? 2.0 : 4.0;
-        pixelBytes += sampleBytes * f64(width / std::max(channel.xSampling, 1)) *
-                      f64(height / std::max(channel.ySampling, 1));
-    }
-    // Deep parts may hold no samples at all.
-    const f64 ratio = part.deep ? 0.0 : largestCompressionRatio(part.compression);
-    const f64 needed = 16.0 * f64(chunks) + (ratio > 0.0 ? pixelBytes / ratio : 0.0);
-    if (needed > f64(fileSize)) {
-        fail(u"File stores an incomplete image.\n\nIts data window declares more pixel data than the file holds.");
-    }
-}
-
 ChannelImage loadImage(const Io::Path& path, const u32 flags) {
     setExrThreadCount(flags);
     Io::FileInputStream stream(path);
     // OpenEXR sizes its buffers from the header before it reads what they hold: the header is checked first.
-    const std::vector<ExrPartLayout> parts = scanExrHeaders(stream);
-    checkSize(parts);
-    for (const ExrPartLayout& part : parts) {
-        checkFileHolds(part, stream.size());
-    }
+    checkExrLayouts(scanExrHeaders(stream), stream.size(), Imf::globalThreadCount());
     ExrIStreamAdapter adapter(path.nativeUtf8(), stream);
     Imf::InputFile file(adapter, Imf::globalThreadCount());
     const Imf::Header& header = file.header();
     const Imath::Box2i& window = header.dataWindow();
-    if (window.max.x < window.min.x || window.max.y < window.min.y) {
-        fail(u"File stores no pixel data.\n\nIts data window is defined empty.");
-    }
 
     AttributeMap attributes;
     for (auto it = header.begin(); it != header.end(); ++it) {

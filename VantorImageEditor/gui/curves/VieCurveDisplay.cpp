@@ -197,14 +197,15 @@ void VieCurveDisplay::equalize() {
     }
 }
 
-void VieCurveDisplay::loadCurvesFile(const Io::Path& path) {
+bool VieCurveDisplay::loadCurvesFile(const Io::Path& path) {
     Curves read = mCurves;
     if (!CurveStorage(read).loadPhotoshopCurves(path)) {
-        return;
+        return false;
     }
     mCurves = std::move(read);
     mSelected = NONE;
     reportChanged({CHANNEL_MASTER, CHANNEL_RED, CHANNEL_GREEN, CHANNEL_BLUE});
+    return true;
 }
 
 bool VieCurveDisplay::saveCurvesFile(const Io::Path& path) const {

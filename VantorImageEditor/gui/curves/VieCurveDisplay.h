@@ -71,8 +71,8 @@ public:
     /// Makes the brightness curve spread the image's brightness evenly (from its cumulative histogram) and resets
     /// the others; shows the cumulative histogram. Without image data nothing changes.
     void equalize();
-    /// Reads a curve file; the curves change only when the whole file could be read.
-    void loadCurvesFile(const Io::Path& path);
+    /// Reads a curve file; the curves change only when the whole file could be read. False when it could not.
+    bool loadCurvesFile(const Io::Path& path);
     bool saveCurvesFile(const Io::Path& path) const;
 
     /// Presses at the data point as a left click does: selects the point there or adds one on the curve, and starts

@@ -161,8 +161,9 @@ wxSizer* VieCurveEditor::buildWindow(const Tulmar::Wx::GuiSkin& skin, const Curv
 void VieCurveEditor::loadCurves() {
     const Io::Path path = Tulmar::Wx::filenameOpenDlg(mCurveInterface->getParentWindowHandle(), u"Select file",
                                                       curveFileFilters(), Io::Path());
-    if (!path.isEmpty()) {
-        mDisplay->loadCurvesFile(path);
+    // A damaged or unreadable file changes nothing, and says so.
+    if (!path.isEmpty() && !mDisplay->loadCurvesFile(path)) {
+        showError(u"Could not load the curves from \"" + path.genericStr() + u"\".");
     }
 }
 
@@ -170,13 +171,15 @@ void VieCurveEditor::saveCurves() {
     const Io::Path path =
         Tulmar::Wx::filenameSaveDlg(mCurveInterface->getParentWindowHandle(), u"Save as", curveFileFilters(),
                                     Tulmar::Wx::SAVE_CONFIRM_OVERWRITE, Io::Path());
-    if (path.isEmpty() || mDisplay->saveCurvesFile(path)) {
-        return;
-    }
     // A save that did not happen must not pass for one.
+    if (!path.isEmpty() && !mDisplay->saveCurvesFile(path)) {
+        showError(u"Could not save the curves to \"" + path.genericStr() + u"\".");
+    }
+}
+
+void VieCurveEditor::showError(const String& text) {
     Tulmar::Wx::MessageDialog* dialog =
-        Tulmar::Wx::MessageDialog::create(Tulmar::Wx::getWindowNativeHandle(this), APPLICATION_TITLE,
-                                          u"Could not save the curves to \"" + path.genericStr() + u"\".",
+        Tulmar::Wx::MessageDialog::create(Tulmar::Wx::getWindowNativeHandle(this), APPLICATION_TITLE, text,
                                           Tulmar::Wx::ICON_ERROR, {&Tulmar::Wx::MessageDialogButton::OK});
     dialog->ShowModal();
     dialog->Destroy();

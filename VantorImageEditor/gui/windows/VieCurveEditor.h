@@ -48,6 +48,7 @@ private:
     Tulmar::Wx::ComboBox* makeList(Stack<String> labels, Function<void(i32)> onChange);
     void loadCurves();
     void saveCurves();
+    void showError(const String& text);
 
     SharedPtr<ICurveInterface> mCurveInterface;
     VieCurveDisplay* mDisplay = nullptr;

@@ -2,6 +2,8 @@
 
 #include "VantorMax/tests/support/TestFolder.h"
 
+#include <sys/stat.h>
+
 namespace Tulmar::Vantor {
 namespace {
 
@@ -55,6 +57,17 @@ TEST(LogFilesTest, TakenNameFallsBackToNumberedNames) {
     ASSERT_TRUE(opened);
     EXPECT_EQ(*opened, folder.path("VantorMax2015_log (2).txt"));
     EXPECT_TRUE(stream.isOpen());
+}
+
+TEST(LogFilesTest, APipeAtTheNameIsPassedOverWithoutWaiting) {
+    // Opened for writing, a pipe without a reader would hold the plug-in's start for ever.
+    TestFolder folder;
+    ASSERT_EQ(::mkfifo((folder.root() / "VantorMax2015_log.txt").c_str(), 0600), 0);
+    Io::TextOutputStream stream;
+    const Expected<Io::Path> opened = openLogFile(stream, folder.path(), u"VantorMax2015_log", u".txt");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(*opened, folder.path("VantorMax2015_log (1).txt"));
+    EXPECT_TRUE(std::filesystem::is_fifo(folder.root() / "VantorMax2015_log.txt"));
 }
 
 TEST(LogFilesTest, NoNameLeftIsAnErrorWithTheStreamClosed) {

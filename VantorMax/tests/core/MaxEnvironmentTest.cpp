@@ -176,6 +176,27 @@ TEST_F(MaxEnvironmentTest, RefusedConfLinesKeepTheirDefaultsAndGoToTheLogWhenNoW
     }
 }
 
+TEST_F(MaxEnvironmentTest, RefusedAndUnknownConfLinesSurviveTheShutdownSave) {
+    MaxEnvironment& environment = start();
+    const Io::Path conf = environment.getSystemSettingsFilePath();
+    environment.shutdown();
+    // The start-up message asks the user to correct the file: the save at shutdown must not do it for them.
+    const std::string refused = "num_threads = nan";
+    const std::string unknown = "some.future.key = 7";
+    writeFile(conf, "system.language = \"Italian\"\n" + refused + "\n" + unknown + "\n");
+
+    start().shutdown();
+    const std::string saved = readFile(conf);
+    EXPECT_THAT(saved, HasSubstr("\n" + refused + "\n"));
+    EXPECT_THAT(saved, HasSubstr("\n" + unknown + "\n"));
+    EXPECT_LT(saved.find("Italian"), saved.find(refused)) << saved;
+    // Read again, the kept lines change nothing the file's entries set.
+    MaxEnvironment& again = start();
+    EXPECT_EQ(again.getSystemSettings().getProperty(SystemSettingId::LANGUAGE), Property(String(u"Italian")));
+    again.shutdown();
+    EXPECT_EQ(readFile(conf), saved);
+}
+
 TEST_F(MaxEnvironmentTest, ConfFileThatCannotBeWrittenIsReportedUnlessQuiet) {
     MaxEnvironment& environment = start();
     // A folder in the file's place makes the write fail.

@@ -57,6 +57,19 @@ TEST(UiStateFileTest, MissingFileKeepsTheStates) {
     EXPECT_EQ(states, (UiStates{{UiStateId::VFB_TAB_STATE, u"1"}}));
 }
 
+TEST(UiStateFileTest, AFileOverOneMebibyteLeavesTheStatesUnchanged) {
+    // A valid line padded past 1 MiB by one byte: the whole file is refused, the line included; at the limit it
+    // is read.
+    const std::string line = "VfbTabState = 2\n";
+    for (const auto& [size, read] : {std::pair{(size_t(1) << 20) + 1, false}, std::pair{size_t(1) << 20, true}}) {
+        TestFolder folder;
+        folder.write("states.ini", line + std::string(size - line.size(), '\n'));
+        UiStates states{{UiStateId::VFB_TAB_STATE, u"1"}};
+        readUiStateFile(folder.path("states.ini"), states);
+        EXPECT_EQ(states, (UiStates{{UiStateId::VFB_TAB_STATE, read ? u"2" : u"1"}})) << size;
+    }
+}
+
 TEST(UiStateFileTest, LaterDuplicateWinsAndWritingGivesOneLinePerKeyInIdOrder) {
     TestFolder folder;
     folder.write("states.ini", "LastExportFolder = \"/first\"\nErrorWindowShowWarnings = true\n"

@@ -1,5 +1,7 @@
 #include "HandlingFixture.h"
 
+#include "platform/maxsdk/tests/nodes/NodesTestSupport.h"
+
 #include "VantorMax/core/RenderHandlingIds.h"
 
 #include "tulmar/thread/Clock.h"
@@ -7,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -232,6 +235,19 @@ TEST_F(ChangeTrackingTest, RightAfterConstructionEverythingIsExported) {
     references = new ReferenceManager(arguments);
     EXPECT_TRUE(references->fullReparse && references->sceneDirty && references->viewChanged &&
                 references->mapsChanged);
+}
+
+TEST_F(ChangeTrackingTest, AHierarchyOneHundredThousandNodesDeepIsTrackedWholeWithoutRecursion) {
+    // Tracked by nesting a call per level, or asking the whole table whether each node is in it, this chain would
+    // overflow the stack or take minutes.
+    INode* bottom = nullptr;
+    INode* const top = NodesTest::nodeChain(100000, bottom);
+    startTracking();
+    const std::vector<ReferenceTarget*>& tracked = references->references();
+    EXPECT_EQ(std::count(tracked.begin(), tracked.end(), bottom), 1);
+    EXPECT_EQ(std::count(tracked.begin(), tracked.end(), top), 1);
+    EXPECT_EQ(std::count(tracked.begin(), tracked.end(), nodeA), 1);
+    EXPECT_GE(tracked.size(), 100000u);
 }
 
 TEST_F(ChangeTrackingTest, OpeningAFileEndsTheRenderAndMarksTheSceneClosing) {

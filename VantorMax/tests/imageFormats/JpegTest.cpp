@@ -2,6 +2,7 @@
 #include "VantorMax/imageFormats/VantorJpeg.h"
 #include "VantorMax/tests/imageFormats/ImageFormatsFixture.h"
 #include "bench/PlainJpeg.h"
+#include "platform/tulmar/tests/io/ResourceLimits.h"
 
 #include "tulmar/core/Exception.h"
 #include "winapi/UiStandIn.h"
@@ -11,14 +12,17 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <jpeglib.h>
+#include <sys/stat.h>
 
 using namespace Tulmar;
 using namespace Tulmar::Vantor;
 using namespace Tulmar::Vantor::Testing;
 using ::testing::HasSubstr;
+using Tulmar::Testing::FileSizeLimit;
 
 namespace {
 
@@ -198,6 +202,35 @@ TEST_F(JpegTest, FailedWritesEndOnlyThatWriteAndLeaveNoFile) {
     EXPECT_FALSE(std::filesystem::exists(folder.root() / "wide.vjpg"));
     ASSERT_FALSE(TheManager->ioErrors().empty());
     EXPECT_THAT(std::string(String(TheManager->ioErrors().back().text).asUtf8()), HasSubstr("65500"));
+}
+
+TEST_F(JpegTest, AFailedWriteKeepsTheExistingFileAndGivesTheReason) {
+    const auto bytes = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    ASSERT_EQ(saveAs(*flatBitmap(2, 2, 0.5f), file("frame.vjpg")), BMMRES_SUCCESS);
+    const std::string old = bytes(folder.root() / "frame.vjpg");
+    ASSERT_FALSE(old.empty());
+    // A noisy image compresses to far more than the device has room for.
+    Bitmap* noisy = makeBitmap(256, 256);
+    {
+        const FileSizeLimit deviceFull(old.size() + 100);
+        ASSERT_TRUE(deviceFull.isActive());
+        EXPECT_EQ(saveAs(*noisy, file("frame.vjpg")), BMMRES_INTERNALERROR);
+        EXPECT_EQ(saveAs(*noisy, file("fresh.vjpg")), BMMRES_INTERNALERROR);
+    }
+    EXPECT_TRUE(bytes(folder.root() / "frame.vjpg") == old) << "the existing JPEG was destroyed";
+    EXPECT_FALSE(std::filesystem::exists(folder.root() / "fresh.vjpg"));
+    ASSERT_FALSE(TheManager->ioErrors().empty());
+    EXPECT_THAT(std::string(String(TheManager->ioErrors().back().text).asUtf8()), HasSubstr(std::strerror(EFBIG)));
+
+    // A pipe at the name is refused at once instead of blocking the render for a reader that never comes.
+    const std::filesystem::path fifo = folder.root() / "pipe.vjpg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(saveAs(*noisy, file("pipe.vjpg")), BMMRES_INTERNALERROR);
+    EXPECT_THAT(std::string(String(TheManager->ioErrors().back().text).asUtf8()), HasSubstr("not a regular file"));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST_F(JpegTest, RenderWithWarpsCarriesTheExifBlockThatExiftoolReads) {

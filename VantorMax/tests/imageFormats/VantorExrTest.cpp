@@ -1,3 +1,4 @@
+#include "VantorMax/core/MaxEnvironment.h"
 #include "VantorMax/imageFormats/ImageFormats.h"
 #include "VantorMax/imageFormats/VantorExr.h"
 #include "VantorMax/tests/imageFormats/ImageFormatsFixture.h"
@@ -104,6 +105,30 @@ TEST_F(VantorExrTest, RenderIsWrittenByTheCoresSaver) {
     EXPECT_EQ(saveAs(*bitmap, file("gone.vxr")), BMMRES_ERRORTAKENCARE);
     EXPECT_EQ(errorCodes(), (std::vector<int>{BMMRES_CANTSTORAGE, BMMRES_CANTSTORAGE}));
     EXPECT_FALSE(std::filesystem::exists(folder.root() / "gone.vxr"));
+}
+
+TEST_F(VantorExrTest, AnOutputThatCannotBeWrittenIsReportedWithTheSaversReason) {
+    // The core logs to the plug-in's logger, as a render's core does.
+    const SharedPtr<IRenderingCore> core = Core::createInstance(
+        makeShared<SimpleSettings>(), MaxEnvironment::instance()->getLogger(), u"Main1");
+    core->getFrameBuffer()->resize({2, 2});
+    const SharedPtr<IRenderSaver> saver = IRenderSaver::create(*core);
+    Bitmap* bitmap = makeBitmap(2, 2);
+    attachDummy(*bitmap, saver, false, 0);
+    std::filesystem::create_directories(folder.root() / "in-the-way.vxr" / "child");
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"in-the-way.vxr", std::strerror(EISDIR)},
+        {"missing/render.vxr", std::strerror(ENOENT)},
+    };
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(saveAs(*bitmap, file(name)), BMMRES_ERRORTAKENCARE);
+        ASSERT_FALSE(TheManager->ioErrors().empty());
+        EXPECT_THAT(String(TheManager->ioErrors().back().text).asUtf8(), HasSubstr(reason));
+    }
 }
 
 TEST_F(VantorExrTest, NumberedSequenceGetsOneFilePerFrame) {

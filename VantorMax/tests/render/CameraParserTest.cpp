@@ -333,6 +333,14 @@ TEST_F(CameraParserTest, CameraMotionBlurSamplesOnlyACameraThatMovesWithinTheShu
     EXPECT_EQ(transform[1], transform.staticValue()) << "the sample at the frame time is the frame's transform";
     EXPECT_EQ(parsed.camera.get(parsed.camera.focusDistance).sampleCount(), 3);
     EXPECT_EQ(cameraSampleTimes(-80, 80, 2), (Stack<TimeValue>{-80, 0, 80}));
+
+    // Moving, but with no transform segments (0, or the unset -1): nothing to sample between.
+    for (const i32 segments : {0, -1}) {
+        mParams.motionBlur.transformSegments = segments;
+        parsed = parse();
+        EXPECT_TRUE(parsed.camera.get(parsed.camera.transform).isStatic()) << segments << " segments";
+        EXPECT_EQ(parsed.camera.get(parsed.camera.focusDistance), AnimatedType<f32>(42.f)) << segments << " segments";
+    }
 }
 
 TEST_F(CameraParserTest, SensorWidthIsInSceneUnitsAndBokehShapesFollowTheSettings) {

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace Tulmar::Vantor {
 namespace {
@@ -184,6 +185,37 @@ TEST_F(ToolbarTest, ADeletedToolbarLosesItsLayoutFile) {
     destroyToolbarFrames();
     closeMax();
     EXPECT_FALSE(std::filesystem::exists(layoutPath()));
+}
+
+TEST_F(ToolbarTest, ALayoutFileTheReaderRefusesIsLeftAsItIs) {
+    const std::string whole = layoutWith(button(3));
+    // Past the reader's nesting limit of 256 levels.
+    std::string deep;
+    for (int i = 0; i < 300; ++i) {
+        deep = "<g>" + deep + "</g>";
+    }
+    const std::string nested = layoutWith(deep);
+    std::string huge = layoutWith(button(3));
+    huge.append(size_t(16) << 20, ' ');
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"cut short", whole.substr(0, whole.size() / 2)},
+        {"nested past the limit", nested},
+        {"over 16 MB", huge},
+    };
+    for (const auto& [what, text] : cases) {
+        SCOPED_TRACE(what);
+        destroyToolbarFrames();
+        writeLayout(text);
+        restartLibrary();
+        startMax();
+        closeMax();
+        std::ifstream in(layoutPath(), std::ios::binary);
+        const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(after == text) << "the refused layout was overwritten";
+    }
 }
 
 TEST_F(ToolbarTest, ANetworkRenderServerMakesNoToolbar) {

@@ -1,6 +1,7 @@
 #include "base/image/ExrLoader.h"
 #include "base/image/ExrSaver.h"
 #include "base/image/ExrStreams.h"
+#include "platform/tulmar/tests/io/ResourceLimits.h"
 
 #include "tulmar/core/Memory.h"
 #include "tulmar/io/Files.h"
@@ -35,6 +36,8 @@
 
 namespace Tulmar::Vantor {
 namespace {
+
+using Testing::AddressSpaceCap;
 
 namespace fs = std::filesystem;
 
@@ -537,24 +540,6 @@ Io::Path writeParts(const std::string& name, const std::vector<Part>& parts) {
     }
     return Io::Path::fromNative(name);
 }
-
-/// Caps the process's address space a little above what it uses now, so that a reservation sized by a crafted
-/// header fails (as a different error) instead of passing unseen; the previous limit comes back at the end.
-class AddressSpaceCap {
-public:
-    explicit AddressSpaceCap(const u64 headroom) {
-        ::getrlimit(RLIMIT_AS, &mPrevious);
-        u64 pages = 0;
-        std::ifstream("/proc/self/statm") >> pages;
-        rlimit capped = mPrevious;
-        capped.rlim_cur = rlim_t(pages * u64(::sysconf(_SC_PAGESIZE)) + headroom);
-        ::setrlimit(RLIMIT_AS, &capped);
-    }
-    ~AddressSpaceCap() { ::setrlimit(RLIMIT_AS, &mPrevious); }
-
-private:
-    rlimit mPrevious{};
-};
 
 /// Replaces the first `from` in the file by `to`, of the same length.
 void patchFile(const std::string& name, const std::string& from, const std::string& to) {

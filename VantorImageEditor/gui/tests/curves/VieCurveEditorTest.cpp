@@ -132,20 +132,27 @@ TEST_F(CurveEditorTest, controlsDriveTheDisplay) {
     EXPECT_EQ(editor->display()->curves()[CHANNEL_MASTER].points.size(), 17);
 }
 
-TEST_F(CurveEditorTest, aCancelledOrUnreadableLoadChangesNothing) {
+TEST_F(CurveEditorTest, aCancelledOrUnreadableLoadChangesNothingAndADamagedFileIsReported) {
     CurveFileFolder folder;
     create();
     const Curves before = editor->display()->curves();
     Tulmar::Wx::DialogScript::push(Tulmar::Wx::DialogAnswer::cancel());
     editor->loadButton()->click();
-    Tulmar::Wx::DialogScript::push(Tulmar::Wx::DialogAnswer::path(folder.writeWords("bad.acv", {4, 1, 2, 0})));
+    // Version 4, one curve of two points, cut short in its first point.
+    const Io::Path damaged = folder.writeWords("bad.acv", {4, 1, 2, 0});
+    Tulmar::Wx::DialogScript::push(Tulmar::Wx::DialogAnswer::path(damaged));
+    Tulmar::Wx::DialogScript::push(Tulmar::Wx::DialogAnswer::buttonLabel(u"OK"));
     editor->loadButton()->click();
     EXPECT_EQ(editor->display()->curves(), before);
     advanceMs(200);
     EXPECT_TRUE(fake->changes.empty());
 
     const Stack<Tulmar::Wx::DialogRecord> shown = Tulmar::Wx::DialogScript::shown();
-    ASSERT_EQ(shown.size(), 2);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[2].kind, Tulmar::Wx::DialogKind::MESSAGE);
+    EXPECT_EQ(shown[2].icon, Tulmar::Wx::ICON_ERROR);
+    EXPECT_EQ(shown[2].text, u"Could not load the curves from \"" + damaged.genericStr() + u"\".");
+    EXPECT_EQ(Tulmar::Wx::DialogScript::pendingAnswers(), 0);
     EXPECT_EQ(shown[0].kind, Tulmar::Wx::DialogKind::OPEN_FILE);
     EXPECT_EQ(shown[0].title, u"Select file");
     ASSERT_EQ(shown[0].filters.size(), 1);

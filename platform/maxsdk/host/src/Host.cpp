@@ -137,7 +137,9 @@ std::string buildScene(const std::string& path, ClassDirectory& classes, MaxStan
     }
     std::string error;
     if (lowered(std::filesystem::path(path).extension().string()) == ".json") {
-        error = buildSceneFromJson(content, classes, scene, &named, std::filesystem::path(path).parent_path(), &camera);
+        // A bare file name is in the current folder: its assets are found beside it there.
+        error = buildSceneFromJson(content, classes, scene, &named,
+                                   std::filesystem::absolute(std::filesystem::path(path)).parent_path(), &camera);
     } else {
         error = toUtf8(scene.load(std::vector<std::uint8_t>(content.begin(), content.end()), classes));
         const std::vector<ReferenceTarget*> roots = scene.roots();

@@ -2,6 +2,8 @@
 
 #include <maxsdk/Mesh.h>
 
+#include "tulmar/io/Files.h"
+
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -252,12 +254,12 @@ std::string readMeshDescription(const json& value, const std::filesystem::path& 
         return "\"mesh\" is neither a mesh object nor the name of an OBJ file";
     }
     const std::filesystem::path file = folder / value.get<std::string>();
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
-        return "cannot read the OBJ file \"" + file.string() + "\"";
+    // Read whole and only as a regular file of bounded size: a pipe would hold the host, a device never end.
+    const Tulmar::Expected<std::string> text = Tulmar::Io::readWholeFile(Tulmar::Io::Path::fromNative(file.string()));
+    if (!text) {
+        return "cannot read the OBJ file \"" + file.string() + "\": " + text.error().asUtf8();
     }
-    const std::string error = readObjText(text, mesh);
+    const std::string error = readObjText(*text, mesh);
     return error.empty() ? "" : "the OBJ file \"" + file.string() + "\", " + error;
 }
 

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace HostTest;
 
@@ -125,11 +126,30 @@ TEST_F(MeshSceneTest, DescriptionsBuildPrimitivesAndMeshesFromObjFilesBesideThem
     EXPECT_EQ(tri->mesh.getNumFaces(), 1);
 
     const std::string missing = R"({"objects": [{"class": "Editable Mesh", "mesh": "none.obj"}]})";
-    EXPECT_EQ(MaxHost::buildSceneFromJson(missing, ip->GetDllDir().ClassDir(), scene, nullptr, folder),
-              "object 1: cannot read the OBJ file \"" + (folder / "none.obj").string() + "\"");
+    EXPECT_EQ(MaxHost::buildSceneFromJson(missing, ip->GetDllDir().ClassDir(), scene, nullptr, folder).rfind(
+                  "object 1: cannot read the OBJ file \"" + (folder / "none.obj").string() + "\": ", 0),
+              0u);
     const std::string notMesh = R"({"objects": [{"class": "Sphere", "mesh": "tri.obj"}]})";
     EXPECT_EQ(MaxHost::buildSceneFromJson(notMesh, ip->GetDllDir().ClassDir(), scene, nullptr, folder),
               "object 1: \"mesh\" needs an \"Editable Mesh\" or \"Editable Poly\" object");
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(MeshSceneTest, AnObjNameThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    // A pipe would hold the host for a writer that never comes, a device would never end, a folder is no file.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "maxhost-mesh-hostile";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "folder.obj");
+    ASSERT_EQ(::mkfifo((folder / "pipe.obj").c_str(), 0600), 0);
+    for (const std::string name : {"pipe.obj", "/dev/zero", "folder.obj"}) {
+        SCOPED_TRACE(name);
+        const std::string description = R"({"objects": [{"class": "Editable Mesh", "mesh": ")" + name + R"("}]})";
+        const std::string error =
+            MaxHost::buildSceneFromJson(description, ip->GetDllDir().ClassDir(), scene, nullptr, folder);
+        EXPECT_EQ(error.rfind("object 1: cannot read the OBJ file \"" + (folder / name).string() + "\": ", 0), 0u)
+            << error;
+        EXPECT_NE(error.find("it is not a regular file."), std::string::npos) << error;
+    }
     std::filesystem::remove_all(folder);
 }
 

@@ -189,6 +189,11 @@ private:
     void assign(int index, const Tab<PB2Value>& next);
     /// assign, recorded for undo when holding, then notified; `tab` is the element concerned (-1: all).
     void commit(int index, const Tab<PB2Value>& next, int tab);
+    /// Replaces element `tab` of parameter `index` alone, moving its reference along: setting every element of a
+    /// table one by one then costs the table's length, not its square.
+    void assignElement(int index, int tab, PB2Value value);
+    /// assignElement, recorded for undo when holding, then notified.
+    void commitElement(int index, int tab, const PB2Value& value);
     void changed(ParamID id, int tab);
     BOOL storeValue(ParamID id, TimeValue t, int tab, Fits fits, const std::function<void(PB2Value&)>& apply);
     BOOL readValue(ParamID id, TimeValue t, int tab, Fits fits, Interval& valid, PB2Value& out);

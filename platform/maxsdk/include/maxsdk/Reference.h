@@ -4,6 +4,7 @@
 #include "maxsdk/Time.h"
 
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 class ReferenceTarget;
@@ -13,6 +14,10 @@ using RefTargetHandle = ReferenceTarget*;
 using RefMakerHandle = class ReferenceMaker*;
 using RefMessage = unsigned int;
 using PartID = ULONG_PTR;
+
+namespace MaxStandIn {
+bool wouldLoop(ReferenceMaker* maker, ReferenceTarget* target);
+} // namespace MaxStandIn
 
 enum RefResult { REF_FAIL = 0, REF_SUCCEED = 1, REF_DONTCARE = 2, REF_STOP = 3, REF_INVALID = 4 };
 enum IOResult { IO_OK = 0, IO_END = 1, IO_ERROR = 2 };
@@ -99,7 +104,8 @@ public:
 private:
     bool mOpen = false;
     bool mPreventDuplicates = true;
-    std::vector<AnimHandle> mVisited;
+    /// Asked once per object visited: a hierarchy of 100,000 nodes must not cost their square.
+    std::unordered_set<AnimHandle> mVisited;
 };
 
 /// Called for each dependent; answering non-zero stops the enumeration.
@@ -146,6 +152,7 @@ public:
 
 private:
     friend class ReferenceMaker;
+    friend bool MaxStandIn::wouldLoop(ReferenceMaker* maker, ReferenceTarget* target);
     std::vector<ReferenceMaker*> mDependents;
 };
 

@@ -1,6 +1,7 @@
 #include "maxsdk/Assets.h"
 
 #include "maxsdk/Interface.h"
+#include "maxsdk/SceneText.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -86,6 +87,16 @@ AssetUser IAssetManager::GetAsset(const MSTR& fileName, const AssetType type, co
 
 namespace {
 
+/// Paths are built from and turned back into UTF-8 (the native form here): the wide forms of std::filesystem go
+/// through the program's locale, which cannot convert a name such as "ünïcødé".
+fs::path pathOf(const MCHAR* wide) {
+    return fs::path(MaxStandIn::toUtf8(wide));
+}
+
+MSTR textOf(const fs::path& path) {
+    return MSTR(MaxStandIn::fromUtf8(path.string()).c_str());
+}
+
 bool isFile(const fs::path& path) {
     std::error_code error;
     return fs::is_regular_file(path, error);
@@ -102,17 +113,17 @@ MSTR IFileResolutionManager::GetFullFilePath(const MCHAR* file, MaxSDK::AssetMan
     if (!file || !*file) {
         return MSTR();
     }
-    const fs::path name(file);
+    const fs::path name = pathOf(file);
     if (name.is_absolute() && isFile(name)) {
-        return MSTR(name.lexically_normal().wstring());
+        return textOf(name.lexically_normal());
     }
     std::vector<fs::path> folders;
     const MCHAR* project = GetCOREInterface()->GetProjectFolderDir();
     if (project && *project) {
-        folders.emplace_back(project);
+        folders.push_back(pathOf(project));
     }
     for (const MSTR& folder : mFolders) {
-        folders.emplace_back(folder.str());
+        folders.push_back(pathOf(folder.data()));
     }
     // The stored name as a relative path first, then its bare file name.
     for (const fs::path& tail : {name.relative_path(), name.filename()}) {
@@ -122,7 +133,7 @@ MSTR IFileResolutionManager::GetFullFilePath(const MCHAR* file, MaxSDK::AssetMan
         for (const fs::path& folder : folders) {
             const fs::path path = folder / tail;
             if (isFile(path)) {
-                return MSTR(path.lexically_normal().wstring());
+                return textOf(path.lexically_normal());
             }
         }
     }
@@ -134,11 +145,11 @@ MSTR IFileResolutionManager::GetStoredFilePath(const MCHAR* path) {
         return MSTR();
     }
     const MCHAR* project = GetCOREInterface()->GetProjectFolderDir();
-    const fs::path full = fs::path(path).lexically_normal();
+    const fs::path full = pathOf(path).lexically_normal();
     if (project && *project && full.is_absolute()) {
-        const fs::path relative = full.lexically_relative(fs::path(project).lexically_normal());
-        if (!relative.empty() && *relative.begin() != L"..") {
-            return MSTR(relative.wstring());
+        const fs::path relative = full.lexically_relative(pathOf(project).lexically_normal());
+        if (!relative.empty() && *relative.begin() != "..") {
+            return textOf(relative);
         }
     }
     return MSTR(path);

@@ -11,6 +11,7 @@
 #include "SceneState.h"
 
 #include <algorithm>
+#include <vector>
 #include <string>
 
 namespace {
@@ -198,10 +199,18 @@ Matrix3 INode::GetParentTM(const TimeValue t) {
 }
 
 Matrix3 INode::GetNodeTM(const TimeValue t, Interval* valid) {
+    // Each controller applies its local transform to its parent's world transform: composed from the top of the
+    // hierarchy down with a list of its own, so that a chain 100,000 nodes deep does not nest as many calls.
+    std::vector<INode*> chain;
+    for (INode* node = this; node; node = node->mParent) {
+        chain.push_back(node);
+    }
     Interval local = FOREVER;
-    Matrix3 tm = mParent ? mParent->GetNodeTM(t, &local) : Matrix3();
-    if (mTMControl) {
-        mTMControl->GetValue(t, &tm, local, CTRL_RELATIVE);
+    Matrix3 tm;
+    for (auto node = chain.rbegin(); node != chain.rend(); ++node) {
+        if ((*node)->mTMControl) {
+            (*node)->mTMControl->GetValue(t, &tm, local, CTRL_RELATIVE);
+        }
     }
     if (valid) {
         *valid &= local;

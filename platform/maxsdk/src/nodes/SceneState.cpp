@@ -40,10 +40,19 @@ std::vector<INode*> selectedNodes() {
 }
 
 void collectNodes(INode* root, std::vector<INode*>& out) {
-    for (int i = 0; i < root->NumberOfChildren(); ++i) {
-        INode* child = root->GetChildNode(i);
-        out.push_back(child);
-        collectNodes(child, out);
+    // Depth first with a stack of its own: a hierarchy 100,000 nodes deep must not nest as many calls.
+    std::vector<INode*> pending;
+    const auto pushChildren = [&pending](INode* node) {
+        for (int i = node->NumberOfChildren() - 1; i >= 0; --i) {
+            pending.push_back(node->GetChildNode(i));
+        }
+    };
+    pushChildren(root);
+    while (!pending.empty()) {
+        INode* const node = pending.back();
+        pending.pop_back();
+        out.push_back(node);
+        pushChildren(node);
     }
 }
 

@@ -169,6 +169,12 @@ private:
     std::vector<TVFace> mTFaces;
 };
 
+/// The most segments (and sides) of a box, sphere or cylinder, cap segments of a cylinder and segments of a plane
+/// that 3ds Max builds.
+constexpr int MAX_SEGMENTS = 200;
+constexpr int MAX_CAP_SEGMENTS = 100;
+constexpr int MAX_PLANE_SEGMENTS = 1000;
+
 /// Reads the block's values at t and narrows the object's validity to where they hold.
 class BlockReader {
 public:
@@ -188,6 +194,9 @@ public:
         mBlock->GetValue(id, mTime, value, mValid);
         return std::max(value, least);
     }
+    /// A segment or side count, limited to the range 3ds Max's own primitives build with whatever the block holds:
+    /// a stored count beyond it would make a mesh of unbounded size.
+    int count(const ParamID id, const int least, const int most) { return std::min(whole(id, least), most); }
 
 private:
     IParamBlock2* mBlock;
@@ -210,9 +219,9 @@ public:
         const float l = in.real(box_length);
         const float w = in.real(box_width);
         const float h = in.real(box_height);
-        const int ws = in.whole(box_wsegs, 1);
-        const int ls = in.whole(box_lsegs, 1);
-        const int hs = in.whole(box_hsegs, 1);
+        const int ws = in.count(box_wsegs, 1, MAX_SEGMENTS);
+        const int ls = in.count(box_lsegs, 1, MAX_SEGMENTS);
+        const int hs = in.count(box_hsegs, 1, MAX_SEGMENTS);
         const bool uv = in.whole(box_mapcoords, 0) != 0;
         const float x = w / 2;
         const float y = l / 2;
@@ -236,7 +245,7 @@ public:
     void BuildMesh(const TimeValue t) override {
         BlockReader in(pblock2, t, ivalid);
         const float r = in.real(sphere_radius);
-        const int n = in.whole(sphere_segs, 4);
+        const int n = in.count(sphere_segs, 4, MAX_SEGMENTS);
         const DWORD sm = in.whole(sphere_smooth, 0) ? 1u : 0u;
         const bool uv = in.whole(sphere_mapcoords, 0) != 0;
         const int rings = n / 2;
@@ -279,9 +288,9 @@ public:
         BlockReader in(pblock2, t, ivalid);
         const float r = in.real(cyl_radius);
         const float h = in.real(cyl_height);
-        const int hs = in.whole(cyl_hsegs, 1);
-        const int cs = in.whole(cyl_capsegs, 1);
-        const int n = in.whole(cyl_sides, 3);
+        const int hs = in.count(cyl_hsegs, 1, MAX_SEGMENTS);
+        const int cs = in.count(cyl_capsegs, 1, MAX_CAP_SEGMENTS);
+        const int n = in.count(cyl_sides, 3, MAX_SEGMENTS);
         const DWORD sm = in.whole(cyl_smooth, 0) ? 1u : 0u;
         const bool uv = in.whole(cyl_mapcoords, 0) != 0;
         MeshBuilder b;
@@ -352,8 +361,8 @@ public:
         BlockReader in(pblock2, t, ivalid);
         const float l = in.real(plane_length);
         const float w = in.real(plane_width);
-        const int ls = in.whole(plane_lsegs, 1);
-        const int ws = in.whole(plane_wsegs, 1);
+        const int ls = in.count(plane_lsegs, 1, MAX_PLANE_SEGMENTS);
+        const int ws = in.count(plane_wsegs, 1, MAX_PLANE_SEGMENTS);
         const bool uv = in.whole(plane_mapcoords, 0) != 0;
         MeshBuilder b;
         b.grid({-w / 2, -l / 2, 0.f}, {w, 0.f, 0.f}, ws, {0.f, l, 0.f}, ls, 1, 0);

@@ -137,12 +137,7 @@ bool RefEnumProc::checkIfVisited(ReferenceMaker* maker) {
     if (!mPreventDuplicates) {
         return false;
     }
-    const AnimHandle handle = Animatable::GetHandleByAnim(maker);
-    if (std::find(mVisited.begin(), mVisited.end(), handle) != mVisited.end()) {
-        return true;
-    }
-    mVisited.push_back(handle);
-    return false;
+    return !mVisited.insert(Animatable::GetHandleByAnim(maker)).second;
 }
 
 void RefEnumProc::BeginEnumeration(const bool preventDuplicates) {
@@ -270,8 +265,28 @@ bool ReferenceTarget::HasRealDependents() {
 }
 
 void ReferenceTarget::MaybeAutoDelete() {
-    if (!HasRealDependents()) {
-        DeleteThis();
+    if (HasRealDependents()) {
+        return;
+    }
+    // Deleting a target releases its references, whose targets may then go in turn: a chain of 100,000 nodes would
+    // nest as many destructors. Targets left without dependents while one is being deleted wait here, by handle
+    // (something else may delete one meanwhile), and go one after the other once it is gone.
+    thread_local std::vector<AnimHandle>* pending = nullptr;
+    if (pending != nullptr) {
+        pending->push_back(GetHandleByAnim(this));
+        return;
+    }
+    std::vector<AnimHandle> orphans;
+    pending = &orphans;
+    struct Reset {
+        ~Reset() { pending = nullptr; }
+    } reset;
+    DeleteThis();
+    for (size_t i = 0; i < orphans.size(); ++i) {
+        auto* target = dynamic_cast<ReferenceTarget*>(GetAnimByHandle(orphans[i]));
+        if (target != nullptr && !target->HasRealDependents()) {
+            target->DeleteThis();
+        }
     }
 }
 
@@ -282,23 +297,42 @@ void ReferenceTarget::BaseClone(ReferenceTarget* from, ReferenceTarget* to, Rema
 }
 
 bool MaxStandIn::wouldLoop(ReferenceMaker* maker, ReferenceTarget* target) {
-    std::vector<ReferenceMaker*> pending;
-    std::set<ReferenceMaker*> seen;
-    if (target) {
-        pending.push_back(target);
+    if (!target) {
+        return false;
     }
-    while (!pending.empty()) {
-        ReferenceMaker* next = pending.back();
-        pending.pop_back();
+    // A loop needs `maker` among what `target` refers to, directly or not; the same is `target` among the makers that
+    // depend on `maker`, directly or not. Both searches go a step at a time, and the first to run out answers: a node
+    // linked to the end of a deep chain costs the short side, not the whole chain.
+    std::vector<ReferenceMaker*> down{target};
+    std::set<ReferenceMaker*> seenDown{target};
+    std::vector<ReferenceTarget*> up;
+    std::set<ReferenceMaker*> seenUp;
+    if (maker->IsRefTarget()) {
+        up.push_back(static_cast<ReferenceTarget*>(maker));
+        seenUp.insert(maker);
+    } else {
+        // Nothing can refer to a maker that is no target.
+        return false;
+    }
+    while (!down.empty() && !up.empty()) {
+        ReferenceMaker* next = down.back();
+        down.pop_back();
         if (next == maker) {
             return true;
         }
-        if (!seen.insert(next).second) {
-            continue;
-        }
         for (int i = 0; i < next->NumRefs(); ++i) {
-            if (ReferenceTarget* ref = next->GetReference(i)) {
-                pending.push_back(ref);
+            if (ReferenceTarget* ref = next->GetReference(i); ref && seenDown.insert(ref).second) {
+                down.push_back(ref);
+            }
+        }
+        ReferenceTarget* above = up.back();
+        up.pop_back();
+        for (ReferenceMaker* dependent : above->mDependents) {
+            if (dependent == target) {
+                return true;
+            }
+            if (dependent->IsRefTarget() && seenUp.insert(dependent).second) {
+                up.push_back(static_cast<ReferenceTarget*>(dependent));
             }
         }
     }

@@ -50,13 +50,14 @@ std::set<ReferenceTarget*> targetsOf(const Tab<PB2Value>& a, const Tab<PB2Value>
 
 } // namespace
 
-/// Undo of a change to one parameter's values. Targets that were deleted in the meantime by
-/// other means come back as empty values.
+/// Undo of a change to one parameter's values, or to its element `tab` alone (then `before` and `after` hold that
+/// element only). Targets that were deleted in the meantime by other means come back as empty values.
 class IParamBlock2::ValueRestore : public RestoreObj {
 public:
-    ValueRestore(IParamBlock2* block, const ParamID id, Tab<PB2Value> before, Tab<PB2Value> after)
+    ValueRestore(IParamBlock2* block, const ParamID id, const int tab, Tab<PB2Value> before, Tab<PB2Value> after)
         : mBlock(Animatable::GetHandleByAnim(block))
         , mId(id)
+        , mTab(tab)
         , mBefore(std::move(before))
         , mAfter(std::move(after))
         , mKeeper(targetsOf(mBefore, mAfter)) {}
@@ -80,12 +81,17 @@ private:
                 value.flags &= BYTE(~P_VALUE_ANIMATED);
             }
         }
-        block->assign(index, values);
-        block->changed(mId, -1);
+        if (mTab < 0) {
+            block->assign(index, values);
+        } else if (mTab < block->mValues[size_t(index)].Count()) {
+            block->assignElement(index, mTab, values[0]);
+        }
+        block->changed(mId, mTab);
     }
 
     AnimHandle mBlock;
     ParamID mId;
+    int mTab;
     Tab<PB2Value> mBefore;
     Tab<PB2Value> mAfter;
     RefKeeper mKeeper;
@@ -283,9 +289,46 @@ void IParamBlock2::assign(const int index, const Tab<PB2Value>& next) {
 void IParamBlock2::commit(const int index, const Tab<PB2Value>& next, const int tab) {
     const ParamID id = mDesc->IndextoID(index);
     if (theHold.Holding()) {
-        theHold.Put(new ValueRestore(this, id, mValues[size_t(index)], next));
+        theHold.Put(new ValueRestore(this, id, -1, mValues[size_t(index)], next));
     }
     assign(index, next);
+    changed(id, tab);
+}
+
+void IParamBlock2::assignElement(const int index, const int tab, PB2Value value) {
+    if (!holdsRefs(mDesc->GetParamDefByIndex(index))) {
+        mValues[size_t(index)][tab] = value;
+        return;
+    }
+    ReferenceTarget* const old = heldTarget(mValues[size_t(index)][tab]);
+    ReferenceTarget* const target = heldTarget(value);
+    const int ref = firstRef(index) + tab;
+    if (old) {
+        ReplaceReference(ref, nullptr, FALSE);
+    }
+    // The reference puts the target back into the value.
+    value.r = nullptr;
+    value.control = nullptr;
+    mValues[size_t(index)][tab] = value;
+    if (target) {
+        ReplaceReference(ref, target);
+    }
+    // Nothing held it while it was out of its slot, so it is still there to go as ReplaceReference lets it go.
+    if (old && old != target) {
+        old->MaybeAutoDelete();
+    }
+}
+
+void IParamBlock2::commitElement(const int index, const int tab, const PB2Value& value) {
+    const ParamID id = mDesc->IndextoID(index);
+    if (theHold.Holding()) {
+        Tab<PB2Value> before;
+        before.Append(1, &mValues[size_t(index)][tab]);
+        Tab<PB2Value> after;
+        after.Append(1, &value);
+        theHold.Put(new ValueRestore(this, id, tab, std::move(before), std::move(after)));
+    }
+    assignElement(index, tab, value);
     changed(id, tab);
 }
 

@@ -119,14 +119,12 @@ BOOL IParamBlock2::storeValue(const ParamID id, const TimeValue t, const int tab
         }
         setKey(created, def.type, t, value);
         theHold.Resume();
-        Tab<PB2Value> next = mValues[size_t(index)];
-        next[tab].control = created;
-        next[tab].flags |= P_VALUE_ANIMATED;
-        commit(index, next, tab);
+        PB2Value animated = mValues[size_t(index)][tab];
+        animated.control = created;
+        animated.flags |= P_VALUE_ANIMATED;
+        commitElement(index, tab, animated);
     } else if (!sameValue(value, mValues[size_t(index)][tab])) {
-        Tab<PB2Value> next = mValues[size_t(index)];
-        next[tab] = value;
-        commit(index, next, tab);
+        commitElement(index, tab, value);
     }
     if (def.accessor) {
         def.accessor->Set(value, mOwner, id, tab, t);

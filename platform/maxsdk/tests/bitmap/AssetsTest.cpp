@@ -3,6 +3,7 @@
 #include <maxsdk/Assets.h>
 #include <maxsdk/BitmapInfo.h>
 #include <maxsdk/Interface.h>
+#include <maxsdk/SceneText.h>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,21 @@ TEST_F(Assets, storedFormIsRelativeInsideTheProject) {
     EXPECT_EQ(resolver->GetStoredFilePath((folder / "elsewhere/b.png").wstring().c_str()).str(),
               (folder / "elsewhere/b.png").wstring());
     EXPECT_EQ(resolver->GetStoredFilePath(L"rel/b.png").str(), L"rel/b.png");
+}
+
+TEST_F(Assets, NamesOutsideAsciiResolveAndKeepTheirStoredForm) {
+    // A project in a folder named "ünïcødé" (UTF-8 on disk).
+    const std::filesystem::path project = folder / std::filesystem::path(u8"ünïcødé");
+    std::filesystem::create_directories(project / "maps");
+    std::ofstream((project / std::filesystem::path(u8"maps/wöod.png")).string()) << "x";
+    const std::wstring projectName = L"/" + std::wstring(L"\u00fcn\u00efc\u00f8d\u00e9");
+    const std::wstring projectPath = MaxStandIn::fromUtf8(folder.string()) + projectName;
+    GetCOREInterface()->SetProjectFolderDir(projectPath.c_str());
+    IFileResolutionManager* resolver = IFileResolutionManager::GetInstance();
+    const std::wstring full = projectPath + L"/maps/w\u00f6od.png";
+    EXPECT_EQ(resolver->GetFullFilePath(L"maps/w\u00f6od.png", kBitmapAsset).str(), full);
+    EXPECT_EQ(resolver->GetFullFilePath(full.c_str(), kBitmapAsset).str(), full);
+    EXPECT_EQ(resolver->GetStoredFilePath(full.c_str()).str(), L"maps/w\u00f6od.png");
 }
 
 } // namespace

@@ -62,6 +62,26 @@ TEST_F(NodeTest, AttachingRefusesLoopsAndReparentingKeepsTheNodeAlive) {
     EXPECT_EQ(c->GetParentNode(), GetCOREInterface()->GetRootNode());
 }
 
+TEST_F(NodeTest, AParentChainOneHundredThousandDeepIsBuiltComposedAndReleasedWithoutRecursion) {
+    // Each node's release releases its child: done by nesting, a chain this deep overflows the stack.
+    INode* bottom = nullptr;
+    INode* const top = nodeChain(100000, bottom);
+    ASSERT_EQ(bottom->GetParentNode()->GetParentNode()->GetChildNode(0), bottom->GetParentNode());
+    // The world transform composes every level above.
+    Matrix3 moved = TransMatrix(Point3(1.f, 2.f, 3.f));
+    top->SetNodeTM(0, moved);
+    expectNear(moved, bottom->GetNodeTM(0));
+    const AnimHandle bottomHandle = Animatable::GetHandleByAnim(bottom);
+    INode* const root = GetCOREInterface()->GetRootNode();
+    for (int i = 0; i < root->NumRefs(); ++i) {
+        if (root->GetReference(i) == top) {
+            root->DeleteReference(i);
+        }
+    }
+    EXPECT_EQ(Animatable::GetAnimByHandle(bottomHandle), nullptr);
+    EXPECT_EQ(root->NumberOfChildren(), 0);
+}
+
 TEST_F(NodeTest, AnimatedTransformsAnswerByTimeWithTheirValidity) {
     INode* node = makeNode(L"moving");
     AnimateOn();

@@ -12,6 +12,21 @@
 
 namespace NodesTest {
 
+/// A chain of `depth` new nodes without objects or names below the scene's root, each the only child of the one
+/// above; answers the top node and sets `bottom`. Each node is made the parent of the chain built so far, and the
+/// chain joins the scene once whole, so that no step walks the chain or the scene.
+inline INode* nodeChain(const int depth, INode*& bottom) {
+    bottom = new INode();
+    INode* top = bottom;
+    for (int level = 1; level < depth; ++level) {
+        INode* const parent = new INode();
+        parent->AttachChild(top, FALSE);
+        top = parent;
+    }
+    GetCOREInterface()->GetRootNode()->AttachChild(top, FALSE);
+    return top;
+}
+
 /// A triangle object holding one triangle at (0,0,0), (1,0,0), (0,1,0).
 inline TriObject* triangle() {
     TriObject* tri = CreateNewTriObject();

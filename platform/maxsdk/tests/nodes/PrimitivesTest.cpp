@@ -126,6 +126,32 @@ TEST(PrimitivesTest, SphereApproachesItsVolumeAndFacesUpAtThePole) {
     EXPECT_EQ(mesh->faces[0].getSmGroup(), 1u);
 }
 
+TEST(PrimitivesTest, SegmentCountsBeyondThe3dsMaxLimitsBuildAtTheLimit) {
+    // 65,536 sphere segments would overflow the vertex count, 100,000 box segments take gigabytes: 3ds Max builds
+    // them at 200 segments (a box's 200 × 200 on each face, a sphere's 100 rings of 200).
+    BOOL needDelete = FALSE;
+    NullView view;
+    Primitive sphere = make(GetSphereDesc());
+    sphere->GetParamBlock(0)->SetValue(sphere_segs, 0, 65536);
+    EXPECT_EQ(sphere->GetRenderMesh(0, nullptr, view, needDelete)->getNumFaces(), 2 * 200 + 98 * 200 * 2);
+    Primitive box = make(GetBoxobjDesc());
+    for (const ParamID id : {box_wsegs, box_lsegs, box_hsegs}) {
+        box->GetParamBlock(0)->SetValue(id, 0, 100000);
+    }
+    EXPECT_EQ(box->GetRenderMesh(0, nullptr, view, needDelete)->getNumFaces(), 6 * 200 * 200 * 2);
+    Primitive cylinder = make(GetCylinderDesc());
+    IParamBlock2* pb = cylinder->GetParamBlock(0);
+    pb->SetValue(cyl_hsegs, 0, 1);
+    pb->SetValue(cyl_capsegs, 0, 100000);
+    pb->SetValue(cyl_sides, 0, 100000);
+    // One band of 200 sides, and on each cap a fan of 200 and 99 rings of quads.
+    EXPECT_EQ(cylinder->GetRenderMesh(0, nullptr, view, needDelete)->getNumFaces(), 200 * 2 + 2 * (200 + 99 * 200 * 2));
+    Primitive plane = make(GetPlaneDesc());
+    plane->GetParamBlock(0)->SetValue(plane_lsegs, 0, 100000);
+    plane->GetParamBlock(0)->SetValue(plane_wsegs, 0, 1);
+    EXPECT_EQ(plane->GetRenderMesh(0, nullptr, view, needDelete)->getNumFaces(), 1000 * 2);
+}
+
 TEST(PrimitivesTest, AChangedParameterRebuildsAndConversionCopiesTheMesh) {
     Primitive box = make(GetBoxobjDesc());
     IParamBlock2* pb = box->GetParamBlock(0);

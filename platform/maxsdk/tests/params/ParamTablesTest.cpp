@@ -118,4 +118,28 @@ TEST_F(ParamTablesTest, UndoOfADeleteBringsTheTargetsBack) {
     EXPECT_EQ(pb->GetReferenceTarget(pNodeTab, 0, 1), nodes[1]);
 }
 
+TEST_F(ParamTablesTest, SettingOneElementMovesOnlyItsReferenceAndItsUndoPutsItBack) {
+    Target* nodes[] = {new Target(0, 1), new Target(0, 2), new Target(0, 3)};
+    ASSERT_EQ(pb->Append(pNodeTab, 3, nodes), 3);
+    const AnimHandle middle = Animatable::GetHandleByAnim(nodes[1]);
+    auto* replacement = new Target(0, 4);
+    const int refs = pb->NumRefs();
+    held([&] { ASSERT_TRUE(pb->SetValue(pNodeTab, 0, replacement, 1)); });
+    EXPECT_EQ(pb->NumRefs(), refs);
+    EXPECT_EQ(pb->GetReferenceTarget(pNodeTab, 0, 0), nodes[0]);
+    EXPECT_EQ(pb->GetReferenceTarget(pNodeTab, 0, 1), replacement);
+    EXPECT_EQ(pb->GetReferenceTarget(pNodeTab, 0, 2), nodes[2]);
+    // The undo record holds the element's two targets, not the whole table: the others have the block alone.
+    EXPECT_EQ(replacement->NumDependents(), 2);
+    EXPECT_EQ(nodes[0]->NumDependents(), 1);
+    EXPECT_EQ(nodes[2]->NumDependents(), 1);
+    // The undo record keeps the replaced target alive; undone, it is the element again.
+    ASSERT_EQ(Animatable::GetAnimByHandle(middle), nodes[1]);
+    ASSERT_TRUE(theHold.Undo());
+    EXPECT_EQ(pb->GetReferenceTarget(pNodeTab, 0, 1), nodes[1]);
+    EXPECT_EQ(pb->GetReferenceTarget(pNodeTab, 0, 0), nodes[0]);
+    EXPECT_EQ(pb->GetReferenceTarget(pNodeTab, 0, 2), nodes[2]);
+    EXPECT_EQ(nodes[0]->NumDependents(), 1);
+}
+
 } // namespace

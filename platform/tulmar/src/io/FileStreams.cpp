@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,10 @@ namespace {
 
 [[noreturn]] void throwFileError(const char16_t* what, const Path& path, const int code) {
     throw Exception(String(what) + u" \"" + path.nativeStr() + u"\": " + String::fromUtf8(std::strerror(code)) + u".");
+}
+
+[[noreturn]] void throwNotRegular(const char16_t* what, const Path& path) {
+    throw Exception(String(what) + u" \"" + path.nativeStr() + u"\": it is not a regular file.");
 }
 
 } // namespace
@@ -37,7 +42,7 @@ FileInputStream::FileInputStream(const Path& path)
         if (S_ISDIR(info.st_mode)) {
             throwFileError(u"Cannot read", path, EISDIR);
         }
-        throw Exception(String(u"Cannot read \"") + path.nativeStr() + u"\": it is not a regular file.");
+        throwNotRegular(u"Cannot read", path);
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     mFile = ::fdopen(fd, "rb");
@@ -93,13 +98,37 @@ bool FileInputStream::atEnd() const {
 
 FileOutputStream::FileOutputStream(const Path& path, const i32 flags)
     : mPath(path) {
-    const char* mode = flags == APPEND ? "abe" : flags == CREATE_TRUNCATE ? "wbe" : nullptr;
-    if (!mode) {
+    if (flags != APPEND && flags != CREATE_TRUNCATE) {
         throwFileError(u"Unsupported open mode for", path, EINVAL);
     }
-    mFile = std::fopen(path.nativeUtf8().c_str(), mode);
+    // Opened without blocking and checked before anything is cut or written: a pipe with no reader would hold the
+    // writer for ever (without blocking it is refused with ENXIO), and a device is no place for a file.
+    const std::string name = path.nativeUtf8();
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY |
+                                            (flags == APPEND ? O_APPEND : 0), 0666);
+    struct stat info {};
+    if (fd < 0) {
+        const int code = errno;
+        if (::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+            throwNotRegular(u"Cannot open", path);
+        }
+        throwFileError(u"Cannot open", path, code);
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throwNotRegular(u"Cannot open", path);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (flags == CREATE_TRUNCATE && ::ftruncate(fd, 0) != 0) {
+        const int code = errno;
+        ::close(fd);
+        throwFileError(u"Cannot open", path, code);
+    }
+    mFile = ::fdopen(fd, flags == APPEND ? "ab" : "wb");
     if (!mFile) {
-        throwFileError(u"Cannot open", path, errno);
+        const int code = errno;
+        ::close(fd);
+        throwFileError(u"Cannot open", path, code);
     }
 }
 

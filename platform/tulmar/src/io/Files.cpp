@@ -256,6 +256,12 @@ Expected<void> replaceFile(const Path& requested, const TemporaryFiller& fill) {
     const auto cannotWrite = [&](const String& reason) {
         return Unexpected(String(u"Cannot write \"") + path.nativeStr() + u"\": " + reason);
     };
+    // Renaming over a pipe or a device would replace it with a regular file and report success: only a regular
+    // file (or a link to one, resolved above) is replaced.
+    struct stat target {};
+    if (::stat(path.nativeUtf8().c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+        return cannotWrite(S_ISDIR(target.st_mode) ? systemError(EISDIR) + u"." : String(u"it is not a regular file."));
+    }
     removeStaleTemporaries(folder, path);
     int fd = -1;
     const Expected<Path, int> temporary = Detail::createExclusiveFile(folder, temporaryPrefix(path), u"tmp", 0666, fd);

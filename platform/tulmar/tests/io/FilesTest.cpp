@@ -1,5 +1,6 @@
 #include "tulmar/io/Files.h"
 
+#include "ResourceLimits.h"
 #include "TempFolder.h"
 #include "tulmar/core/Exception.h"
 
@@ -14,6 +15,7 @@
 
 using namespace Tulmar;
 using Io::Path;
+using Testing::FileSizeLimit;
 
 using Files = TempFolderTest;
 
@@ -31,30 +33,6 @@ int permissions(const Path& path) {
     struct stat info {};
     return ::stat(path.nativeUtf8().c_str(), &info) == 0 ? int(info.st_mode & 0777) : -1;
 }
-
-/// While it lives, no file of the process grows beyond `bytes`: a write past that fails with EFBIG, as on a full
-/// device (the signal the kernel would send is ignored meanwhile).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(const rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &mPrevious);
-        mPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limited{bytes, mPrevious.rlim_max};
-        mActive = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &mPrevious);
-        std::signal(SIGXFSZ, mPreviousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool isActive() const { return mActive; }
-
-private:
-    rlimit mPrevious{};
-    void (*mPreviousHandler)(int) = nullptr;
-    bool mActive = false;
-};
 
 } // namespace
 

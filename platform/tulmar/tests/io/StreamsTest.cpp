@@ -2,12 +2,14 @@
 #include "tulmar/io/MemoryOutputStream.h"
 #include "tulmar/io/TextStreams.h"
 
+#include "ResourceLimits.h"
 #include "TempFolder.h"
 #include "tulmar/core/Exception.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <sys/stat.h>
 
 using namespace Tulmar;
 using Io::Path;
@@ -77,12 +79,30 @@ TEST_F(Streams, FileOutputStreamTruncatesOrAppends) {
 }
 
 TEST_F(Streams, FileOutputStreamReportsDataThatDidNotReachTheDisk) {
-    if (!std::filesystem::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full";
-    }
-    Io::FileOutputStream stream(Path(u"/dev/full"), Io::FileOutputStream::CREATE_TRUNCATE);
+    Io::FileOutputStream stream(at(u"out.bin"), Io::FileOutputStream::CREATE_TRUNCATE);
     stream.write("buffered", 8); // stays in the buffer
+    const Testing::FileSizeLimit deviceFull(4);
+    ASSERT_TRUE(deviceFull.isActive());
     EXPECT_THROW(stream.close(), Exception);
+}
+
+TEST_F(Streams, FileOutputStreamRefusesWhatIsNoRegularFileWithoutWaiting) {
+    // A pipe without a reader would hold the writer for ever; a device is no place for a file.
+    const Path fifo = at(u"pipe");
+    ASSERT_EQ(::mkfifo(fifo.nativeUtf8().c_str(), 0600), 0);
+    for (const Path& path : {fifo, Path(u"/dev/full")}) {
+        for (const i32 mode : {Io::FileOutputStream::CREATE_TRUNCATE, Io::FileOutputStream::APPEND}) {
+            try {
+                Io::FileOutputStream stream(path, mode);
+                ADD_FAILURE() << path.nativeUtf8() << " was opened";
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.message(), u"Cannot open \"" + path.nativeStr() + u"\": it is not a regular file.");
+            }
+        }
+    }
+    struct stat status {};
+    ASSERT_EQ(::stat(fifo.nativeUtf8().c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 TEST(MemoryOutputStream, WritesSeeksAndRefusesOverflow) {

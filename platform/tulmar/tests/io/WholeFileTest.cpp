@@ -1,5 +1,6 @@
 #include "tulmar/io/Files.h"
 
+#include "ResourceLimits.h"
 #include "TempFolder.h"
 #include "tulmar/core/Exception.h"
 #include "tulmar/io/FileStreams.h"
@@ -15,31 +16,9 @@
 
 using namespace Tulmar;
 using Io::Path;
+using Testing::FileSizeLimit;
 
 using WholeFile = TempFolderTest;
-
-namespace {
-
-/// Files of this process cannot grow past `bytes` while it lives: writes beyond fail as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(const rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &mBefore);
-        mSignal = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, mBefore.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &mBefore);
-        std::signal(SIGXFSZ, mSignal);
-    }
-
-private:
-    rlimit mBefore{};
-    void (*mSignal)(int) = nullptr;
-};
-
-} // namespace
 
 TEST_F(WholeFile, ReadingRefusesWhatIsNoRegularFileWithoutWaiting) {
     const Path fifo = at(u"pipe");
@@ -58,6 +37,27 @@ TEST_F(WholeFile, ReadingRefusesWhatIsNoRegularFileWithoutWaiting) {
             EXPECT_TRUE(e.message().contains(u"is not a regular file")) << e.message().asUtf8();
         }
     }
+}
+
+TEST_F(WholeFile, WritingRefusesWhatIsNoRegularFileAndLeavesItInPlace) {
+    // Renamed over, a pipe or a device would silently become a regular file while the write reported success.
+    const Path fifo = at(u"pipe");
+    ASSERT_EQ(::mkfifo(fifo.nativeUtf8().c_str(), 0600), 0);
+    const Path link = at(u"link-to-pipe");
+    ASSERT_EQ(::symlink(fifo.nativeUtf8().c_str(), link.nativeUtf8().c_str()), 0);
+    for (const Path& path : {fifo, link}) {
+        const Expected<void> bytes = Io::rewriteWholeFile(path, "data");
+        ASSERT_FALSE(bytes) << path.nativeUtf8();
+        EXPECT_EQ(bytes.error(), String(u"Cannot write \"") + fifo.nativeStr() + u"\": it is not a regular file.");
+        const Expected<void> streamed =
+            Io::rewriteWholeFile(path, [](Io::FileOutputStream& stream) { stream.write("data", 4); });
+        EXPECT_FALSE(streamed) << path.nativeUtf8();
+    }
+    struct stat status {};
+    ASSERT_EQ(::lstat(fifo.nativeUtf8().c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    // Nothing but the pipe and its link: no temporary was left behind.
+    EXPECT_TRUE(Io::getFiles(folder()).empty());
 }
 
 TEST_F(WholeFile, ReadingHoldsToItsLimit) {
