@@ -239,11 +239,13 @@ TEST_F(LightMixSetupTest, ApplyReplacesTheLightSelectElementsAndResetsTheMix) {
     EXPECT_EQ(setup.getMemoryPerElement(2), 99'532'800);
 }
 
-TEST_F(LightMixSetupTest, ALightDeletedBeforeApplyIsLeftOut) {
+TEST_F(LightMixSetupTest, ALightDeletedBeforeApplyIsLeftOutOfTheCountAndTheElements) {
     light(L"Kept");
     INode* const gone = light(L"Gone");
     MaxLightMixSetup setup(store());
     GetCOREInterface()->DeleteNode(gone);
+    // The count offered before apply is the number of elements apply makes (the mix element aside).
+    EXPECT_EQ(setup.getElementCount(2, 0), 3);
     setup.apply(2, 0);
     EXPECT_THAT(namesOf(LIGHT_SELECT_ELEMENT_CLASS_ID), ElementsAre(L"Environment", L"Kept", L"Rest (unassigned)"));
 }
