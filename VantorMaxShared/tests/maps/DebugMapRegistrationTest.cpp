@@ -11,6 +11,9 @@
 namespace Tulmar::Vantor {
 namespace {
 
+// What each plug-in does at start-up; the conversions of this program build debug maps.
+[[maybe_unused]] const String DEBUG_MAP_CLASS = registerDebugMapClass();
+
 TEST(DebugMapRegistrationTest, TheClassMakesDebugMapsAtTheirDefaultsAndTheGroupHasItsTwoProperties) {
     const String name = registerDebugMapClass();
     EXPECT_EQ(registerDebugMapClass(), name) << "the other plug-in's identical registration is accepted";
