@@ -76,13 +76,9 @@ ElementBlockBuilder& ElementBlockBuilder::radio(const ParamID id, const MCHAR* n
 
 ElementBlockBuilder& ElementBlockBuilder::combo(const ParamID id, const MCHAR* name, const int defaultValue,
                                                 const int low, const int high, const int control,
-                                                std::vector<int> values) {
+                                                std::vector<ComboItem> items) {
     integer(id, name, defaultValue, low, high);
     mLast->BindControl(TYPE_INT_COMBOBOX, {control});
-    std::vector<ComboItem> items;
-    for (const int value : values) {
-        items.push_back(ComboItem{0, value});
-    }
     mLast->ComboItems(std::move(items));
     return *this;
 }

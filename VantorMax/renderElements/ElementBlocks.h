@@ -27,8 +27,9 @@ public:
     /// An integer with radio buttons `controls` storing `values`.
     ElementBlockBuilder& radio(ParamID id, const MCHAR* name, int defaultValue, int low, int high,
                                std::vector<int> controls, std::vector<int> values);
+    /// An integer with combo box `control` listing `items` (text string id, stored value).
     ElementBlockBuilder& combo(ParamID id, const MCHAR* name, int defaultValue, int low, int high, int control,
-                               std::vector<int> values);
+                               std::vector<ComboItem> items);
     ElementBlockBuilder& floatSpinner(ParamID id, const MCHAR* name, float defaultValue, float low, float high,
                                       int edit = 0, int spinner = 0);
     ElementBlockBuilder& worldSpinner(ParamID id, const MCHAR* name, float defaultValue, float low, float high,

@@ -24,6 +24,13 @@ constexpr float INF = std::numeric_limits<float>::infinity();
 constexpr DWORD V = ELEMENT_BLOCK_VERSION;
 constexpr int SHARED_DIALOG = 2505;
 constexpr int DENOISE_CHECK_BOX = 2413;
+// The renderer's string table: render element i's block local name and rollout title, and the fixed combo texts.
+constexpr StringResID RENDER_ELEMENT_LOCAL_NAMES = 3000;
+constexpr StringResID RENDER_ELEMENT_TITLES = 3100;
+constexpr StringResID UNION_TEXT = 3200;
+constexpr StringResID INTERSECTION_TEXT = 3201;
+constexpr StringResID WORLD_TEXT = 3202;
+constexpr StringResID CAMERA_TEXT = 3203;
 
 using B = ElementBlockBuilder;
 
@@ -45,6 +52,11 @@ struct ElementStatics {
 
     template <typename X>
     void render(const Class_ID& id, const MCHAR* name, const i32 type, std::unique_ptr<ParamBlockDesc2> block) {
+        const auto index = StringResID(renderElements.size());
+        block->local_name = RENDER_ELEMENT_LOCAL_NAMES + index;
+        if (ParamBlockRollout* const rollout = block->GetRollout(0)) {
+            rollout->titleId = RENDER_ELEMENT_TITLES + index;
+        }
         blocks.push_back(std::move(block));
         renderElements.push_back(
             std::make_unique<RenderElementClassDesc<X, 0>>(id, String(name), type, *blocks.back()));
@@ -82,7 +94,8 @@ void addRenderElements(ElementStatics& s) {
                             .build());
 
     B mask(L"maskPb", V, 2267, &maskDlgProc());
-    mask.radio(203, L"mode", 0, 0, 1, {2211, 2212}, {0, 1}).combo(228, L"operation", 0, 0, 1, 2201, {0, 1});
+    mask.radio(203, L"mode", 0, 0, 1, {2211, 2212}, {0, 1}).combo(228, L"operation", 0, 0, 1, 2201,
+                                                                      {{UNION_TEXT, 0}, {INTERSECTION_TEXT, 1}});
     // Per row (mono, R, G, B): object id, its switch, material id, its switch.
     struct IdRow {
         ParamID object, objectOn, material, materialOn;
@@ -205,7 +218,7 @@ void addRenderElements(ElementStatics& s) {
                               B(L"velocityPb", V, 2504, &velocityDlgProc())
                                   .floatSpinner(70, L"multiplier", 1.f, -INF, INF, 2405, 2406)
                                   .floatSpinner(71, L"offset", 0.f, -INF, INF, 2407, 2408)
-                                  .combo(72, L"mode", 1, 0, 1, 2409, {0, 1})
+                                  .combo(72, L"mode", 1, 0, 1, 2409, {{WORLD_TEXT, 0}, {CAMERA_TEXT, 1}})
                                   .build());
     B bloomGlareBlock(L"bloomGlarePb", V, 2510, empty);
     s.render<BloomGlareElement>(Class_ID(0x8543197C, 0xDA631768), L"VShading_BloomGlare", 2003,

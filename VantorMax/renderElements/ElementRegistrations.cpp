@@ -4,9 +4,10 @@
 #include "VantorMax/core/RendererServices.h"
 #include "VantorMax/renderElements/RenderElementsHandler.h"
 
+#include "VantorMaxShared/maps/DebugMapRegistration.h"
+
 #include "tintlib/AoMap.h"
 #include "tintlib/ConstantColorMap.h"
-#include "tintlib/DebugMap.h"
 #include "tulmar/data/Entity.h"
 #include "vantor/scene/RenderElementData.h"
 
@@ -26,7 +27,7 @@ const bool TYPES_QUEUED = [] {
 }();
 
 [[maybe_unused]] const ShadingMapClassNames SHADING_MAP_CLASSES{
-    Entity::registerClass<AoMap>(), Entity::registerClass<ConstantColorMap>(), Entity::registerClass<DebugMap>()};
+    Entity::registerClass<AoMap>(), Entity::registerClass<ConstantColorMap>(), registerDebugMapClass()};
 
 } // namespace
 

@@ -77,6 +77,11 @@ public:
         return clone;
     }
     MSTR GetName() override { return MSTR(mDesc->ClassName()); }
+    /// The render setup's rollouts of the element: its block's automatic rollout with the element's dialog
+    /// procedure; none for an element without a rollout.
+    IRenderElementParamDlg* CreateParamDialog(IRendParams* params) override {
+        return mDesc->CreateParamDialogs(params, this);
+    }
 
     void SetEnabled(const BOOL on) override { mBlock->SetValue(ElementParam::ENABLED, 0, on); }
     BOOL IsEnabled() const override { return block().GetInt(ElementParam::ENABLED, 0); }

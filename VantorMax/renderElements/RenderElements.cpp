@@ -5,10 +5,10 @@
 #include "VantorMaxShared/ParamBlockHelpers.h"
 #include "VantorMaxShared/RendererBackground.h"
 #include "VantorMaxShared/SceneHelpers.h"
+#include "VantorMaxShared/maps/DebugMapRegistration.h"
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 #include "VantorMaxUtils/SunObject/SunParams.h"
 
-#include "tintlib/DebugMap.h"
 #include "tintlib/TextMap.h"
 #include "tulmar/win/System.h"
 #include "vantor/core/Core.h"

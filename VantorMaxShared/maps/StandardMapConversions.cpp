@@ -2,13 +2,13 @@
 // maps into the render core's mix, debug and colour-correct maps.
 
 #include "VantorMaxShared/ColorOrMapParams.h"
+#include "VantorMaxShared/maps/DebugMapRegistration.h"
 #include "VantorMaxShared/maps/NativeMapFrame.h"
 #include "VantorMaxShared/maps/NativeMapWarnings.h"
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 
 #include "maxsdk/StdMaps.h"
 #include "tintlib/ColorCorrectMap.h"
-#include "tintlib/DebugMap.h"
 #include "tintlib/MixMap.h"
 
 #include <algorithm>

@@ -1,10 +1,9 @@
 #include "VantorMaxUtils/DataTex/DataTex.h"
 
 #include "VantorMaxShared/DlgProcBase.h"
+#include "VantorMaxShared/maps/DebugMapRegistration.h"
 #include "VantorMaxUtils/Common/BlockParams.h"
 
-#include "tintlib/DebugMap.h"
-#include "tulmar/data/GroupRegistration.h"
 
 namespace Tulmar::Vantor {
 
@@ -12,8 +11,7 @@ namespace {
 
 // Start-up, in this order: the render-core class the map builds, then its descriptor and last its block.
 [[maybe_unused]] const bool renderCoreClassesRegistered = [] {
-    Entity::registerClass<DebugMap>();
-    DataObjects::addDelayedGroupRegistration<DebugMap::DebugMapData>();
+    registerDebugMapClass();
     return true;
 }();
 

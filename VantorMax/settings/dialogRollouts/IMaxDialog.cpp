@@ -170,14 +170,14 @@ MtlMapButton& IMaxDialog::addMtlMapButton(const i32 property, const int item, co
 }
 
 Textedit& IMaxDialog::addTextEdit(const i32 property, const int item, const String& tooltip) {
-    return bind(std::make_unique<Textedit>(mWindow, item, property), property, {item}, tooltip);
+    return bind(std::make_unique<Textedit>(mWindow, item, property, mSettings), property, {item}, tooltip);
 }
 
 void IMaxDialog::loadBound(const std::set<i32>& except) {
-    const TimeValue t = GetCOREInterface()->GetTime();
+    // The settings dialogs show the values of time 0, whatever the scene's time slider says.
     for (const auto& [property, widget] : mByProperty) {
         if (except.count(property) == 0) {
-            widget->update(mSettings, t);
+            widget->update(mSettings, 0);
         }
     }
 }

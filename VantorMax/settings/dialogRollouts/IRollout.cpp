@@ -201,7 +201,7 @@ Textarea& IRollout::addTextarea(const i32 property, const int control) {
 }
 
 Textedit& IRollout::addTextedit(const i32 property, const int control, const String& tooltip) {
-    return add(std::make_unique<Textedit>(mWindow, control, property), {property}, {control}, tooltip);
+    return add(std::make_unique<Textedit>(mWindow, control, property, mSettings), {property}, {control}, tooltip);
 }
 
 TimeSpinner& IRollout::addTimeSpinner(const i32 property, const TimeSpinner::Pair hours,

@@ -57,6 +57,11 @@ bool slaveAddressLess(const String& a, const String& b) {
     if (first && second) {
         return *first < *second;
     }
+    // Text order across the two kinds would make a cycle ("10.0.0.1" < "5" < "9.0.0.1" < "10.0.0.1"), which no sort
+    // can follow: the dotted addresses come first.
+    if (first || second) {
+        return first.has_value();
+    }
     return a.toLower() < b.toLower();
 }
 

@@ -7,7 +7,8 @@
 namespace Tulmar::Vantor {
 
 /// Whether slave address `a` sorts before `b`: four dotted numbers on both sides compare part by part as numbers,
-/// anything else by its lower-case text. Of two equal addresses neither comes first.
+/// two other entries by their lower-case text, and four dotted numbers come before any other entry. Of two equal
+/// addresses neither comes first.
 bool slaveAddressLess(const String& a, const String& b);
 
 /// The editable list of distributed-rendering slaves: a row per slave with its address (editable in place), its

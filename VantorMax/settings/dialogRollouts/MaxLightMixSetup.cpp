@@ -131,8 +131,23 @@ bool MaxLightMixSetup::hasLightSelectElements() {
     return !elementsOf(*mElements, LIGHT_SELECT_ELEMENT_CLASS_ID).empty();
 }
 
+std::vector<INode*> MaxLightMixSetup::liveNodes(const Group& group) {
+    Interface* const ip = GetCOREInterface();
+    std::vector<INode*> nodes;
+    for (const ULONG handle : group.nodes) {
+        if (INode* const node = ip->GetINodeByHandle(handle)) {
+            nodes.push_back(node);
+        }
+    }
+    return nodes;
+}
+
 i32 MaxLightMixSetup::getElementCount(const i32 mode, const i32 flags) {
-    return mEnvironmentMaps.size() + selectedMap(mode, flags).size() + 1;
+    // The groups apply makes an element for: those with a node left.
+    const GroupMap& groups = selectedMap(mode, flags);
+    const auto live = std::count_if(groups.begin(), groups.end(),
+                                    [](const Group& group) { return !liveNodes(group).empty(); });
+    return mEnvironmentMaps.size() + i32(live) + 1;
 }
 
 i64 MaxLightMixSetup::getMemoryPerElement(const i32 flags) {
@@ -166,18 +181,11 @@ void MaxLightMixSetup::apply(const i32 mode, const i32 flags) {
         }
     }
 
-    // Nodes are looked up again: one deleted since the scene was read is left out.
-    Interface* const ip = GetCOREInterface();
     GroupMap groups = selectedMap(mode, flags);
     std::stable_sort(groups.begin(), groups.end(),
                      [](const Group& a, const Group& b) { return String::lessCi(a.name, b.name); });
     for (const Group& group : groups) {
-        std::vector<INode*> nodes;
-        for (const ULONG handle : group.nodes) {
-            if (INode* const node = ip->GetINodeByHandle(handle)) {
-                nodes.push_back(node);
-            }
-        }
+        const std::vector<INode*> nodes = liveNodes(group);
         if (nodes.empty()) {
             continue;
         }

@@ -7,6 +7,7 @@
 #include "vantorui/LightMixSetup.h"
 
 #include <array>
+#include <vector>
 #include <utility>
 
 namespace Tulmar::Vantor {
@@ -40,6 +41,8 @@ private:
     /// The first visible instance filed under mode 0 whose object is the node's, else the node itself.
     INode* instanceHead(INode* node);
     const GroupMap& selectedMap(i32 mode, i32 flags) const;
+    /// The group's nodes that still exist: one deleted since the scene was read is left out.
+    static std::vector<INode*> liveNodes(const Group& group);
 
     std::array<GroupMap, 3> mAllLights;
     std::array<GroupMap, 3> mVisibleLights;

@@ -145,11 +145,17 @@ void Spinner::commit(MaxSettings& settings, const TimeValue t) {
 }
 
 void Spinner::update(MaxSettings& settings, const TimeValue t) {
-    const f64 value = f64(settings.readProperty(mProperty, t, nullptr, 0, false).asFloat()) / mScale;
+    const Property stored = settings.readProperty(mProperty, t, nullptr, 0, false);
+    // An integer read as a float would lose everything past 2^24 (pass limits and photon counts go to 1e9).
     if (mInteger) {
-        mSpinner->SetValue(int(std::trunc(value)), FALSE);
+        mSpinner->SetValue(int(std::trunc(f64(stored.asInt()) / mScale)), FALSE);
     } else {
-        mSpinner->SetValue(float(value), FALSE);
+        mSpinner->SetValue(float(f64(stored.asFloat()) / mScale), FALSE);
+    }
+    // A parameter of the scene block may be animated: the spinner shows a key at this time as 3ds Max does.
+    IParamBlock2* const block = settings.getParamBlock();
+    if (block != nullptr && findParamDef(mProperty) != nullptr) {
+        mSpinner->SetKeyBrackets(block->KeyFrameAtTime(ParamID(mProperty), t));
     }
 }
 
@@ -161,9 +167,10 @@ void Spinner::setLimits(const f32 minimum, const f32 maximum) {
     mSpinner->SetLimits(minimum, maximum, TRUE);
 }
 
-Textedit::Textedit(const HWND dialog, const int item, const i32 property)
+Textedit::Textedit(const HWND dialog, const int item, const i32 property, MaxSettings& settings)
     : mEdit(GetICustEdit(GetDlgItem(dialog, item)))
-    , mProperty(property) {}
+    , mProperty(property)
+    , mSettings(settings) {}
 
 Textedit::~Textedit() {
     ReleaseICustEdit(mEdit);
@@ -175,8 +182,18 @@ void Textedit::setEnabled(const bool on) {
 
 void Textedit::commit(MaxSettings& settings, const TimeValue t) {
     if (!mEdit->HasFocus()) {
-        writeChanged(settings, mProperty, Property(text()), t);
+        writeText(settings, t);
     }
+}
+
+void Textedit::onMessage(const UINT message, WPARAM, LPARAM) {
+    if (message == WM_CUSTEDIT_ENTER) {
+        writeText(mSettings, GetCOREInterface()->GetTime());
+    }
+}
+
+void Textedit::writeText(MaxSettings& settings, const TimeValue t) {
+    writeChanged(settings, mProperty, Property(text()), t);
 }
 
 void Textedit::update(MaxSettings& settings, const TimeValue t) {
@@ -215,6 +232,7 @@ ComboBox::ComboBox(const HWND dialog, const int item, const i32 property, Stack<
     , mProperty(property)
     , mItems(std::move(items))
     , mFirstForUnknown(firstForUnknown) {
+    SendMessageW(mWindow, CB_RESETCONTENT, 0, 0);
     for (const auto& [value, text] : mItems) {
         SendMessageW(mWindow, CB_ADDSTRING, 0, LPARAM(text.toWide().c_str()));
     }
@@ -573,6 +591,9 @@ void MtlMapButton::setEnabled(const bool on) {
 }
 
 void MtlMapButton::update(MaxSettings& settings, TimeValue) {
+    if (outsideTable(settings, mProperty, mTableIndex)) {
+        return;
+    }
     if (mDragAndDrop->kind() == MAP) {
         mDragAndDrop->show(settings.getTexmapParam(mProperty, mTableIndex));
     } else {
@@ -581,6 +602,9 @@ void MtlMapButton::update(MaxSettings& settings, TimeValue) {
 }
 
 void MtlMapButton::commit(MaxSettings& settings, TimeValue) {
+    if (outsideTable(settings, mProperty, mTableIndex)) {
+        return;
+    }
     if (mDragAndDrop->kind() == MAP) {
         if (settings.getTexmapParam(mProperty, mTableIndex) != mDragAndDrop->map) {
             settings.setParamOrOverride(mProperty, mDragAndDrop->map, mTableIndex);

@@ -68,20 +68,27 @@ private:
     i32 mProperty;
 };
 
-/// A 3ds Max custom edit over a String property.
+/// A 3ds Max custom edit over a String property. While the edit has the keyboard focus only Enter stores the text;
+/// otherwise every commit does.
 class Textedit final : public IWidget {
 public:
-    Textedit(HWND dialog, int item, i32 property);
+    Textedit(HWND dialog, int item, i32 property, MaxSettings& settings);
     ~Textedit() override;
     void setEnabled(bool on) override;
     void commit(MaxSettings& settings, TimeValue t) override;
     void update(MaxSettings& settings, TimeValue t) override;
+    /// Enter in the edit (WM_CUSTEDIT_ENTER) stores the text at the scene's current time.
+    void onMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     String text() const;
     void setText(const String& text);
 
 private:
+    /// Stores the shown text at `t` when it differs from the stored one.
+    void writeText(MaxSettings& settings, TimeValue t);
+
     ICustEdit* mEdit;
     i32 mProperty;
+    MaxSettings& mSettings;
 };
 
 /// A 3ds Max custom button that runs its callback when clicked.

@@ -268,6 +268,57 @@ TEST_F(RolloutTest, SpinnersShowTheStoredValueDividedByTheirScale) {
     ReleaseISpinner(angle);
 }
 
+TEST_F(RolloutTest, IntegerSpinnersKeepCountsPastTheFloatPrecision) {
+    // 2^24 + 1 and a value near the top of the photon range: neither has a float of its own.
+    struct Case {
+        i32 property;
+        i32 value;
+    };
+    for (const Case c : {Case{144, 16777217}, Case{250, 999999999}, Case{803, 87654321}}) {
+        TestRollout rollout(store());
+        HWND panel = open(rollout);
+        Spinner spinner(panel, INT_EDIT, INT_SPIN, c.property);
+        store().writeProperty(c.property, Property(c.value), 0, 0);
+        spinner.update(store(), 0);
+        EXPECT_EQ(shown(panel, INT_SPIN), c.value) << c.property;
+        spinner.commit(store(), 0);
+        EXPECT_EQ(store().readProperty(c.property, 0, nullptr, 0, false).asInt(), c.value)
+            << c.property << " is not written back rounded";
+        DestroyWindow(panel);
+    }
+}
+
+TEST_F(RolloutTest, ASpinnerShowsTheKeysOfAnAnimatedParameter) {
+    constexpr i32 FILTER_WIDTH = 142; // a float of the scene block
+    constexpr TimeValue KEYED = 3200;
+    ASSERT_TRUE(block().SetController(ParamID(FILTER_WIDTH), 0, new KeyedControl(KeyedValue::Float)));
+    AnimateOn();
+    block().SetValue(ParamID(FILTER_WIDTH), KEYED, 2.5f);
+    AnimateOff();
+    TestRollout rollout(store());
+    HWND panel = open(rollout);
+    Spinner spinner(panel, FLOAT_EDIT, FLOAT_SPIN, FILTER_WIDTH);
+    const auto brackets = [&](const TimeValue t) {
+        spinner.update(store(), t);
+        return MaxStandIn::customControlState(GetDlgItem(panel, FLOAT_SPIN))->keyBrackets;
+    };
+    EXPECT_TRUE(brackets(KEYED));
+    EXPECT_FALSE(brackets(KEYED / 2));
+    EXPECT_TRUE(brackets(0)) << "the first key away from 0 also keys 0";
+}
+
+TEST_F(RolloutTest, AComboListsOnlyItsOwnItems) {
+    TestRollout rollout(store());
+    HWND panel = open(rollout);
+    HWND combo = GetDlgItem(panel, COMBO);
+    SendMessageW(combo, CB_ADDSTRING, 0, LPARAM(L"Left over"));
+    const ComboBox box(panel, COMBO, UNRANGED, {{1, u"One"}, {2, u"Two"}});
+    ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 2);
+    wchar_t text[32] = {};
+    SendMessageW(combo, CB_GETLBTEXT, 0, LPARAM(text));
+    EXPECT_EQ(std::wstring(text), L"One");
+}
+
 TEST_F(RolloutTest, ATimeSpinnerSplitsTheDurationOverTheSpinnersItHas) {
     constexpr i32 value = 3723000; // 1 h 2 min 3 s
     using Pair = TimeSpinner::Pair;

@@ -30,6 +30,15 @@ protected:
         RenderSetupFixture::TearDown();
     }
 
+    /// A new checker map of the host; null when the host has none.
+    static Texmap* checkerMap() {
+        for (ClassDesc* const cd : MaxStandIn::mtlAreaClasses()) {
+            if (cd->SuperClassID() == TEXMAP_CLASS_ID && cd->ClassID() == CHECKER_CLASS_ID) {
+                return static_cast<Texmap*>(cd->Create(FALSE));
+            }
+        }
+        return nullptr;
+    }
     HWND owner() {
         if (mOwner == nullptr) {
             mOwner = CreateWindowExW(0, WC_STATICW, L"Owner", WS_POPUP, 100, 200, 300, 300, nullptr, nullptr, nullptr,
@@ -106,12 +115,7 @@ TEST_F(SettingsDialogsTest, TheEnvironmentDialogShowsOneRowPerMapAndIsSharedPerS
 }
 
 TEST_F(SettingsDialogsTest, AMapButtonTakesADroppedMapAndRefusesAMaterial) {
-    Texmap* map = nullptr;
-    for (ClassDesc* const cd : MaxStandIn::mtlAreaClasses()) {
-        if (cd->SuperClassID() == TEXMAP_CLASS_ID && cd->ClassID() == CHECKER_CLASS_ID) {
-            map = static_cast<Texmap*>(cd->Create(FALSE));
-        }
-    }
+    Texmap* const map = checkerMap();
     ASSERT_NE(map, nullptr);
     store().setProperty(BG_MAP_COUNT, 2);
     store().setPblockParam(1000, TestSupport::newHostMaterial(DMTL_CLASS_ID), 0);
@@ -127,6 +131,39 @@ TEST_F(SettingsDialogsTest, AMapButtonTakesADroppedMapAndRefusesAMaterial) {
     EXPECT_EQ(store().getTexmapParam(1112, 1), nullptr);
     EXPECT_TRUE(MaxStandIn::dragButtonToButton(first, second));
     EXPECT_EQ(store().getTexmapParam(1112, 1), map) << "the drop writes the map list entry";
+}
+
+TEST_F(SettingsDialogsTest, TheEnvironmentMapsDialogShowsTheValuesOfTimeZero) {
+    constexpr TimeValue LATER = 3200;
+    store().setProperty(BG_MAP_COUNT, 2);
+    IParamBlock2& scene = *store().getParamBlock();
+    ASSERT_TRUE(scene.SetController(1113, 0, new KeyedControl(KeyedValue::Point3)));
+    AnimateOn();
+    scene.SetValue(1113, 0, Color(0.25f, 0.25f, 0.25f), 0);
+    scene.SetValue(1113, LATER, Color(1.f, 1.f, 1.f), 0);
+    AnimateOff();
+    GetCOREInterface()->SetTime(LATER);
+    const SharedPtr<EnvironmentDialog> environment = EnvironmentDialog::getShared(owner(), store());
+    environment->show();
+    EXPECT_FLOAT_EQ(MaxStandIn::customControlState(GetDlgItem(environment->window(), 13780))->color.r, 0.25f);
+    GetCOREInterface()->SetTime(0);
+}
+
+TEST_F(SettingsDialogsTest, AMapButtonPastTheEndOfItsListNeitherShowsNorWrites) {
+    Texmap* const map = checkerMap();
+    ASSERT_NE(map, nullptr);
+    store().setProperty(BG_MAP_COUNT, 2);
+    store().setParamOrOverride(1112, map, 0);
+    const SharedPtr<EnvironmentDialog> environment = EnvironmentDialog::getShared(owner(), store());
+    environment->show();
+    // Row 2 stands for the third entry of a two-entry list.
+    const HWND past = GetDlgItem(environment->window(), 13772);
+    EXPECT_TRUE(MaxStandIn::dragButtonToButton(GetDlgItem(environment->window(), 13770), past));
+    EXPECT_EQ(store().getParamBlock()->Count(1112), 2) << "nothing is written past the end";
+    environment->updateControls();
+    wchar_t text[64] = {};
+    GetWindowTextW(past, text, 64);
+    EXPECT_EQ(std::wstring(text), std::wstring(map->GetFullName().data())) << "nor is the entry shown";
 }
 
 TEST_F(SettingsDialogsTest, SetupLightMixOpensTheLightMixDialogOnlyWhileNoRenderRuns) {
@@ -239,11 +276,13 @@ TEST_F(LightMixSetupTest, ApplyReplacesTheLightSelectElementsAndResetsTheMix) {
     EXPECT_EQ(setup.getMemoryPerElement(2), 99'532'800);
 }
 
-TEST_F(LightMixSetupTest, ALightDeletedBeforeApplyIsLeftOut) {
+TEST_F(LightMixSetupTest, ALightDeletedBeforeApplyIsLeftOutOfTheCountAndTheElements) {
     light(L"Kept");
     INode* const gone = light(L"Gone");
     MaxLightMixSetup setup(store());
     GetCOREInterface()->DeleteNode(gone);
+    // The count offered before apply is the number of elements apply makes (the mix element aside).
+    EXPECT_EQ(setup.getElementCount(2, 0), 3);
     setup.apply(2, 0);
     EXPECT_THAT(namesOf(LIGHT_SELECT_ELEMENT_CLASS_ID), ElementsAre(L"Environment", L"Kept", L"Rest (unassigned)"));
 }

@@ -1,10 +1,14 @@
+#include "VantorMax/settings/dialogRollouts/AboutRollout.h"
 #include "VantorMax/settings/dialogRollouts/SystemRollout.h"
 #include "VantorMax/tests/rollouts/RenderSetupFixture.h"
 #include "VantorMax/tests/support/WxSession.h"
 
 #include "metrics/Consent.h"
 #include "tulmar/core/DebugLogger.h"
+#include "tulmar/io/ExternalRequests.h"
+#include "tulmar/thread/Clock.h"
 #include "tulmarwx/DialogScript.h"
+#include "winapi/UiStandIn.h"
 
 #include <gmock/gmock.h>
 
@@ -91,6 +95,77 @@ TEST_F(SystemPerformanceRolloutsTest, AcceptedSystemSettingsApplyTheDevelopmentR
     EXPECT_TRUE(Telemetry::isTelemetryEnabled());
     EXPECT_EQ(Wx::DialogScript::pendingAnswers(), 0);
     EXPECT_EQ(Wx::DialogScript::shown().size(), 2) << "only the two switches off asked";
+}
+
+TEST_F(SystemPerformanceRolloutsTest, ACancelledSystemSettingsDialogAppliesNothing) {
+    VantorRendParamDlg& dialog = openWindow();
+    IRollout& system = *dialog.rollout(16);
+    system.refresh();
+    // Values that an accepted dialog would apply.
+    store().setProperty(SystemSettingId::DEVEL_ENABLE, true);
+    store().setProperty(SystemSettingId::TELEMETRY_ENABLED, false);
+    bool shown = false;
+    WinApiStandIn_queueDialogStep([&shown](HWND window) {
+        shown = true;
+        SendMessageW(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
+    });
+    ASSERT_TRUE(MaxStandIn::clickButton(GetDlgItem(system.window(), 2465)));
+    EXPECT_TRUE(shown) << "the dialog opens from the renderer's resources";
+    EXPECT_EQ(dialog.rollout(7), nullptr) << "the development rollout stays as it was";
+    EXPECT_TRUE(Telemetry::isTelemetryEnabled());
+    EXPECT_TRUE(Wx::DialogScript::shown().empty()) << "nothing asked";
+}
+
+TEST_F(SystemPerformanceRolloutsTest, ExportSceneIsOffWhileARenderRuns) {
+    VantorRendParamDlg& dialog = openWindow();
+    IRollout& system = *dialog.rollout(16);
+    system.refresh();
+    const HWND button = GetDlgItem(system.window(), 2089);
+    for (const bool rendering : {true, false, true}) {
+        MaxEnvironment::instance()->setRenderInProgress(rendering);
+        SendMessageW(system.window(), WM_PAINT, 0, 0);
+        EXPECT_EQ(MaxStandIn::customControlState(button)->enabled, !rendering) << rendering;
+    }
+    MaxEnvironment::instance()->setRenderInProgress(false);
+}
+
+TEST_F(SystemPerformanceRolloutsTest, TheAboutLinkOpensTheMakersPageInTheBrowser) {
+    VantorRendParamDlg& dialog = openWindow();
+    IRollout& about = *dialog.rollout(19);
+    about.refresh();
+    clearRecordedExternalRequests();
+    SendMessageW(GetDlgItem(about.window(), 2056), BM_CLICK, 0, 0);
+    const Stack<ExternalRequest> requests = getRecordedExternalRequests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].kind, ExternalRequest::Kind::OPEN_IN_BROWSER);
+    EXPECT_TRUE(requests[0].target.startsWith(u"https://")) << requests[0].target.asUtf8();
+    clearRecordedExternalRequests();
+}
+
+TEST_F(SystemPerformanceRolloutsTest, TheAboutRolloutPaintsAtMostOnceIn501Milliseconds) {
+    ManualClock clock;
+    setDevelopmentEnviro(true);
+    VantorRendParamDlg& dialog = openWindow();
+    IRollout& about = *dialog.rollout(19);
+    about.refresh();
+    DebugLogger::instance().clear();
+    const auto paintsPassed = [&about] {
+        SendMessageW(about.window(), WM_PAINT, 0, 0);
+        int count = 0;
+        for (const DebugLogEntry& entry : DebugLogger::instance().entries()) {
+            count += entry.function == u"Tulmar::Vantor::AboutRollout::onPaintImpl" ? 1 : 0;
+        }
+        return count;
+    };
+    // Steps from the rollout's making, then from each paint that passed.
+    struct Step {
+        i64 advanceMs;
+        int passed;
+    };
+    for (const Step step : {Step{500, 0}, Step{1, 1}, Step{0, 1}, Step{500, 1}, Step{1, 2}, Step{2000, 3}}) {
+        clock.advanceMs(step.advanceMs);
+        EXPECT_EQ(paintsPassed(), step.passed) << "after " << step.advanceMs << " ms";
+    }
 }
 
 } // namespace

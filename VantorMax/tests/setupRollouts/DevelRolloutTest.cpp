@@ -62,6 +62,17 @@ TEST_F(DevelRolloutTest, ControlsWriteTheirProperties) {
     });
 }
 
+TEST_F(DevelRolloutTest, TexmapFilteringStoresItsLevelWithoutAnErrorBox) {
+    open<DevelRollout>(nullptr);
+    EXPECT_EQ(comboTexts(2090), (Stack<String>{u"None", u"All but opacity", u"All"}));
+    // Each choice reaches the control as its selection message; the property takes the level the item stands for.
+    for (const i32 level : {2, 0, 1}) {
+        ASSERT_TRUE(WinApiStandIn_chooseComboBoxItem(item(2090), level));
+        EXPECT_EQ(store().getProperty(666), Property(level)) << "item " << level;
+    }
+    EXPECT_TRUE(Wx::DialogScript::shown().empty());
+}
+
 TEST_F(DevelRolloutTest, EngineSamplingAndStructureRules) {
     open<DevelRollout>(nullptr);
     struct Case {

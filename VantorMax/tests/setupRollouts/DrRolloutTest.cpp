@@ -119,10 +119,27 @@ TEST_F(DrRolloutTest, AddressOrder) {
         {u"10.0.0.2", u"10.0.0.10", true},  {u"10.0.0.10", u"10.0.0.2", false},
         {u"9.1.1.1", u"10.0.0.0", true},    {u"Host-A", u"host-b", true},
         {u"host-b", u"Host-A", false},      {u"10.0.0.2", u"10.0.0.2", false},
-        {u"10.0.0", u"9.0.0", true},        {u"10.0.0.x", u"9.0.0.1", true},
+        {u"10.0.0", u"9.0.0", true},        {u"10.0.0.x", u"9.0.0.1", false},
+        // Dotted addresses before names, so that mixed lists have an order at all.
+        {u"10.0.0.1", u"5", true},          {u"5", u"9.0.0.1", false},
+        {u"9.0.0.1", u"10.0.0.1", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(slaveAddressLess(c.a, c.b), c.less) << String(c.a).asUtf8() << " < " << String(c.b).asUtf8();
+    }
+}
+
+TEST_F(DrRolloutTest, AMixedListSortsByAddressWhateverItsStartingOrder) {
+    const Stack<String> sorted{u"9.0.0.1|9.0.0.1|on", u"10.0.0.1|10.0.0.1|on", u"5|5|on", u"host|host|on"};
+    const Stack<Stack<String>> starts{{u"5", u"10.0.0.1", u"host", u"9.0.0.1"},
+                                      {u"9.0.0.1", u"host", u"5", u"10.0.0.1"},
+                                      {u"10.0.0.1", u"9.0.0.1", u"host", u"5"}};
+    open<DrRollout>();
+    for (const Stack<String>& start : starts) {
+        // Each row's resolved name is its address, so that a row shows whether it was kept together.
+        slaves(start, start, {true, true, true, true});
+        WinApiStandIn_clickListViewColumn(item(SLAVE_LIST), 0);
+        EXPECT_EQ(rows(), sorted) << start[0].asUtf8();
     }
 }
 

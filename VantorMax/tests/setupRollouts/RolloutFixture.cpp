@@ -73,6 +73,8 @@ void RolloutFixture::drive(const ControlRow& row) {
         ASSERT_TRUE(MaxStandIn::pickSwatchColor(item(row.control), AColor(row.input, row.input, row.input, 1.f)));
         break;
     case Kind::EDIT:
+        // Typing puts the keyboard focus in the edit; Enter comes while it is still there.
+        SetFocus(item(row.control));
         ASSERT_TRUE(MaxStandIn::enterEditText(item(row.control), row.text));
         break;
     }

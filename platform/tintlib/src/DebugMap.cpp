@@ -1,7 +1,6 @@
 #include "tintlib/DebugMap.h"
 
 #include "tulmar/core/Exception.h"
-#include "tulmar/data/GroupRegistration.h"
 #include "tulmar/math/StaticArray.h"
 #include "vantor/scene/AttributeKey.h"
 #include "vantor/scene/IShadeContext.h"
@@ -12,22 +11,6 @@
 #include <string_view>
 
 namespace Tulmar {
-
-namespace {
-
-const bool REGISTERED = [] {
-    DataObjects::TypeDatabase::instance().addDelayedRegistrationCallback(
-        typeid(DebugMap::DebugMapData),
-        [] {
-            DataObjects::autoRegisterExtendedEnum<DebugMap::Mode>(debugMapModeNames());
-            return DataObjects::registerNativeGroup<DebugMap::DebugMapData>();
-        },
-        DataObjects::RegistrationKind::GROUP_TYPE);
-    Entity::registerClass<DebugMap>();
-    return true;
-}();
-
-} // namespace
 
 const Stack<std::pair<String, DebugMap::Mode>>& debugMapModeNames() {
     using M = DebugMap::Mode;
@@ -55,9 +38,6 @@ const Stack<std::pair<String, DebugMap::Mode>>& debugMapModeNames() {
     return NAMES;
 }
 
-SharedPtr<DebugMap> makeSharedDebugMap() {
-    return makeShared<DebugMap>();
-}
 
 void DebugMap::prepareForRendering() const {
     mMode = mData.get(mData.mode);

@@ -163,7 +163,7 @@ TEST(SkyMapTest, TheSunsDiscDimsAndReddensTowardsTheHorizonAndVanishesBelowIt) {
 
 /// The colour a debug map of `mode` on channel 2 shows at `context`.
 RgbAlpha debugColor(const IShadeContext& context, const DebugMap::Mode mode) {
-    const SharedPtr<DebugMap> map = makeSharedDebugMap();
+    const SharedPtr<DebugMap> map = makeShared<DebugMap>();
     map->data().set(map->data().mode, mode);
     map->data().set(map->data().uvwChannel, 2);
     map->ensurePrepared();

@@ -1,6 +1,7 @@
 // What the plug-in defines for the maps whose noise or falloff value this library computes: registration,
-// preparation and a plain blend. The tests need it to create such maps at all.
+// preparation and a plain blend; and the debug map's data registration. The tests need it to create such maps at all.
 #include "tintlib/CellularMap.h"
+#include "tintlib/DebugMap.h"
 #include "tintlib/MaxFalloffMap.h"
 #include "tintlib/NoiseMap.h"
 #include "tintlib/PreparedInputs.h"
@@ -27,6 +28,8 @@ const bool REGISTERED = [] {
         DataObjects::autoRegisterExtendedEnum<NoiseMap::Type>(
             {{u"REGULAR", NoiseMap::Type::REGULAR}, {u"FRACTAL", NoiseMap::Type::FRACTAL}});
     });
+    registerGroup<DebugMap::DebugMapData>(
+        [] { DataObjects::autoRegisterExtendedEnum<DebugMap::Mode>(debugMapModeNames()); });
     registerGroup<CellularMap::Data>([] {
         DataObjects::autoRegisterExtendedEnum<CellularMap::CellShape>(
             {{u"CIRCULAR", CellularMap::CellShape::CIRCULAR}, {u"CHIPS", CellularMap::CellShape::CHIPS}});

@@ -5,17 +5,22 @@
 #include "maxsdk/Tab.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 class ActionTable;
 class FPInterface;
+class IAutoEParamDlg;
 class IAutoMParamDlg;
 class IMtlParams;
 class IObjParam;
 class IParamMap2;
+class IRendParams;
 class Interface;
 class ParamBlockDesc2;
 class ParamMap2UserDlgProc;
+class SpecialFX;
 
 using MapID = short;
 
@@ -123,6 +128,14 @@ public:
     /// Asks the rollouts of `pbd` (of every block when null) to show the current values again.
     virtual void InvalidateUI(ParamBlockDesc2* pbd = nullptr);
     virtual IAutoMParamDlg* CreateParamDlgs(HWND, IMtlParams*, ReferenceTarget*) { return nullptr; }
+    /// The automatic rollouts (P_AUTO_UI) of `obj`'s blocks in the render dialog `ip`: each rollout's dialog
+    /// template from HInstance(), its title string from there too, and its user dialog procedure. Null when the
+    /// class has no automatic rollout or none of them could open. (Not overridden by any class here, so the
+    /// stand-in keeps it out of the table: it lives with the parameter maps.)
+    IAutoEParamDlg* CreateParamDialogs(IRendParams* ip, SpecialFX* obj);
+    /// String `id` of the class's module (HInstance()); empty when the module has none. The text stays valid
+    /// while the descriptor lives.
+    const MCHAR* GetRsrcString(INT_PTR id);
     virtual void RestoreRolloutState() {}
     virtual int NumParamMaps() { return 0; }
     virtual IParamMap2* GetParamMap(ParamBlockDesc2*, MapID = 0) { return nullptr; }
@@ -134,5 +147,6 @@ public:
 private:
     Tab<ParamBlockDesc2*> mBlockDescs;
     std::vector<IParamBlock2*> mClassBlocks;
+    std::map<INT_PTR, std::wstring> mStrings;
     ReferenceMaker* mEdited = nullptr;
 };

@@ -90,6 +90,8 @@ public:
     virtual void SetResetValue(int value);
     /// Shown without a value until the next SetValue.
     virtual void SetIndeterminate(BOOL on = TRUE);
+    /// The red brackets that show a key of the animated value at the current time.
+    virtual void SetKeyBrackets(BOOL on);
     virtual BOOL IsIndeterminate();
     /// The edit control that shows the value as text of `type`; the spinner keeps it up to date.
     virtual void LinkToEdit(HWND edit, EditSpinnerType type);
@@ -154,13 +156,15 @@ struct CustomControlState {
     DADMgr* dadManager = nullptr;
     // Spinners.
     bool integer = false;
-    float value = 0.f;
-    float low = -1e30f;
-    float high = 1e30f;
+    // Double, so that an integer spinner keeps every int exactly, as the host's does.
+    double value = 0.0;
+    double low = -1e30;
+    double high = 1e30;
     float scale = 0.1f;
     bool autoScale = false;
     float resetValue = 0.f;
     bool indeterminate = false;
+    bool keyBrackets = false;
     HWND edit = nullptr;
     EditSpinnerType editType = EDITTYPE_FLOAT;
     // Swatches.

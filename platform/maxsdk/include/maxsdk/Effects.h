@@ -34,6 +34,32 @@ private:
     bool mActive = true;
 };
 
+/// The rollouts of a special effect (an effect, atmospheric or render element) in the dialog that edits it.
+class SFXParamDlg {
+public:
+    virtual ~SFXParamDlg() = default;
+    virtual Class_ID ClassID() = 0;
+    /// Shows another object of the same class.
+    virtual void SetThing(ReferenceTarget* thing) = 0;
+    virtual ReferenceTarget* GetThing() = 0;
+    virtual void SetTime(TimeValue) {}
+    /// Shows the object's values again.
+    virtual void InvalidateUI() {}
+    /// Closes the rollouts and frees the dialog.
+    virtual void DeleteThis() = 0;
+};
+
+class IParamMap2;
+
+/// The automatic rollouts a class descriptor opens for a special effect's parameter blocks
+/// (ClassDesc2::CreateParamDialogs): one parameter map per rollout, closed with the dialog.
+class IAutoEParamDlg : public SFXParamDlg {
+public:
+    virtual int NumMaps() = 0;
+    /// Null outside 0..NumMaps()-1.
+    virtual IParamMap2* GetMap(int index) = 0;
+};
+
 /// A render effect, applied to the rendered image.
 class Effect : public SpecialFX {
 public:

@@ -134,6 +134,8 @@ public:
     Control* GetController(ParamID id, int tab = 0);
     /// Makes `control` drive the value (null makes the value constant again).
     BOOL SetController(ParamID id, int tab, Control* control);
+    /// TRUE when the value's controller has a key at `t`; FALSE for a constant value.
+    BOOL KeyFrameAtTime(ParamID id, TimeValue t, int tab = 0);
 
     // Defaults.
     /// Every parameter back to its default (tables to their initial size); the accessors' Set

@@ -1,15 +1,17 @@
 #pragma once
 
 // Parameter maps: a rollup panel whose controls show and edit the parameters of a block. The map
-// binds spinners (with their edits), single check boxes, colour swatches and edit boxes to the
-// parameters whose definitions name them (ParamDef::BindControl) for the map's id; a user's change
-// writes the parameter as one undoable step, and UpdateUI shows the block's values again. The other
-// control types are left to the user dialog procedure.
+// binds spinners (with their edits), single check boxes, radio buttons, colour swatches, edit boxes
+// and combo boxes with fixed items to the parameters whose definitions name them
+// (ParamDef::BindControl) for the map's id; a user's change writes the parameter as one undoable
+// step, and UpdateUI shows the block's values again. The other control types are left to the user
+// dialog procedure.
 
 #include "maxsdk/ParamBlock.h"
 #include "maxsdk/Rollup.h"
 
 class IParamMap2;
+class IRendParams;
 class Interface;
 
 /// A map's own dialog logic: it gets every message of the map's dialog, after the map's own handling.
@@ -64,6 +66,14 @@ IParamMap2* CreateCPParamMap2(IParamBlock2* pb, Interface* ip, HINSTANCE hInst, 
                               HWND hOldRollup = nullptr, int category = ROLLUP_CAT_STANDARD);
 /// Removes the map's panel (its dialog gets WM_DESTROY) and frees the map.
 void DestroyCPParamMap2(IParamMap2* map);
+
+/// A map showing `pb`'s rollout `mapId` as a panel of the render dialog `ip` (its rollup window, IRendParams::
+/// GetIRollup). Null when the dialog has no rollup window or the dialog could not be made.
+IParamMap2* CreateRParamMap2(MapID mapId, IParamBlock2* pb, IRendParams* ip, HINSTANCE hInst, const MCHAR* dlgTemplate,
+                             const MCHAR* title, DWORD flags, ParamMap2UserDlgProc* dlgProc = nullptr,
+                             HWND hOldRollup = nullptr, int category = ROLLUP_CAT_STANDARD);
+/// Removes the map's panel from the render dialog and frees the map.
+void DestroyRParamMap2(IParamMap2* map);
 
 namespace MaxStandIn {
 

@@ -12,13 +12,15 @@
 
 class IRendParams;
 class PBBitmap;
-class RendParamDlg;
 
 #define IRENDERELEMENT_INTERFACE_ID 0xeffeeffe
 #define IRENDERELEMENT_CLASS_ID Class_ID(0xeffeeffe, 0)
 #define BAKE_ELEMENT_INTERFACE_ID 0xeffeefff
 #define BAKE_ELEMENT8_INTERFACE_ID 0x1f2203c5
 #define BAKE_ELEMENT10_INTERFACE_ID 0x3b6566df
+
+/// A render element's rollouts in the render setup dialog.
+using IRenderElementParamDlg = SFXParamDlg;
 
 /// One output pass of a render.
 class IRenderElement : public SpecialFX {
@@ -38,7 +40,8 @@ public:
     virtual const MCHAR* ElementName() const = 0;
     virtual void SetPBBitmap(PBBitmap*& bitmap) const = 0;
     virtual void GetPBBitmap(PBBitmap*& bitmap) const = 0;
-    virtual RendParamDlg* CreateParamDialog(IRendParams*) { return nullptr; }
+    /// The element's rollouts in the render setup dialog's element page; null when it has none.
+    virtual IRenderElementParamDlg* CreateParamDialog(IRendParams*) { return nullptr; }
 };
 
 /// The base of the host's render elements.

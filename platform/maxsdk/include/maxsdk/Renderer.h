@@ -18,6 +18,7 @@ class IRenderElement;
 class IRollupWindow;
 class ITargetedIO;
 class RendParamDlg;
+class SFXParamDlg;
 
 /// What the render setup dialog offers a renderer's parameter dialog. The stand-in records the
 /// rollup pages; it shows no windows.
@@ -212,5 +213,14 @@ namespace MaxStandIn {
 ITabbedDialog* renderSetupDialog();
 /// The renderer's parameter dialog in the open render setup window; null when closed or when the renderer gave none.
 RendParamDlg* renderSetupParamDialog();
+/// The "Elements" tab's "Add...": adds `element` to the current render-element manager and selects it, so that its
+/// rollouts open below the list (IRenderElement::CreateParamDialog). FALSE while the window is closed or when the
+/// manager refuses the element.
+BOOL renderSetupAddElement(IRenderElement* element);
+/// Selects the manager's element `index` in the "Elements" tab: the rollouts of the element selected before close,
+/// the selected element's open. An index outside the list selects nothing.
+void renderSetupSelectElement(int index);
+/// The selected element's rollouts in the open window; null when none is selected or it has none.
+SFXParamDlg* renderSetupElementDialog();
 
 } // namespace MaxStandIn

@@ -1,5 +1,6 @@
 #include "maxsdk/ParamBlock.h"
 
+#include "maxsdk/Controller.h"
 #include "maxsdk/Hold.h"
 
 #include <algorithm>
@@ -365,6 +366,19 @@ Control* IParamBlock2::GetController(const ParamID id, const int tab) {
         return nullptr;
     }
     return mValues[size_t(index)][tab].control;
+}
+
+BOOL IParamBlock2::KeyFrameAtTime(const ParamID id, const TimeValue t, const int tab) {
+    Control* const control = GetController(id, tab);
+    if (control == nullptr) {
+        return FALSE;
+    }
+    for (int i = 0; i < control->NumKeys(); ++i) {
+        if (control->GetKeyTime(i) == t) {
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 BOOL IParamBlock2::SetController(const ParamID id, const int tab, Control* control) {

@@ -96,7 +96,7 @@ CustomControlState* stateOf(ICustomControl* control) {
     return record ? &record->state : &(scratch = CustomControlState{});
 }
 
-float limited(const CustomControlState& s, float value) {
+double limited(const CustomControlState& s, double value) {
     if (s.integer) {
         value = std::round(value);
     }
@@ -234,29 +234,27 @@ DADMgr* ICustButton::GetDADMgr() {
 }
 
 float ISpinnerControl::GetFVal() {
-    return stateOf(this)->value;
+    return float(stateOf(this)->value);
 }
 
 int ISpinnerControl::GetIVal() {
     return int(std::lround(stateOf(this)->value));
 }
 
-void ISpinnerControl::SetValue(const float value, const int notify) {
-    MaxStandIn::CustomControlState* s = stateOf(this);
+namespace {
+
+void setSpinnerValue(ISpinnerControl* spinner, const double value, const int notify) {
+    MaxStandIn::CustomControlState* s = stateOf(spinner);
     s->value = limited(*s, value);
     s->indeterminate = false;
     showInEdit(*s);
     if (notify) {
-        notifyParent(GetHwnd(), CC_SPINNER_CHANGE, FALSE, LPARAM(this));
+        notifyParent(spinner->GetHwnd(), CC_SPINNER_CHANGE, FALSE, LPARAM(spinner));
     }
 }
 
-void ISpinnerControl::SetValue(const int value, const int notify) {
-    SetValue(float(value), notify);
-}
-
-void ISpinnerControl::SetLimits(const float minValue, const float maxValue, const int limitCurValue) {
-    MaxStandIn::CustomControlState* s = stateOf(this);
+void setSpinnerLimits(ISpinnerControl* spinner, const double minValue, const double maxValue, const int limitCurValue) {
+    MaxStandIn::CustomControlState* s = stateOf(spinner);
     s->low = std::min(minValue, maxValue);
     s->high = std::max(minValue, maxValue);
     if (limitCurValue) {
@@ -265,8 +263,22 @@ void ISpinnerControl::SetLimits(const float minValue, const float maxValue, cons
     }
 }
 
+} // namespace
+
+void ISpinnerControl::SetValue(const float value, const int notify) {
+    setSpinnerValue(this, double(value), notify);
+}
+
+void ISpinnerControl::SetValue(const int value, const int notify) {
+    setSpinnerValue(this, double(value), notify);
+}
+
+void ISpinnerControl::SetLimits(const float minValue, const float maxValue, const int limitCurValue) {
+    setSpinnerLimits(this, double(minValue), double(maxValue), limitCurValue);
+}
+
 void ISpinnerControl::SetLimits(const int minValue, const int maxValue, const int limitCurValue) {
-    SetLimits(float(minValue), float(maxValue), limitCurValue);
+    setSpinnerLimits(this, double(minValue), double(maxValue), limitCurValue);
 }
 
 void ISpinnerControl::SetScale(const float scale) {
@@ -291,6 +303,10 @@ void ISpinnerControl::SetIndeterminate(const BOOL on) {
     MaxStandIn::CustomControlState* s = stateOf(this);
     s->indeterminate = on != 0;
     showInEdit(*s);
+}
+
+void ISpinnerControl::SetKeyBrackets(const BOOL on) {
+    stateOf(this)->keyBrackets = on != 0;
 }
 
 BOOL ISpinnerControl::IsIndeterminate() {

@@ -4,6 +4,7 @@
 
 #include "maxsdk/Hold.h"
 #include "maxsdk/Interface.h"
+#include "maxsdk/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,6 +183,10 @@ private:
                     mBindings.push_back({def.ID, 0, TYPE_COLORSWATCH, GetDlgItem(mHwnd, def.ctrl_IDs[0]), nullptr});
                 } else if (def.ctrl_type == TYPE_EDITBOX && base == TYPE_STRING && tab == 0) {
                     mBindings.push_back({def.ID, 0, TYPE_EDITBOX, GetDlgItem(mHwnd, def.ctrl_IDs[0]), nullptr});
+                } else if (def.ctrl_type == TYPE_RADIO && base == TYPE_INT && tab == 0) {
+                    for (const int button : def.ctrl_IDs) {
+                        mBindings.push_back({def.ID, 0, TYPE_RADIO, GetDlgItem(mHwnd, button), nullptr});
+                    }
                 } else if (def.ctrl_type == TYPE_INT_COMBOBOX && base == TYPE_INT && tab == 0 &&
                            !def.combo_items.empty()) {
                     bindCombo(def);
@@ -278,6 +283,12 @@ private:
             SetWindowTextW(b.control, value ? value : L"");
             break;
         }
+        case TYPE_RADIO: {
+            int value = 0;
+            mBlock->GetValue(b.id, t, value, valid, b.tab);
+            SendMessageW(b.control, BM_SETCHECK, radioValue(def, b.control) == value ? BST_CHECKED : BST_UNCHECKED, 0);
+            break;
+        }
         case TYPE_INT_COMBOBOX: {
             int value = 0;
             mBlock->GetValue(b.id, t, value, valid, b.tab);
@@ -295,6 +306,16 @@ private:
         default:
             break;
         }
+    }
+
+    /// The value button `control` stores: its entry of the radio values, else its position among the buttons.
+    int radioValue(const ParamDef& def, HWND control) const {
+        for (size_t i = 0; i < def.ctrl_IDs.size(); ++i) {
+            if (GetDlgItem(mHwnd, def.ctrl_IDs[i]) == control) {
+                return i < def.radio_values.size() ? def.radio_values[i] : int(i);
+            }
+        }
+        return -1;
     }
 
     const Binding* bindingOf(HWND control) const {
@@ -324,6 +345,9 @@ private:
         }
         case TYPE_SINGLECHEKBOX:
             mBlock->SetValue(b.id, t, int(SendMessageW(b.control, BM_GETCHECK, 0, 0) == BST_CHECKED), b.tab);
+            break;
+        case TYPE_RADIO:
+            mBlock->SetValue(b.id, t, radioValue(def, b.control), b.tab);
             break;
         case TYPE_COLORSWATCH:
             if (const MaxStandIn::CustomControlState* state = MaxStandIn::customControlState(b.control)) {
@@ -387,7 +411,8 @@ private:
             }
             break;
         case WM_COMMAND:
-            if ((b->controlType == TYPE_SINGLECHEKBOX && HIWORD(wParam) == BN_CLICKED) ||
+            if (((b->controlType == TYPE_SINGLECHEKBOX || b->controlType == TYPE_RADIO) &&
+                 HIWORD(wParam) == BN_CLICKED) ||
                 (b->controlType == TYPE_INT_COMBOBOX && HIWORD(wParam) == CBN_SELCHANGE)) {
                 commit(*b);
             }
@@ -438,21 +463,41 @@ private:
 
 } // namespace
 
-IParamMap2* CreateCPParamMap2(const MapID mapId, IParamBlock2* pb, Interface*, HINSTANCE hInst,
-                              const MCHAR* dlgTemplate, const MCHAR* title, const DWORD flags,
-                              ParamMap2UserDlgProc* dlgProc, HWND, const int category) {
-    if (!pb) {
+namespace {
+
+IParamMap2* openMap(IRollupWindow* rollup, const MapID mapId, IParamBlock2* pb, HINSTANCE hInst,
+                    const MCHAR* dlgTemplate, const MCHAR* title, const DWORD flags, ParamMap2UserDlgProc* dlgProc,
+                    const int category) {
+    if (!pb || !rollup) {
         return nullptr;
     }
     auto map = std::make_unique<ParamMap2>(mapId, pb, dlgProc);
     // Set before the dialog opens, as its procedure may ask the block for the map.
     IParamMap2* previous = pb->GetMap(mapId);
     pb->SetMap(map.get(), mapId);
-    if (!map->open(MaxStandIn::commandPanelRollup(), hInst, dlgTemplate, title, flags, category)) {
+    if (!map->open(rollup, hInst, dlgTemplate, title, flags, category)) {
         pb->SetMap(previous, mapId);
         return nullptr;
     }
     return map.release();
+}
+
+} // namespace
+
+IParamMap2* CreateCPParamMap2(const MapID mapId, IParamBlock2* pb, Interface*, HINSTANCE hInst,
+                              const MCHAR* dlgTemplate, const MCHAR* title, const DWORD flags,
+                              ParamMap2UserDlgProc* dlgProc, HWND, const int category) {
+    return openMap(MaxStandIn::commandPanelRollup(), mapId, pb, hInst, dlgTemplate, title, flags, dlgProc, category);
+}
+
+IParamMap2* CreateRParamMap2(const MapID mapId, IParamBlock2* pb, IRendParams* ip, HINSTANCE hInst,
+                             const MCHAR* dlgTemplate, const MCHAR* title, const DWORD flags,
+                             ParamMap2UserDlgProc* dlgProc, HWND, const int category) {
+    return openMap(ip ? ip->GetIRollup() : nullptr, mapId, pb, hInst, dlgTemplate, title, flags, dlgProc, category);
+}
+
+void DestroyRParamMap2(IParamMap2* map) {
+    DestroyCPParamMap2(map);
 }
 
 IParamMap2* CreateCPParamMap2(IParamBlock2* pb, Interface* ip, HINSTANCE hInst, const MCHAR* dlgTemplate,

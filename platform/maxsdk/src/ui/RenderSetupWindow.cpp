@@ -7,6 +7,7 @@
 #include "ControlRegistry.h"
 
 #include "maxsdk/Interface.h"
+#include "maxsdk/RenderElements.h"
 #include "maxsdk/Renderer.h"
 #include "maxsdk/Rollup.h"
 
@@ -120,14 +121,35 @@ private:
     Renderer* mRenderer;
 };
 
-class RenderSetupParams final : public IRendParams {};
+/// What the window offers the renderer and the render elements; the rollouts opened through it go to the "Elements"
+/// page, the one page of the window the host fills with parameter rollouts of its own.
+class RenderSetupParams final : public IRendParams {
+public:
+    explicit RenderSetupParams(ITabbedDialog& tabs)
+        : mTabs(tabs) {}
+    IRollupWindow* GetIRollup() override {
+        ITabPage* const page = mTabs.GetPage(ELEMENTS_TAB);
+        return page != nullptr ? page->GetRollupWindow() : nullptr;
+    }
+
+private:
+    ITabbedDialog& mTabs;
+};
 
 struct RenderSetupWindow {
     RenderSetupTabs tabs;
-    RenderSetupParams params;
+    RenderSetupParams params{tabs};
     std::unique_ptr<RendererTab> rendererTab;
     ITabDialogObject* tabObject = nullptr;
     RendParamDlg* paramDialog = nullptr;
+    SFXParamDlg* elementDialog = nullptr;
+
+    void closeElementDialog() {
+        if (SFXParamDlg* const dialog = elementDialog) {
+            elementDialog = nullptr;
+            dialog->DeleteThis();
+        }
+    }
 };
 
 std::unique_ptr<RenderSetupWindow>& openWindow() {
@@ -158,6 +180,7 @@ void closeWindow(const bool accept) {
     if (accept) {
         commitCommonPanel(*window);
     }
+    window->closeElementDialog();
     if (window->tabObject != nullptr) {
         window->tabObject->Deactivate(&window->tabs);
     }
@@ -229,6 +252,30 @@ ITabbedDialog* renderSetupDialog() {
 
 RendParamDlg* renderSetupParamDialog() {
     return openWindow() ? openWindow()->paramDialog : nullptr;
+}
+
+BOOL renderSetupAddElement(IRenderElement* element) {
+    IRenderElementMgr* const manager = GetCurRenderElementMgr();
+    if (!openWindow() || !manager->AddRenderElement(element)) {
+        return FALSE;
+    }
+    renderSetupSelectElement(manager->NumRenderElements() - 1);
+    return TRUE;
+}
+
+void renderSetupSelectElement(const int index) {
+    RenderSetupWindow* const window = openWindow().get();
+    if (window == nullptr) {
+        return;
+    }
+    window->closeElementDialog();
+    if (IRenderElement* const element = GetCurRenderElementMgr()->GetRenderElement(index)) {
+        window->elementDialog = element->CreateParamDialog(&window->params);
+    }
+}
+
+SFXParamDlg* renderSetupElementDialog() {
+    return openWindow() ? openWindow()->elementDialog : nullptr;
 }
 
 } // namespace MaxStandIn

@@ -57,9 +57,6 @@ private:
     mutable i32 mUvwChannel = 0;
 };
 
-/// A debug map with the default properties.
-SharedPtr<DebugMap> makeSharedDebugMap();
-
 /// The names under which the modes are registered ("primitiveType" … "uvw"), in value order.
 const Stack<std::pair<String, DebugMap::Mode>>& debugMapModeNames();
 

@@ -223,7 +223,7 @@ Stack<PropertyDescriptor> buildTable() {
         real(433, u"lenseffects_dust_zoom", 1.0f, 0.1f, 10.0f, POST),
         real(434, u"lenseffects_dust_rotation", 0.0f, -360.0f, 360.0f, POST),
         real(435, u"lenseffects_dust_strength", 0.5f, 0.0f, 1.0f, POST),
-        boolean(666, u"devel_texmapFiltering", true),
+        integer(666, u"devel_texmapFiltering", 1, 0, 2),
         integer(700, u"ppm_PtSamplesPerIteration", 1, 1, 10000),
         integer(701, u"ppm_photonsPerIteration", 100000, 1, 100000000),
         real(702, u"ppm_alphaRadiusReduction", 0.7f, 0.01f, 1.0f),

@@ -74,7 +74,7 @@ const Expectation EXPECTED_TYPES[] = {
     {973, F},
     {974, F},
     {975, B},
-    {666, B},
+    {666, I},
     {114, I},
     // frame buffer and output
     {100, S},
