@@ -122,7 +122,9 @@ public:
     ReferenceMaker* EditedObject() const { return mEdited; }
     /// Asks the rollouts of `pbd` (of every block when null) to show the current values again.
     virtual void InvalidateUI(ParamBlockDesc2* pbd = nullptr);
-    virtual IAutoMParamDlg* CreateParamDlgs(HWND, IMtlParams*, ReferenceTarget*) { return nullptr; }
+    /// The material editor's dialog for `obj`: the stand-in has no rollouts to show in it, so it holds only the
+    /// dialogs the object adds (see MaxStandIn::CreateAutoMParamDlg).
+    virtual IAutoMParamDlg* CreateParamDlgs(HWND, IMtlParams*, ReferenceTarget* obj);
     virtual void RestoreRolloutState() {}
     virtual int NumParamMaps() { return 0; }
     virtual IParamMap2* GetParamMap(ParamBlockDesc2*, MapID = 0) { return nullptr; }
