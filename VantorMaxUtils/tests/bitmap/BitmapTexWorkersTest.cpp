@@ -7,7 +7,9 @@
 
 #include "tulmar/thread/MainThread.h"
 
-#include <OpenImageIO/imageio.h>
+#include "tulmar/io/ImageIo.h"
+#include "tulmar/io/ImageIterator.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,6 +29,14 @@ using VantorBitmapTex = Tulmar::Vantor::BitmapTex;
 
 constexpr int WORKERS = 8;
 
+/// A 64 x 32 mid-grey image.
+class GreyImage : public IImageIterator {
+public:
+    Pixel getResolution() const override { return Pixel{64, 32}; }
+    RgbAlpha getPixel(i32, i32) const override { return {Rgb(0.5f, 0.5f, 0.5f), 1.f}; }
+    bool hasAlpha() const override { return false; }
+};
+
 class BitmapTexWorkersTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -34,12 +44,7 @@ protected:
         mFolder = fs::temp_directory_path() / ("bitmapWorkers-" + std::to_string(::getpid()));
         fs::create_directories(mFolder);
         const fs::path file = mFolder / "a.png";
-        auto out = OIIO::ImageOutput::create(file.string());
-        ASSERT_TRUE(out);
-        ASSERT_TRUE(out->open(file.string(), OIIO::ImageSpec(64, 32, 3, OIIO::TypeDesc::UINT8)));
-        std::vector<float> pixels(size_t(64 * 32 * 3), 0.5f);
-        ASSERT_TRUE(out->write_image(OIIO::TypeDesc::FLOAT, pixels.data()));
-        out->close();
+        saveImage(Io::Path::fromNative(file.string()), GreyImage(), false);
         mMap = static_cast<VantorBitmapTex*>(bitmapTexClassDesc().Create());
         mMap->GetParamBlock(0)->SetValue(FILENAME, 0, file.wstring().c_str());
     }
