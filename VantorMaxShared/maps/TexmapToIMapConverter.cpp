@@ -13,6 +13,8 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <thread>
+#include <unordered_map>
 
 namespace Tulmar::Vantor {
 
@@ -65,6 +67,10 @@ void releaseSubstitutedCopy(Texmap* copy, const TimeValue t) {
 struct TexmapToIMapConverter::State {
     IdentityCache<Texmap, SharedPtr<Texmap>> substituted;
     IdentityCache<Texmap, SharedPtr<IMap>> maps;
+    /// The maps being converted now, each by the thread that converts it; the others wait for its result.
+    std::mutex convertingLock;
+    std::condition_variable convertedOne;
+    std::unordered_map<Texmap*, std::thread::id> converting;
     Options options;
     NativeMapDispatch dispatch;
     std::unique_ptr<MaxMapSubstitutionContext> substitution;
@@ -83,6 +89,47 @@ const TexmapToIMapConverter::Options& TexmapToIMapConverter::options() const {
     return mState->options;
 }
 
+/// The claim of one thread on converting one map, given up (and the waiting threads woken) when it ends.
+class TexmapToIMapConverter::ConversionClaim : public Noncopyable {
+public:
+    /// Claims `texmap`, first waiting while another thread converts it. The main thread never waits (the converting
+    /// worker may be waiting for it), nor does a thread that reaches the map again inside its own conversion: both go
+    /// on without a claim.
+    ConversionClaim(State& state, Texmap* texmap);
+    ~ConversionClaim();
+
+private:
+    State& mState;
+    Texmap* mTexmap;
+    bool mClaimed = false;
+};
+
+TexmapToIMapConverter::ConversionClaim::ConversionClaim(State& state, Texmap* texmap)
+    : mState(state)
+    , mTexmap(texmap) {
+    std::unique_lock lock(state.convertingLock);
+    for (;;) {
+        const auto found = state.converting.find(texmap);
+        if (found == state.converting.end()) {
+            state.converting.emplace(texmap, std::this_thread::get_id());
+            mClaimed = true;
+            return;
+        }
+        if (found->second == std::this_thread::get_id() || isMainThread()) {
+            return;
+        }
+        state.convertedOne.wait(lock);
+    }
+}
+
+TexmapToIMapConverter::ConversionClaim::~ConversionClaim() {
+    if (mClaimed) {
+        const std::lock_guard lock(mState.convertingLock);
+        mState.converting.erase(mTexmap);
+        mState.convertedOne.notify_all();
+    }
+}
+
 SharedPtr<IMap> TexmapToIMapConverter::convert(Texmap* texmap, void* owner, const bool flag) {
     if (!texmap) {
         return nullptr;
@@ -90,13 +137,24 @@ SharedPtr<IMap> TexmapToIMapConverter::convert(Texmap* texmap, void* owner, cons
     if (Optional<SharedPtr<IMap>> cached = mState->maps.find(texmap)) {
         return std::move(*cached);
     }
+    // One thread converts a map while the others that ask for it wait: a map's build (a file it loads, the watch
+    // of that file) is not for two threads at once.
+    const ConversionClaim claim(*mState, texmap);
+    if (Optional<SharedPtr<IMap>> cached = mState->maps.find(texmap)) {
+        return std::move(*cached); // converted while this thread waited
+    }
     const Options& options = mState->options;
     SharedPtr<IMap> result = convertOwnOrNative(texmap, owner, flag);
     if (!result) {
         result = makeShared<TexmapToVantorMap>(convertSubstituted(texmap, owner), options.shadeContext,
                                                options.stopRenderCallback, options.time, options.inMaterialEditor);
     }
-    mState->maps.insert(texmap, result);
+    // The main thread may have converted beside a worker: both answer the map inserted first, which only its maker
+    // completes.
+    const SharedPtr<IMap> inserted = mState->maps.insert(texmap, result);
+    if (inserted != result) {
+        return inserted;
+    }
     if (options.nativeStandardMaps) {
         auto* exportable = dynamic_cast<IExportableMaxMap*>(stripOutputWrappers(result).get());
         IParamBlock2* block = exportable ? texmap->GetParamBlock(0) : nullptr;

@@ -22,8 +22,9 @@ namespace Tulmar::Vantor {
 /// substituted copy of its tree.
 ///
 /// `convert` and `convertSubstituted` may be called from several threads at once. Each cache has its
-/// own reader-writer lock, never held while a map converts, so two threads may convert one map at
-/// once: each gets its own result and the first insertion stays. The work on 3ds Max objects that
+/// own reader-writer lock, never held while a map converts. One thread converts a map while other
+/// workers asking for it wait for its result; only the main thread, which never waits for workers,
+/// may convert it beside them, and then both answer the first result cached. The work on 3ds Max objects that
 /// substitution needs (copying, updating and preparing the copy) runs on the main thread: a worker
 /// hands it over and waits, so a main thread that waits on converting workers must pump its queue.
 /// A converter lives for one export or one local update; its caches never shrink.
@@ -74,6 +75,7 @@ private:
     SharedPtr<Texmap> substituteOrUpdate(Texmap* texmap, void* owner);
 
     struct State;
+    class ConversionClaim;
     std::unique_ptr<State> mState;
 };
 

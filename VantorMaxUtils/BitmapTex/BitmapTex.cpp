@@ -16,12 +16,14 @@
 #include "maxsdk/Assets.h"
 #include "maxsdk/Bitmap.h"
 #include "maxsdk/BitmapManager.h"
+#include "maxsdk/MtlEditor.h"
 #include "maxsdk/TexDisplay.h"
 #include "maxsdk/TexOutput.h"
 #include "maxsdk/UVGen.h"
 
 #include "tintlib/UvMapper.h"
 #include "tulmar/data/GroupRegistration.h"
+#include "tulmar/thread/MainThread.h"
 #include "tulmar/thread/ParallelFor.h"
 #include "tulmar/thread/Scheduler.h"
 #include "vantor/scene/MapCache.h"
@@ -370,6 +372,7 @@ RefTargetHandle BitmapTex::Clone(RemapDir& remap) {
     clone->ReplaceReference(0, remap.CloneRef(pblock), TRUE);
     clone->ReplaceReference(1, remap.CloneRef(mUvGen), TRUE);
     BaseClone(this, clone, remap);
+    const std::lock_guard lock(mBuildLock);
     clone->mCachedMap = mCachedMap;
     clone->mInfoText = mInfoText;
     clone->mLoaded = mLoaded;
@@ -416,16 +419,23 @@ BITMAPINFO* BitmapTex::GetVPDisplayDIB(const TimeValue t, TexHandleMaker& maker,
 
 Bitmap* BitmapTex::renderPreviewBitmap(const TimeValue t, Interval& valid, const int width, const bool viewer) {
     Update(t, valid);
-    if (!mLoaded || !mCachedMap) {
+    SharedPtr<TextureMap> cached;
+    {
+        const std::lock_guard lock(mBuildLock);
+        if (mLoaded) {
+            cached = mCachedMap;
+        }
+    }
+    if (!cached) {
         return nullptr;
     }
-    const SharedPtr<const ImageTexture> texture = mCachedMap->getTexture();
+    const SharedPtr<const ImageTexture> texture = cached->getTexture();
     int w = texture->width();
     int h = texture->height();
     // A private copy, so that the shared map stays as the renderer sees it.
     auto map = makeShared<TextureMap>();
     TextureMap::TextureMapData& data = map->data();
-    static_cast<DataObjects::GroupObject&>(data) = mCachedMap->data();
+    static_cast<DataObjects::GroupObject&>(data) = cached->data();
     if (viewer) {
         data.set(data.transformationEnabled, false);
     } else if (data.get(data.transformationMode) == TextureMap::Transformation::CLIP) {
@@ -491,7 +501,26 @@ BaseInterface* BitmapTex::GetInterface(const Interface_ID id) {
 
 ParamDlg* BitmapTex::CreateParamDlg(const HWND hwMtlEdit, IMtlParams* imp) {
     mMtlParams = imp;
-    return MapHolderTexmap::CreateParamDlg(hwMtlEdit, imp);
+    IAutoMParamDlg* const dlg = descriptor->CreateParamDlgs(hwMtlEdit, imp, this);
+    descriptor->RestoreRolloutState();
+    mOpenDialog = dlg;
+    if (StdTexoutGen* const output = textureOutput(0); dlg && output) {
+        dlg->AddDlg(output->CreateParamDlg(hwMtlEdit, imp));
+    }
+    return dlg;
+}
+
+int BitmapTex::SetDlgThing(ParamDlg* dlg) {
+    StdTexoutGen* const output = textureOutput(0);
+    if (!dlg || !output || dlg->ClassID() != output->ClassID()) {
+        return 0;
+    }
+    dlg->SetThing(output);
+    return 1;
+}
+
+StdTexoutGen* BitmapTex::textureOutput(const TimeValue t) const {
+    return dynamic_cast<StdTexoutGen*>(pblock->GetReferenceTarget(OUTPUT, t));
 }
 
 BOOL BitmapTex::SupportTexDisplay() {
@@ -541,9 +570,25 @@ void BitmapTex::linkOffsetToUAngle(const TimeValue t) {
 }
 
 void BitmapTex::requestReload() {
-    mAskForFile = false;
-    mReloadPending = true;
+    {
+        const std::lock_guard lock(mBuildLock);
+        mAskForFile = false;
+        mReloadPending = true;
+    }
+    // The same name may now hold another image: neither the cached validity nor the viewport texture still holds.
+    cachedValidity = NEVER;
+    texHandleValidity = NEVER;
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+}
+
+String BitmapTex::infoText() const {
+    const std::lock_guard lock(mBuildLock);
+    return mInfoText;
+}
+
+bool BitmapTex::isLoaded() const {
+    const std::lock_guard lock(mBuildLock);
+    return mLoaded;
 }
 
 void BitmapTex::setFileName(const String& name) {
@@ -563,11 +608,17 @@ String BitmapTex::getFullFilePath(const TimeValue t) {
 }
 
 f32 BitmapTex::getLoadedGamma() const {
+    const std::lock_guard lock(mBuildLock);
     return mLoaded && mCachedMap ? mCachedMap->getGamma() : 0.f;
 }
 
 void BitmapTex::resetOutput() {
-    pblock->SetValue(OUTPUT, 0, GetNewDefaultTextureOutput());
+    StdTexoutGen* const output = GetNewDefaultTextureOutput();
+    pblock->SetValue(OUTPUT, 0, output);
+    // The open Output rollout edited the output just replaced (and freed).
+    if (ParamDlg* const outputDlg = mOpenDialog ? mOpenDialog->GetDlg(0) : nullptr) {
+        outputDlg->SetThing(output);
+    }
 }
 
 int BitmapTex::readChoice(const ParamID id, const TimeValue t) const {
@@ -706,36 +757,57 @@ bool BitmapTex::loadPending(TextureMap& map, const TimeValue t) {
 SharedPtr<IMap> BitmapTex::convertToIMap(const TimeValue t, ConversionContext& context) {
     const SharedPtr<TextureMap> map =
         buildTextureMap(t, context.converter && context.converter->options().inMaterialEditor);
-    if (mReloadPending) {
-        // A failed load drops the earlier image too: later builds must not show it behind "No such file!".
-        if (!loadPending(*map, t)) {
-            mCachedMap = nullptr;
+    bool loaded = false;
+    {
+        // One build at a time: a second one finds the first one's image (or its failure) instead of loading again.
+        const std::lock_guard lock(mBuildLock);
+        if (mReloadPending) {
+            // A failed load drops the earlier image too: later builds must not show it behind "No such file!".
+            if (!loadPending(*map, t)) {
+                mCachedMap = nullptr;
+                return nullptr;
+            }
+            mCachedMap = map;
+            startWatching();
+            if (mWatch && !mWatch->error().isEmpty()) {
+                mInfoText += u"\r\nWARNING: Auto-reload disabled, reason:\r\n" + mWatch->error();
+            }
+        } else if (!mCachedMap) {
             return nullptr;
+        } else {
+            TextureMap::TextureMapData& data = map->data();
+            const TextureMap::TextureMapData& cached = mCachedMap->data();
+            data.set(data.imageSource, cached.get(cached.imageSource));
+            data.set(data.imageFile, cached.get(cached.imageFile));
+            data.set(data.imageMemory, cached.get(cached.imageMemory));
         }
         mCachedMap = map;
-        startWatching();
-        if (mWatch && !mWatch->error().isEmpty()) {
-            mInfoText += u"\r\nWARNING: Auto-reload disabled, reason:\r\n" + mWatch->error();
-        }
-    } else if (!mCachedMap) {
-        return nullptr;
-    } else {
-        TextureMap::TextureMapData& data = map->data();
-        const TextureMap::TextureMapData& cached = mCachedMap->data();
-        data.set(data.imageSource, cached.get(cached.imageSource));
-        data.set(data.imageFile, cached.get(cached.imageFile));
-        data.set(data.imageMemory, cached.get(cached.imageMemory));
+        loaded = mLoaded;
     }
-    if (mLoaded && mUvGen) {
+    // The UVW generator and the rollout are the main thread's. A render builds on its workers: from there the work is
+    // queued, never waited for, and finds the map again by its handle.
+    const Function<void()> refresh = [handle = Animatable::GetHandleByAnim(this), t, loaded] {
+        if (auto* const self = dynamic_cast<BitmapTex*>(Animatable::GetAnimByHandle(handle))) {
+            self->afterBuild(t, loaded);
+        }
+    };
+    if (!isMainThreadBound()) {
+        refresh(); // no main thread to hand it to: the caller is the only thread there is
+    } else {
+        executeInMainThread(refresh);
+    }
+    if (StdTexoutGen* const output = textureOutput(t)) {
+        return convertTextureOutput(map, *output, t, false);
+    }
+    return map;
+}
+
+void BitmapTex::afterBuild(const TimeValue t, const bool loaded) {
+    if (loaded && mUvGen) {
         Interval valid = FOREVER;
         mUvGen->Update(t, valid);
     }
     blockDesc.InvalidateUI();
-    mCachedMap = map;
-    if (auto* const output = dynamic_cast<StdTexoutGen*>(pblock->GetReferenceTarget(OUTPUT, t))) {
-        return convertTextureOutput(map, *output, t, false);
-    }
-    return map;
 }
 
 RegisteredClassDesc<BitmapTex>& bitmapTexClassDesc() {

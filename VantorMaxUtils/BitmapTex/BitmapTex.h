@@ -8,6 +8,7 @@
 #include "tintlib/TextureMap.h"
 
 #include <memory>
+#include <mutex>
 
 namespace Tulmar::Vantor {
 
@@ -80,7 +81,8 @@ public:
     int GetMapChannel() override;
     UVGen* GetTheUVGen() override { return mUvGen; }
 
-    /// The next map build reads the file again; dependents are told of the change.
+    /// The next map build reads the file again, and the cached validity and viewport texture are stale; dependents are
+    /// told of the change.
     void requestReload();
     /// Stores `name` as the file and updates the map at the current time.
     void setFileName(const String& name);
@@ -90,12 +92,12 @@ public:
     f32 getLoadedGamma() const;
     /// Writes the mapping parameters into the UVW generator at the current time.
     void syncUvGen();
-    /// A new default texture output in the output parameter.
+    /// A new default texture output in the output parameter; an open Output rollout then edits it.
     void resetOutput();
 
     /// The rollout's information text (what the last load found).
-    const String& infoText() const { return mInfoText; }
-    bool isLoaded() const { return mLoaded; }
+    String infoText() const;
+    bool isLoaded() const;
     /// The U angle from the U offset at `t` (2 pi per unit), and the other way round; a write that is the other's
     /// echo does nothing.
     void linkUAngleToOffset(TimeValue t);
@@ -120,8 +122,14 @@ public:
     /// the standard Bitmap's parameter names, else the template's interfaces.
     BaseInterface* GetInterface(Interface_ID id) override;
 
-    /// Keeps the material editor's parameters for the rollout.
+    /// Keeps the material editor's parameters for the rollout, and adds the texture output's Output rollout to the
+    /// block's dialog.
     ParamDlg* CreateParamDlg(HWND hwMtlEdit, IMtlParams* imp) override;
+    /// An Output rollout (of a bitmap map's dialog the material editor now shows for this map) edits this map's
+    /// texture output; 1 when `dlg` is one.
+    int SetDlgThing(ParamDlg* dlg) override;
+    /// The map's rollouts closed: its dialog is gone.
+    void rolloutsClosed() { mOpenDialog = nullptr; }
     /// A new map asks for its file the first time it is shown; always true.
     BOOL SupportTexDisplay() override;
 
@@ -137,9 +145,18 @@ private:
     SharedPtr<TextureMap> buildTextureMap(TimeValue t, bool limitChannels) const;
     SharedPtr<UvMapper> buildUvMapper(TimeValue t, bool limitChannels) const;
     /// Loads the file into `map` when a reload is pending, updating the texts; false when the build yields nothing.
+    /// Under the build lock.
     bool loadPending(TextureMap& map, TimeValue t);
-    /// Watches the loaded image's file for changes, unless on a network render server or when the load failed.
+    /// Watches the loaded image's file for changes, unless on a network render server or when the load failed. Under
+    /// the build lock.
     void startWatching();
+    /// After a build: the UVW generator follows a loaded image and the rollout repaints. Main thread.
+    void afterBuild(TimeValue t, bool loaded);
+    StdTexoutGen* textureOutput(TimeValue t) const;
+
+    /// Guards what builds write (the cached map, the texts, the flags and the watch record): the renderer builds the
+    /// map on its workers, several at once when lights or materials share it, while the main thread reloads.
+    mutable std::mutex mBuildLock;
 
     SharedPtr<TextureMap> mCachedMap;
     String mInfoText;
@@ -149,6 +166,8 @@ private:
     bool mAskForFile = true;
     String mLoadedFileName;
     IMtlParams* mMtlParams = nullptr;
+    /// The editing dialog while the rollouts are open; its first added dialog is the Output rollout.
+    IAutoMParamDlg* mOpenDialog = nullptr;
     StdUVGen* mUvGen = nullptr;
     std::unique_ptr<BitmapFileWatch> mWatch;
     LegacyBitmapParams mLegacyParams{*this};

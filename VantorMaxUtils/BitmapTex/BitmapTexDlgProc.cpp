@@ -111,8 +111,11 @@ void BitmapTexDlgProc::onInitDialog(TimeValue, IParamBlock2*, const HWND hwnd) {
 
 BitmapTexDlgProc::~BitmapTexDlgProc() = default;
 
-void BitmapTexDlgProc::onDestroy(TimeValue, IParamBlock2*, HWND) {
+void BitmapTexDlgProc::onDestroy(TimeValue, IParamBlock2* pb, HWND) {
     mViewImage.reset();
+    if (BitmapTex* const map = shownMap(pb)) {
+        map->rolloutsClosed();
+    }
 }
 
 void BitmapTexDlgProc::showViewImage(BitmapTex& map) {

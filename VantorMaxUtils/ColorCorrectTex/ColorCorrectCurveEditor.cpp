@@ -46,14 +46,15 @@ Texmap* inputTexmap(IParamBlock2& pb, const TimeValue t) {
 } // namespace
 
 Histogram ColorCorrectCurveCallbacks::getHistogram(const Vector2& range, const i32 channel, const i32 binCount) {
-    if (mInput == nullptr || binCount <= 0) {
+    auto* const input = dynamic_cast<Texmap*>(Animatable::GetAnimByHandle(mInput));
+    if (input == nullptr || binCount <= 0) {
         return Histogram();
     }
     const PreviewBitmap bitmap = makePreviewBitmap(L"ColorCorrectHistogram", binCount, BMM_FLOAT_RGBA_32);
     if (!bitmap) {
         return Histogram();
     }
-    mInput->RenderBitmap(mTime, bitmap.get(), 1.f, FALSE);
+    input->RenderBitmap(mTime, bitmap.get(), 1.f, FALSE);
     Stack<u64> counts;
     counts.resize(binCount, 0);
     std::vector<BMM_Color_fl> row(static_cast<size_t>(binCount));
@@ -75,16 +76,17 @@ Histogram ColorCorrectCurveCallbacks::getHistogram(const Vector2& range, const i
 }
 
 void ColorCorrectCurveCallbacks::curveChanged(const i32 channel, const ColorCurve& curve) {
-    if (channel < 0 || channel >= i32(std::size(CURVE_PARAMS))) {
+    auto* const block = dynamic_cast<IParamBlock2*>(Animatable::GetAnimByHandle(mBlock));
+    if (block == nullptr || channel < 0 || channel >= i32(std::size(CURVE_PARAMS))) {
         return;
     }
     const CurveParams& params = CURVE_PARAMS[channel];
     const Curve& changed = curve[channel];
-    mBlock.SetCount(params.nodes, changed.points.size());
+    block->SetCount(params.nodes, changed.points.size());
     for (i32 i = 0; i < changed.points.size(); ++i) {
-        mBlock.SetValue(params.nodes, mTime, Point3(changed.points[i].x, changed.points[i].y, 0.f), i);
+        block->SetValue(params.nodes, mTime, Point3(changed.points[i].x, changed.points[i].y, 0.f), i);
     }
-    mBlock.SetValue(params.interpolation, mTime, int(changed.interpolation));
+    block->SetValue(params.interpolation, mTime, int(changed.interpolation));
 }
 
 namespace ColorCorrectCurveEditor {

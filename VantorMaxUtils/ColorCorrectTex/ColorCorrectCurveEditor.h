@@ -12,12 +12,14 @@ namespace Tulmar::Vantor {
 class ColorCorrectTex;
 
 /// What the curve editor asks of the map whose curves it edits: a histogram of the input map and the place for edited
-/// curves. Channels: 0 master, 1 red, 2 green, 3 blue.
+/// curves. Channels: 0 master, 1 red, 2 green, 3 blue. The editor outlives neither the block nor the input map it was
+/// given: both are held by their animatable handles, and one deleted meanwhile gives an empty histogram or takes no
+/// curve.
 class ColorCorrectCurveCallbacks : public Wx::ICurvePanelCallbacks {
 public:
     ColorCorrectCurveCallbacks(IParamBlock2& pb, Texmap* input, TimeValue t)
-        : mBlock(pb)
-        , mInput(input)
+        : mBlock(Animatable::GetHandleByAnim(&pb))
+        , mInput(Animatable::GetHandleByAnim(input))
         , mTime(t) {}
 
     /// `binCount` bins over [range.x, range.y] of the input map rendered into a `binCount` × `binCount` bitmap; empty
@@ -30,11 +32,12 @@ public:
     /// The panel's own placement is kept.
     Pixel getInitialPosition(const Pixel&) override { return Pixel(); }
 
-    void setInput(Texmap* input) { mInput = input; }
+    void setInput(Texmap* input) { mInput = Animatable::GetHandleByAnim(input); }
 
 private:
-    IParamBlock2& mBlock;
-    Texmap* mInput;
+    AnimHandle mBlock;
+    /// 0 without an input map.
+    AnimHandle mInput;
     TimeValue mTime;
 };
 

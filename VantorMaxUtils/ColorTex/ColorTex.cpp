@@ -2,6 +2,10 @@
 
 #include "VantorMaxUtils/Common/BlockParams.h"
 
+#include "maxsdk/Bitmap.h"
+#include "maxsdk/BitmapManager.h"
+#include "maxsdk/TexDisplay.h"
+
 #include "tintlib/ConstantColorMap.h"
 #include "tulmar/core/Exception.h"
 #include "tulmar/data/GroupRegistration.h"
@@ -11,6 +15,7 @@
 #include <cmath>
 #include <cwctype>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -153,6 +158,28 @@ SharedPtr<IMap> ColorTex::convertToIMap(const TimeValue t, ConversionContext&) {
     data.set(data.color, Rgb(color.r, color.g, color.b, color.a));
     data.set(data.alpha, pblock->GetFloat(ALPHA, t));
     return map;
+}
+
+BITMAPINFO* ColorTex::GetVPDisplayDIB(const TimeValue t, TexHandleMaker& maker, Interval& valid, BOOL, const int forceW,
+                                      const int forceH) {
+    valid = FOREVER;
+    Update(t, valid);
+    BitmapInfo info(L"VantorColorTemp");
+    info.SetWidth(1);
+    info.SetHeight(1);
+    info.SetType(BMM_TRUE_64);
+    const std::unique_ptr<Bitmap, void (*)(Bitmap*)> bitmap(TheManager->Create(&info), [](Bitmap* b) {
+        if (b) {
+            b->DeleteThis();
+        }
+    });
+    if (!bitmap) {
+        return nullptr;
+    }
+    const AColor& c = constantColor();
+    const BMM_Color_fl pixel{c.r, c.g, c.b, c.a};
+    bitmap->PutPixels(0, 0, 1, &pixel);
+    return maker.BitmapToDIB(bitmap.get(), 0, 0, forceW, forceH);
 }
 
 namespace {

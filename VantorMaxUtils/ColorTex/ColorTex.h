@@ -31,6 +31,11 @@ class ColorTex : public MapHolderTexmap<ColorTex> {
 public:
     using MapHolderTexmap::MapHolderTexmap;
 
+    BOOL SupportTexDisplay() override { return TRUE; }
+    /// The viewport shows the map's one colour: a 1 x 1 bitmap of the map built at `t`.
+    BITMAPINFO* GetVPDisplayDIB(TimeValue t, TexHandleMaker& maker, Interval& valid, BOOL mono = FALSE, int forceW = 0,
+                                int forceH = 0) override;
+
 protected:
     SharedPtr<IMap> convertToIMap(TimeValue t, ConversionContext& context) override;
 };

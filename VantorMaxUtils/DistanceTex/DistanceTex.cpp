@@ -182,6 +182,14 @@ INode* listedNode(IParamBlock2& block, const TimeValue t, const int index) {
 
 } // namespace
 
+DistanceTex::DistanceTex(ClassDesc2* desc)
+    : MapHolderTexmap(desc) {
+    subMapTable.push(SubMapSlot{u"Near color", TEXMAP_NEAR, TEXMAP_NEAR_ON});
+    subMapTable.push(SubMapSlot{u"Far color", TEXMAP_FAR, TEXMAP_FAR_ON});
+    subMapTable.push(SubMapSlot{u"Distance scale", DISTANCE_SCALE_TEXMAP, DISTANCE_SCALE_TEXMAP_ON});
+    subMapTable.push(SubMapSlot{u"Inside color", TEXMAP_INSIDE, TEXMAP_INSIDE_ON});
+}
+
 int DistanceTex::RenderBegin(const TimeValue t, const ULONG flags) {
     if ((flags & RENDERBEGIN_IN_MEDIT) != 0) {
         mRenderingInMaterialEditor = true;
@@ -213,6 +221,7 @@ RefTargetHandle DistanceTex::Clone(RemapDir& remap) {
     clone->mGeometry = mGeometry;
     clone->mScatterLimitReached = mScatterLimitReached;
     clone->mRendering = mRendering;
+    clone->mRenderingInMaterialEditor = mRenderingInMaterialEditor;
     return clone;
 }
 
@@ -230,16 +239,27 @@ Interval DistanceTex::Validity(const TimeValue t) {
 }
 
 void DistanceTex::rebuildGeometry(const TimeValue t) {
-    // Gathered in place under the lock: a conversion on a worker waits for the new list rather than taking the old
-    // one, and the list's storage is reused instead of a second list being built beside it.
-    const std::lock_guard lock(mGeometryLock);
-    mGeometry.clear();
-    bool limitReached = false;
-    for (int i = 0; i < pblock->Count(NODES); ++i) {
-        if (INode* const node = listedNode(*pblock, t, i)) {
-            appendNodeGeometry(mGeometry, *node, t, true, limitReached);
-        }
+    if (mGathering) {
+        return;
     }
+    // Gathered beside the old list and swapped in: evaluating a node may reach this map again (its list, its
+    // conversion), which must not find the lock held.
+    mGathering = true;
+    Stack<TriangleGeometry> gathered;
+    bool limitReached = false;
+    try {
+        for (int i = 0; i < pblock->Count(NODES); ++i) {
+            if (INode* const node = listedNode(*pblock, t, i)) {
+                appendNodeGeometry(gathered, *node, t, true, limitReached);
+            }
+        }
+    } catch (...) {
+        mGathering = false;
+        throw;
+    }
+    mGathering = false;
+    const std::lock_guard lock(mGeometryLock);
+    mGeometry = std::move(gathered);
     mScatterLimitReached = limitReached;
 }
 

@@ -46,7 +46,8 @@ inline constexpr DWORD DISTANCE_TEX_BLOCK_VERSION = 20190325;
 /// The distance map ("VantorDistance"): blends between a near and a far input by the distance to chosen objects.
 class DistanceTex : public MapHolderTexmap<DistanceTex> {
 public:
-    using MapHolderTexmap::MapHolderTexmap;
+    /// Its sub-maps: "Near color", "Far color", "Distance scale" and "Inside color", each with its switch.
+    explicit DistanceTex(ClassDesc2* desc);
 
     /// A material-editor preview only marks itself; a production render gathers the listed geometry now and again at
     /// each conversion until it ends.
@@ -61,7 +62,8 @@ public:
     /// Also narrowed by the listed nodes' objects and transforms.
     Interval Validity(TimeValue t) override;
 
-    /// Empties the geometry list and gathers the listed nodes' geometry at `t` in world space. Main thread.
+    /// Replaces the geometry list by the listed nodes' geometry at `t` in world space. Main thread. A gathering that
+    /// reaches the map again (a listed node evaluating it) finds the list of the last gathering.
     void rebuildGeometry(TimeValue t);
     /// Whether a dependent evaluates the map in the viewport (it then shows the listed nodes as they are now).
     bool hasViewportUser();
@@ -74,10 +76,13 @@ protected:
     SharedPtr<IMap> convertToIMap(TimeValue t, ConversionContext& context) override;
 
 private:
-    /// Guards the list: the renderer converts on worker threads while the main thread may gather.
+    /// Guards the list: the renderer converts on worker threads while the main thread may gather. Never held while
+    /// nodes are evaluated.
     mutable std::mutex mGeometryLock;
     Stack<TriangleGeometry> mGeometry;
     bool mScatterLimitReached = false;
+    /// A gathering is running (main thread).
+    bool mGathering = false;
     bool mRendering = false;
     bool mRenderingInMaterialEditor = false;
 };

@@ -59,25 +59,25 @@ void buildBlock(ParamBlockDesc2& pb) {
         .TableSize(LAYERED_MTL_LAYER_COUNT)
         .SubMtlNo(1)
         .BindControl(TYPE_MTLBUTTON, column(&LayerControls::mtlButton));
-    pb.AddParam(mixmaps, L"layerMasks", TYPE_TEXMAP_TAB, P_SUBANIM, S_MIXMAPS)
+    pb.AddParam(mixmaps, L"mixmaps", TYPE_TEXMAP_TAB, P_SUBANIM, S_MIXMAPS)
         .TableSize(LAYERED_MTL_LAYER_COUNT)
         .SubTexNo(0)
         .BindControl(TYPE_TEXMAPBUTTON, column(&LayerControls::maskButton));
-    pb.AddParam(amounts, L"layerAmounts", TYPE_FLOAT_TAB, P_ANIMATABLE, S_AMOUNTS)
+    pb.AddParam(amounts, L"amounts", TYPE_FLOAT_TAB, P_ANIMATABLE, S_AMOUNTS)
         .TableSize(LAYERED_MTL_LAYER_COUNT)
         .Default(1.f)
         .Range(0.f, 100.f)
         .Dimension(stdPercentDim)
         .BindControl(TYPE_SPINNER, spinnerPairs(&LayerControls::amountEdit));
-    pb.AddParam(layersOn, L"Layers enable", TYPE_BOOL_TAB, P_ANIMATABLE, S_LAYERS_ON)
+    pb.AddParam(layersOn, L"layersOn", TYPE_BOOL_TAB, P_ANIMATABLE, S_LAYERS_ON)
         .TableSize(LAYERED_MTL_LAYER_COUNT)
         .Default(TRUE)
         .BindControl(TYPE_SINGLECHEKBOX, column(&LayerControls::layerSwitch));
-    pb.AddParam(masksOn, L"Layer masks enable", TYPE_BOOL_TAB, P_ANIMATABLE, S_MASKS_ON)
+    pb.AddParam(masksOn, L"masksOn", TYPE_BOOL_TAB, P_ANIMATABLE, S_MASKS_ON)
         .TableSize(LAYERED_MTL_LAYER_COUNT)
         .Default(TRUE)
         .BindControl(TYPE_SINGLECHEKBOX, column(&LayerControls::maskSwitch));
-    pb.AddParam(maskAmounts, L"Layer masks amounts", TYPE_FLOAT_TAB, P_ANIMATABLE, S_MASK_AMOUNTS)
+    pb.AddParam(maskAmounts, L"maskAmounts", TYPE_FLOAT_TAB, P_ANIMATABLE, S_MASK_AMOUNTS)
         .TableSize(LAYERED_MTL_LAYER_COUNT)
         .Default(1.f)
         .Range(0.f, 100.f)

@@ -21,7 +21,7 @@ TimeValue now() {
 
 // The unsupported setters report the positions they have always had.
 [[noreturn]] void stop(const i32 line) {
-    Tulmar::Detail::throwStopException("LightMtl", line);
+    Tulmar::Detail::throwStopException("LightMtl.h", line);
 }
 
 } // namespace
@@ -69,12 +69,7 @@ void LightMtl::SetupTextures(const TimeValue t, DisplayTextureHelper& updater) {
     // The colour bytes scaled by the intensity and clamped; the opacity as it is.
     mColorTexture.update(t, {colorMap, 1.f, pblock->GetFloat(intensity, t), Color(0.f, 0.f, 0.f), false}, updater);
     mOpacityTexture.update(t, {opacityMap, 1.f, 1.f, Color(0.f, 0.f, 0.f), true}, updater);
-    if (mColorTexture.handle()) {
-        updater.UpdateTextureMapInfo(t, 0, colorMap);
-    }
-    if (mOpacityTexture.handle()) {
-        updater.UpdateTextureMapInfo(t, 1, opacityMap);
-    }
+    installTextureStages(*this, t, updater, {{&mColorTexture, colorMap}, {&mOpacityTexture, opacityMap}});
 }
 
 Color LightMtl::GetSelfIllumColor(int, BOOL) {

@@ -54,34 +54,33 @@ void buildBlock(ParamBlockDesc2& pb) {
     addCheckbox(pb, texmapOn, L"texmapOn", S_TEXMAP_ON, true, 5131);
     addTexmapButton(pb, texmap, L"texmap", S_TEXMAP, 0, 5130);
     addColorSwatch(pb, color, L"color", S_COLOR, Color(1.f, 1.f, 1.f), 5122);
-    addCheckbox(pb, affectAlpha, L"visibleToAlphaChannel", S_AFFECT_ALPHA, true, 5121);
-    addCheckbox(pb, occludeOther, L"occludeOtherLights", S_OCCLUDE_OTHER, true, 5297);
+    addCheckbox(pb, affectAlpha, L"affectAlpha", S_AFFECT_ALPHA, true, 5121);
+    addCheckbox(pb, occludeOther, L"occludeOther", S_OCCLUDE_OTHER, true, 5297);
     addCheckbox(pb, emitLight, L"emitLight", S_EMIT_LIGHT, true, 5293);
-    addCheckbox(pb, visibleRefl, L"visibleInReflections", S_VISIBLE_REFL, true, 5126);
-    addCheckbox(pb, visibleDirect, L"visibleDirectly", S_VISIBLE_DIRECT, true, 5125);
-    addCheckbox(pb, visibleRefract, L"visibleInRefractions", S_VISIBLE_REFRACT, true, 5127);
+    addCheckbox(pb, visibleRefl, L"visibleRefl", S_VISIBLE_REFL, true, 5126);
+    addCheckbox(pb, visibleDirect, L"visibleDirect", S_VISIBLE_DIRECT, true, 5125);
+    addCheckbox(pb, visibleRefract, L"visibleRefract", S_VISIBLE_REFRACT, true, 5127);
     addTexmapButton(pb, opacityTexmap, L"opacityTexmap", S_OPACITY_TEXMAP, 1, 5128);
     addCheckbox(pb, opacityTexmapOn, L"opacityTexmapOn", S_OPACITY_TEXMAP_ON, true, 5129);
     addFloatSpinner(pb, directionality, L"directionality", S_DIRECTIONALITY, 0.f, 0.f, 1.f, {5288, 5291});
     pb.AddParam(excludeList, L"excludeList", TYPE_INODE_TAB, P_VARIABLE_SIZE, S_EXCLUDE_LIST).TableSize(0);
-    pb.AddParam(excludeListIncludeMod, L"excludeListIncludeType", TYPE_BOOL, P_ANIMATABLE | P_RESET_DEFAULT,
+    pb.AddParam(excludeListIncludeMod, L"excludeListIncludeMod", TYPE_BOOL, P_ANIMATABLE | P_RESET_DEFAULT,
                 S_EXCLUDE_LIST_INCLUDE_MOD)
         .Default(FALSE);
-    addCheckbox(pb, visibleInMasks, L"visibleInMaskingElements", S_VISIBLE_IN_MASKS, true, 5784);
+    addCheckbox(pb, visibleInMasks, L"visibleInMasks", S_VISIBLE_IN_MASKS, true, 5784);
     addCheckbox(pb, shadowcatcherIlluminator, L"shadowcatcherIlluminator", S_SHADOWCATCHER_ILLUMINATOR, false, 5785);
-    addCheckbox(pb, twosidedEmission, L"emitOnBothSides", S_TWOSIDED_EMISSION, false, 5904);
+    addCheckbox(pb, twosidedEmission, L"twosidedEmission", S_TWOSIDED_EMISSION, false, 5904);
     pb.AddParam(legacyMode, L"legacyMode", TYPE_BOOL, P_ANIMATABLE | P_RESET_DEFAULT, S_LEGACY_MODE)
         .Default(FALSE)
         .BindControl(TYPE_SINGLECHEKBOX, {5299});
-    addCheckbox(pb, displayWire, L"Display wireframe in viewport", S_DISPLAY_WIRE, false, 6238);
+    addCheckbox(pb, displayWire, L"displayWire", S_DISPLAY_WIRE, false, 6238);
     pb.AddParam(removedParam, L"removedParam", TYPE_BOOL, P_ANIMATABLE | P_INVISIBLE | P_OBSOLETE, S_REMOVED_PARAM);
-    pb.AddParam(gBufferOverride, L"gBufferIdOverride", TYPE_INT, P_ANIMATABLE, S_GBUFFER_OVERRIDE)
+    pb.AddParam(gBufferOverride, L"gBufferOverride", TYPE_INT, P_ANIMATABLE, S_GBUFFER_OVERRIDE)
         .Default(-1)
         .Range(-1, 9999)
         .BindControl(TYPE_SPINNER, {6387, 6391});
-    addCheckbox(pb, nondirectionalFake, L"Keep the light nondirectional for direct rays (fake)", S_NONDIRECTIONAL_FAKE,
-                true, 5907);
-    addCheckbox(pb, visibleCaustics, L"visibleInCaustics", S_VISIBLE_CAUSTICS, true, 5422);
+    addCheckbox(pb, nondirectionalFake, L"nondirectionalFake", S_NONDIRECTIONAL_FAKE, true, 5907);
+    addCheckbox(pb, visibleCaustics, L"visibleCaustics", S_VISIBLE_CAUSTICS, true, 5422);
 }
 
 ParamBlockDesc2 lightMtlBlock(0, L"LightMtlPb", S_BLOCK, &lightMtlDesc, P_AUTO_CONSTRUCT | P_AUTO_UI | P_VERSION);

@@ -83,12 +83,7 @@ public:
         const ViewportTexture::Slot opacity = textureSlot(mLayout.opacityTexture, t, true);
         mColorTexture.update(t, color, updater);
         mOpacityTexture.update(t, opacity, updater);
-        if (mColorTexture.handle()) {
-            updater.UpdateTextureMapInfo(t, 0, color.map);
-        }
-        if (mOpacityTexture.handle()) {
-            updater.UpdateTextureMapInfo(t, 1, opacity.map);
-        }
+        installTextureStages(*this, t, updater, {{&mColorTexture, color.map}, {&mOpacityTexture, opacity.map}});
     }
 
     // Viewport colours: the diffuse colour at the current time, no self-illumination.

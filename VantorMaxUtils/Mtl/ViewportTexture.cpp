@@ -33,4 +33,22 @@ void ViewportTexture::release() {
     }
 }
 
+void installTextureStages(MtlBase& material, const TimeValue t, DisplayTextureHelper& updater,
+                          const std::initializer_list<TextureStage> stages) {
+    auto* const record = static_cast<IHardwareMaterial*>(material.GetProperty(PROPID_HW_MATERIAL));
+    if (record) {
+        record->ClearTextures();
+    }
+    DWORD stage = 0;
+    for (const TextureStage& entry : stages) {
+        if (TexHandle* const handle = entry.texture->handle()) {
+            updater.UpdateTextureMapInfo(t, int(stage), entry.map);
+            if (record) {
+                record->SetTexture(stage, handle->GetHandle());
+            }
+        }
+        ++stage;
+    }
+}
+
 } // namespace Tulmar::Vantor

@@ -2,6 +2,8 @@
 
 #include "max.h"
 
+#include <initializer_list>
+
 namespace Tulmar::Vantor {
 
 /// One viewport texture of a material: the handle made from a map's viewport bitmap, tinted by the
@@ -36,5 +38,17 @@ private:
     Interval mValid = NEVER;
     TexHandle* mHandle = nullptr;
 };
+
+/// One texture stage a material shows in the viewport: its texture and the map that feeds it.
+struct TextureStage {
+    const ViewportTexture* texture;
+    Texmap* map;
+};
+
+/// Hands a material's viewport textures to the hardware-material record the viewport attached to it (MtlBase
+/// property PROPID_HW_MATERIAL) as stages 0, 1, ... in the order given: the record's stages are cleared, then each
+/// texture that has a handle becomes its stage, after the viewport is told which map feeds that channel. Main thread.
+void installTextureStages(MtlBase& material, TimeValue t, DisplayTextureHelper& updater,
+                          std::initializer_list<TextureStage> stages);
 
 } // namespace Tulmar::Vantor

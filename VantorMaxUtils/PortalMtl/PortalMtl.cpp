@@ -14,7 +14,7 @@ namespace {
 
 // The unsupported setters report the positions they have always had.
 [[noreturn]] void stop(const i32 line) {
-    Tulmar::Detail::throwStopException("PortalMtl", line);
+    Tulmar::Detail::throwStopException("PortalMtl.h", line);
 }
 
 class PortalClassDesc : public RegisteredClassDesc<PortalMtl> {

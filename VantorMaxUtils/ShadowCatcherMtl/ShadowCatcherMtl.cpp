@@ -55,9 +55,7 @@ void ShadowCatcherMtl::SetupTextures(const TimeValue t, DisplayTextureHelper& up
     Texmap* backplate = GetSubTexmap(0);
     // Amount and level 1 without a colour: the map's bytes as they are.
     mBackplateTexture.update(t, {backplate, 1.f, 1.f, Color(0.f, 0.f, 0.f), false}, updater);
-    if (mBackplateTexture.handle()) {
-        updater.UpdateTextureMapInfo(t, 0, backplate);
-    }
+    installTextureStages(*this, t, updater, {{&mBackplateTexture, backplate}});
 }
 
 Color ShadowCatcherMtl::GetDiffuse(int, BOOL) {

@@ -22,7 +22,7 @@ TimeValue now() {
 
 // The unsupported setters report the positions they have always had.
 [[noreturn]] void stop(const i32 line) {
-    Tulmar::Detail::throwStopException("SkinMtl", line);
+    Tulmar::Detail::throwStopException("SkinMtl.h", line);
 }
 
 } // namespace

@@ -16,7 +16,7 @@ TimeValue now() {
 
 // The unsupported setters report the positions they have always had.
 [[noreturn]] void stop(const i32 line) {
-    Tulmar::Detail::throwStopException("VolumeMtl", line);
+    Tulmar::Detail::throwStopException("VolumeMtl.h", line);
 }
 
 /// 1 / ln 2: an absorption distance of the natural-log model in the base-2 one.

@@ -1,6 +1,7 @@
 // The bitmap map's automatic reload: the real watcher thread reports a changed file, and the reload happens when
 // the main-thread queue is pumped; the controller the renderer reaches suspends and resumes it.
 
+#include "VantorMaxUtils/BitmapTex/BitmapFileWatch.h"
 #include "VantorMaxUtils/BitmapTex/BitmapTex.h"
 
 #include "VantorMaxShared/BitmapTexReloadController.h"
@@ -13,6 +14,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -102,13 +105,55 @@ TEST_F(BitmapFileWatchTest, SavingOverTheFileReloadsEveryMapOnIt) {
 }
 
 TEST_F(BitmapFileWatchTest, ADeletedMapIsNotTouched) {
-    VantorBitmapTex* const map = loadedMap();
-    map->DeleteThis();
+    VantorBitmapTex* const deleted = loadedMap();
+    const AnimHandle handle = Animatable::GetHandleByAnim(deleted);
+    VantorBitmapTex* const witness = loadedMap();
+    deleted->DeleteThis();
     writeImage(mFile, 8, 4);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (std::chrono::steady_clock::now() < end) {
-        pumpMainThread();
+    // The witness on the same file reloads: the change was reported, and the reload posted for the deleted map has
+    // run too, finding nothing under its handle.
+    EXPECT_TRUE(waitUntilShown({witness}, u"8 * 4"));
+    pumpMainThread();
+    EXPECT_EQ(Animatable::GetAnimByHandle(handle), nullptr);
+    witness->DeleteThis();
+}
+
+/// The threads of the process that run a file-system watcher (Linux keeps 15 bytes of a thread's name), once there are
+/// `expected` of them or a second has passed: a new watcher's thread names itself when it starts.
+int watcherThreads(const int expected) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (;;) {
+        int count = 0;
+        for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task")) {
+            std::ifstream comm(task.path() / "comm");
+            std::string name;
+            std::getline(comm, name);
+            count += name == "FileSystemChang" ? 1 : 0;
+        }
+        if (count == expected || std::chrono::steady_clock::now() > end) {
+            return count;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+TEST_F(BitmapFileWatchTest, AllWatchesShareOneWatcherThatEndsWithTheLastWatch) {
+    ASSERT_EQ(watcherThreads(0), 0);
+    VantorBitmapTex* const first = loadedMap();
+    VantorBitmapTex* const second = loadedMap();
+    EXPECT_EQ(watcherThreads(1), 1);
+    first->DeleteThis();
+    EXPECT_EQ(watcherThreads(1), 1) << "the second map still watches";
+    second->DeleteThis();
+    EXPECT_EQ(watcherThreads(0), 0);
+}
+
+TEST_F(BitmapFileWatchTest, ARefusedRegistrationKeepsItsReason) {
+    const BitmapFileWatch watching(0, Io::Path::fromNative(mFile.string()));
+    EXPECT_TRUE(watching.error().isEmpty());
+    // A folder that is not there cannot be watched.
+    const BitmapFileWatch refused(0, Io::Path::fromNative((mFolder / "gone" / "a.png").string()));
+    EXPECT_TRUE(refused.error().units().starts_with(u"Cannot watch")) << refused.error().asUtf8();
 }
 
 TEST_F(BitmapFileWatchTest, TheControllerSuspendsTheReload) {

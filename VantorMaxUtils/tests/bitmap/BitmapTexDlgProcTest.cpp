@@ -5,6 +5,8 @@
 #include "VantorMaxUtils/BitmapTex/BitmapTex.h"
 
 #include "maxsdk/BitmapManager.h"
+#include "maxsdk/MtlEditor.h"
+#include "maxsdk/TexOutput.h"
 
 #include "tulmar/io/ExternalRequests.h"
 #include "winapi/UiStandIn.h"
@@ -190,6 +192,42 @@ TEST_F(BitmapTexDlgProcTest, SwitchingToAnotherMapShowsItsBlockAndLabels) {
     EXPECT_EQ(mParamMap->GetParamBlock(), other->GetParamBlock(0));
     bitmapTexDlgProc().SetThing(mMap);
     EXPECT_EQ(text(hwnd, 5880), L"Tiling:");
+    other->DeleteThis();
+}
+
+TEST_F(BitmapTexDlgProcTest, TheOutputRolloutEditsTheTextureOutputOfTheMapShown) {
+    const auto output = [](VantorBitmapTex* map) { return map->GetParamBlock(0)->GetReferenceTarget(OUTPUT, 0); };
+    openRollout();
+    MaxStandIn::RecordingMtlParams params;
+    auto* const dlg = dynamic_cast<IAutoMParamDlg*>(mMap->CreateParamDlg(nullptr, &params));
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(mMap->materialEditorParams(), &params);
+    ASSERT_EQ(dlg->NumDlgs(), 1);
+    ParamDlg* const outputDlg = dlg->GetDlg(0);
+    EXPECT_EQ(outputDlg->ClassID(), STDTEXOUT_CLASS_ID);
+    EXPECT_EQ(outputDlg->GetThing(), output(mMap));
+
+    // A new output replaces the one the rollout edited.
+    ReferenceTarget* const before = output(mMap);
+    mMap->resetOutput();
+    EXPECT_NE(output(mMap), before);
+    EXPECT_EQ(outputDlg->GetThing(), output(mMap));
+
+    // The editor shows another bitmap map in the same dialog: the Output rollout follows to that map's output.
+    auto* const other = static_cast<VantorBitmapTex*>(bitmapTexClassDesc().Create());
+    dlg->SetThing(other);
+    EXPECT_EQ(outputDlg->GetThing(), output(other));
+    EXPECT_EQ(other->SetDlgThing(nullptr), 0);
+    EXPECT_EQ(other->SetDlgThing(dlg), 0) << "the map's own dialog is no Output rollout";
+    dlg->SetThing(mMap);
+    EXPECT_EQ(outputDlg->GetThing(), output(mMap));
+
+    // Closed rollouts: a later new output touches no dialog.
+    DestroyCPParamMap2(mParamMap);
+    mParamMap = nullptr;
+    dlg->DeleteThis();
+    mMap->resetOutput();
+    EXPECT_NE(output(mMap), nullptr);
     other->DeleteThis();
 }
 

@@ -233,6 +233,49 @@ TEST_F(BitmapTexTest, LaterBuildsReuseTheLoadedImage) {
     }
 }
 
+/// Counts the messages of one kind its target sends.
+class MessageCounter : public ReferenceMaker {
+public:
+    MessageCounter(ReferenceTarget* target, const RefMessage counted)
+        : mCounted(counted) {
+        ReplaceReference(0, target);
+    }
+    ~MessageCounter() override { DeleteAllRefsFromMe(); }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return mTarget; }
+    void SetReference(int, RefTargetHandle target) override { mTarget = target; }
+    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, const RefMessage message, BOOL) override {
+        count += message == mCounted ? 1 : 0;
+        return REF_SUCCEED;
+    }
+    int count = 0;
+
+private:
+    RefMessage mCounted;
+    RefTargetHandle mTarget = nullptr;
+};
+
+TEST_F(BitmapTexTest, AReloadMakesTheCachedValidityAndTheViewportTextureStale) {
+    // A map of its own, which goes with the counter's reference to it.
+    auto* const map = static_cast<VantorBitmapTex*>(bitmapTexClassDesc().Create());
+    MessageCounter updates(map, REFMSG_MTL_UPDATED);
+    map->GetParamBlock(0)->SetValue(FILENAME, 0, image("a.png").wstring().c_str());
+    MaxStandIn::RecordingTexHandleMaker maker(64);
+    const DWORD_PTR first = map->GetActiveTexHandle(0, maker);
+    ASSERT_NE(first, DWORD_PTR(0));
+    EXPECT_EQ(map->GetActiveTexHandle(0, maker), first) << "kept while it holds";
+    const int counted = updates.count;
+    map->Validity(0);
+    EXPECT_EQ(updates.count, counted) << "the cached validity holds";
+
+    // The same name may now hold another image.
+    map->requestReload();
+    map->Validity(0);
+    EXPECT_EQ(updates.count, counted + 1) << "the validity is worked out again";
+    EXPECT_NE(map->GetActiveTexHandle(0, maker), first);
+    EXPECT_EQ(maker.textures.size(), 2u);
+}
+
 TEST_F(BitmapTexTest, AMaterialEditorConverterLimitsTheMappingChannel) {
     setFile(image("a.png").wstring());
     block()->SetValue(UVW_CHANNEL, 0, 3);

@@ -6,6 +6,8 @@
 
 #include "VantorMaxShared/maps/TexmapToIMapConverter.h"
 
+#include "maxsdk/TexDisplay.h"
+
 #include "tintlib/ConstantColorMap.h"
 #include "tintlib/DebugMap.h"
 
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -105,6 +108,25 @@ TEST_F(ColorTexTest, KelvinIsNormalisedToItsBrightestChannelAndTheMultiplierScal
     EXPECT_FLOAT_EQ(rendered.g, 2.f * color.g);
     EXPECT_FLOAT_EQ(rendered.b, 2.f * color.b);
     EXPECT_FLOAT_EQ(data.get(data.alpha), 0.25f) << "alpha is not scaled";
+}
+
+TEST_F(ColorTexTest, TheViewportShowsOnePixelOfTheRenderedColour) {
+    block().SetValue(ColorTexParams::COLOR, 0, Color(0.2f, 0.4f, 0.6f));
+    block().SetValue(ColorTexParams::MULTIPLIER, 0, 2.f);
+    block().SetValue(ColorTexParams::ALPHA, 0, 0.5f);
+    EXPECT_TRUE(map->SupportTexDisplay());
+    MaxStandIn::RecordingTexHandleMaker maker;
+    Interval valid = NEVER;
+    BITMAPINFO* const dib = map->GetVPDisplayDIB(0, maker, valid, FALSE, TRUE, TRUE);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(dib->bmiHeader.biWidth, 1);
+    EXPECT_EQ(dib->bmiHeader.biHeight, 1);
+    EXPECT_EQ(valid, FOREVER);
+    // Blue, green, red, alpha: the multiplied colour (0.4, 0.8, 1.2) clamped, with the map's alpha.
+    const BYTE* const pixel = reinterpret_cast<const BYTE*>(dib) + sizeof(BITMAPINFOHEADER);
+    EXPECT_EQ(std::vector<BYTE>(pixel, pixel + 4), (std::vector<BYTE>{255, 204, 102, 128}));
+    delete[] reinterpret_cast<BYTE*>(dib);
+    EXPECT_NE(map->GetActiveTexHandle(0, maker), DWORD_PTR(0)) << "the viewport's texture";
 }
 
 TEST(DataTexTest, ConvertsToADebugMapOfTheModeOnTheFirstUvwChannel) {

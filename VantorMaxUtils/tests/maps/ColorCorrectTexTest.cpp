@@ -418,6 +418,29 @@ TEST_F(ColorCorrectCurveEditorTest, AWorkerBuildQueuesTheEditorRefreshForTheMain
     EXPECT_EQ(recorded(u"curveDialog."), 0);
 }
 
+TEST_F(ColorCorrectCurveEditorTest, TheCallbacksOutliveTheInputAndTheBlockTheyWereGiven) {
+    solidInput(Point3(0.1f, 0.3f, 1.f));
+    ColorCorrectCurveEditor::open(*mMap, 0, nullptr);
+    ASSERT_NE(dialog(), nullptr);
+    const SharedPtr<Wx::ICurvePanelCallbacks> callbacks = dialog()->callbacks();
+    EXPECT_FALSE(callbacks->getHistogram(Vector2(0.f, 1.f), 1, 4).isEmpty());
+    // The input goes with its last reference, before any build tells the editor.
+    block().SetValue(INPUT_TEXMAP, 0, static_cast<Texmap*>(nullptr));
+    EXPECT_TRUE(callbacks->getHistogram(Vector2(0.f, 1.f), 1, 4).isEmpty()) << "no input any more";
+
+    // The panel may still hold the callbacks when the map (and its block) is gone.
+    ColorCorrectCurveEditor::close();
+    auto* const edited = static_cast<ColorCorrectTex*>(colorCorrectTexClassDesc().Create());
+    ColorCorrectCurveEditor::open(*edited, 0, nullptr);
+    ASSERT_NE(dialog(), nullptr);
+    const SharedPtr<Wx::ICurvePanelCallbacks> kept = dialog()->callbacks();
+    edited->DeleteThis();
+    ColorCurve curve;
+    curve[ColorCurve::RED].points = {Vector2(0.f, 0.5f)};
+    kept->curveChanged(ColorCurve::RED, curve);
+    EXPECT_TRUE(kept->getHistogram(Vector2(0.f, 1.f), 0, 4).isEmpty());
+}
+
 TEST_F(ColorCorrectCurveEditorTest, DeletingTheEditedMapClosesTheEditor) {
     auto* const edited = static_cast<ColorCorrectTex*>(colorCorrectTexClassDesc().Create());
     ColorCorrectCurveEditor::open(*edited, 0, nullptr);

@@ -178,6 +178,97 @@ TEST_F(DistanceTexTest, ConvertsTheBlockWithUseInsideAtTimeZeroAndTheInsideModeI
     EXPECT_FALSE(later.get(later.distanceScale).map);
 }
 
+TEST_F(DistanceTexTest, TheFourSubMapsAreItsMapsWithTheirSwitches) {
+    struct Slot {
+        const wchar_t* name;
+        ParamID map;
+        ParamID on;
+    };
+    const Slot slots[] = {{L"Near color", TEXMAP_NEAR, TEXMAP_NEAR_ON},
+                          {L"Far color", TEXMAP_FAR, TEXMAP_FAR_ON},
+                          {L"Distance scale", DISTANCE_SCALE_TEXMAP, DISTANCE_SCALE_TEXMAP_ON},
+                          {L"Inside color", TEXMAP_INSIDE, TEXMAP_INSIDE_ON}};
+    ASSERT_EQ(mMap->NumSubTexmaps(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const Slot& slot = slots[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::wstring(mMap->GetSubTexmapSlotName(i).data()), slot.name);
+        EXPECT_EQ(mMap->GetSubTexmap(i), nullptr);
+        auto* const sub = static_cast<Texmap*>(distanceTexClassDesc().Create());
+        mMap->SetSubTexmap(i, sub);
+        EXPECT_EQ(mMap->GetSubTexmap(i), sub);
+        Texmap* stored = nullptr;
+        Interval ignored = FOREVER;
+        block()->GetValue(slot.map, 0, stored, ignored);
+        EXPECT_EQ(stored, sub);
+        EXPECT_EQ(mMap->SubTexmapOn(i), 1);
+        block()->SetValue(slot.on, 0, FALSE);
+        EXPECT_EQ(mMap->SubTexmapOn(i), 0);
+    }
+}
+
+TEST_F(DistanceTexTest, AClonedMapGoesOnWithTheRendersItIsIn) {
+    listTriangle(Matrix3());
+    mMap->RenderBegin(0, 0);
+    mMap->RenderBegin(0, RENDERBEGIN_IN_MEDIT);
+    RemapDir remap;
+    auto* const clone = static_cast<DistanceTex*>(mMap->Clone(remap));
+    EXPECT_EQ(clone->geometry().size(), 1);
+    // Ending the clone's material-editor render leaves its production render running: it gathers at each conversion.
+    clone->RenderEnd(0);
+    INode* const added = GetCOREInterface()->CreateObjectNode(CreateNewTriObject());
+    clone->GetParamBlock(0)->Append(NODES, 1, &added);
+    TriObject* const object = static_cast<TriObject*>(added->GetObjectRef());
+    object->mesh.setNumVerts(3);
+    object->mesh.setNumFaces(1);
+    object->mesh.faces[0].setVerts(0, 1, 2);
+    TexmapToIMapConverter converter(TexmapToIMapConverter::Options{});
+    ConversionContext context(&converter, nullptr, {}, false);
+    const SharedPtr<IMap> map = static_cast<IMapHolder*>(clone)->getMap(0, context);
+    auto* const distance = dynamic_cast<DistanceMap*>(map.get());
+    ASSERT_NE(distance, nullptr);
+    EXPECT_EQ(distance->data().get(distance->data().distanceFrom).size(), 2);
+    clone->RenderEnd(0);
+    clone->DeleteThis();
+    mMap->RenderEnd(0);
+    mMap->RenderEnd(0);
+}
+
+/// A listed object whose conversion to a mesh reaches the map again (its list, its render-core map), as an object
+/// whose own map is this map does.
+class ReachingObject : public TriObject {
+public:
+    explicit ReachingObject(std::function<void()> reach)
+        : mReach(std::move(reach)) {
+        mesh.setNumVerts(3);
+        mesh.setVert(1, 1.f, 0.f, 0.f);
+        mesh.setVert(2, 0.f, 1.f, 0.f);
+        mesh.setNumFaces(1);
+        mesh.faces[0].setVerts(0, 1, 2);
+    }
+    ::Object* ConvertToType(const TimeValue t, const Class_ID type) override {
+        mReach();
+        return TriObject::ConvertToType(t, type);
+    }
+
+private:
+    std::function<void()> mReach;
+};
+
+TEST_F(DistanceTexTest, AListedNodeReachingTheMapWhileItGathersFindsTheLastList) {
+    i32 listed = -1;
+    i32 converted = -1;
+    listNode(new ReachingObject([&] {
+        listed = mMap->geometry().size();
+        converted = convertedRecords();
+    }));
+    mMap->RenderBegin(0, 0);
+    EXPECT_EQ(listed, 0);
+    EXPECT_EQ(converted, 0) << "the conversion inside the gathering gathers nothing again";
+    EXPECT_EQ(mMap->geometry().size(), 1);
+    mMap->RenderEnd(0);
+}
+
 TEST_F(DistanceTexTest, BlocksOfTheFirstInsideDetectionLoadTheFastMode) {
     for (const auto& [version, loaded] :
          {std::pair{DWORD(20160808), 0}, std::pair{DWORD(20190325), 1}, std::pair{DWORD(20160000), 1}}) {

@@ -127,7 +127,9 @@ public:
     ReferenceMaker* EditedObject() const { return mEdited; }
     /// Asks the rollouts of `pbd` (of every block when null) to show the current values again.
     virtual void InvalidateUI(ParamBlockDesc2* pbd = nullptr);
-    virtual IAutoMParamDlg* CreateParamDlgs(HWND, IMtlParams*, ReferenceTarget*) { return nullptr; }
+    /// The material editor's dialog for `obj`: the stand-in has no rollouts to show in it, so it holds only the
+    /// dialogs the object adds (see MaxStandIn::CreateAutoMParamDlg).
+    virtual IAutoMParamDlg* CreateParamDlgs(HWND, IMtlParams*, ReferenceTarget* obj);
     /// The automatic rollouts (P_AUTO_UI) of `obj`'s blocks in the render dialog `ip`: each rollout's dialog
     /// template from HInstance(), its title string from there too, and its user dialog procedure. Null when the
     /// class has no automatic rollout or none of them could open. (Not overridden by any class here, so the

@@ -9,6 +9,8 @@
 #include <windows.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class MtlBase;
 class ShadeContext;
@@ -147,8 +149,11 @@ public:
 
     /// The object is being edited in the material editor (or stops being).
     virtual void SetActiveMB(BOOL) {}
-    /// Extra properties by id; the stand-in has none.
-    virtual void* GetProperty(ULONG) { return nullptr; }
+    /// Extra data attached by id (the viewport attaches its hardware-material record, PROPID_HW_MATERIAL, this way);
+    /// the object does not own it. Null for an id nothing was attached under.
+    virtual void* GetProperty(ULONG id);
+    /// Attaches `data` under `id` (null detaches); answers 1.
+    virtual int SetProperty(ULONG id, void* data);
 
     // Viewport textures.
     virtual BOOL SupportTexDisplay() { return FALSE; }
@@ -180,4 +185,5 @@ private:
     ULONG mGBufID = 0;
     /// The thread-safety marks, made on the first request.
     std::unique_ptr<BaseInterface> mThreadSafeMarks;
+    std::vector<std::pair<ULONG, void*>> mProperties;
 };

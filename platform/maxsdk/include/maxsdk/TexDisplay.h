@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <vector>
 
 class Bitmap;
@@ -41,6 +42,19 @@ class DisplayTextureHelper : public TexHandleMaker {
 public:
     /// Tells the viewport which map a texture channel shows.
     virtual void UpdateTextureMapInfo(TimeValue t, int channel, Texmap* map) = 0;
+};
+
+/// The MtlBase property under which the viewport attaches a material's hardware-material record.
+inline constexpr ULONG PROPID_HW_MATERIAL = 116;
+
+/// How the viewport draws a material; a material that sets its textures up itself fills its texture stages.
+class IHardwareMaterial {
+public:
+    virtual ~IHardwareMaterial() = default;
+    /// Empties every texture stage, before the material sets the stages anew.
+    virtual void ClearTextures() = 0;
+    /// Shows the texture handle `texture` (a TexHandle's GetHandle) at stage `stage`.
+    virtual void SetTexture(DWORD stage, DWORD_PTR texture) = 0;
 };
 
 #define ITEXTURE_DISPLAY_INTERFACE_ID Interface_ID(0x363f6c8b, 0x14500438)
@@ -102,6 +116,20 @@ namespace MaxStandIn {
 
 /// How many texture handles made by the stand-in's makers are alive.
 int liveTexHandles();
+
+/// A hardware-material record that keeps its texture stages and counts how often it was cleared.
+class RecordingHardwareMaterial : public IHardwareMaterial {
+public:
+    void ClearTextures() override {
+        ++clears;
+        stages.clear();
+    }
+    void SetTexture(const DWORD stage, const DWORD_PTR texture) override { stages[stage] = texture; }
+
+    int clears = 0;
+    /// The texture of each stage set since the last clear.
+    std::map<DWORD, DWORD_PTR> stages;
+};
 
 /// The viewport's texture maker: keeps every DIB handed to it (size and pixels, readable) and every
 /// channel a material reported.

@@ -6,6 +6,8 @@
 #include "maxsdk/Point.h"
 
 class ICurveCtl;
+class IMtlParams;
+class ParamDlg;
 
 inline constexpr SClass_ID TEXOUTPUT_CLASS_ID = 0xC40;
 inline const Class_ID STDTEXOUT_CLASS_ID(0x0000102, 0);
@@ -28,6 +30,9 @@ public:
     virtual void SetOutputLevel(TimeValue t, float level) = 0;
     virtual void SetInvert(BOOL on) = 0;
     virtual BOOL GetInvert() = 0;
+    /// The Output rollout editing this output, for the map's editing dialog to add; its class id is the output's.
+    /// Null when the output has none.
+    virtual ParamDlg* CreateParamDlg(HWND, IMtlParams*) { return nullptr; }
 };
 
 /// The standard output: c × RGB level + RGB offset, then × output amount; invert, clamp and alpha

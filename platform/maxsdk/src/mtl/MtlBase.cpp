@@ -35,6 +35,23 @@ private:
 
 MtlBase::~MtlBase() = default;
 
+void* MtlBase::GetProperty(const ULONG id) {
+    for (const auto& [key, data] : mProperties) {
+        if (key == id) {
+            return data;
+        }
+    }
+    return nullptr;
+}
+
+int MtlBase::SetProperty(const ULONG id, void* data) {
+    std::erase_if(mProperties, [id](const auto& property) { return property.first == id; });
+    if (data) {
+        mProperties.emplace_back(id, data);
+    }
+    return 1;
+}
+
 MtlBase& MtlBase::operator=(const MtlBase& other) {
     mName = other.mName;
     mMtlFlags = other.mMtlFlags;

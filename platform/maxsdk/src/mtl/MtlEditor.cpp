@@ -74,50 +74,6 @@ namespace MaxStandIn {
 
 namespace {
 
-class AutoMParamDlg : public IAutoMParamDlg {
-public:
-    AutoMParamDlg(ReferenceTarget* thing, const Class_ID id)
-        : mThing(thing)
-        , mClassId(id) {}
-    ~AutoMParamDlg() override {
-        for (ParamDlg* dlg : mDlgs) {
-            dlg->DeleteThis();
-        }
-    }
-    Class_ID ClassID() override { return mClassId; }
-    /// The added dialogs edit the same object.
-    void SetThing(ReferenceTarget* m) override {
-        mThing = m;
-        for (ParamDlg* dlg : mDlgs) {
-            dlg->SetThing(m);
-        }
-    }
-    ReferenceTarget* GetThing() override { return mThing; }
-    void SetTime(const TimeValue t) override {
-        for (ParamDlg* dlg : mDlgs) {
-            dlg->SetTime(t);
-        }
-    }
-    void ReloadDialog() override {
-        for (ParamDlg* dlg : mDlgs) {
-            dlg->ReloadDialog();
-        }
-    }
-    void DeleteThis() override { delete this; }
-    void AddDlg(ParamDlg* dlg) override {
-        if (dlg) {
-            mDlgs.push_back(dlg);
-        }
-    }
-    ParamDlg* GetDlg(const int i) override { return i >= 0 && i < NumDlgs() ? mDlgs[size_t(i)] : nullptr; }
-    int NumDlgs() override { return int(mDlgs.size()); }
-
-private:
-    ReferenceTarget* mThing;
-    Class_ID mClassId;
-    std::vector<ParamDlg*> mDlgs;
-};
-
 /// The base library's form of a wide path.
 Tulmar::Io::Path libraryPath(const MCHAR* path) {
     return Tulmar::Io::Path::fromNative(MaxStandIn::toUtf8(path ? path : L""));
@@ -127,10 +83,6 @@ Tulmar::Io::Path libraryPath(const MCHAR* path) {
 constexpr std::int64_t MAX_LIBRARY_BYTES = std::int64_t(256) << 20;
 
 } // namespace
-
-IAutoMParamDlg* CreateAutoMParamDlg(ReferenceTarget* thing, const Class_ID classId) {
-    return new AutoMParamDlg(thing, classId);
-}
 
 std::wstring saveMaterialLib(const MCHAR* path, MtlBaseLib& lib) {
     Scene scene;

@@ -1,6 +1,7 @@
 #include "MtlClasses.h"
 
 #include "maxsdk/Curve.h"
+#include "maxsdk/MtlEditor.h"
 #include "maxsdk/TexOutput.h"
 
 #include <algorithm>
@@ -19,9 +20,27 @@ float clamp01(const float x) {
     return std::clamp(x, 0.f, 1.f);
 }
 
+/// The Output rollout: without a window it only knows the output it edits, which the editing dialog may change.
+class TexoutDlg : public ParamDlg {
+public:
+    explicit TexoutDlg(StdTexoutGen* output)
+        : mOutput(output) {}
+
+    Class_ID ClassID() override { return STDTEXOUT_CLASS_ID; }
+    /// Only a standard output can be edited here; anything else leaves the rollout editing nothing.
+    void SetThing(ReferenceTarget* m) override { mOutput = dynamic_cast<StdTexoutGen*>(m); }
+    ReferenceTarget* GetThing() override { return mOutput; }
+    void DeleteThis() override { delete this; }
+
+private:
+    StdTexoutGen* mOutput;
+};
+
 class StandInTexout : public CarrierObject<StdTexoutGen> {
 public:
     using CarrierObject::CarrierObject;
+
+    ParamDlg* CreateParamDlg(HWND, IMtlParams*) override { return new TexoutDlg(this); }
 
     AColor Filter(const AColor& in) override {
         AColor c = in;
