@@ -11,6 +11,7 @@
 #include "maxsdk/Exceptions.h"
 
 #include <exception>
+#include <utility>
 
 namespace Tulmar::Vantor {
 
@@ -267,11 +268,15 @@ void SceneParser::convertBatches(BatchMap& batches) {
                 // A particle system's conversion leaves the particle of each face on the instance; the node's
                 // attributes replace the instance's whole set, so it is written again after them.
                 const AttributeValue* const written = instance.attributes().get(PARTICLE_FACES_KEY);
-                const Optional<AttributeValue> particleFaces = written ? Optional<AttributeValue>(*written) : NONE;
+                const bool hasParticleFaces = written != nullptr;
+                AttributeValue particleFaces;
+                if (hasParticleFaces) {
+                    particleFaces = *written;
+                }
                 writeNodeAttributes(entry, instance);
                 instance.setAttribute(MATERIAL_STATE_KEY, states);
-                if (particleFaces) {
-                    instance.setAttribute(PARTICLE_FACES_KEY, *particleFaces);
+                if (hasParticleFaces) {
+                    instance.setAttribute(PARTICLE_FACES_KEY, std::move(particleFaces));
                 }
                 instance.clearMaterials();
                 for (const SharedPtr<IMaterialHandle>& material : batch.materials[i]) {
