@@ -187,7 +187,8 @@ ParseEnvironment& manyNodes() {
 /// A geometry conversion that makes one group per batch and one instance per entry, as a mesh export would
 /// without building the mesh.
 void recordInstances(SceneParser& parser) {
-    parser.conversions()[GeometryKind::MESH] = [](SceneParser& p, const Stack<i32>& entries, ::Object*) {
+    parser.conversions()[GeometryKind::MESH] = [](SceneParser& p, const Stack<i32>& entries, ::Object*,
+                                                  const Stack<DisplacementData>&) {
         const SharedPtr<IGeometryGroup> group = p.scene().createGeometryGroup(p.entries()[entries[0]].index, false);
         Stack<SharedPtr<IInstance>> instances;
         for (const i32 n : entries) {
@@ -332,9 +333,10 @@ struct ConversionSpan {
     /// Times the parser's mesh conversions into this span.
     void watch(SceneParser& parser) {
         NodeConversions::GeometryConversion& mesh = parser.conversions()[GeometryKind::MESH];
-        mesh = [this, convert = mesh](SceneParser& p, const Stack<i32>& entries, ::Object* object) {
+        mesh = [this, convert = mesh](SceneParser& p, const Stack<i32>& entries, ::Object* object,
+                                      const Stack<DisplacementData>& displacement) {
             const i64 start = now();
-            Stack<SharedPtr<IInstance>> instances = convert(p, entries, object);
+            Stack<SharedPtr<IInstance>> instances = convert(p, entries, object, displacement);
             record(start, now());
             return instances;
         };

@@ -83,6 +83,9 @@ void RenderParams::open(VantorMax* owner, INode* root, INode* cameraNode, const 
     sceneRoot = root;
     static_cast<RendParams&>(*this) = params;
     viewNode = cameraNode;
+    ::Object* const viewObject =
+        cameraNode != nullptr ? cameraNode->EvalWorldState(GetCOREInterface()->GetTime()).obj : nullptr;
+    leftOutNode = viewObject != nullptr && viewObject->SuperClassID() == LIGHT_CLASS_ID ? cameraNode : nullptr;
 
     IMaxSettings& settings = getSettings();
     interactive = settings.getProperty(SettingId::INTERACTIVE).asBool();

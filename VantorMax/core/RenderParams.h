@@ -102,6 +102,9 @@ public:
     VantorMax* renderer = nullptr;
     INode* sceneRoot = nullptr;
     INode* viewNode = nullptr;
+    /// The node the render leaves out, or null: the view node when the render looks through a light, whose own
+    /// shape would otherwise fill the view.
+    INode* leftOutNode = nullptr;
     TimeValue time = 0;
     Box2D region;
     i32 imageWidth = 0;

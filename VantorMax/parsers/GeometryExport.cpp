@@ -5,9 +5,14 @@
 #include "VantorMax/parsers/MeshNormalsCalculator.h"
 #include "VantorMax/parsers/NodeConversions.h"
 #include "VantorMax/parsers/SceneParser.h"
+#include "VantorMax/renderElements/RenderElements.h"
+
+#include "VantorMaxShared/maps/AttributeKeys.h"
+#include "VantorMaxShared/maps/ParticleFlowData.h"
 
 #include "maxsdk/MeshNormals.h"
 #include "maxsdk/Particles.h"
+#include "maxsdk/RenderElements.h"
 
 #include "tulmar/core/DebugLogger.h"
 #include "tulmar/data/GroupRegistration.h"
@@ -162,12 +167,35 @@ void appendParticleIndices(::Object* system, const Stack<i32>& faces, Stack<i32>
     }
 }
 
-bool hasVelocityElement(SceneParser&) {
-    // The render elements tell the parser about velocity once they exist; until then none is present.
-    return false;
+/// The particle record of each exported face, from the particle index the mesh export gave it.
+Stack<ParticleFlowData> particleFaces(SceneParser& parser, ::Object* system, const Stack<i32>& particles) {
+    Stack<ParticleFlowData> faces;
+    faces.reserve(particles.size());
+    LockGuard guard(parser.parserLock());
+    IParticleObjectExt* const particleSet = GetParticleObjectExtInterface(system);
+    for (const i32 p : particles) {
+        faces.push(particleSet != nullptr ? ParticleFlowData{p, particleSet->GetParticleAgeByIndex(p),
+                                                             particleSet->GetParticleLifeSpanByIndex(p)}
+                                          : ParticleFlowData{p, 0, 0});
+    }
+    return faces;
 }
 
 } // namespace
+
+bool hasVelocityElement(SceneParser& parser) {
+    IRenderElementMgr* const manager = parser.params().GetRenderElementMgr();
+    if (manager == nullptr || !manager->GetElementsActive()) {
+        return false;
+    }
+    for (int i = 0; i < manager->NumRenderElements(); ++i) {
+        IRenderElement* const element = manager->GetRenderElement(i);
+        if (element != nullptr && element->IsEnabled() && element->ClassID() == VELOCITY_ELEMENT_CLASS_ID) {
+            return true;
+        }
+    }
+    return false;
+}
 
 void warnTopologyChange(INode* node, const bool velocityElement) {
     String text = velocityElement ? u"Velocity render element is not supported on meshes with changing topology - "
@@ -323,16 +351,33 @@ Stack<SharedPtr<IInstance>> instanceGroup(SceneParser& parser, const Stack<i32>&
 }
 
 void installGeometryConversions(NodeConversions& conversions) {
-    conversions[GeometryKind::MESH] = [](SceneParser& parser, const Stack<i32>& entries, ::Object* object) {
-        return convertBatch(parser, entries, [&](INode* node, IGeometryGroup& group) {
-            return parseGeometryNode(parser, node, object, {}, group, nullptr);
+    conversions[GeometryKind::MESH] = [](SceneParser& parser, const Stack<i32>& entries, ::Object* object,
+                                         const Stack<DisplacementData>& displacement) {
+        static constexpr u64 PARTICLE_FACES_KEY = hashAttributeKey(AttributeKeys::PFLOW_PRIMITIVE);
+        Stack<i32> particles;
+        Stack<i32>* const particleOutput = object->IsParticleSystem() ? &particles : nullptr;
+        Stack<SharedPtr<IInstance>> instances = convertBatch(parser, entries, [&](INode* node, IGeometryGroup& group) {
+            return parseGeometryNode(parser, node, object, displacement, group, particleOutput);
         });
+        if (!particles.empty()) {
+            // Maps such as the particle age read each face's particle from the instance (the dispatcher keeps it
+            // when it writes the node's attributes).
+            const AttributeValue faces = encodeParticleFaces(particleFaces(parser, object, particles));
+            for (const SharedPtr<IInstance>& instance : instances) {
+                if (instance) {
+                    instance->setAttribute(PARTICLE_FACES_KEY, faces);
+                }
+            }
+        }
+        return instances;
     };
-    conversions[GeometryKind::STRANDS] = [](SceneParser& parser, const Stack<i32>& entries, ::Object* object) {
+    conversions[GeometryKind::STRANDS] = [](SceneParser& parser, const Stack<i32>& entries, ::Object* object,
+                                            const Stack<DisplacementData>&) {
         return convertBatch(parser, entries,
                             [&](INode* node, IGeometryGroup& group) { return parseStrandObject(object, node, group); });
     };
-    conversions[GeometryKind::ELEMENTS] = [](SceneParser& parser, const Stack<i32>& entries, ::Object* object) {
+    conversions[GeometryKind::ELEMENTS] = [](SceneParser& parser, const Stack<i32>& entries, ::Object* object,
+                                             const Stack<DisplacementData>&) {
         return convertBatch(parser, entries, [&](INode* node, IGeometryGroup& group) {
             return parseElementObject(parser, object, node, group, false);
         });

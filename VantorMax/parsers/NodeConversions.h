@@ -6,6 +6,7 @@
 #include "tulmar/core/SharedPtr.h"
 #include "tulmar/core/Stack.h"
 #include "vantor/scene/IInstance.h"
+#include "vantor/scene/MaterialData.h"
 
 namespace Tulmar::Vantor {
 
@@ -35,10 +36,10 @@ enum class GeometryKind : i32 { STRANDS, ELEMENTS, PROXY, MESH, COUNT };
 struct NodeConversions {
     /// Converts one entry (the parser, the entry, the evaluated object).
     using EntryConversion = Function<void(SceneParser&, ParsedNode&, ::Object*)>;
-    /// Builds the geometry of a batch from its first entry and answers one instance per listed entry, in list
-    /// order (null for an entry that got none).
-    using GeometryConversion =
-        Function<Stack<SharedPtr<IInstance>>(SceneParser&, const Stack<i32>& entries, ::Object*)>;
+    /// Builds the geometry of a batch from its first entry, displaced per material slot as the batch's materials
+    /// say, and answers one instance per listed entry, in list order (null for an entry that got none).
+    using GeometryConversion = Function<Stack<SharedPtr<IInstance>>(SceneParser&, const Stack<i32>& entries, ::Object*,
+                                                                    const Stack<DisplacementData>& displacement)>;
     /// A node test of a conversion that takes only some nodes of its class.
     using NodeTest = Function<bool(INode*)>;
 

@@ -37,10 +37,10 @@ MaterialCache::Found MaterialCache::find(Entries& entries, const MtlState& state
     return Found{entries.end(), entry};
 }
 
-void MaterialCache::publish(Shard& shard, const Entries::iterator placed, const SharedPtr<IMaterialHandle>& handle) {
+void MaterialCache::publish(Shard& shard, const Entries::iterator placed, const NodeMaterial& material) {
     {
         const std::lock_guard lock(shard.mutex);
-        placed->second.handle = handle;
+        placed->second.material = material;
         placed->second.ready = true;
     }
     shard.settled.notify_all();
@@ -83,23 +83,47 @@ void SceneParser::convertNodeMaterial(Mtl* material, INode* node, const Instance
         const MtlState state = buildNodeDisplacement(node, converted, mParams.preserveDisplacement ? own : converted,
                                                      instanceColour, t, mDisplacementCache);
         lists.states.push(state);
-        lists.handles.push(mMaterialCache.findOrConvert(state, [&] {
+        NodeMaterial found = mMaterialCache.findOrConvert(state, [&] {
             Optional<Rgb> colour = instanceColour;
             if (!colour && ((node->GetMtl() == nullptr) != (converted == nullptr))) {
                 colour = Rgb(0.f, 0.f, 0.f, 0.f);
             }
-            SharedPtr<IMaterialHandle> handle =
+            NodeMaterial result;
+            result.handle =
                 MaterialFactory(mParams, *mapConverter()).convertMaterial(converted, state.visibility, node, colour);
-            if (state.displacement.map != nullptr && handle->hasEmission() &&
+            result.displacement = displacementData(state.displacement, *mapConverter(), node);
+            if (state.displacement.map != nullptr && result.handle->hasEmission() &&
                 readParserSetting(mParams.getSettings(), DISPLACED_LIGHT_MATERIAL_SETTING, false, 0).asBool()) {
                 logObjectWarning(node, DISPLACED_LIGHT_MATERIAL_MESSAGE,
                                  u"Light material might give wrong results when being applied on mesh that uses 2.5D "
                                  u"displacement.",
                                  u"Select object");
             }
-            return handle;
-        }));
+            return result;
+        });
+        lists.handles.push(std::move(found.handle));
+        lists.displacement.push(std::move(found.displacement));
     }
+}
+
+DisplacementData displacementData(const DisplacementSettings& settings, TexmapToIMapConverter& converter, INode* node) {
+    DisplacementData data;
+    if (settings.map == nullptr) {
+        return data;
+    }
+    data.set(data.map, converter.convert(settings.map, node, true));
+    data.set(data.minLevel, settings.minLevel);
+    data.set(data.maxLevel, settings.maxLevel * settings.vectorScale);
+    data.set(data.waterLevel, settings.waterLevel);
+    data.set(data.coreFlagA, settings.coreFlagA);
+    data.set(data.coreFlagB, settings.coreFlagB);
+    data.set(data.vectorFlag, settings.vectorFlag);
+    data.set(data.vectorMode, settings.vectorMode);
+    data.set(data.uvChannel, settings.uvChannel);
+    if (settings.hasSizeOverride) {
+        data.set(data.sizeOverride, Optional<f32>(settings.size));
+    }
+    return data;
 }
 
 void SceneParser::convertNodeRecordMaterial(const ParsedNode& entry, MaterialLists& lists) {

@@ -3,6 +3,7 @@
 #include "VantorMax/parsers/MtlState.h"
 
 #include "tulmar/core/SharedPtr.h"
+#include "vantor/scene/MaterialData.h"
 #include "vantor/scene/MaterialHandle.h"
 
 #include <array>
@@ -13,6 +14,13 @@
 
 namespace Tulmar::Vantor {
 
+/// What one material slot of a node converts to: the render-core material and the displacement of the slot's
+/// mesh faces.
+struct NodeMaterial {
+    SharedPtr<IMaterialHandle> handle;
+    DisplacementData displacement;
+};
+
 /// The render-core materials converted during one render, by material state: nodes whose states are equal share
 /// one converted material. Conversion workers use it at once: the states are spread over shards by their source,
 /// each shard with a lock of its own that is held only to find or place an entry. A material converts outside
@@ -22,7 +30,7 @@ class MaterialCache {
 public:
     /// The material cached for `state`, or the one `convert()` makes, which is then cached. A conversion that
     /// throws leaves no entry: the exception goes to its caller, and a thread that waited for it converts anew.
-    template <typename Convert> SharedPtr<IMaterialHandle> findOrConvert(const MtlState& state, Convert&& convert);
+    template <typename Convert> NodeMaterial findOrConvert(const MtlState& state, Convert&& convert);
     void clear();
 
 private:
@@ -35,7 +43,7 @@ private:
         }
     };
     struct Slot {
-        SharedPtr<IMaterialHandle> handle;
+        NodeMaterial material;
         /// False while the thread that placed the entry converts its material.
         bool ready = false;
     };
@@ -60,14 +68,13 @@ private:
     };
     /// One descent of the tree; the caller holds the shard's lock.
     static Found find(Entries& entries, const MtlState& state);
-    static void publish(Shard& shard, Entries::iterator placed, const SharedPtr<IMaterialHandle>& handle);
+    static void publish(Shard& shard, Entries::iterator placed, const NodeMaterial& material);
     static void withdraw(Shard& shard, Entries::iterator placed);
 
     std::array<Shard, SHARD_COUNT> mShards;
 };
 
-template <typename Convert>
-SharedPtr<IMaterialHandle> MaterialCache::findOrConvert(const MtlState& state, Convert&& convert) {
+template <typename Convert> NodeMaterial MaterialCache::findOrConvert(const MtlState& state, Convert&& convert) {
     Shard& shard = shardOf(state);
     Entries::iterator placed;
     {
@@ -75,16 +82,16 @@ SharedPtr<IMaterialHandle> MaterialCache::findOrConvert(const MtlState& state, C
         Found found = find(shard.entries, state);
         for (; found.entry != shard.entries.end(); found = find(shard.entries, state)) {
             if (found.entry->second.ready) {
-                return found.entry->second.handle;
+                return found.entry->second.material;
             }
             shard.settled.wait(lock);
         }
         placed = shard.entries.emplace_hint(found.place, state, Slot());
     }
     try {
-        SharedPtr<IMaterialHandle> handle = convert();
-        publish(shard, placed, handle);
-        return handle;
+        NodeMaterial material = convert();
+        publish(shard, placed, material);
+        return material;
     } catch (...) {
         withdraw(shard, placed);
         throw;

@@ -1,5 +1,7 @@
 #include "VantorMax/parsers/OrvoLightShapes.h"
 
+#include "tulmar/core/Exception.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -13,6 +15,20 @@ constexpr i32 DISK_SEGMENTS = 16;
 constexpr f32 BOX_HALF_SIZE = 10.f;
 
 } // namespace
+
+RefTargetHandle OrvoLightObject::Clone(RemapDir&) {
+    ::Tulmar::Detail::throwStopException("VantorMax\\parsers\\NodeParser", 488);
+}
+
+CreateMouseCallBack* OrvoLightObject::GetCreateMouseCallBack() {
+    ::Tulmar::Detail::throwStopException("VantorMax\\parsers\\NodeParser", 506);
+}
+
+BOOL OrvoLightObject::PolygonCount(TimeValue, int& numFaces, int& numVerts) {
+    numFaces = 1;
+    numVerts = 1;
+    return TRUE;
+}
 
 ::Mesh* OrvoLightObject::GetRenderMesh(TimeValue, INode*, View&, BOOL& needDelete) {
     needDelete = FALSE;

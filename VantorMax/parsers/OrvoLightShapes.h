@@ -11,7 +11,15 @@ namespace Tulmar::Vantor {
 /// export reads it like any mesh. Lives for one conversion.
 class OrvoLightObject : public GeomObject {
 public:
-    void GetClassName(MSTR& name) override { name = MSTR(L"Object"); }
+    void GetClassName(MSTR& name) override { name = MSTR(OBJECT_NAME); }
+    const MCHAR* GetObjectName() override { return OBJECT_NAME; }
+    /// A shape lives for one conversion and belongs to it: 3ds Max never copies one or creates one by mouse.
+    RefTargetHandle Clone(RemapDir& remap) override;
+    CreateMouseCallBack* GetCreateMouseCallBack() override;
+    /// One face and one vertex, whatever the shape: it is counted as a light, not as scene geometry.
+    BOOL PolygonCount(TimeValue t, int& numFaces, int& numVerts) override;
+    /// Tells every dependent that all of the shape changed over `i`.
+    void ForceNotify(Interval& i) { NotifyDependents(i, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, TRUE); }
     ObjectState Eval(TimeValue) override { return ObjectState(this); }
     Interval ObjectValidity(TimeValue) override { return FOREVER; }
     int IsRenderable() override { return 1; }
@@ -19,6 +27,7 @@ public:
     ::Mesh* GetRenderMesh(TimeValue t, INode* node, View& view, BOOL& needDelete) override;
 
 protected:
+    static constexpr const MCHAR* OBJECT_NAME = L"Object";
     ::Mesh mMesh;
 };
 

@@ -84,7 +84,7 @@ void parseParticleFlow(SceneParser& parser, ParsedNode& entry, ::Object* object)
             SharedPtr<IGeometryGroup> group = parser.scene().createGeometryGroup(entry.index, false);
             Stack<MeshStep> steps;
             steps.push(MeshStep{mesh, false, t, &parser.parserLock()});
-            if (parseMeshImpl(parser, nullptr, steps, {}, nullptr, *group, nullptr)) {
+            if (parseMeshImpl(parser, nullptr, steps, materials.displacement, nullptr, *group, nullptr)) {
                 found->second.group = std::move(group);
             } else {
                 parser.scene().removeObject(*group);

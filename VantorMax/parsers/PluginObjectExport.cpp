@@ -91,7 +91,8 @@ bool parseProxyGeometry(SceneParser& parser, INode* node, const Stack<Displaceme
         displacement, group);
 }
 
-bool convertNodeGeometry(SceneParser& parser, INode* source, IGeometryGroup& group) {
+bool convertNodeGeometry(SceneParser& parser, INode* source, const Stack<DisplacementData>& displacement,
+                         IGeometryGroup& group) {
     ::Object* object = nullptr;
     {
         LockGuard guard(parser.parserLock());
@@ -100,7 +101,7 @@ bool convertNodeGeometry(SceneParser& parser, INode* source, IGeometryGroup& gro
     if (object == nullptr) {
         return false;
     }
-    return parseGeometryNode(parser, source, object, {}, group, nullptr);
+    return parseGeometryNode(parser, source, object, displacement, group, nullptr);
 }
 
 void parseInterfaceScatter(SceneParser& parser, ParsedNode& entry) {
@@ -126,10 +127,15 @@ void parseInterfaceScatter(SceneParser& parser, ParsedNode& entry) {
         if (element.source == nullptr) {
             continue;
         }
+        const ParsedNode elementRecord = elementEntry(entry, element, i32(i));
+        MaterialLists lists;
+        parser.convertNodeMaterial(resolveRenderedMtl(elementRecord.instance->material, t), element.source,
+                                   &*elementRecord.instance, lists);
         auto [found, added] = groups.emplace(element.source, nullptr);
         if (added) {
+            // The source's geometry is displaced as its first element's materials say.
             SharedPtr<IGeometryGroup> group = parser.scene().createGeometryGroup(entry.index, false);
-            if (convertNodeGeometry(parser, element.source, *group)) {
+            if (convertNodeGeometry(parser, element.source, lists.displacement, *group)) {
                 found->second = std::move(group);
             } else {
                 parser.scene().removeObject(*group);
@@ -138,13 +144,9 @@ void parseInterfaceScatter(SceneParser& parser, ParsedNode& entry) {
         if (!found->second) {
             continue;
         }
-        const ParsedNode elementRecord = elementEntry(entry, element, i32(i));
         const SharedPtr<IInstance> instance =
             found->second->addInstance(*elementRecord.transformOverride, OpaqueHandle::of(entry.node));
         writeNodeAttributes(elementRecord, *instance);
-        MaterialLists lists;
-        parser.convertNodeMaterial(resolveRenderedMtl(elementRecord.instance->material, t), element.source,
-                                   &*elementRecord.instance, lists);
         for (SharedPtr<IMaterialHandle>& material : lists.handles) {
             instance->addMaterial(std::move(material));
         }
@@ -216,9 +218,10 @@ void parseVrWarp(SceneParser& parser, ParsedNode& entry, ::Object* object) {
 
 void installPluginObjectConversions(NodeConversions& conversions, const RenderParams& params) {
     conversions.acceptsProxy = [&params](INode* node) { return isProxyHandled(node, params.time); };
-    conversions[GeometryKind::PROXY] = [](SceneParser& parser, const Stack<i32>& entries, ::Object*) {
-        return convertBatch(parser, entries, [&parser](INode* node, IGeometryGroup& group) {
-            return parseProxyGeometry(parser, node, {}, group);
+    conversions[GeometryKind::PROXY] = [](SceneParser& parser, const Stack<i32>& entries, ::Object*,
+                                          const Stack<DisplacementData>& displacement) {
+        return convertBatch(parser, entries, [&](INode* node, IGeometryGroup& group) {
+            return parseProxyGeometry(parser, node, displacement, group);
         });
     };
     conversions[NodeKind::INSTANCER] = [](SceneParser& parser, ParsedNode& entry, ::Object*) {

@@ -34,8 +34,10 @@ bool loadProxySteps(const Stack<TimeValue>& times, const ProxyStepLoad& load,
 bool parseProxyGeometry(SceneParser& parser, INode* node, const Stack<DisplacementData>& displacement,
                         IGeometryGroup& group);
 
-/// Converts the geometry of `source` into `group` as a plain node with its own materials; false when it has none.
-bool convertNodeGeometry(SceneParser& parser, INode* source, IGeometryGroup& group);
+/// Converts the geometry of `source` into `group` as a plain node, displaced per material slot by `displacement`;
+/// false when it has none.
+bool convertNodeGeometry(SceneParser& parser, INode* source, const Stack<DisplacementData>& displacement,
+                         IGeometryGroup& group);
 
 /// Instances, for every element of the entry's instancer object, its source's geometry: one group per distinct
 /// source, each registered with the instancer's node.

@@ -167,7 +167,7 @@ bool parseElementObject(SceneParser& parser, ::Object* object, INode* node, IGeo
         for (const Stack<Stack<ElementPrimitive::Element>>& step : steps) {
             if (!sameLayout(step, elements)) {
                 group.clear();
-                warnTopologyChange(node, false);
+                warnTopologyChange(node, hasVelocityElement(parser));
                 return parseElementObject(parser, object, node, group, true);
             }
         }

@@ -38,11 +38,17 @@ f32 orvoDirectionalityFactor(f32 directionality);
 bool isOwnScatterClass(const Class_ID& id);
 class EmberonFdMediumParams;
 
-/// The materials of one entry: a handle and a state (which carries the slot's displacement) per material slot.
+/// The materials of one entry: a handle, a state (which carries the slot's displacement) and the render core's
+/// displacement per material slot.
 struct MaterialLists {
     Stack<SharedPtr<IMaterialHandle>> handles;
     Stack<MtlState> states;
+    Stack<DisplacementData> displacement;
 };
+
+/// The render core's displacement of a material slot from its settings, the map converted for `node`: the
+/// default displacement when the settings have no map.
+DisplacementData displacementData(const DisplacementSettings& settings, TexmapToIMapConverter& converter, INode* node);
 
 /// Turns the 3ds Max nodes of one render into the render core's scene: a full export, then interactive updates of
 /// what changed. Lives from the render start to its end; parses run on the 3ds Max main thread and hand the nodes
@@ -161,6 +167,8 @@ private:
     /// Entries of one evaluated object whose material states build the same geometry: converted once.
     struct Batch {
         Stack<MtlState> states;
+        /// The displacement of each material slot, shared by the entries as their states are.
+        Stack<DisplacementData> displacement;
         Stack<i32> entries;
         /// The material handles of each entry.
         Stack<Stack<SharedPtr<IMaterialHandle>>> materials;

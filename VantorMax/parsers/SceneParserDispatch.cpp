@@ -11,6 +11,7 @@
 #include "maxsdk/Exceptions.h"
 
 #include <exception>
+#include <utility>
 
 namespace Tulmar::Vantor {
 
@@ -38,8 +39,8 @@ const ClassRow ROWS_AFTER_LIGHTS[] = {
     {Class_ID(0x2ccd1923, 0x342e7058), NodeKind::FLUID}, {Class_ID(0x560dea7e, 0x16c414c4), NodeKind::VOLUME_GRID}};
 const Class_ID FUMEFX_CLASS_ID(0x35cb3c1b, 0x56b616b1);
 const Class_ID MISSING_LIGHT_CLASS_ID(0xffffffff, 0);
-const Class_ID STRANDS_CLASS_ID(0x65c071fc, 0x27dc3eb0);
-const Class_ID ELEMENTS_CLASS_ID(0x596c46de, 0x49056d4a);
+const Class_ID STRANDS_CLASS_ID(0x596c46de, 0x49056d4a);
+const Class_ID ELEMENTS_CLASS_ID(0x65c071fc, 0x27dc3eb0);
 const Class_ID PROXY_CLASS_ID(0x2b0264bc, 0x05ec07f5);
 
 constexpr i32 FUMEFX_MESSAGE = 0;
@@ -231,6 +232,7 @@ void SceneParser::collectGeometryEntry(BatchMap& batches, const bool isGeometry,
     }
     Batch& batch = ofObject.push(Batch());
     batch.states = std::move(lists.states);
+    batch.displacement = std::move(lists.displacement);
     batch.entries.push(entryNumber);
     batch.materials.push(std::move(lists.handles));
     batch.kind = kind;
@@ -239,6 +241,7 @@ void SceneParser::collectGeometryEntry(BatchMap& batches, const bool isGeometry,
 
 void SceneParser::convertBatches(BatchMap& batches) {
     static constexpr u64 MATERIAL_STATE_KEY = hashAttributeKey(AttributeKeys::MATERIAL_STATE);
+    static constexpr u64 PARTICLE_FACES_KEY = hashAttributeKey(AttributeKeys::PFLOW_PRIMITIVE);
     for (auto& [handle, ofObject] : batches) {
         for (Batch& batch : ofObject) {
             NodeConversions::GeometryConversion& conversion = mConversions[batch.kind];
@@ -247,7 +250,7 @@ void SceneParser::convertBatches(BatchMap& batches) {
             }
             Stack<SharedPtr<IInstance>> instances;
             try {
-                instances = conversion(*this, batch.entries, batch.object);
+                instances = conversion(*this, batch.entries, batch.object, batch.displacement);
             } catch (...) {
                 reportConversionFailure(mEntries[batch.entries[0]].node, std::current_exception());
                 continue;
@@ -262,8 +265,19 @@ void SceneParser::convertBatches(BatchMap& batches) {
                 }
                 const ParsedNode& entry = mEntries[batch.entries[i]];
                 IInstance& instance = *instances[i];
+                // A particle system's conversion leaves the particle of each face on the instance; the node's
+                // attributes replace the instance's whole set, so it is written again after them.
+                const AttributeValue* const written = instance.attributes().get(PARTICLE_FACES_KEY);
+                const bool hasParticleFaces = written != nullptr;
+                AttributeValue particleFaces;
+                if (hasParticleFaces) {
+                    particleFaces = *written;
+                }
                 writeNodeAttributes(entry, instance);
                 instance.setAttribute(MATERIAL_STATE_KEY, states);
+                if (hasParticleFaces) {
+                    instance.setAttribute(PARTICLE_FACES_KEY, std::move(particleFaces));
+                }
                 instance.clearMaterials();
                 for (const SharedPtr<IMaterialHandle>& material : batch.materials[i]) {
                     instance.addMaterial(material);

@@ -48,14 +48,15 @@ void SceneParser::initMapConverter() {
     options.nativeStandardMaps = readParserSetting(settings, SettingId::STANDALONE_MAPS, false).asBool();
     options.substituteMaps = readParserSetting(settings, SettingId::CLONE_TEXMAPS, true).asBool();
     options.shadeContext.globalContext = &mParams.globalContext;
-    options.warningCallback = [](const i32 kind, i32, void* owner, const String& message) {
+    // The kind chooses the level, the code is the message's id.
+    options.warningCallback = [](const i32 kind, const i32 code, void* owner, const String& message) {
         Animatable* const object = static_cast<Animatable*>(owner);
         if (object == nullptr) {
-            kind == MAP_WARNING_KIND ? logWarning(kind, message) : logError(kind, message);
+            kind == MAP_WARNING_KIND ? logWarning(code, message) : logError(code, message);
         } else if (kind == MAP_WARNING_KIND) {
-            logObjectWarning(object, kind, message, u"Select object");
+            logObjectWarning(object, code, message, u"Select object");
         } else {
-            logObjectError(object, kind, message, u"Select object");
+            logObjectError(object, code, message, u"Select object");
         }
     };
     const bool interactiveRender = interactive();
@@ -89,13 +90,18 @@ bool SceneParser::isNodeRendered(INode* node, INode* instanced) {
     if (!n->Renderable() || object == nullptr) {
         return false;
     }
-    if (!mParams.rendHidden && n->IsHidden()) {
+    const bool hidden = !mParams.rendHidden && n->IsHidden();
+    const bool frozenHidden = (mParams.extraFlags & RENDER_HIDE_FROZEN) != 0 && n->IsFrozen();
+    if (hidden || frozenHidden) {
         const bool light = object->SuperClassID() == LIGHT_CLASS_ID;
         if (!light || !readParserSetting(mParams.getSettings(), SettingId::LIGHTS_RENDER_HIDDEN, false).asBool()) {
             return false;
         }
     }
     if (!passesFilter(n)) {
+        return false;
+    }
+    if (mParams.leftOutNode != nullptr && n == mParams.leftOutNode) {
         return false;
     }
     const Class_ID id = object->ClassID();

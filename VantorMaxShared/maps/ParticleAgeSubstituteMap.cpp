@@ -29,8 +29,8 @@ f32 ParticleAgeSubstituteMap::relativeAge(const ParticleFlowData* particle) {
 const ParticleFlowData* ParticleAgeSubstituteMap::particleAt(const IShadeContext& context) {
     static constexpr u64 PRIMITIVE_KEY = hashAttributeKey(AttributeKeys::PFLOW_PRIMITIVE);
     static constexpr u64 INSTANCE_KEY = hashAttributeKey(AttributeKeys::PFLOW_INSTANCE);
-    if (const ParticleFlowData* faces = context.attribute<ParticleFlowData>(PRIMITIVE_KEY)) {
-        return faces + context.primitiveIndex();
+    if (const void* const* faces = context.findAttribute(0, PRIMITIVE_KEY)) {
+        return particleOfFace(*faces, context.primitiveIndex());
     }
     return context.attribute<ParticleFlowData>(INSTANCE_KEY);
 }

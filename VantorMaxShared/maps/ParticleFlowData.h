@@ -1,6 +1,8 @@
 #pragma once
 
+#include "tulmar/core/Stack.h"
 #include "tulmar/core/Types.h"
+#include "vantor/scene/Attributes.h"
 
 namespace Tulmar::Vantor {
 
@@ -15,5 +17,12 @@ struct ParticleFlowData {
     i32 lifeSpan = 0;
 };
 static_assert(sizeof(ParticleFlowData) == 12, "the record is shared with the render core byte for byte");
+
+/// The per-face list as "max.pflow.prim" holds it: the number of faces (32 bits), then one record per face. The
+/// count lets a reader at shading time, which gets the bytes alone, keep a face index within the list.
+AttributeValue encodeParticleFaces(const Stack<ParticleFlowData>& faces);
+
+/// The record of face `face` in a list that `encodeParticleFaces` wrote; null for a face outside the list.
+const ParticleFlowData* particleOfFace(const void* list, i32 face);
 
 } // namespace Tulmar::Vantor

@@ -63,8 +63,8 @@ ParamID envParam(const int which) {
 } // namespace
 
 float millimetresToSceneUnits(const float millimetres) {
-    // GetMasterScale answers the scene units in one millimetre.
-    return float(millimetres * GetMasterScale(UNITS_MILLIMETERS));
+    // GetMasterScale answers the millimetres in one scene unit.
+    return float(millimetres / GetMasterScale(UNITS_MILLIMETERS));
 }
 
 Camera::Camera(ClassDesc2* desc)

@@ -60,8 +60,7 @@ COLORREF blackbodySwatchColor(const float kelvin) {
 }
 
 float millimetresPerUnit() {
-    // The host answers system units per millimetre.
-    return float(1.0 / GetMasterScale(UNITS_MILLIMETERS));
+    return float(GetMasterScale(UNITS_MILLIMETERS));
 }
 
 } // namespace Tulmar::Vantor

@@ -397,7 +397,8 @@ class RealParserStartTest : public StartSequenceTest {
 protected:
     RealParserStartTest() {
         mHost.realParser = [this](SceneParser& parser) {
-            parser.conversions()[GeometryKind::MESH] = [this](SceneParser& p, const Stack<i32>& entries, ::Object*) {
+            parser.conversions()[GeometryKind::MESH] = [this](SceneParser& p, const Stack<i32>& entries, ::Object*,
+                                                              const Stack<DisplacementData>&) {
                 std::lock_guard<std::mutex> guard(mMutex);
                 for (const i32 n : entries) {
                     mConverted.push_back(String(p.entries()[n].node->GetName()).asUtf8());

@@ -186,16 +186,20 @@ TEST(WarpAnglesTest, DirectionsAroundACameraLookingAlongY) {
 }
 
 TEST(WarpAnglesTest, RadiusComesFromTheOverrideOrTheClampedDistanceInMeters) {
-    const f64 millimetre = GetMasterScale(UNITS_MILLIMETERS);
+    // Distances in scene units of an inch scene (0.0254 m each) and a metre scene.
     struct Case {
-        f32 metres;
+        int unitType;
+        f32 distance;
         Optional<f32> radius;
         f32 expected;
     };
-    for (const Case& c : {Case{100.f, NONE, 40.f}, Case{0.2f, NONE, 0.5f}, Case{7.f, NONE, 7.f},
-                          Case{100.f, 2.f, 2.f}}) {
-        const f32 distance = f32(f64(c.metres) / 0.001 / millimetre);
-        const WarpAngles angles = warpAngles(lookingAlongY(), warpAt(Pos(0.f, distance, 0.f), c.radius), 0.f);
-        EXPECT_NEAR(angles.radius, c.expected, 1e-3f) << c.metres;
+    for (const Case& c : {Case{UNITS_INCHES, 10000.f, NONE, 40.f}, Case{UNITS_INCHES, 10.f, NONE, 0.5f},
+                          Case{UNITS_INCHES, 500.f, NONE, 12.7f}, Case{UNITS_INCHES, 10000.f, 2.f, 2.f},
+                          Case{UNITS_METERS, 100.f, NONE, 40.f}, Case{UNITS_METERS, 0.2f, NONE, 0.5f},
+                          Case{UNITS_METERS, 7.f, NONE, 7.f}, Case{UNITS_METERS, 100.f, 2.f, 2.f}}) {
+        GetCOREInterface()->SetMasterUnitInfo(c.unitType, 1.f);
+        const WarpAngles angles = warpAngles(lookingAlongY(), warpAt(Pos(0.f, c.distance, 0.f), c.radius), 0.f);
+        EXPECT_NEAR(angles.radius, c.expected, 1e-3f) << c.unitType << " " << c.distance;
     }
+    GetCOREInterface()->SetMasterUnitInfo(UNITS_INCHES, 1.f);
 }

@@ -1,10 +1,12 @@
 #include "VantorMax/parsers/DisplacementCollection.h"
+#include "VantorMax/parsers/SceneParser.h"
 #include "VantorMax/tests/materials/MaterialBlocks.h"
 #include "VantorMax/tests/materials/MaterialFixture.h"
 #include "VantorMax/tests/support/PluginCamera.h"
 
 #include "VantorMaxUtils/DisplacementMod/DisplacementMod.h"
 
+#include "maxsdk/StdMaps.h"
 #include "maxsdk/StdMtls.h"
 
 #include <cmath>
@@ -142,6 +144,63 @@ TEST_F(DisplacementTest, TheRulesByMaterialClass) {
         SCOPED_TRACE(c.name);
         c.check(collectDisplacement(c.make(), 160));
     }
+}
+
+TEST_F(DisplacementTest, TheCoreRecordCopiesTheSettingsWithTheMaximumScaledByTheVectorScale) {
+    // A standard material displacing at 50 % through the vector wrapper (scale 3, texture space).
+    Texmap* const inner = hostTexmap(CHECKER_CLASS_ID);
+    Texmap* const wrapper = hostTexmap(VECTOR_DISPLACEMENT_CLASS_ID);
+    wrapper->SetSubTexmap(2, inner);
+    wrapper->GetParamBlock(0)->SetValue(vdisp_scale, 0, 3.f);
+    wrapper->GetParamBlock(0)->SetValue(vdisp_space, 0, 2);
+    wrapper->GetParamBlock(0)->SetValue(vdisp_flag, 0, 0);
+    auto* const material = static_cast<StdMat2*>(hostMaterial(DMTL_CLASS_ID));
+    material->SetSubTexmap(11, wrapper);
+    material->SetTexmapAmt(11, 0.5f, 0);
+    INode* const node = newNode(L"Displaced");
+
+    const DisplacementData d = displacementData(collectDisplacement(material, 0), *mConverter, node);
+    EXPECT_EQ(d.get(d.map), mConverter->convert(inner, node, true)) << "the inner map, converted";
+    EXPECT_FLOAT_EQ(d.get(d.minLevel), 0.f);
+    EXPECT_FLOAT_EQ(d.get(d.maxLevel), 1.5f) << "the amount times the wrapper's scale";
+    EXPECT_EQ(d.get(d.waterLevel), NO_WATER);
+    EXPECT_EQ(d.get(d.vectorMode), 1);
+    EXPECT_EQ(d.get(d.uvChannel), 1);
+    EXPECT_FALSE(d.get(d.vectorFlag));
+    EXPECT_TRUE(d.get(d.coreFlagA));
+    EXPECT_TRUE(d.get(d.coreFlagB));
+    EXPECT_FALSE(d.get(d.sizeOverride));
+
+    // A per-node size override travels with its presence; the other fields as they stand.
+    DisplacementSettings sized;
+    sized.map = inner;
+    sized.minLevel = -1.f;
+    sized.maxLevel = 4.f;
+    sized.waterLevel = 0.25f;
+    sized.coreFlagA = false;
+    sized.vectorMode = 2;
+    sized.uvChannel = 3;
+    sized.hasSizeOverride = true;
+    sized.sizeType = 1;
+    sized.size = 0.75f;
+    const DisplacementData s = displacementData(sized, *mConverter, node);
+    EXPECT_FLOAT_EQ(s.get(s.minLevel), -1.f);
+    EXPECT_FLOAT_EQ(s.get(s.maxLevel), 4.f);
+    EXPECT_FLOAT_EQ(s.get(s.waterLevel), 0.25f);
+    EXPECT_FALSE(s.get(s.coreFlagA));
+    EXPECT_TRUE(s.get(s.coreFlagB));
+    EXPECT_EQ(s.get(s.vectorMode), 2);
+    EXPECT_EQ(s.get(s.uvChannel), 3);
+    EXPECT_EQ(s.get(s.sizeOverride), Optional<f32>(0.75f));
+
+    // Without a map the record is the default one, whatever the levels say.
+    DisplacementSettings unmapped = sized;
+    unmapped.map = nullptr;
+    const DisplacementData none = displacementData(unmapped, *mConverter, node);
+    EXPECT_FALSE(none.get(none.map));
+    const DisplacementData defaults;
+    EXPECT_FLOAT_EQ(none.get(none.maxLevel), defaults.get(defaults.maxLevel));
+    EXPECT_FALSE(none.get(none.sizeOverride));
 }
 
 TEST_F(DisplacementTest, TheVectorWrapper) {

@@ -344,12 +344,37 @@ TEST_F(CameraParserTest, CameraMotionBlurSamplesOnlyACameraThatMovesWithinTheShu
 }
 
 TEST_F(CameraParserTest, SensorWidthIsInSceneUnitsAndBokehShapesFollowTheSettings) {
-    // GetMasterScale answers 10 scene units per millimetre.
-    GetCOREInterface()->SetMasterUnitInfo(UNITS_MILLIMETERS, 0.1f);
+    // A 36 mm sensor, from the settings and from a camera modifier, in scene units of a few scenes.
+    const struct {
+        int unitType;
+        float unitScale;
+        f32 sceneUnits;
+    } scenes[] = {
+        {UNITS_INCHES, 1.f, 36.f / 25.4f},
+        {UNITS_METERS, 1.f, 0.036f},
+        {UNITS_MILLIMETERS, 0.1f, 360.f},
+    };
     settings().setProperty(SettingId::DOF_SENSOR_WIDTH, Property(36.f));
-    ParsedCamera parsed = parse();
-    EXPECT_FLOAT_EQ(parsed.camera.get(parsed.camera.sensorWidth), 3.6f);
+    auto* const modifier = newCameraMod();
+    modifier->GetParamBlock(0)->SetValue(204, 0, 36.f);
+    for (const auto& scene : scenes) {
+        SCOPED_TRACE(testing::Message() << scene.unitType << " x " << scene.unitScale);
+        GetCOREInterface()->SetMasterUnitInfo(scene.unitType, scene.unitScale);
+        const ParsedCamera fromSettings = parse();
+        EXPECT_NEAR(fromSettings.camera.get(fromSettings.camera.sensorWidth), scene.sceneUnits,
+                    scene.sceneUnits * 1e-5f);
+    }
+    addCamera(new StdCamera(), modifier);
+    for (const auto& scene : scenes) {
+        SCOPED_TRACE(testing::Message() << "modifier " << scene.unitType << " x " << scene.unitScale);
+        GetCOREInterface()->SetMasterUnitInfo(scene.unitType, scene.unitScale);
+        const ParsedCamera fromModifier = parse();
+        EXPECT_NEAR(fromModifier.camera.get(fromModifier.camera.sensorWidth), scene.sceneUnits,
+                    scene.sceneUnits * 1e-5f);
+    }
+    GetCOREInterface()->SetMasterUnitInfo(UNITS_MILLIMETERS, 1.f);
 
+    ParsedCamera parsed = parse();
     settings().setProperty(SettingId::DOF_BOKEH_SHAPE, Property(1));
     settings().setProperty(SettingId::DOF_BOKEH_BLADES, Property(5));
     parsed = parse();

@@ -208,7 +208,8 @@ TEST_F(FluidNodesTest, AGridWithAFlatBoxAddsNothing) {
 
 TEST_F(FluidNodesTest, ASurfaceModeGridIsConvertedAsGeometry) {
     bool converted = false;
-    mParser->conversions()[GeometryKind::MESH] = [&](SceneParser&, const Stack<i32>& entries, ::Object*) {
+    mParser->conversions()[GeometryKind::MESH] = [&](SceneParser&, const Stack<i32>& entries, ::Object*,
+                                                     const Stack<DisplacementData>&) {
         converted = entries.size() == 1;
         return Stack<SharedPtr<IInstance>>{};
     };

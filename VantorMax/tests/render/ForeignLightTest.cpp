@@ -8,6 +8,7 @@
 #include "maxsdk/ObjectTri.h"
 
 #include <cmath>
+#include <functional>
 
 namespace Tulmar::Vantor {
 
@@ -225,6 +226,81 @@ TEST_F(ForeignLightTest, TheDispatcherSendsTheOtherRenderersLightsAndMissingLigh
     INode* const missing = addNode(L"Missing", new MissingLight());
     mParser->parseFull({});
     EXPECT_EQ(converted, (std::vector<INode*>{node, missing}));
+}
+
+/// Records the change messages a light shape sends its dependents.
+class ShapeWatcher final : public ReferenceMaker {
+public:
+    explicit ShapeWatcher(RefTargetHandle shape) { ReplaceReference(0, shape); }
+    // The shape belongs to the conversion that made it: letting go of it must not delete it.
+    ~ShapeWatcher() override { ReplaceReference(0, nullptr, FALSE); }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return mShape; }
+    void SetReference(int, RefTargetHandle target) override { mShape = target; }
+    RefResult NotifyRefChanged(const Interval& interval, RefTargetHandle, PartID& part, const RefMessage message,
+                               BOOL) override {
+        seen.push_back({interval, part, message});
+        return REF_SUCCEED;
+    }
+    struct Seen {
+        Interval interval;
+        PartID part;
+        RefMessage message;
+    };
+    std::vector<Seen> seen;
+
+private:
+    RefTargetHandle mShape = nullptr;
+};
+
+TEST(LightShapeTest, EveryShapeAnswersTheHostAsAPlainObjectThatIsNeverCopiedOrCreatedByMouse) {
+    GeomObject* const geometry = CreateNewTriObject();
+    const struct {
+        const char* name;
+        AutoPtr<OrvoLightObject> (*make)(GeomObject*);
+    } shapes[] = {
+        {"rectangle", [](GeomObject*) { return Tulmar::Vantor::Orvo::createRectangleLight(2.f, 3.f); }},
+        {"disc", [](GeomObject*) { return Tulmar::Vantor::Orvo::createDiskLight(2.f); }},
+        {"mesh", [](GeomObject* g) { return Tulmar::Vantor::Orvo::createMeshLight(g); }},
+        {"box", [](GeomObject*) { return Tulmar::Vantor::Orvo::createMeshLight(nullptr); }},
+    };
+    for (const auto& c : shapes) {
+        SCOPED_TRACE(c.name);
+        AutoPtr<OrvoLightObject> shape = c.make(geometry);
+        MSTR name;
+        shape->GetClassName(name);
+        EXPECT_EQ(std::wstring(name.data()), L"Object");
+        EXPECT_EQ(std::wstring(shape->GetObjectName()), L"Object");
+        int faces = -1;
+        int vertices = -1;
+        EXPECT_TRUE(shape->PolygonCount(0, faces, vertices));
+        EXPECT_EQ(faces, 1);
+        EXPECT_EQ(vertices, 1);
+        for (const auto& [call, line] : {std::pair<std::function<void()>, i32>{[&] {
+                                                                                  RemapDir remap;
+                                                                                  shape->Clone(remap);
+                                                                              },
+                                                                              488},
+                                         {[&] { shape->GetCreateMouseCallBack(); }, 506}}) {
+            try {
+                call();
+                ADD_FAILURE() << "no stop at line " << line;
+            } catch (const StopException& stop) {
+                EXPECT_EQ(stop.file(), String(u"NodeParser"));
+                EXPECT_EQ(stop.line(), line);
+            }
+        }
+        {
+            ShapeWatcher watcher(shape.get());
+            Interval changed(10, 20);
+            shape->ForceNotify(changed);
+            ASSERT_EQ(watcher.seen.size(), 1u);
+            EXPECT_EQ(watcher.seen[0].interval, changed);
+            EXPECT_EQ(watcher.seen[0].part, PartID(0x800037ff));
+            EXPECT_EQ(watcher.seen[0].message, RefMessage(0x50));
+        }
+    }
+    geometry->MaybeAutoDelete();
 }
 
 } // namespace

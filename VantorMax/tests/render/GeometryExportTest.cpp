@@ -7,9 +7,15 @@
 #include "VantorMax/parsers/GeometryExport.h"
 #include "VantorMax/parsers/SceneParser.h"
 
+#include "VantorMaxShared/maps/AttributeKeys.h"
+#include "VantorMaxShared/maps/ParticleFlowData.h"
+
 #include "maxsdk/ForeignPlugins.h"
 #include "maxsdk/Light.h"
 #include "maxsdk/ObjectTri.h"
+#include "maxsdk/Particles.h"
+#include "maxsdk/RenderElements.h"
+#include "maxsdk/StdMtls.h"
 
 #include "vantor/props/SimpleSettings.h"
 
@@ -50,6 +56,18 @@ private:
     bool mAnimated;
     BOOL mParticles;
 };
+
+/// A quad that loses a face after time 0: its topology changes within the shutter.
+DeformingObject* newShrinkingQuad() {
+    return new DeformingObject(
+        [](const TimeValue t, ::Mesh& m) {
+            TestSupport::buildQuad(m, 0.f);
+            if (t > 0) {
+                m.setNumFaces(1, TRUE);
+            }
+        },
+        true);
+}
 
 class GeometryExportTest : public ParserFixture {
 protected:
@@ -99,15 +117,76 @@ TEST_F(GeometryExportTest, MeshStepsFollowTheObjectsChangesWithinTheShutter) {
     }
 }
 
+/// The velocity render element as the element manager holds it: only its class matters here.
+class VelocityElementDouble final : public MaxRenderElement {
+public:
+    Class_ID ClassID() override { return Class_ID(0x85481DD7, 0x1A1237C1); }
+};
+
+TEST_F(GeometryExportTest, TheTopologyWarningNamesTheVelocityWhenTheRenderHasAnEnabledVelocityElement) {
+    const std::string velocityText = "Velocity render element is not supported on meshes with changing topology - "
+                                     "velocity will not be rendered for such meshes.\nOffending object: Growing";
+    const std::string blurText = "Geometry motion blur is not supported on meshes with changing topology - such "
+                                 "meshes will be rendered without the motion blur.\nOffending object: Growing";
+    const struct {
+        const char* name;
+        bool manager;
+        bool element;
+        BOOL enabled;
+        BOOL active;
+        const std::string& text;
+    } cases[] = {
+        {"no element manager", false, false, TRUE, TRUE, blurText},
+        {"no velocity element", true, false, TRUE, TRUE, blurText},
+        {"a disabled velocity element", true, true, FALSE, TRUE, blurText},
+        {"elements switched off", true, true, TRUE, FALSE, blurText},
+        {"an enabled velocity element", true, true, TRUE, TRUE, velocityText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ui::getErrorWindow().clear();
+        IRenderElementMgr manager;
+        manager.SetElementsActive(c.active);
+        if (c.element) {
+            auto* const element = new VelocityElementDouble();
+            element->SetEnabled(c.enabled);
+            manager.AddRenderElement(element);
+        }
+        mParams.renderElementMgr = c.manager ? &manager : nullptr;
+        auto* const object = newShrinkingQuad();
+        INode* const node = addNode(L"Growing", object);
+        IGeometryGroup group(0, false);
+        ASSERT_TRUE(convert(node, object, group));
+        const LogMessage* const warning = findMessage(29);
+        ASSERT_NE(warning, nullptr);
+        EXPECT_EQ(warning->text.asUtf8(), c.text);
+        mParams.renderElementMgr = nullptr;
+    }
+}
+
+TEST_F(GeometryExportTest, TheCoreMeshGetsOneDisplacementRecordPerMaterialSlot) {
+    mParams.motionBlur.geometryBlur = false;
+    auto* const multi = static_cast<MultiMtl*>(TestSupport::newHostMaterial(MULTI_CLASS_ID));
+    ASSERT_NE(multi, nullptr);
+    multi->SetNumSubMtls(3);
+    const auto quad = [](TimeValue, ::Mesh& m) { TestSupport::buildQuad(m, 0.f); };
+    INode* const threeSlots = addNode(L"ThreeSlots", new DeformingObject(quad, false));
+    threeSlots->SetMtl(multi);
+    addNode(L"NoMaterial", new DeformingObject(quad, false));
+    mParser->parseFull(RenderSelectedFilter());
+
+    const Stack<SharedPtr<IGeometryGroup>> groups = mCore->getScene()->geometryGroups();
+    ASSERT_EQ(groups.size(), 2);
+    for (const SharedPtr<IGeometryGroup>& group : groups) {
+        ASSERT_EQ(group->meshCount(), 1);
+        ASSERT_EQ(group->instances().size(), 1);
+        const bool multiSlot = group->instances()[0]->node() == OpaqueHandle::of(threeSlots);
+        EXPECT_EQ(group->mesh(0).displacement().size(), multiSlot ? 3 : 1) << (multiSlot ? "three slots" : "none");
+    }
+}
+
 TEST_F(GeometryExportTest, ATopologyChangeDropsTheMotionBlurWithOneWarning) {
-    auto* const object = new DeformingObject(
-        [](const TimeValue t, ::Mesh& m) {
-            TestSupport::buildQuad(m, 0.f);
-            if (t > 0) {
-                m.setNumFaces(1, TRUE);
-            }
-        },
-        true);
+    auto* const object = newShrinkingQuad();
     INode* const node = addNode(L"Growing", object);
     IGeometryGroup group(0, false);
     ASSERT_TRUE(convert(node, object, group));
@@ -195,6 +274,96 @@ TEST_F(GeometryExportTest, ParticleSystemsEvaluateOnceAndCopyStepZeroForward) {
     EXPECT_EQ(primitives, (Stack<i32>{0, 0})) << "one face index per exported face";
 }
 
+/// A particle system whose render mesh holds its particles' quads one after another (two faces each).
+class QuadParticles final : public GeomObject, public IParticleObjectExt {
+public:
+    struct Particle {
+        TimeValue age;
+        TimeValue life;
+    };
+    explicit QuadParticles(std::vector<Particle> particles)
+        : mParticles(std::move(particles)) {
+        TestSupport::buildQuad(mShape, 0.f);
+    }
+    Class_ID ClassID() override { return Class_ID(0x7e57, 0x6e1); }
+    int IsRenderable() override { return 1; }
+    BOOL IsParticleSystem() override { return TRUE; }
+    ObjectState Eval(TimeValue) override { return ObjectState(this); }
+    BaseInterface* GetInterface(const Interface_ID id) override {
+        return id == PARTICLEOBJECTEXT_INTERFACE ? static_cast<IParticleObjectExt*>(this)
+                                                 : GeomObject::GetInterface(id);
+    }
+    using GeomObject::GetInterface;
+    ::Mesh* GetRenderMesh(TimeValue, INode*, View&, BOOL& needDelete) override {
+        auto* const mesh = new ::Mesh();
+        const i32 count = i32(mParticles.size());
+        mesh->setNumVerts(4 * count);
+        mesh->setNumFaces(2 * count);
+        for (i32 p = 0; p < count; ++p) {
+            for (i32 v = 0; v < 4; ++v) {
+                mesh->setVert(4 * p + v, mShape.getVert(v) + Point3(f32(2 * p), 0.f, 0.f));
+            }
+            for (i32 f = 0; f < 2; ++f) {
+                const ::Face& face = mShape.faces[f];
+                mesh->faces[2 * p + f].setVerts(int(face.v[0]) + 4 * p, int(face.v[1]) + 4 * p, int(face.v[2]) + 4 * p);
+            }
+        }
+        needDelete = TRUE;
+        return mesh;
+    }
+    bool UpdateParticles(INode*, TimeValue) override { return true; }
+    int NumParticles() override { return int(mParticles.size()); }
+    ::Mesh* GetParticleShapeByIndex(int) override { return &mShape; }
+    bool GetParticleTMByIndex(int, Matrix3& tm) override {
+        tm = Matrix3();
+        return true;
+    }
+    TimeValue GetParticleAgeByIndex(const int i) override { return mParticles[size_t(i)].age; }
+    TimeValue GetParticleLifeSpanByIndex(const int i) override { return mParticles[size_t(i)].life; }
+    Point3* GetParticleSpeedByIndex(int) override { return nullptr; }
+    Point3* GetParticlePositionByIndex(int) override { return nullptr; }
+
+private:
+    std::vector<Particle> mParticles;
+    ::Mesh mShape;
+};
+
+TEST_F(GeometryExportTest, AParticleSystemsInstanceCarriesTheParticleOfEachFace) {
+    mParams.motionBlur.geometryBlur = false;
+    addNode(L"Particles", new QuadParticles({{10, 100}, {90, 100}, {0, 0}}));
+    TriObject* const plain = CreateNewTriObject();
+    TestSupport::buildQuad(plain->GetMesh(), 0.f);
+    INode* const plainNode = addNode(L"Plain", plain);
+    mParser->parseFull(RenderSelectedFilter());
+    const AttributeValue* faces = nullptr;
+    for (const SharedPtr<IGeometryGroup>& group : mCore->getScene()->geometryGroups()) {
+        for (const SharedPtr<IInstance>& instance : group->instances()) {
+            const AttributeValue* const value =
+                instance->attributes().get(hashAttributeKey(AttributeKeys::PFLOW_PRIMITIVE));
+            if (instance->node() == OpaqueHandle::of(plainNode)) {
+                EXPECT_EQ(value, nullptr) << "a plain mesh has no particles";
+            } else {
+                faces = value;
+            }
+        }
+    }
+    ASSERT_NE(faces, nullptr);
+    const struct {
+        i32 face;
+        i32 particle;
+        i32 age;
+        i32 life;
+    } expected[] = {{0, 0, 10, 100}, {1, 0, 10, 100}, {2, 1, 90, 100}, {3, 1, 90, 100}, {4, 2, 0, 0}, {5, 2, 0, 0}};
+    for (const auto& e : expected) {
+        const ParticleFlowData* const record = particleOfFace(faces->bytes().data(), e.face);
+        ASSERT_NE(record, nullptr) << e.face;
+        EXPECT_EQ(record->particleIndex, e.particle) << e.face;
+        EXPECT_EQ(record->age, e.age) << e.face;
+        EXPECT_EQ(record->lifeSpan, e.life) << e.face;
+    }
+    EXPECT_EQ(particleOfFace(faces->bytes().data(), 6), nullptr) << "six faces";
+}
+
 TEST_F(GeometryExportTest, TheGeometryRowGivesNodesSharingAnObjectOneGroupWithAnInstanceEach) {
     TriObject* const shared = CreateNewTriObject();
     TestSupport::buildQuad(shared->GetMesh(), 0.f);
@@ -266,7 +435,7 @@ class StrandObject final : public GeomObject, public Strands::IStrandSource {
 public:
     explicit StrandObject(std::vector<std::vector<Strands::Segment>> strands)
         : mStrands(std::move(strands)) {}
-    Class_ID ClassID() override { return Class_ID(0x65c071fc, 0x27dc3eb0); }
+    Class_ID ClassID() override { return Class_ID(0x596c46de, 0x49056d4a); }
     int IsRenderable() override { return 1; }
     BaseInterface* GetInterface(const Interface_ID id) override {
         return id == STRAND_INTERFACE_ID ? static_cast<Strands::IStrandSource*>(this) : GeomObject::GetInterface(id);
@@ -298,7 +467,7 @@ Strands::Segment segment(const f32 x, const f32 from, const f32 to) {
 /// An instancing object whose element count may grow after time 0 and whose elements move with time.
 class ElementObject final : public GeomObject, public Elements::IElementGroups, public Elements::IElementMapping {
 public:
-    Class_ID ClassID() override { return Class_ID(0x596c46de, 0x49056d4a); }
+    Class_ID ClassID() override { return Class_ID(0x65c071fc, 0x27dc3eb0); }
     int IsRenderable() override { return 1; }
     Interval ObjectValidity(const TimeValue t) override { return Interval(t, t); }
     ObjectState Eval(const TimeValue t) override {
@@ -333,6 +502,23 @@ public:
 private:
     TimeValue mTime = 0;
 };
+
+TEST_F(GeometryExportTest, AParseSendsStrandAndElementObjectsToTheirOwnConversions) {
+    mParams.motionBlur.geometryBlur = false;
+    addNode(L"Hair", new StrandObject({{segment(0.f, 1.f, 1.f)}}));
+    addNode(L"Elements", new ElementObject());
+    mParser->parseFull(RenderSelectedFilter());
+    i32 strands = 0;
+    i32 elements = 0;
+    for (const SharedPtr<IGeometryGroup>& group : mCore->getScene()->geometryGroups()) {
+        EXPECT_EQ(group->meshCount(), 0) << "neither object is a mesh";
+        EXPECT_EQ(group->instances().size(), 1);
+        strands += group->strands().size();
+        elements += group->elements().size();
+    }
+    EXPECT_EQ(strands, 1);
+    EXPECT_EQ(elements, 1);
+}
 
 TEST_F(GeometryExportTest, StrandsExportTheirControlPointsWithThicknessInThirds) {
     auto* const hair = new StrandObject({{segment(0.f, 3.f, 0.f), segment(3.f, 0.f, 3.f)}, {}});

@@ -26,8 +26,8 @@ MtlState stateOf(const int source, const f32 maxLevel = 0.f, const f32 red = -10
     return state;
 }
 
-SharedPtr<IMaterialHandle> newMaterial() {
-    return makeShared<NativeMtlHandle>();
+NodeMaterial newMaterial() {
+    return NodeMaterial{makeShared<NativeMtlHandle>(), DisplacementData()};
 }
 
 } // namespace
@@ -56,11 +56,11 @@ TEST(MaterialCacheTest, StatesShareAMaterialByTheirExactFieldsAndTheLevelsWithin
             ++conversions;
             return newMaterial();
         };
-        const SharedPtr<IMaterialHandle> first = cache.findOrConvert(c.first, convert);
-        const SharedPtr<IMaterialHandle> second = cache.findOrConvert(c.second, convert);
+        const SharedPtr<IMaterialHandle> first = cache.findOrConvert(c.first, convert).handle;
+        const SharedPtr<IMaterialHandle> second = cache.findOrConvert(c.second, convert).handle;
         EXPECT_EQ(first == second, c.shared);
         EXPECT_EQ(conversions, c.shared ? 1 : 2);
-        EXPECT_EQ(cache.findOrConvert(c.first, convert), first) << "found again, not converted";
+        EXPECT_EQ(cache.findOrConvert(c.first, convert).handle, first) << "found again, not converted";
     }
 }
 
@@ -71,12 +71,13 @@ TEST(MaterialCacheTest, EightThreadsAskingForOneStateWaitForItsOneConversion) {
     std::vector<std::thread> threads;
     for (size_t i = 0; i < found.size(); ++i) {
         threads.emplace_back([&, i] {
-            found[i] = cache.findOrConvert(stateOf(int(i % 2)), [&] {
+            const auto slowly = [&] {
                 ++conversions;
                 // Slow, so that the other threads find the state while it converts.
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 return newMaterial();
-            });
+            };
+            found[i] = cache.findOrConvert(stateOf(int(i % 2)), slowly).handle;
         });
     }
     for (std::thread& thread : threads) {
@@ -96,7 +97,7 @@ TEST(MaterialCacheTest, AFailedConversionLeavesNoEntryAndAWaitingThreadConvertsA
     SharedPtr<IMaterialHandle> waited;
     std::thread failer([&] {
         EXPECT_THROW(cache.findOrConvert(stateOf(0),
-                                         [&]() -> SharedPtr<IMaterialHandle> {
+                                         [&]() -> NodeMaterial {
                                              ++conversions;
                                              failing = true;
                                              std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -108,19 +109,20 @@ TEST(MaterialCacheTest, AFailedConversionLeavesNoEntryAndAWaitingThreadConvertsA
         std::this_thread::yield();
     }
     std::thread waiter([&] {
-        waited = cache.findOrConvert(stateOf(0), [&] {
+        const auto counted = [&] {
             ++conversions;
             return newMaterial();
-        });
+        };
+        waited = cache.findOrConvert(stateOf(0), counted).handle;
     });
     failer.join();
     waiter.join();
     EXPECT_EQ(conversions.load(), 2);
     ASSERT_NE(waited, nullptr);
-    EXPECT_EQ(cache.findOrConvert(stateOf(0), [] { return newMaterial(); }), waited);
+    EXPECT_EQ(cache.findOrConvert(stateOf(0), [] { return newMaterial(); }).handle, waited);
 
     cache.clear();
-    EXPECT_NE(cache.findOrConvert(stateOf(0), [] { return newMaterial(); }), waited) << "cleared";
+    EXPECT_NE(cache.findOrConvert(stateOf(0), [] { return newMaterial(); }).handle, waited) << "cleared";
 }
 
 } // namespace Tulmar::Vantor

@@ -5,6 +5,8 @@
 #include "VantorMaxUtils/Camera/CameraParams.h"
 #include "VantorMaxUtils/CameraMod/CameraModParams.h"
 
+#include "maxsdk/Light.h"
+
 #include <bit>
 #include <climits>
 #include <numbers>
@@ -88,6 +90,21 @@ TEST_F(RenderParamsTest, FrameOffsetPlacesTheShutterIntervalAroundTheFrame) {
     TimedObject moving(Interval(4800, 5000));
     EXPECT_FALSE(params().motionBlur.isValidOverMotionInterval(still));
     EXPECT_TRUE(params().motionBlur.isValidOverMotionInterval(moving));
+}
+
+TEST_F(RenderParamsTest, ARenderThroughALightsViewLeavesThatLightOut) {
+    INode* const camera = GetCOREInterface()->CreateObjectNode(new StdCamera());
+    INode* const light = GetCOREInterface()->CreateObjectNode(new StdLight(FSPOT_LIGHT));
+    const struct {
+        const char* name;
+        INode* view;
+        INode* leftOut;
+    } cases[] = {{"a viewport", nullptr, nullptr}, {"a camera", camera, nullptr}, {"a light", light, light}};
+    for (const auto& c : cases) {
+        RendParams rendParams;
+        params().open(mRenderer, GetCOREInterface()->GetRootNode(), c.view, rendParams, {});
+        EXPECT_EQ(params().leftOutNode, c.leftOut) << c.name;
+    }
 }
 
 TEST_F(RenderParamsTest, OwnCameraOverridesTheMotionBlurAndACameraModifierOnlyTheShutter) {

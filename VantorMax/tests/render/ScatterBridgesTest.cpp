@@ -83,7 +83,8 @@ protected:
         source->SetMtl(sourceMaterial);
         other = addNode(L"Other", CreateNewTriObject());
         // The parses here only build the node list.
-        mParser->conversions()[GeometryKind::MESH] = [](SceneParser&, const Stack<i32>&, ::Object*) {
+        mParser->conversions()[GeometryKind::MESH] = [](SceneParser&, const Stack<i32>&, ::Object*,
+                                                        const Stack<DisplacementData>&) {
             return Stack<SharedPtr<IInstance>>{};
         };
     }

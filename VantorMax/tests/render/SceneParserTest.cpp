@@ -18,6 +18,7 @@
 
 #include "maxsdk/Light.h"
 #include "maxsdk/ObjectTri.h"
+#include "maxsdk/StdMaps.h"
 #include "maxsdk/StdMtls.h"
 
 #include "iparamb2.h"
@@ -41,7 +42,8 @@ std::vector<Mtl*> gConvertedMaterials;
 
 /// Displacement amounts of nodes, by node; nodes not listed have no displacement.
 std::map<INode*, f32> gDisplacementOf;
-Texmap* const DISPLACEMENT_MAP = reinterpret_cast<Texmap*>(0x1000);
+/// The map of every listed node's displacement, a real one: the material conversion converts it.
+Texmap* gDisplacementMap = nullptr;
 
 } // namespace
 
@@ -51,7 +53,7 @@ MtlState buildNodeDisplacement(INode* node, Mtl* material, Mtl*, Optional<Rgb>, 
     state.source = material != nullptr ? OpaqueHandle::of(material) : OpaqueHandle::of(node);
     std::lock_guard<std::mutex> guard(gConversionsMutex);
     if (const auto found = gDisplacementOf.find(node); found != gDisplacementOf.end()) {
-        state.displacement.map = DISPLACEMENT_MAP;
+        state.displacement.map = gDisplacementMap;
         state.displacement.maxLevel = found->second;
     }
     return state;
@@ -125,7 +127,8 @@ protected:
 
     /// Geometry becomes one group per batch with an instance per entry; lights and the other rows record.
     void recordConversions(SceneParser& parser) {
-        parser.conversions()[GeometryKind::MESH] = [this](SceneParser& p, const Stack<i32>& entries, ::Object*) {
+        parser.conversions()[GeometryKind::MESH] = [this](SceneParser& p, const Stack<i32>& entries, ::Object*,
+                                                           const Stack<DisplacementData>&) {
             Stack<SharedPtr<IInstance>> instances;
             std::vector<std::string> names;
             const SharedPtr<IGeometryGroup> group = p.scene().createGeometryGroup(p.entries()[entries[0]].index, false);
@@ -328,6 +331,7 @@ TEST_F(SceneParserTest, DisplacementDecidesWhetherSharersBatchAndWhetherAnUpdate
     TriObject* const shared = CreateNewTriObject();
     INode* const a = addNode(L"A", shared);
     INode* const b = addNode(L"B", shared);
+    gDisplacementMap = TestSupport::newHostTexmap(CHECKER_CLASS_ID);
     gDisplacementOf = {{a, 1.f}, {b, 1.00005f}};
     mParser->parseFull(RenderSelectedFilter());
     ASSERT_EQ(mRecorder.calls.size(), 1u);
@@ -573,6 +577,9 @@ TEST_F(SceneParserTest, TheNodeCheckTable) {
         bool renderHidden;
         Class_ID id;
         bool rendered;
+        bool frozen = false;
+        bool hideFrozen = false;
+        bool leftOut = false;
     };
     const Class_ID box(0x7e570001, 1);
     const Case cases[] = {
@@ -583,17 +590,65 @@ TEST_F(SceneParserTest, TheNodeCheckTable) {
         {"hidden light, lights.renderHidden", true, true, true, true, box, true},
         {"rejected class", true, false, false, false, Class_ID(0x56ae72e5, 0x389b6659), false},
         {"other rejected class", true, false, false, false, Class_ID(0x40c07baa, 0x245c7fe6), false},
+        {"frozen", true, false, false, false, box, true, true},
+        {"frozen, frozen objects hidden", true, false, false, false, box, false, true, true},
+        {"frozen light, frozen objects hidden", true, false, true, false, box, false, true, true},
+        {"frozen light, frozen objects hidden, lights.renderHidden", true, false, true, true, box, true, true, true},
+        {"not frozen, frozen objects hidden", true, false, false, false, box, true, false, true},
+        {"the node the render leaves out", true, false, false, false, box, false, false, false, true},
     };
     for (const Case& c : cases) {
         settings().setProperty(SettingId::LIGHTS_RENDER_HIDDEN, Property(c.renderHidden));
         INode* const node = addNode(L"N", new ClassObject(c.id, c.light ? LIGHT_CLASS_ID : GEOMOBJECT_CLASS_ID));
         node->SetRenderable(c.renderable);
         node->Hide(c.hidden);
+        node->Freeze(c.frozen);
+        mParams.extraFlags = c.hideFrozen ? RENDER_HIDE_FROZEN : 0;
+        mParams.leftOutNode = c.leftOut ? node : addNode(L"Other", nullptr);
         EXPECT_EQ(mParser->isNodeRendered(node), c.rendered) << c.what;
     }
+    mParams.extraFlags = 0;
+    mParams.leftOutNode = nullptr;
     EXPECT_FALSE(mParser->isNodeRendered(addNode(L"Empty", nullptr))) << "a node without object";
 }
 
 } // namespace
 
+} // namespace Tulmar::Vantor
+
+namespace Tulmar::Vantor {
+namespace {
+
+TEST_F(SceneParserTest, MapWarningsKeepTheirCodeAsTheMessageIdAndTheirKindChoosesTheLevel) {
+    INode* const owner = addNode(L"Owner", new ClassObject(Class_ID(0x7e570001, 1), GEOMOBJECT_CLASS_ID));
+    mParser->initMapConverter();
+    const auto& callback = mParser->mapConverter()->options().warningCallback;
+    ASSERT_TRUE(callback);
+    const struct {
+        i32 kind;
+        i32 code;
+        bool owned;
+        i32 isError;
+    } cases[] = {
+        {1, 86, true, 0},  {1, 86, false, 0}, {0, 23, true, 1}, {0, 24, false, 1}, {0, 28, true, 1},
+        {0, 31, true, 1}, {1, 41, true, 0},  {0, 55, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.code << " " << c.owned);
+        Ui::getErrorWindow().clear();
+        callback(c.kind, c.code, c.owned ? static_cast<Animatable*>(owner) : nullptr, u"Offending map: M");
+        const std::vector<std::pair<i32, std::string>> shown = shownMessages();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].first, c.code);
+        const LogMessage* const message = findMessage(c.code);
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->isError, c.isError);
+        ASSERT_EQ(message->actions.size(), c.owned ? 1 : 0);
+        if (c.owned) {
+            EXPECT_EQ(message->actions[0].caption, String(u"Select object"));
+        }
+    }
+}
+
+} // namespace
 } // namespace Tulmar::Vantor

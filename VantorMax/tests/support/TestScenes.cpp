@@ -28,13 +28,25 @@ void buildQuad(::Mesh& mesh, const float offset) {
     mesh.mapFaces(1)[1].setTVerts(0, 2, 3);
 }
 
-Mtl* newHostMaterial(const Class_ID& id) {
+namespace {
+
+void* newHostObject(const SClass_ID superClass, const Class_ID& id) {
     for (ClassDesc* cd : MaxStandIn::mtlAreaClasses()) {
-        if (cd->SuperClassID() == MATERIAL_CLASS_ID && cd->ClassID() == id) {
-            return static_cast<Mtl*>(cd->Create(FALSE));
+        if (cd->SuperClassID() == superClass && cd->ClassID() == id) {
+            return cd->Create(FALSE);
         }
     }
     return nullptr;
+}
+
+} // namespace
+
+Mtl* newHostMaterial(const Class_ID& id) {
+    return static_cast<Mtl*>(newHostObject(MATERIAL_CLASS_ID, id));
+}
+
+Texmap* newHostTexmap(const Class_ID& id) {
+    return static_cast<Texmap*>(newHostObject(TEXMAP_CLASS_ID, id));
 }
 
 } // namespace Tulmar::Vantor::TestSupport

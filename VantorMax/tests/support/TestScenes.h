@@ -10,5 +10,7 @@ void buildQuad(::Mesh& mesh, float offset);
 
 /// A material of one of the host's own classes; null for a class it does not have.
 Mtl* newHostMaterial(const Class_ID& id);
+/// A map of one of the host's own classes; null for a class it does not have.
+Texmap* newHostTexmap(const Class_ID& id);
 
 } // namespace Tulmar::Vantor::TestSupport

@@ -78,14 +78,20 @@ TEST_F(ParticleAgeTest, AgeAlongTheLifeBlendsThePositionsValues) {
 }
 
 TEST_F(ParticleAgeTest, APerFaceListIsReadBeforeTheInstanceRecord) {
-    setParticle(AttributeKeys::PFLOW_INSTANCE, 0, 100);
-    const ParticleFlowData faces[] = {{0, 0, 100}, {1, 90, 100}};
-    Stack<Byte> bytes;
-    bytes.resize(i32(sizeof(faces)));
-    std::memcpy(bytes.data(), faces, sizeof(faces));
-    attributes.set(hashAttributeKey(AttributeKeys::PFLOW_PRIMITIVE), AttributeValue(AttributeType::RECORD, bytes));
+    // The instance record alone would show the third colour.
+    setParticle(AttributeKeys::PFLOW_INSTANCE, 90, 100);
+    attributes.set(hashAttributeKey(AttributeKeys::PFLOW_PRIMITIVE),
+                   encodeParticleFaces(Stack<ParticleFlowData>{{0, 0, 100}, {1, 90, 100}}));
     point.primitive = 1;
     expectRgb(colorAt(), Rgb(0.f, 0.f, 1.f));
+    point.primitive = 0;
+    expectRgb(colorAt(), Rgb(1.f, 0.f, 0.f));
+    // A face the list does not reach has no particle data (relative age 0): no read past the list.
+    for (const i32 outside : {2, 1000000, -1}) {
+        point.primitive = outside;
+        expectRgb(colorAt(), Rgb(1.f, 0.f, 0.f));
+    }
+    attributes.set(hashAttributeKey(AttributeKeys::PFLOW_PRIMITIVE), encodeParticleFaces({}));
     point.primitive = 0;
     expectRgb(colorAt(), Rgb(1.f, 0.f, 0.f));
 }

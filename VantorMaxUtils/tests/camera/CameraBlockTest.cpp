@@ -164,8 +164,8 @@ TEST_F(CameraBlockTest, DeclaresEveryParameterAndKeepsItsValueThroughSaveAndLoad
         } else if (row.type == TYPE_RGBA) {
             EXPECT_EQ(block->GetColor(row.id, 0), Color(1.f, 1.f, 1.f));
         } else if (row.id == CAM_VR_EYE_SEPARATION) {
-            // A new camera sets the default 63 millimetres in scene units.
-            EXPECT_FLOAT_EQ(block->GetFloat(row.id, 0), float(row.value * GetMasterScale(UNITS_MILLIMETERS)));
+            // A new camera sets the default 63 millimetres in scene units (inches here).
+            EXPECT_FLOAT_EQ(block->GetFloat(row.id, 0), float(row.value / 25.4));
         } else {
             EXPECT_FLOAT_EQ(block->GetFloat(row.id, 0), row.value);
         }

@@ -14,7 +14,7 @@ namespace {
 using namespace Tulmar::Vantor;
 using LightObjectTest = LightFixture;
 
-TEST_F(LightObjectTest, IntensityToRadianceInMillimetreAndCentimetreScenes) {
+TEST_F(LightObjectTest, IntensityToRadianceInScenesOfSeveralUnits) {
     const struct {
         int unitType;
         LightUnits units;
@@ -28,6 +28,11 @@ TEST_F(LightObjectTest, IntensityToRadianceInMillimetreAndCentimetreScenes) {
         {UNITS_CENTIMETERS, LightUnits::LUMEN, 10.f / (100.f * 0.002145708f * 4.f)},
         {UNITS_CENTIMETERS, LightUnits::CANDELA, 10.f / (100.f * 0.0006830001f * 4.f)},
         {UNITS_CENTIMETERS, LightUnits::LUX, 10.f * 0.00046604668f},
+        // 25.4 and 1000 millimetres per system unit.
+        {UNITS_INCHES, LightUnits::LUMEN, 10.f / (25.4f * 25.4f * 0.002145708f * 4.f)},
+        {UNITS_INCHES, LightUnits::CANDELA, 10.f / (25.4f * 25.4f * 0.0006830001f * 4.f)},
+        {UNITS_METERS, LightUnits::LUMEN, 10.f / (1e6f * 0.002145708f * 4.f)},
+        {UNITS_METERS, LightUnits::CANDELA, 10.f / (1e6f * 0.0006830001f * 4.f)},
     };
     for (const auto& c : cases) {
         GetCOREInterface()->SetMasterUnitInfo(c.unitType, 1.f);

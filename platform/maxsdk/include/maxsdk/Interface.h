@@ -168,7 +168,7 @@ public:
     void SetProjectFolderDir(const MCHAR* dir);
 
     // Units.
-    /// System units per unit of `type` (UNITS_...).
+    /// How many units of `type` (UNITS_...) one system unit is (25.4 millimetres in an inch scene).
     double GetMasterScale(int type);
     void GetMasterUnitInfo(int* type, float* scale);
     void SetMasterUnitInfo(int type, float scale);
@@ -340,7 +340,7 @@ inline Interface13* GetCOREInterface13() {
     return GetCOREInterface();
 }
 
-/// System units per unit of `type`; the same as GetCOREInterface()->GetMasterScale(type).
+/// Units of `type` per system unit; the same as GetCOREInterface()->GetMasterScale(type).
 double GetMasterScale(int type);
 /// The value (in system units) as text in the display units: generic "12.500", metric in meters
 /// "0.318m", US in inches "12.500\"". The text is valid until the thread's next call.

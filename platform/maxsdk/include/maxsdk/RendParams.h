@@ -61,6 +61,10 @@ public:
     Point2 ViewToScreen(Point3 p) override { return Point2(p.x, p.y); }
 };
 
+// Bits of RendParams::extraFlags.
+/// Frozen objects are hidden from the render, as hidden ones are.
+inline constexpr ULONG RENDER_HIDE_FROZEN = 1ul << 2;
+
 /// The render parameters: output, modes and the scene-wide plug-ins a render uses.
 class RendParams {
 public:
@@ -96,6 +100,7 @@ public:
     MSTR rendFilePath;
     TimeValue firstFrame = 0;
     int scanBandHeight = 0;
+    /// RENDER_HIDE_FROZEN, ...
     ULONG extraFlags = 0;
     int width = 640;
     int height = 480;

@@ -398,7 +398,8 @@ void Interface::SetProjectFolderDir(const MCHAR* dir) {
 }
 
 double Interface::GetMasterScale(const int type) {
-    return metersPer(type) / (double(sceneState().unitScale) * metersPer(sceneState().unitType));
+    // How many units of `type` one system unit is: an inch scene answers 25.4 for millimetres.
+    return double(sceneState().unitScale) * metersPer(sceneState().unitType) / metersPer(type);
 }
 
 void Interface::GetMasterUnitInfo(int* type, float* scale) {
@@ -550,10 +551,10 @@ const MCHAR* FormatUniverseValue(const float value) {
     Interface* ip = GetCOREInterface();
     switch (ip->GetUnitDisplayType()) {
     case UNITDISP_METRIC:
-        swprintf(text, 64, L"%.3fm", double(value) / ip->GetMasterScale(UNITS_METERS));
+        swprintf(text, 64, L"%.3fm", double(value) * ip->GetMasterScale(UNITS_METERS));
         break;
     case UNITDISP_US:
-        swprintf(text, 64, L"%.3f\"", double(value) / ip->GetMasterScale(UNITS_INCHES));
+        swprintf(text, 64, L"%.3f\"", double(value) * ip->GetMasterScale(UNITS_INCHES));
         break;
     default:
         swprintf(text, 64, L"%.3f", double(value));

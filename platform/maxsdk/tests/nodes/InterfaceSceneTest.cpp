@@ -156,10 +156,16 @@ TEST_F(InterfaceSceneTest, MasterScaleConvertsBetweenUnitsAndSystemUnits) {
         int asked;
         double expected;
     };
+    // How many of the asked unit one system unit is.
     const Case cases[] = {
-        {UNITS_INCHES, 1.f, UNITS_INCHES, 1.0},         {UNITS_INCHES, 1.f, UNITS_METERS, 39.37007874},
-        {UNITS_MILLIMETERS, 1.f, UNITS_METERS, 1000.0}, {UNITS_METERS, 1.f, UNITS_MILLIMETERS, 0.001},
-        {UNITS_CENTIMETERS, 10.f, UNITS_METERS, 10.0},
+        {UNITS_INCHES, 1.f, UNITS_INCHES, 1.0},
+        {UNITS_INCHES, 1.f, UNITS_MILLIMETERS, 25.4},
+        {UNITS_INCHES, 1.f, UNITS_METERS, 0.0254},
+        {UNITS_MILLIMETERS, 1.f, UNITS_METERS, 0.001},
+        {UNITS_METERS, 1.f, UNITS_MILLIMETERS, 1000.0},
+        {UNITS_FEET, 1.f, UNITS_INCHES, 12.0},
+        // The last scene stays for the refusal below.
+        {UNITS_CENTIMETERS, 10.f, UNITS_METERS, 0.1},
     };
     for (const Case& c : cases) {
         ip->SetMasterUnitInfo(c.systemType, c.systemScale);
@@ -177,6 +183,9 @@ TEST_F(InterfaceSceneTest, MasterScaleConvertsBetweenUnitsAndSystemUnits) {
     ip->SetMasterUnitInfo(UNITS_MILLIMETERS, 1.f);
     ip->SetUnitDisplayType(UNITDISP_METRIC);
     EXPECT_EQ(std::wstring(FormatUniverseValue(1500.f)), L"1.500m");
+    ip->SetUnitDisplayType(UNITDISP_US);
+    EXPECT_EQ(std::wstring(FormatUniverseValue(254.f)), L"10.000\"");
+    ip->SetUnitDisplayType(UNITDISP_METRIC);
     ip->SetUnitDisplayType(UNITDISP_GENERIC);
     EXPECT_EQ(std::wstring(FormatUniverseValue(2.5f)), L"2.500");
     ip->SetMasterUnitInfo(UNITS_INCHES, 1.f);

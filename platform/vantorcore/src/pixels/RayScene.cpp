@@ -1,11 +1,14 @@
 #include "RayScene.h"
 
+#include "Displacement.h"
+
 #include "tulmar/core/Exception.h"
 #include "vantor/scene/AttributeKey.h"
 #include "vantor/scene/IMap.h"
 #include "vantor/scene/IScene.h"
 #include "vantor/scene/MaterialHandle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -179,13 +182,15 @@ const SurfaceMaterial* RayScene::materialFor(const IMaterialHandle* handle) {
 
 void RayScene::addGroup(const IGeometryGroup& group, const i32 index) {
     // Listed first, so that a failure part way leaves the group's BVH where release() finds it.
-    Group& built = mGroups.push(Group{nullptr, &group});
-    const bool hasGeometry = group.meshCount() > 0 || !group.spheres().empty();
+    Group& built = mGroups.push(Group());
+    built.source = &group;
+    const bool hasGeometry =
+        group.meshCount() > 0 || !group.spheres().empty() || !group.strands().empty() || !group.elements().empty();
     if (hasGeometry && !group.instances().empty()) {
         built.scene = rtcNewScene(mDevice);
         for (i32 m = 0; m < group.meshCount(); ++m) {
             const Mesh& mesh = group.mesh(m);
-            const Stack<Pos>& positions = mesh.positions(0);
+            const Stack<Pos>& positions = built.positions.push(displacedPositions(mesh));
             RTCGeometry geometry = rtcNewGeometry(mDevice, RTC_GEOMETRY_TYPE_TRIANGLE);
             auto* vertices = static_cast<f32*>(rtcSetNewGeometryBuffer(
                 geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(f32), size_t(positions.size())));
@@ -228,6 +233,7 @@ void RayScene::addGroup(const IGeometryGroup& group, const i32 index) {
             rtcAttachGeometryByID(built.scene, geometry, u32(group.meshCount()));
             rtcReleaseGeometry(geometry);
         }
+        addStrandsAndElements(group, built);
         rtcCommitScene(built.scene);
     }
     if (!built.scene) {
@@ -267,6 +273,66 @@ void RayScene::addGroup(const IGeometryGroup& group, const i32 index) {
         rtcReleaseGeometry(geometry);
         mInstances.push(std::move(placed));
         addSphereLights(mInstances.size() - 1);
+    }
+}
+
+void RayScene::addStrandsAndElements(const IGeometryGroup& group, Group& built) {
+    // Four floats per control point (position and radius, half the thickness); a segment starts at every third.
+    Stack<f32> points;
+    Stack<u32> segments;
+    for (const std::unique_ptr<StrandPrimitive>& strands : group.strands()) {
+        i32 first = 0;
+        for (const i32 count : strands->pointCounts) {
+            for (i32 p = first; p < first + count && p < strands->points.size(); ++p) {
+                if (p + 3 < first + count && (p - first) % 3 == 0) {
+                    segments.push(u32(points.size() / 4));
+                }
+                const Pos& at = strands->points[p];
+                const f32 thickness = p < strands->thickness.size() ? strands->thickness[p] : 0.f;
+                for (const f32 v : {at.x, at.y, at.z, std::max(thickness, 0.f) * 0.5f}) {
+                    points.push(v);
+                }
+            }
+            first += count;
+        }
+    }
+    if (!segments.empty()) {
+        RTCGeometry geometry = rtcNewGeometry(mDevice, RTC_GEOMETRY_TYPE_ROUND_BEZIER_CURVE);
+        auto* const vertices = static_cast<f32*>(rtcSetNewGeometryBuffer(
+            geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT4, 4 * sizeof(f32), size_t(points.size() / 4)));
+        std::copy(points.begin(), points.end(), vertices);
+        auto* const starts = static_cast<u32*>(rtcSetNewGeometryBuffer(
+            geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT, sizeof(u32), size_t(segments.size())));
+        std::copy(segments.begin(), segments.end(), starts);
+        rtcCommitGeometry(geometry);
+        rtcAttachGeometryByID(built.scene, geometry, u32(group.meshCount() + 1));
+        rtcReleaseGeometry(geometry);
+    }
+    // An element stands for a copy of its shape; traced here as a unit sphere placed by its first transform.
+    for (const std::unique_ptr<ElementPrimitive>& primitive : group.elements()) {
+        for (const Stack<ElementPrimitive::Element>& elements : primitive->groups) {
+            for (const ElementPrimitive::Element& element : elements) {
+                const AffineTm tm = element.transforms.empty() ? AffineTm::identity() : element.transforms[0];
+                const f32 scale = (length(tm.axis(0)) + length(tm.axis(1)) + length(tm.axis(2))) / 3.f;
+                built.elementSpheres.push(SpherePrimitive{tm.transform(Pos(0.f, 0.f, 0.f)), scale, 0});
+            }
+        }
+    }
+    if (!built.elementSpheres.empty()) {
+        RTCGeometry geometry = rtcNewGeometry(mDevice, RTC_GEOMETRY_TYPE_SPHERE_POINT);
+        auto* const spheres =
+            static_cast<f32*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT4,
+                                                      4 * sizeof(f32), size_t(built.elementSpheres.size())));
+        for (i32 i = 0; i < built.elementSpheres.size(); ++i) {
+            const SpherePrimitive& sphere = built.elementSpheres[i];
+            spheres[4 * i] = sphere.center.x;
+            spheres[4 * i + 1] = sphere.center.y;
+            spheres[4 * i + 2] = sphere.center.z;
+            spheres[4 * i + 3] = sphere.radius;
+        }
+        rtcCommitGeometry(geometry);
+        rtcAttachGeometryByID(built.scene, geometry, u32(group.meshCount() + 2));
+        rtcReleaseGeometry(geometry);
     }
 }
 
@@ -310,7 +376,10 @@ Optional<RayHit> RayScene::intersect(const Pos& origin, const Dir& direction, co
     hit.distance = ray.ray.tfar;
     hit.instance = i32(ray.hit.instID[0]);
     const IGeometryGroup& group = *mGroups[mInstances[hit.instance].group].source;
-    hit.mesh = i32(ray.hit.geomID) < group.meshCount() ? i32(ray.hit.geomID) : -1;
+    const i32 id = i32(ray.hit.geomID);
+    hit.mesh = id < group.meshCount() ? id : -1;
+    hit.part = std::max(id - group.meshCount(), 0);
+    hit.kernelNormal = Dir(ray.hit.Ng_x, ray.hit.Ng_y, ray.hit.Ng_z);
     hit.primitive = i32(ray.hit.primID);
     hit.u = ray.hit.u;
     hit.v = ray.hit.v;
@@ -337,6 +406,7 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
     const IGeometryGroup& group = *mGroups[placed.group].source;
     SurfacePoint point;
     point.instance = &placed;
+    point.primitive = hit.primitive;
     point.position = origin + direction * hit.distance;
     const Pos local = placed.worldToObject.transform(point.position);
     Dir objectNormal;
@@ -344,7 +414,7 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
     if (hit.mesh >= 0) {
         const Mesh& mesh = group.mesh(hit.mesh);
         const Face& face = mesh.faces()[hit.primitive];
-        const Stack<Pos>& positions = mesh.positions(0);
+        const Stack<Pos>& positions = mGroups[placed.group].positions[hit.mesh];
         const f32 w = 1.f - hit.u - hit.v;
         objectNormal = normalize(
             cross(offset(positions[face[0]], positions[face[1]]), offset(positions[face[0]], positions[face[2]])));
@@ -368,8 +438,13 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
             point.uvws[channel] = Pos(uvw.x, uvw.y, uvw.z);
         }
         point.materialId = mesh.materialId(hit.primitive);
+    } else if (hit.part == 1) {
+        // A strand faces the ray where it is hit.
+        objectNormal = length(hit.kernelNormal) > 0.f ? normalize(hit.kernelNormal) : Dir(0.f, 0.f, 1.f);
+        objectShading = objectNormal;
     } else {
-        const SpherePrimitive& sphere = group.spheres()[hit.primitive];
+        const SpherePrimitive& sphere =
+            hit.part == 2 ? mGroups[placed.group].elementSpheres[hit.primitive] : group.spheres()[hit.primitive];
         objectNormal = normalize(offset(sphere.center, local));
         objectShading = objectNormal;
         // Longitude and latitude around the sphere's Z axis, both 0 to 1.

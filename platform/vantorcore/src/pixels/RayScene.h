@@ -10,6 +10,7 @@
 #include "tulmar/core/SharedPtr.h"
 #include "vantor/scene/Lights.h"
 #include "vantor/scene/MaterialMapSlot.h"
+#include "vantor/scene/Primitives.h"
 
 #include <embree3/rtcore.h>
 
@@ -73,8 +74,12 @@ struct PlacedInstance {
 struct RayHit {
     f32 distance = 0.f;
     i32 instance = -1;
-    /// The mesh of the group the face belongs to, or -1 for a sphere.
+    /// The mesh of the group the face belongs to, or -1 for a sphere, strand or element.
     i32 mesh = -1;
+    /// What was hit when no mesh was: one of the group's spheres (0), a strand segment (1) or an element (2).
+    i32 part = 0;
+    /// The kernel's geometric normal, in the group's space.
+    Dir kernelNormal;
     i32 primitive = 0;
     /// Barycentric weights of the face's second and third corners.
     f32 u = 0.f;
@@ -91,6 +96,8 @@ struct SurfacePoint {
     const SurfaceMaterial* material = nullptr;
     const PlacedInstance* instance = nullptr;
     i32 materialId = 0;
+    /// The face (or primitive) of the hit within its mesh.
+    i32 primitive = 0;
 };
 
 /// The scene as Embree sees it: one BVH per geometry group (meshes and spheres) and one top-level BVH of
@@ -118,10 +125,17 @@ private:
     struct Group {
         RTCScene scene = nullptr;
         const IGeometryGroup* source = nullptr;
+        /// Per mesh, the vertex positions the BVH holds (displaced ones for displaced meshes).
+        Stack<Stack<Pos>> positions;
+        /// The elements of the group's element primitives, each traced as a sphere.
+        Stack<SpherePrimitive> elementSpheres;
     };
 
     const SurfaceMaterial* materialFor(const IMaterialHandle* handle);
     void addGroup(const IGeometryGroup& group, i32 index);
+    /// The group's strands as round Bezier curves and its elements as spheres, under the ids after its meshes and
+    /// spheres.
+    void addStrandsAndElements(const IGeometryGroup& group, Group& built);
     /// Every emitting sphere of the placed instance becomes a sphere light.
     void addSphereLights(i32 instanceIndex);
     void release();

@@ -52,6 +52,7 @@ void fillContext(SettableShadeContext& context, const SurfacePoint& point, const
     context.imagePositionValue = pixel;
     context.resolutionValue = {imageSize.x, imageSize.y};
     context.materialIndexValue = point.materialId;
+    context.primitive = context.face = point.primitive;
 }
 
 /// A surface point that answers the light response of its material, for lights evaluated outside the core: the
