@@ -10,8 +10,9 @@ namespace Tulmar::Vantor {
 /// particle instance, and as a per-face list under "max.pflow.prim" on meshes whose faces belong to
 /// several particles. Times are in 3ds Max ticks.
 struct ParticleFlowData {
-    /// The particle's material id, the number by which a Multi/Sub-Object material picks its sub-material (the
-    /// 3ds Max shade context's `mtlNum`); negative when the particle has none.
+    /// Under "max.pflow.inst": the particle's material id, the number by which a Multi/Sub-Object material picks its
+    /// sub-material (the 3ds Max shade context's `mtlNum`); negative when the particle has none. In the per-face
+    /// list of "max.pflow.prim": the index of the particle the face belongs to.
     i32 materialIndex = 0;
     i32 age = 0;
     i32 lifeSpan = 0;

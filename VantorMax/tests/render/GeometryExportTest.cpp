@@ -357,7 +357,8 @@ TEST_F(GeometryExportTest, AParticleSystemsInstanceCarriesTheParticleOfEachFace)
     for (const auto& e : expected) {
         const ParticleFlowData* const record = particleOfFace(faces->bytes().data(), e.face);
         ASSERT_NE(record, nullptr) << e.face;
-        EXPECT_EQ(record->particleIndex, e.particle) << e.face;
+        // The per-face list's first field holds the particle's index.
+        EXPECT_EQ(record->materialIndex, e.particle) << e.face;
         EXPECT_EQ(record->age, e.age) << e.face;
         EXPECT_EQ(record->lifeSpan, e.life) << e.face;
     }
