@@ -344,6 +344,7 @@ void RayScene::addMeshLights(const i32 instanceIndex) {
         light.kind = DirectLight::Kind::MESH;
         light.color = evaluateSlot(material->emission, nullptr);
         light.node = placed.instance->node();
+        light.emitter = placed.instance;
         mLights.push(std::move(light));
     }
 }

@@ -75,6 +75,8 @@ struct DirectLight {
     /// both sides emit the radiance `color`.
     Stack<Pos> corners;
     Stack<f32> areaSums;
+    /// The instance whose faces emit; it does not light itself.
+    const IInstance* emitter = nullptr;
 };
 
 /// One placed instance of a geometry group, as a hit reports it.

@@ -203,6 +203,9 @@ void Shader::addDirectLight(const SurfacePoint& point, const Dir& view, const Rg
             distance = along - std::sqrt(std::max(0.f, light.radius * light.radius - across2));
             incoming = light.color * (2.f * PI * (1.f - cosMax));
         } else if (light.kind == DirectLight::Kind::MESH) {
+            if (point.instance->instance == light.emitter) {
+                continue;
+            }
             // A face chosen by its share of the area, then a uniform point on it.
             const f32 total = light.areaSums[light.areaSums.size() - 1];
             const f32 pick = u1 * total;
