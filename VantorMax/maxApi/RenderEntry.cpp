@@ -141,6 +141,7 @@ int VantorMax::renderOfflineFrame(const TimeValue time, Bitmap* output, FrameRen
                                                      u"Tulmar::Vantor::VantorMax::renderOfflineFrame");
     const AutoReloadSuspension autoReload(true);
     ClosingCallbacks closing;
+    bool rendered = false;
     try {
         if (!beforeRender(time, output, frameParams, progress, viewParams, closing, mOffline.params)) {
             closing.runCleanupStack();
@@ -152,6 +153,9 @@ int VantorMax::renderOfflineFrame(const TimeValue time, Bitmap* output, FrameRen
             closing.runCleanupStack();
             return 0;
         }
+        // A render the core gave up (it failed, or was stopped before its first pass) made no frame: 3ds Max
+        // must not take the bitmap for one.
+        rendered = mCore->getEndState() != RenderEndState::ABORTED;
         mOffline.handler.reset();
         afterFrame(mOffline.params);
     } catch (...) {
@@ -160,7 +164,7 @@ int VantorMax::renderOfflineFrame(const TimeValue time, Bitmap* output, FrameRen
         return 0;
     }
     closing.runCleanupStack();
-    return 1;
+    return rendered ? 1 : 0;
 }
 
 void endRender(VantorMax& renderer) {

@@ -53,6 +53,7 @@ SharedPtr<IMaterialHandle> convertLightMtl(const MaterialFactory& factory, Light
     const bool twoSided = readPblockInt(pb, twosidedEmission, t);
     const bool caustics = readPblockInt(pb, visibleCaustics, t);
     commitGroup(data, data.emission, [&](EmissionData& emission) {
+        emission.set(emission.enabled, true);
         emission.set(emission.excludeList, excluded);
         emission.set(emission.directionality, directionalityValue);
         emission.set(emission.color, colour);

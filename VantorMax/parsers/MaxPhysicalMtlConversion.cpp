@@ -165,7 +165,10 @@ SharedPtr<IMaterialHandle> convertMaxPhysicalMtl(const MaterialFactory& factory,
     const Rgb c = temperatureColour(readPblockFloat(pb, 54, t)) * s;
     const MaterialMapSlot emission =
         multiplyMapSlots(readProduct(reader, EMISSION_WEIGHT, EMISSION_COLOUR), multiplyMapSlots(opacity, unitSlot(c)));
-    commitGroup(data, data.emission, [&](EmissionData& group) { group.set(group.color, emission); });
+    commitGroup(data, data.emission, [&](EmissionData& group) {
+        group.set(group.enabled, true);
+        group.set(group.color, emission);
+    });
 
     const MaterialMapSlot coatWeight = readSlot(reader, COAT_WEIGHT);
     if (coatWeight.map == nullptr && meanOf(coatWeight.color) < 0.000001f) {

@@ -104,6 +104,7 @@ SharedPtr<IMaterialHandle> convertPhysicalMtl(const MaterialFactory& factory, Mt
     data.set(data.reflect, readTableSlot(reader, REFLECT));
     const MaterialMapSlot selfIllum = readTableSlot(reader, SELF_ILLUM);
     commitGroup(data, data.emission, [&](EmissionData& emission) {
+        emission.set(emission.enabled, true);
         emission.set(emission.color, selfIllum);
         emission.set(emission.noLightEmission, true);
     });

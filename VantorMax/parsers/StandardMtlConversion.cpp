@@ -79,6 +79,7 @@ SharedPtr<IMaterialHandle> convertStandardMtl(const MaterialFactory& factory, St
         const MaterialMapSlot colour =
             channelSlot(factory, node, opaque(material.GetSelfIllumColor()), selfIllum, 1.f, 1.f);
         commitGroup(data, data.emission, [&](EmissionData& emission) {
+            emission.set(emission.enabled, true);
             emission.set(emission.color, colour);
             emission.set(emission.noLightEmission, true);
         });

@@ -48,14 +48,15 @@ void runOnMainThread(const Function<void()>& job) {
 
 /// Ends the render of a substituted copy and hands it back to 3ds Max, on the main thread. Queued,
 /// never waited for: the last adapter of a copy may go on a render thread that the main thread is
-/// waiting for.
-void releaseSubstitutedCopy(Texmap* copy, const TimeValue t) {
-    const Function<void()> release = [copy, t] {
-        visitTexmapTree(copy, [t](Texmap* map) {
+/// waiting for. `holder` keeps the copy alive until then: 3ds Max frees a map when its last reference
+/// goes, and what took the copy as a sub-map (a light's projector slot) may drop it first.
+void releaseSubstitutedCopy(SingleRefMaker* holder, const TimeValue t) {
+    const Function<void()> release = [holder, t] {
+        visitTexmapTree(static_cast<Texmap*>(holder->GetRef()), [t](Texmap* map) {
             map->RenderEnd(t);
             return true;
         });
-        copy->MaybeAutoDelete();
+        delete holder; // its reference was the last one unless 3ds Max still uses the copy
     };
     if (!isMainThreadBound() || !executeInMainThread(release, MAIN_THREAD_QUEUED)) {
         release();
@@ -219,7 +220,9 @@ SharedPtr<Texmap> TexmapToIMapConverter::substituteOrUpdate(Texmap* texmap, void
                 map->LoadMapFiles(options.time);
                 return true;
             });
-            return SharedPtr<Texmap>(copy, [t = options.time](Texmap* held) { releaseSubstitutedCopy(held, t); });
+            auto* holder = new SingleRefMaker;
+            holder->SetRef(copy);
+            return SharedPtr<Texmap>(copy, [holder, t = options.time](Texmap*) { releaseSubstitutedCopy(holder, t); });
         }
     }
     updateTexmapTree(texmap, options.time);

@@ -6,13 +6,24 @@
 #include "tulmar/core/Exception.h"
 #include "tulmar/win/WindowDisabler.h"
 
+#include <wx/app.h>
+
 namespace Tulmar::Vantor {
 
 namespace {
 
+/// A picker is a wx window: where no wx application runs (a host without a user interface) none can open, and the
+/// host is told so as for a picker that failed to open.
+bool pickersCanOpen() {
+    return wxTheApp != nullptr;
+}
+
 /// Runs one modal picker over the host's main window; the accepted colour, none after a cancel.
 Optional<AColor> runModalPicker(const AColor& initial, IPoint2* position, HSVCallback* callback, const MCHAR* name,
                                 const i32 flags) {
+    if (!pickersCanOpen()) {
+        return {};
+    }
     const HWND mainWindow = GetCOREInterface()->GetMAXHWnd();
     const WindowDisabler disabler(mainWindow);
     PickerInstance picker(GetCOREInterface()->GetMAXHWnd(), initial, position, callback,
@@ -30,6 +41,9 @@ Optional<AColor> runModalPicker(const AColor& initial, IPoint2* position, HSVCal
 
 ::ColorPicker* openModeless(const HWND owner, const AColor& initial, IPoint2* position, HSVCallback* callback,
                             const MCHAR* name, const i32 flags) {
+    if (!pickersCanOpen()) {
+        return nullptr;
+    }
     auto* const picker =
         new PickerInstance(owner, initial, position, callback, String(name != nullptr ? name : L""), flags);
     picker->showModeless();

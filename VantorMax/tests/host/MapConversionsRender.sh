@@ -14,10 +14,7 @@ rm -rf "$work"
 mkdir -p "$work/config"
 failed=0
 
-# The mean red, green and blue of a part of an image (WxH+X+Y).
-mean() {
-    oiiotool "$1" --cut "$2" --printstats | sed -n 's/^ *Stats Avg: *\([0-9.e+-]*\) \([0-9.e+-]*\) \([0-9.e+-]*\).*/\1 \2 \3/p'
-}
+. "$(dirname "$0")/ColourChecks.sh"
 
 # Renders the description $2 as the case $1; the albedo image is then $work/$1_Albedo.vxr.
 render() {
@@ -33,10 +30,9 @@ render() {
 # Whether the albedo of case $1 in part $2 is the colour "$3" (three numbers).
 expect() {
     local got
-    got=$(mean "$work/$1_Albedo.vxr" "$2")
+    got=$(meanColour "$work/$1_Albedo.vxr" "$2")
     echo "$1 $2: albedo $got, expected $3"
-    if ! awk -v g="$got" -v e="$3" 'BEGIN { n = split(g, a, " "); split(e, b, " "); if (n != 3) exit 1;
-            for (i = 1; i <= 3; ++i) if (a[i] - b[i] > 0.001 || b[i] - a[i] > 0.001) exit 1 }'; then
+    if ! sameColour "$got" "$3"; then
         echo "$1 $2: wrong albedo"
         failed=1
     fi

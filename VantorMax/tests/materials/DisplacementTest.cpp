@@ -125,10 +125,22 @@ TEST_F(DisplacementTest, TheRulesByMaterialClass) {
              EXPECT_EQ(s.map, map);
              EXPECT_FLOAT_EQ(s.maxLevel, 1.5f);
          }},
-        {"the other renderer's material with too few sub-maps",
-         [] {
+        {"the other renderer's material, its displacement map switched on in its fourth block",
+         [&] {
              ::Mtl* const m = hostMaterial(ORVO_MTL_CLASS_ID);
-             m->GetParamBlock(0)->SetValue(156, 0, 1);
+             m->SetSubTexmap(13, map);
+             return m;
+         },
+         [&](const DisplacementSettings& s) {
+             EXPECT_EQ(s.map, map);
+             EXPECT_FLOAT_EQ(s.minLevel, 0.f);
+             EXPECT_FLOAT_EQ(s.maxLevel, 1.f);
+         }},
+        {"the other renderer's material, its displacement map switched off",
+         [&] {
+             ::Mtl* const m = hostMaterial(ORVO_MTL_CLASS_ID);
+             m->SetSubTexmap(13, map);
+             m->GetParamBlock(3)->SetValue(156, 0, FALSE);
              return m;
          },
          noDisplacement},

@@ -107,7 +107,9 @@ TEST_F(MaterialFactoryTest, EachClassReachesItsConverter) {
         {"double sided", [named] { return named(hostMaterial(DOUBLESIDED_CLASS_ID)); }, emptyNamed},
         {"emissive", [] { return hostMaterial(EMISSIVE_MTL_CLASS_ID); },
          nativeWith([](const NativeMtlData& d) { return d.get(d.emission).get(EmissionData().enabled); })},
-        {"other renderer's without its blocks", [] { return hostMaterial(ORVO_MTL_CLASS_ID); }, unsupported},
+        {"other renderer's", [] { return hostMaterial(ORVO_MTL_CLASS_ID); }, isA(static_cast<NativeMtlHandle*>(nullptr))},
+        {"a class no converter knows",
+         [this] { return new BlockMtl(newBlock().desc(), Class_ID(0x7e570001, 0x7e570002)); }, unsupported},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,7 +180,8 @@ TEST_F(MaterialFactoryTest, TheEmissiveClassEmitsItsFirstSubMap) {
 
 TEST_F(MaterialFactoryTest, AnUnsupportedClassIsAGreyPlaceholderReportedOnce) {
     INode* const node = newNode(L"Teapot");
-    ::Mtl* const material = hostMaterial(ORVO_MTL_CLASS_ID);
+    // A material class that no converter knows.
+    ::Mtl* const material = new BlockMtl(newBlock().desc(), Class_ID(0x7e570001, 0x7e570002));
     material->SetName(L"Chrome");
     const RaySwitcherMtlData data = dataOf<RaySwitcherMtlHandle>(convert(material, node));
     const NativeMtlData grey = dataOf<NativeMtlHandle>(data.get(data.baseMaterial));

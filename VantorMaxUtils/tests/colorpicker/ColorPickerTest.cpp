@@ -9,6 +9,7 @@
 #include "tulmarwx/EventLoop.h"
 #include "tulmarwx/WindowUtils.h"
 
+#include <wx/app.h>
 #include <wx/timer.h>
 
 #include <cmath>
@@ -135,6 +136,30 @@ TEST_F(ColorPickerTest, CancellingKeepsTheColourAndStillWritesThePosition) {
     EXPECT_EQ(position, IPoint2(123, 45));
     EXPECT_EQ(callback.events.back(), "destroyed 123 45");
     EXPECT_EQ(callback.destroyed, 1);
+}
+
+TEST_F(ColorPickerTest, WithoutAWxApplicationNoPickerOpensAndEveryWayAnswersAsForAPickerThatDidNot) {
+    // A host without a user interface runs no wx application.
+    wxAppConsole* const running = wxApp::GetInstance();
+    wxApp::SetInstance(nullptr);
+    RecordingCallback callback;
+    DWORD packed = 0x336699;
+    AColor color(0.25f, 0.5f, 0.75f, 1.f);
+    IPoint2 position(123, 45);
+    const int modalPacked = picker().ModalColorPicker(nullptr, &packed, &position, &callback, L"");
+    const int modalFloat = picker().ModalColorPicker(nullptr, &color, &position, &callback, L"");
+    ::ColorPicker* const modelessPacked = picker().CreateColorPicker(nullptr, packed, &position, &callback, L"", FALSE);
+    ::ColorPicker* const modelessFloat = picker().CreateColorPicker(nullptr, color, &position, &callback, L"", TRUE);
+    wxApp::SetInstance(running);
+    EXPECT_EQ(modalPacked, 0);
+    EXPECT_EQ(modalFloat, 0);
+    EXPECT_EQ(modelessPacked, nullptr);
+    EXPECT_EQ(modelessFloat, nullptr);
+    EXPECT_EQ(packed, DWORD(0x336699));
+    EXPECT_EQ(color, AColor(0.25f, 0.5f, 0.75f, 1.f));
+    EXPECT_EQ(position, IPoint2(123, 45));
+    EXPECT_TRUE(callback.events.empty());
+    EXPECT_TRUE(openWindows().empty());
 }
 
 TEST_F(ColorPickerTest, TheMainWindowOwnsTheModalPickerAndStaysDisabledThroughItsLoop) {

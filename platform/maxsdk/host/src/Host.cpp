@@ -303,6 +303,9 @@ void releaseScene(MaxStandIn::Scene& scene) {
     for (const RenderSettingID slot : {RS_Production, RS_MEdit, RS_IReshade}) {
         GetCOREInterface()->AssignRenderer(slot, nullptr);
     }
+    // A renderer may look nodes up as it goes (by handle, to see whether they still exist), which makes an empty
+    // root again, as 3ds Max always has one: that root is the host's and goes too.
+    MaxStandIn::resetScene();
     for (int slot = 0; slot < NUM_MATERIAL_SLOTS; ++slot) {
         GetCOREInterface()->PutMtlToMtlEditor(nullptr, slot);
     }

@@ -4,7 +4,9 @@
 #include "MeshDescription.h"
 
 #include <iparamb2.h>
+#include <maxsdk/BitmapIO.h>
 #include <maxsdk/DllDir.h>
+#include <maxsdk/HostUi.h>
 #include <maxsdk/Hold.h>
 #include <maxsdk/INode.h>
 #include <maxsdk/Interface.h>
@@ -16,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <map>
@@ -245,7 +248,10 @@ std::string setParameter(ReferenceTarget* object, const std::string& name, const
     bool fits = true;
     bool loop = false;
     if (is_tab(type)) {
-        fits = value.is_array() && block->SetCount(id, int(value.size())) == int(value.size());
+        // A table of a fixed size is not cut short: a shorter list gives its first elements, the others stay.
+        const bool fixedSize = (block->GetParamDef(id).flags & P_VARIABLE_SIZE) == 0;
+        const int count = fixedSize ? std::max(block->Count(id), int(value.size())) : int(value.size());
+        fits = value.is_array() && block->SetCount(id, count) == count;
         for (size_t k = 0; fits && k < value.size(); ++k) {
             fits = setElement(block, id, base, value[k], int(k), named, t, folder, loop);
         }
@@ -535,6 +541,28 @@ Renderer* makeRenderer(const RenderSettings& settings, const NamedObjects& named
     return renderer;
 }
 
+/// Deletes an object that `Create` made for a super class whose objects are not animatables (colour pickers, global
+/// utilities, image formats), as what it is; false for the other super classes, whose objects are animatables.
+bool deletedUnlessAnimatable(const SClass_ID superClass, void* const created) {
+    switch (superClass) {
+    case COLPICK_CLASS_ID:
+        if (created) {
+            static_cast<ColPick*>(created)->DeleteThis();
+        }
+        return true;
+    case GUP_CLASS_ID:
+        if (created) {
+            static_cast<GUP*>(created)->DeleteThis();
+        }
+        return true;
+    case BMM_IO_CLASS_ID:
+        delete static_cast<BitmapIO*>(created);
+        return true;
+    default:
+        return false;
+    }
+}
+
 /// Deletes the nodes made, last first, each with the target its object made for it.
 void deleteNodes(const std::vector<INode*>& made) {
     for (auto it = made.rbegin(); it != made.rend(); ++it) {
@@ -748,13 +776,18 @@ std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes,
         if (!cls) {
             return error;
         }
-        auto* created = static_cast<Animatable*>(cls->CD()->Create(FALSE));
+        const std::string noSceneObject = where(i) + ": its class made no object that can be held in a scene";
+        void* const createdAs = cls->CD()->Create(FALSE);
+        if (deletedUnlessAnimatable(cls->CD()->SuperClassID(), createdAs)) {
+            return noSceneObject;
+        }
+        auto* created = static_cast<Animatable*>(createdAs);
         auto* object = dynamic_cast<ReferenceTarget*>(created);
         if (!object) {
             if (created) {
                 created->DeleteThis();
             }
-            return where(i) + ": its class made no object that can be held in a scene";
+            return noSceneObject;
         }
         made.add(object);
         objects.push_back(object);

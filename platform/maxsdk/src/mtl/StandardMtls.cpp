@@ -172,37 +172,41 @@ template <typename Object> MtlBase* make(CarrierDesc& desc) {
     return new Object(desc);
 }
 
-/// The other renderer's material: its values and sub-maps in block 0 (reference 0), its shading
-/// options in block 1 (reference 1) and its map switches and amounts in block 3 (reference 2).
+/// The other renderer's material: four blocks, each the reference of its index and with the index as its id: the
+/// values and sub-maps (0), the shading options (1), a block with none of the parameters read here (2) and the map
+/// switches and amounts (3).
 class OrvoMaterial : public StandardMtl<Mtl> {
 public:
     using StandardMtl::StandardMtl;
 
-    int NumParamBlocks() override { return 3; }
+    int NumParamBlocks() override { return BLOCKS; }
     IParamBlock2* GetParamBlock(const int i) override {
-        return i >= 0 && i < 3 ? dynamic_cast<IParamBlock2*>(GetReference(i)) : nullptr;
+        return i >= 0 && i < BLOCKS ? dynamic_cast<IParamBlock2*>(GetReference(i)) : nullptr;
     }
-    IParamBlock2* GetParamBlockByID(const BlockID id) override {
-        return GetParamBlock(id == ORVO_VALUES ? 0 : id == ORVO_OPTIONS ? 1 : id == ORVO_MAPS ? 2 : -1);
-    }
+    IParamBlock2* GetParamBlockByID(const BlockID id) override { return GetParamBlock(int(id)); }
     MSTR SubAnimName(const int i) override {
-        const MCHAR* const names[] = {L"Parameters", L"Options", L"Maps"};
-        return i >= 0 && i < 3 ? MSTR(names[i]) : MSTR();
+        const MCHAR* const names[] = {L"Parameters", L"Options", L"Extra", L"Maps"};
+        return i >= 0 && i < BLOCKS ? MSTR(names[i]) : MSTR();
     }
+
+private:
+    static constexpr int BLOCKS = 4;
 };
 
-/// Block 0 comes from the class table; blocks 1 and 3 are the descriptor's own.
+/// Block 0 comes from the class table; blocks 1 to 3 are the descriptor's own.
 class OrvoDesc : public MtlDesc {
 public:
     OrvoDesc(CarrierClass info, MtlLayout layout)
         : MtlDesc(std::move(info), make<OrvoMaterial>, std::move(layout))
         , mOptions(ORVO_OPTIONS, L"options", 0, this, P_AUTO_CONSTRUCT)
+        , mExtra(ORVO_MAPS - 1, L"extra", 0, this, P_AUTO_CONSTRUCT)
         , mMaps(ORVO_MAPS, L"maps", 0, this, P_AUTO_CONSTRUCT) {
         mOptions.SetRefNo(1);
         mOptions.AddParam(orvo_brdfType, L"brdfType", TYPE_INT, 0, 0).Default(4).Range(0, 4);
         mOptions.AddParam(orvo_anisoChannel, L"anisotropyChannel", TYPE_INT, 0, 0).Default(1).Range(1, 99);
         mOptions.AddParam(orvo_anisoOrientation, L"anisotropyOrientation", TYPE_INT, 0, 0).Default(0).Range(0, 1);
-        mMaps.SetRefNo(2);
+        mExtra.SetRefNo(ORVO_MAPS - 1);
+        mMaps.SetRefNo(ORVO_MAPS);
         for (int c = 0; c < ORVO_MAP_COUNT; ++c) {
             mMaps.AddParam(ParamID(orvo_mapOn + c), L"mapOn", TYPE_BOOL, 0, 0).Default(TRUE);
             mMaps.AddParam(ParamID(orvo_mapAmount + c), L"mapAmount", TYPE_FLOAT, P_ANIMATABLE, 0).Default(100.f);
@@ -211,6 +215,7 @@ public:
 
 private:
     ParamBlockDesc2 mOptions;
+    ParamBlockDesc2 mExtra;
     ParamBlockDesc2 mMaps;
 };
 
@@ -441,7 +446,7 @@ std::vector<std::unique_ptr<CarrierDesc>> makeDescs() {
     std::vector<CarrierParam> orvo = orvoParams(orvoMaps);
     descs.push_back(std::make_unique<OrvoDesc>(
         CarrierClass{
-            L"OrvoMtl", MATERIAL_CLASS_ID, ORVO_MTL_CLASS_ID, L"", {R::Block, R::Empty, R::Empty}, orvo, orvoMaps},
+            L"OrvoMtl", MATERIAL_CLASS_ID, ORVO_MTL_CLASS_ID, L"", {R::Block, R::Empty, R::Empty, R::Empty}, orvo, orvoMaps},
         MtlLayout{{}, -1, -1, orvo_diffuse}));
     mtl({L"Emissive Material",
          0,

@@ -105,7 +105,7 @@ TEST_F(MtlPersistTest, CloneCopiesTheBaseDataAndEveryPart) {
 }
 
 /// The other renderer's material with a value, an option, a map switch and amount and a sub-map set
-/// away from their defaults in each of its three blocks.
+/// away from their defaults in the three of its four blocks that renderers read.
 class OrvoMtlTest : public MtlPersistTest {
 protected:
     Mtl* filled() {
@@ -136,17 +136,17 @@ protected:
     }
 };
 
-TEST_F(OrvoMtlTest, ItsThreeBlocksAreFoundByIdAndIndexWithTheParametersTheRenderersRead) {
+TEST_F(OrvoMtlTest, ItsBlocksAreFoundByIdAndByTheSameIndexWithTheParametersTheRenderersRead) {
     using namespace StdMtlParams;
     Mtl* orvo = mtl(ORVO_MTL_CLASS_ID);
-    ASSERT_EQ(orvo->NumParamBlocks(), 3);
-    const BlockID ids[] = {ORVO_VALUES, ORVO_OPTIONS, ORVO_MAPS};
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_NE(orvo->GetParamBlock(i), nullptr);
-        EXPECT_EQ(orvo->GetParamBlock(i), orvo->GetParamBlockByID(ids[i]));
-        EXPECT_EQ(orvo->GetParamBlock(i)->GetOwner(), orvo);
+    // Renderers find the map switches as the fourth block, by index 3.
+    ASSERT_EQ(orvo->NumParamBlocks(), 4);
+    for (const BlockID id : {BlockID(ORVO_VALUES), BlockID(ORVO_OPTIONS), BlockID(2), BlockID(ORVO_MAPS)}) {
+        ASSERT_NE(orvo->GetParamBlock(int(id)), nullptr);
+        EXPECT_EQ(orvo->GetParamBlock(int(id)), orvo->GetParamBlockByID(id));
+        EXPECT_EQ(orvo->GetParamBlock(int(id))->GetOwner(), orvo);
     }
-    EXPECT_EQ(orvo->GetParamBlockByID(2), nullptr);
+    EXPECT_EQ(orvo->GetParamBlock(4), nullptr);
     EXPECT_EQ(orvo->NumSubTexmaps(), ORVO_SUBMAP_COUNT);
 
     IParamBlock2* values = orvo->GetParamBlockByID(ORVO_VALUES);
@@ -201,7 +201,7 @@ TEST_F(OrvoMtlTest, EveryBlockSavesLoadsAndClonesWithTheMaterial) {
     ASSERT_NE(copy, nullptr);
     keep(copy);
     expectFilled(copy);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         EXPECT_NE(copy->GetParamBlock(i), original->GetParamBlock(i));
         EXPECT_EQ(copy->GetParamBlock(i)->GetOwner(), copy);
     }

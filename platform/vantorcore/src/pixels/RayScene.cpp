@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace Tulmar::Vantor {
 
@@ -89,6 +90,28 @@ Rgb evaluateSlot(const MaterialMapSlot& slot, const IShadeContext* context) {
     return value * slot.factor * slot.multiplier;
 }
 
+SurfaceColours surfaceColours(const SurfaceMaterial& material, const IShadeContext* context) {
+    SurfaceColours colours{evaluateSlot(material.diffuse, context), evaluateSlot(material.reflect, context),
+                           material.emissive ? evaluateSlot(material.emission, context) : Rgb()};
+    for (const SurfaceMaterial::Layer& layer : material.layers) {
+        const Rgb amount = evaluateSlot(layer.amount, context);
+        const f32 a = std::clamp((amount.r + amount.g + amount.b) / 3.f, 0.f, 1.f);
+        const SurfaceColours top = surfaceColours(*layer.material, context);
+        colours.diffuse = colours.diffuse * (1.f - a) + top.diffuse * a;
+        colours.reflect = colours.reflect * (1.f - a) + top.reflect * a;
+        colours.emission = colours.emission * (1.f - a) + top.emission * a;
+    }
+    return colours;
+}
+
+bool slotsUseMaps(const SurfaceMaterial& material) {
+    return material.diffuse.usesMap() || material.reflect.usesMap() || material.opacity.usesMap() ||
+           (material.emissive && material.emission.usesMap()) ||
+           std::any_of(material.layers.begin(), material.layers.end(), [](const SurfaceMaterial::Layer& layer) {
+               return layer.amount.usesMap() || slotsUseMaps(*layer.material);
+           });
+}
+
 RayScene::RayScene(const IScene& scene) {
     mDevice = rtcNewDevice(nullptr);
     if (!mDevice) {
@@ -159,6 +182,20 @@ const SurfaceMaterial* RayScene::materialFor(const IMaterialHandle* handle) {
             return mMaterials.at(handle).get();
         }
     }
+    // A layered material shades as its base with its layers over it.
+    if (const auto* layered = dynamic_cast<const LayeredMtlHandle*>(handle)) {
+        const SharedPtr<IMaterialHandle> base = layered->data().get(layered->data().baseMaterial);
+        auto material = std::make_unique<SurfaceMaterial>(base ? *materialFor(base.get()) : SurfaceMaterial());
+        for (const LayeredMtlData::MtlEntry& entry : layered->data().get(layered->data().layers)) {
+            if (entry.material) {
+                const SurfaceMaterial* const top = materialFor(entry.material.get());
+                material->emissive = material->emissive || top->emissive;
+                material->layers.push(SurfaceMaterial::Layer{top, entry.amount});
+                prepareSlot(entry.amount);
+            }
+        }
+        return mMaterials.emplace(handle, std::move(material)).first->second.get();
+    }
     auto material = std::make_unique<SurfaceMaterial>();
     // Other material kinds shade with the default diffuse grey.
     if (const auto* native = dynamic_cast<const NativeMtlHandle*>(handle)) {
@@ -170,7 +207,8 @@ const SurfaceMaterial* RayScene::materialFor(const IMaterialHandle* handle) {
         material->opacity = common.get(common.opacity);
         material->materialIndex = common.get(common.gBufferId);
         const EmissionData emission = data.get(data.emission);
-        material->emissive = emits(emission);
+        material->emissive = glows(emission);
+        material->lightsScene = emits(emission);
         material->emission = emission.get(emission.color);
         for (const MaterialMapSlot* slot :
              {&material->diffuse, &material->reflect, &material->opacity, &material->emission}) {
@@ -273,6 +311,46 @@ void RayScene::addGroup(const IGeometryGroup& group, const i32 index) {
         rtcReleaseGeometry(geometry);
         mInstances.push(std::move(placed));
         addSphereLights(mInstances.size() - 1);
+        addMeshLights(mInstances.size() - 1);
+    }
+}
+
+void RayScene::addMeshLights(const i32 instanceIndex) {
+    const PlacedInstance& placed = mInstances[instanceIndex];
+    const IGeometryGroup& group = *mGroups[placed.group].source;
+    if (placed.materials.empty()) {
+        return;
+    }
+    // One light per emitting material of the instance, over all the faces that carry it.
+    std::unordered_map<const SurfaceMaterial*, DirectLight> byMaterial;
+    for (i32 m = 0; m < group.meshCount(); ++m) {
+        const Mesh& mesh = group.mesh(m);
+        const Stack<Pos>& positions = mesh.positions(0);
+        for (i32 f = 0; f < mesh.faceCount(); ++f) {
+            const SurfaceMaterial* const material = placed.materialFor(mesh.materialId(f));
+            if (!material->lightsScene) {
+                continue;
+            }
+            DirectLight& light = byMaterial[material];
+            const Face& face = mesh.faces()[f];
+            Pos world[3];
+            for (i32 c = 0; c < 3; ++c) {
+                world[c] = placed.objectToWorld.transform(positions[face[c]]);
+                light.corners.push(world[c]);
+            }
+            const f32 area = 0.5f * length(cross(offset(world[0], world[1]), offset(world[0], world[2])));
+            light.areaSums.push((light.areaSums.empty() ? 0.f : light.areaSums[light.areaSums.size() - 1]) + area);
+        }
+    }
+    for (auto& [material, light] : byMaterial) {
+        if (light.areaSums[light.areaSums.size() - 1] <= 0.f) {
+            continue;
+        }
+        light.kind = DirectLight::Kind::MESH;
+        light.color = evaluateSlot(material->emission, nullptr);
+        light.node = placed.instance->node();
+        light.emitter = placed.instance;
+        mLights.push(std::move(light));
     }
 }
 
@@ -345,7 +423,7 @@ void RayScene::addSphereLights(const i32 instanceIndex) {
     for (i32 s = 0; s < group.spheres().size(); ++s) {
         const SpherePrimitive& sphere = group.spheres()[s];
         const SurfaceMaterial& material = *placed.materialFor(sphere.materialId);
-        if (!material.emissive) {
+        if (!material.lightsScene) {
             continue;
         }
         DirectLight light;

@@ -34,14 +34,33 @@ struct SurfaceMaterial {
     MaterialMapSlot reflect = MaterialMapSlot::scalar(0.f);
     f32 glossiness = 1.f;
     MaterialMapSlot opacity = MaterialMapSlot::scalar(1.f);
+    /// Seen to glow.
     bool emissive = false;
+    /// Also a light for the rest of the scene.
+    bool lightsScene = false;
     MaterialMapSlot emission = MaterialMapSlot::scalar(0.f);
     i32 materialIndex = 0;
+    /// A layered material's layers, bottom first: each covers what lies below it by the mean of its amount.
+    struct Layer {
+        const SurfaceMaterial* material = nullptr;
+        MaterialMapSlot amount;
+    };
+    Stack<Layer> layers;
 };
+
+/// The colours of a material at a point: its own, with its layers blended over them.
+struct SurfaceColours {
+    Rgb diffuse;
+    Rgb reflect;
+    Rgb emission;
+};
+SurfaceColours surfaceColours(const SurfaceMaterial& material, const IShadeContext* context);
+/// Whether any slot of the material or of its layers reads a map.
+bool slotsUseMaps(const SurfaceMaterial& material);
 
 /// A light that direct lighting samples with one shadow ray.
 struct DirectLight {
-    enum class Kind { SPHERE, DIRECTIONAL };
+    enum class Kind { SPHERE, DIRECTIONAL, MESH };
     Kind kind = Kind::DIRECTIONAL;
     /// Sphere lights: the world centre and radius and the emitted radiance.
     Pos center;
@@ -53,6 +72,12 @@ struct DirectLight {
     /// The sphere itself, which its own shadow rays pass: the index of its placed instance and its sphere.
     i32 instance = -1;
     i32 sphere = -1;
+    /// Mesh lights: the emitting faces in world space, three corners each, with the running sum of their areas;
+    /// both sides emit the radiance `color`.
+    Stack<Pos> corners;
+    Stack<f32> areaSums;
+    /// The instance whose faces emit; it does not light itself.
+    const IInstance* emitter = nullptr;
 };
 
 /// One placed instance of a geometry group, as a hit reports it.
@@ -137,6 +162,7 @@ private:
     /// spheres.
     void addStrandsAndElements(const IGeometryGroup& group, Group& built);
     /// Every emitting sphere of the placed instance becomes a sphere light.
+    void addMeshLights(i32 instanceIndex);
     void addSphereLights(i32 instanceIndex);
     void release();
 

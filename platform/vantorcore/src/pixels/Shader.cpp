@@ -31,11 +31,6 @@ void frame(const Dir& w, Dir& u, Dir& v) {
     v = cross(w, u);
 }
 
-bool slotsUseMaps(const SurfaceMaterial& material) {
-    return material.diffuse.usesMap() || material.reflect.usesMap() || material.opacity.usesMap() ||
-           (material.emissive && material.emission.usesMap());
-}
-
 void fillContext(SettableShadeContext& context, const SurfacePoint& point, const CameraRay& ray, const Vector2& pixel,
                  const Pixel& imageSize, const AffineTm& worldToCamera) {
     context.rayValue = {ray.origin, ray.direction};
@@ -147,11 +142,10 @@ void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& rand
         sample.alpha = 1.f;
         sample.depth = hit->distance * ray.depthPerDistance;
         sample.opacity = opacity;
-        sample.diffuseColor = evaluateSlot(material.diffuse, maps);
-        sample.reflectColor = evaluateSlot(material.reflect, maps);
-        if (material.emissive) {
-            sample.emission = evaluateSlot(material.emission, maps);
-        }
+        const SurfaceColours colours = surfaceColours(material, maps);
+        sample.diffuseColor = colours.diffuse;
+        sample.reflectColor = colours.reflect;
+        sample.emission = colours.emission;
         addDirectLight(point, ray.direction, sample.diffuseColor, sample.reflectColor, material.glossiness, random,
                        sample);
         if (!mScene.lightShaders().empty()) {
@@ -209,6 +203,34 @@ void Shader::addDirectLight(const SurfacePoint& point, const Dir& view, const Rg
             const f32 across2 = centerDistance * centerDistance - along * along;
             distance = along - std::sqrt(std::max(0.f, light.radius * light.radius - across2));
             incoming = light.color * (2.f * PI * (1.f - cosMax));
+        } else if (light.kind == DirectLight::Kind::MESH) {
+            if (point.instance->instance == light.emitter) {
+                continue;
+            }
+            // A face chosen by its share of the area, then a uniform point on it.
+            const f32 total = light.areaSums[light.areaSums.size() - 1];
+            const f32 pick = u1 * total;
+            i32 f = 0;
+            while (f + 1 < light.areaSums.size() && light.areaSums[f] < pick) {
+                ++f;
+            }
+            const f32 before = f > 0 ? light.areaSums[f - 1] : 0.f;
+            const f32 faceArea = light.areaSums[f] - before;
+            const f32 s = std::sqrt(faceArea > 0.f ? std::clamp((pick - before) / faceArea, 0.f, 1.f) : 0.f);
+            const Pos& a = light.corners[3 * f];
+            const Pos& b = light.corners[3 * f + 1];
+            const Pos& c = light.corners[3 * f + 2];
+            const Pos onLight = a + offset(a, b) * (s * (1.f - u2)) + offset(a, c) * (s * u2);
+            const Dir toPoint = offset(point.position, onLight);
+            const f32 d = length(toPoint);
+            if (d <= 0.f) {
+                continue;
+            }
+            toLight = toPoint / d;
+            const f32 lightCosine = std::abs(dot(normalize(cross(offset(a, b), offset(a, c))), toLight));
+            // Short of the light's own face, which the shadow ray must not take for a blocker.
+            distance = d * (1.f - 1e-3f);
+            incoming = light.color * (lightCosine * total / (d * d));
         }
         const f32 cosine = dot(point.shadingNormal, toLight);
         if (cosine <= 0.f || dot(point.geometricNormal, toLight) <= 0.f) {

@@ -4,12 +4,16 @@
 
 namespace Tulmar::Vantor {
 
-bool emits(const EmissionData& emission) {
-    if (!emission.get(emission.enabled) || emission.get(emission.noLightEmission)) {
+bool glows(const EmissionData& emission) {
+    if (!emission.get(emission.enabled)) {
         return false;
     }
     const MaterialMapSlot color = emission.get(emission.color);
     return color.multiplier != 0.f && (color.usesMap() || color.color.maxComponent() > 0.f);
+}
+
+bool emits(const EmissionData& emission) {
+    return glows(emission) && !emission.get(emission.noLightEmission);
 }
 
 bool NativeMtlHandle::hasEmission() const {

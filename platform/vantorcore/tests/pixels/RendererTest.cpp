@@ -67,6 +67,19 @@ RenderElementData element(const i32 code) {
     return data;
 }
 
+/// A components element with the direct light of every component: its sets start empty.
+RenderElementData directLight() {
+    RenderElementData data = element(1002);
+    RenderElementParams::Components components;
+    BsdfCompSelector all;
+    for (const BsdfComp comp : {BsdfComp::DIFFUSE, BsdfComp::TRANSLUCENCY, BsdfComp::REFLECT, BsdfComp::REFRACT}) {
+        all.set(comp, true);
+    }
+    components.set(components.directIncluded, all);
+    data.set(data.components, components);
+    return data;
+}
+
 RenderElementData lightSelect(const Stack<OpaqueHandle>& nodes, const bool rest) {
     RenderElementData data = element(1006);
     RenderElementParams::LightSelect select;
@@ -313,11 +326,7 @@ TEST(RendererTest, LightSelectLayersSumToDirectLight) {
     s.frameBuffer.addElement(lightSelect({s.node(2)}, false));
     s.frameBuffer.addElement(lightSelect({}, true));
     s.frameBuffer.addElement(lightSelect({s.node(4)}, false));
-    RenderElementData direct = element(1002);
-    RenderElementParams::Components components;
-    components.set(components.emissionIncluded, false);
-    direct.set(direct.components, components);
-    s.frameBuffer.addElement(direct);
+    s.frameBuffer.addElement(directLight());
     s.render(2, 4);
     const Stack<Rgb> total = pixelsOf(s.frameBuffer, 3);
     Stack<Stack<Rgb>> layers;
@@ -416,7 +425,7 @@ TEST(RendererTest, ElementsDescribeTheSurface) {
         {"world position", element(1015), Rgb(1.25f, 0.75f, 0.f, 1.f)},
         {"wire colour", element(1017), Rgb(0.f, 1.f, 0.f, 1.f)},
         {"mask", mask, Rgb(1.f, 1.f, 1.f, 1.f)},
-        {"diffuse light", element(1002), Rgb(0.5f / PI, 1.f / PI, 1.5f / PI, 1.f)},
+        {"diffuse light", directLight(), Rgb(0.5f / PI, 1.f / PI, 1.5f / PI, 1.f)},
         {"unfilled kind", element(1013), Rgb(0.f, 0.f, 0.f, 0.f)},
         {"texture-map element, which shares the wire colour's code", texmap, Rgb(0.f, 0.f, 0.f, 0.f)},
     };

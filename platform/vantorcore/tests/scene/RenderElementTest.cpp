@@ -22,7 +22,11 @@ TEST(RenderElementParamsTest, FreshGroupsHoldTheirDefaults) {
     EXPECT_TRUE(select.get(select.includedEnvironments).empty());
     EXPECT_FALSE(select.get(select.includeRest));
     const Components components;
-    EXPECT_TRUE(components.get(components.directIncluded).has(BsdfComp::REFRACT));
+    // An element includes only the components its set-up names: the sets start empty.
+    for (const BsdfComp comp : {BsdfComp::DIFFUSE, BsdfComp::TRANSLUCENCY, BsdfComp::REFLECT, BsdfComp::REFRACT}) {
+        EXPECT_FALSE(components.get(components.directIncluded).has(comp));
+        EXPECT_FALSE(components.get(components.indirectIncluded).has(comp));
+    }
     const Mask mask;
     EXPECT_EQ(mask.get(mask.mode), Mask::Mode::MONO);
     EXPECT_EQ(mask.get(mask.channels)[2].objectId, NONE);

@@ -60,5 +60,8 @@ public:
 
 /// Whether an emission group gives off any light: switched on, not suppressed, and a colour above black or a map.
 bool emits(const EmissionData& emission);
+/// Whether a surface with this emission group is seen to glow: switched on, and a colour above black or a map. A
+/// group with `noLightEmission` still glows; it only lights nothing else.
+bool glows(const EmissionData& emission);
 
 } // namespace Tulmar::Vantor

@@ -11,9 +11,9 @@ namespace Tulmar {
 /// A component of a material's scattering.
 enum class BsdfComp : u8 { DIFFUSE = 0, TRANSLUCENCY = 1, REFLECT = 2, REFRACT = 3 };
 
-/// A set of the four components, one flag each (all set by default).
+/// A set of the four components, one flag each (empty by default: an element includes only what its set-up names).
 struct BsdfCompSelector {
-    StaticArray<bool, 4> flags = StaticArray<bool, 4>::filled(true);
+    StaticArray<bool, 4> flags = StaticArray<bool, 4>::filled(false);
 
     bool has(const BsdfComp comp) const { return flags[i32(comp)]; }
     void set(const BsdfComp comp, const bool on) { flags[i32(comp)] = on; }
