@@ -67,7 +67,14 @@ function(vantor_add_tests name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ENVIRONMENT "${VANTOR_TEST_ENVIRONMENT}")
+    # Each test starts from the fresh registry, kept in memory only (the stand-in keeps it in a file otherwise): a
+    # property of its own, as a list in one property's value would not reach the tests whole. An empty ENVIRONMENT is
+    # left out, for the discovery would drop its value and take the next property's name for it.
+    set(properties TIMEOUT 120 ENVIRONMENT_MODIFICATION "WINAPI_STANDIN_REGISTRY=set:")
+    if(VANTOR_TEST_ENVIRONMENT)
+        list(APPEND properties ENVIRONMENT "${VANTOR_TEST_ENVIRONMENT}")
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # vantor_area(<library> <area> [DEPENDS <area> ...] [LIBRARIES <lib> ...])

@@ -139,9 +139,9 @@ Optional<DockedPick> pickDockedPixel(const HWND window, const Pixel& point) {
     if (!resolver) {
         return NONE;
     }
-    PickObjectResult pick;
+    // The hit goes on whole: the focus distance the look-up answers is the hit's own.
+    PickObjectResult pick = *hit;
     pick.hit = true;
-    pick.node = hit->geometry;
     return DockedPick{pick, resolver->findPickedNode(pick)};
 }
 
@@ -406,6 +406,9 @@ int DockedWin32Window::DestroyViewWindow(const HWND hwnd) {
     DestroyWindow(hwnd);
     state().window = nullptr;
     state().owner = nullptr;
+    // A window closed under the mouse (its "Switch viewport" button) hears of no leave: the next one would keep the
+    // hover strip and never ask for the leave notice again.
+    state().hover = false;
     return 0;
 }
 
@@ -561,6 +564,7 @@ void registerDockedFbWindowClass() {
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = MyCustomWindowProc;
     windowClass.hInstance = moduleInstance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = CLASS_NAME;
     RegisterClassW(&windowClass);
     GetCOREInterface()->RegisterViewWindow(&viewWindow());

@@ -425,9 +425,10 @@ void WxCustomFbWindow::Callbacks::selectNodes(const Stack<OpaqueHandle>& nodes, 
     constexpr i32 WITH_GROUP_MEMBERS = 4;
     Stack<INode*> kept;
     for (const OpaqueHandle& handle : nodes) {
-        // Only a node still met in the scene is touched: a handle of a deleted one is never dereferenced.
+        // Only a node still met in the scene is touched: a handle of a deleted one is never dereferenced. The scene
+        // walk meets the root node too, which 3ds Max does not select.
         INode* const node = handle.get<INode>();
-        if (node != nullptr && isNodeInScene(node, WITH_GROUP_MEMBERS)) {
+        if (node != nullptr && isNodeInScene(node, WITH_GROUP_MEMBERS) && !node->IsRootNode()) {
             kept.push(node);
         }
     }

@@ -53,8 +53,19 @@ std::string headerOf(const ImageSpec& spec, bool multiPart, int index, Imf::Head
         if (spec.deep) {
             return "Deep tiled images are not supported";
         }
-        header.setTileDescription(Imf::TileDescription(static_cast<unsigned>(spec.tile_width),
-                                                       static_cast<unsigned>(spec.tile_height), Imf::ONE_LEVEL));
+        // The library's level attributes: "openexr:levelmode" 0 one level, 1 MIP levels (written one by one,
+        // each appended after the one before); "openexr:roundingmode" 0 rounds the level sizes down, 1 up.
+        const int levelMode = spec.get_int_attribute("openexr:levelmode", 0);
+        const int roundingMode = spec.get_int_attribute("openexr:roundingmode", 0);
+        if (levelMode != 0 && (levelMode != 1 || multiPart)) {
+            return "OpenEXR level mode " + std::to_string(levelMode) + " is not supported here";
+        }
+        if (roundingMode != 0 && roundingMode != 1) {
+            return "OpenEXR rounding mode " + std::to_string(roundingMode) + " is not supported";
+        }
+        header.setTileDescription(Imf::TileDescription(
+            static_cast<unsigned>(spec.tile_width), static_cast<unsigned>(spec.tile_height),
+            levelMode == 1 ? Imf::MIPMAP_LEVELS : Imf::ONE_LEVEL, roundingMode == 1 ? Imf::ROUND_UP : Imf::ROUND_DOWN));
     }
     if (spec.deep) {
         // Deep data takes only the single-line compressions.
@@ -136,8 +147,7 @@ bool OpenEXRStreamOutput::openWithFactory(const StreamFactory& factory, const Im
         return true;
     }
     if (mode == ImageOutput::AppendMIPLevel) {
-        error("MIP levels are not supported");
-        return false;
+        return appendMipLevel(spec);
     }
     if (spec.deep) {
         return openWithFactory(factory, 1, &spec);
@@ -169,6 +179,29 @@ bool OpenEXRStreamOutput::openWithFactory(const StreamFactory& factory, const Im
     mSpec = spec;
     mPart = 0;
     mParts = 1;
+    mLevel = 0;
+    return true;
+}
+
+bool OpenEXRStreamOutput::appendMipLevel(const ImageSpec& spec) {
+    // The levels of a file are declared when it is created; appending moves on to the next one, on the stream of
+    // that open.
+    if (!mTiledFile || mTiledFile->levelMode() != Imf::MIPMAP_LEVELS || mLevel + 1 >= mTiledFile->numLevels()) {
+        error("Cannot append a MIP level that was not declared when the file was opened");
+        return false;
+    }
+    const int level = mLevel + 1;
+    // The caller's pixels must cover the level exactly: a differing size would make OpenEXR read past them.
+    if (spec.width != mTiledFile->levelWidth(level) || spec.height != mTiledFile->levelHeight(level) ||
+        spec.nchannels != mSpec.nchannels) {
+        error("MIP level " + std::to_string(level) + " is " + std::to_string(mTiledFile->levelWidth(level)) + "x" +
+              std::to_string(mTiledFile->levelHeight(level)) + " with " + std::to_string(mSpec.nchannels) +
+              " channels");
+        return false;
+    }
+    mSpec.width = spec.width;
+    mSpec.height = spec.height;
+    mLevel = level;
     return true;
 }
 
@@ -227,7 +260,7 @@ bool OpenEXRStreamOutput::writeImage(const void* data) {
             mScanlineFile->writePixels(mSpec.height);
         } else if (mTiledFile) {
             mTiledFile->setFrameBuffer(frame);
-            mTiledFile->writeTiles(0, mTiledFile->numXTiles(0) - 1, 0, mTiledFile->numYTiles(0) - 1);
+            mTiledFile->writeTiles(0, mTiledFile->numXTiles(mLevel) - 1, 0, mTiledFile->numYTiles(mLevel) - 1, mLevel);
         } else if (mSpec.tile_width > 0 && mSpec.tile_height > 0) {
             Imf::TiledOutputPart part(*mMultiPartFile, mPart);
             part.setFrameBuffer(frame);
@@ -256,6 +289,7 @@ bool OpenEXRStreamOutput::release() {
     mSpecs.clear();
     mParts = 0;
     mPart = 0;
+    mLevel = 0;
     return !failed;
 }
 

@@ -5,7 +5,9 @@
 #include "imageIoStreams/OpenEXRStreamInput.h"
 #include "imageIoStreams/OpenEXRStreamOutput.h"
 
+#include <OpenEXR/ImfFrameBuffer.h>
 #include <OpenEXR/ImfRgbaFile.h>
+#include <OpenEXR/ImfTiledInputFile.h>
 #include <OpenImageIO/filesystem.h>
 #include <OpenImageIO/imagebuf.h>
 #include <fcntl.h>
@@ -69,6 +71,15 @@ ImageSpec floatSpec(int tileSize = 0) {
     ImageSpec spec(width, height, 3, TypeDesc::FLOAT);
     spec.tile_width = tileSize;
     spec.tile_height = tileSize;
+    return spec;
+}
+
+// A tiled float image of `size` x `size` pixels in 4 x 4 tiles with the library's level mode attribute.
+ImageSpec levelSpec(int size, int levelMode) {
+    ImageSpec spec(size, size, 3, TypeDesc::FLOAT);
+    spec.tile_width = 4;
+    spec.tile_height = 4;
+    spec.attribute("openexr:levelmode", levelMode);
     return spec;
 }
 
@@ -382,7 +393,11 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedOpenCase{"EightBitPixels", ImageSpec(2, 2, 3, TypeDesc::UINT8), ImageOutput::Create, 1,
                                     "OpenEXR does not support the pixel format uint8"},
                     RefusedOpenCase{"NoPixels", ImageSpec(0, 2, 3, TypeDesc::HALF), ImageOutput::Create, 1,
-                                    "Image resolution and channel count must be greater than 0"}),
+                                    "Image resolution and channel count must be greater than 0"},
+                    RefusedOpenCase{"MipLevelWithoutCreate", levelSpec(4, 1), ImageOutput::AppendMIPLevel, 1,
+                                    "Cannot append a MIP level that was not declared when the file was opened"},
+                    RefusedOpenCase{"RipLevels", levelSpec(8, 2), ImageOutput::Create, 1,
+                                    "OpenEXR level mode 2 is not supported here"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OpenEXRStreamOutputTest, DeepImageOpensAsOneDeepPart) {
@@ -438,4 +453,53 @@ TEST(OpenEXRStreamOutputTest, AppendedSubimageKeepsItsDeclaredLayout) {
     std::vector<float> back;
     ASSERT_TRUE(input.readImage(back)) << input.geterror();
     expectWrittenPixels(back, second);
+}
+
+// A MIP-mapped tiled file is written level by level on the stream of its Create open: 8 x 8, then 4 x 4, 2 x 2 and
+// 1 x 1 (sizes rounded down), each appended after the one before; nothing is appended past the last level, a level
+// of another size is refused, and a file of one level has none to append.
+TEST(OpenEXRStreamOutputTest, MipLevelsAreAppendedInTurnOnTheCreatedStream) {
+    const std::string path = temporaryPath("levels.exr");
+    {
+        FilePtr file(fopen(path.c_str(), "w+b"));
+        ASSERT_NE(file, nullptr);
+        Streamutil::FileOutputStream stream(file.get());
+        OpenEXRStreamOutput output;
+        ASSERT_TRUE(output.open(stream, levelSpec(8, 1))) << output.geterror();
+        for (int level = 0, size = 8; size >= 1; ++level, size /= 2) {
+            if (level > 0) {
+                EXPECT_FALSE(output.open(stream, levelSpec(size + 1, 1), ImageOutput::AppendMIPLevel));
+                EXPECT_EQ(output.geterror().rfind("MIP level " + std::to_string(level) + " is ", 0), 0u);
+                ASSERT_TRUE(output.open(stream, levelSpec(size, 1), ImageOutput::AppendMIPLevel))
+                    << output.geterror();
+            }
+            const std::vector<float> pixels(static_cast<size_t>(size * size * 3), float(level + 1));
+            ASSERT_TRUE(output.writeImage(pixels.data())) << output.geterror();
+        }
+        EXPECT_FALSE(output.open(stream, levelSpec(1, 1), ImageOutput::AppendMIPLevel));
+        EXPECT_EQ(output.geterror(), "Cannot append a MIP level that was not declared when the file was opened");
+        EXPECT_TRUE(output.close());
+    }
+    {
+        Imf::TiledInputFile back(path.c_str());
+        ASSERT_EQ(back.numLevels(), 4);
+        for (int level = 0; level < 4; ++level) {
+            const int size = 8 >> level;
+            ASSERT_EQ(back.levelWidth(level), size);
+            std::vector<float> red(static_cast<size_t>(size * size), -1.f);
+            Imf::FrameBuffer frame;
+            frame.insert("R", Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(red.data()), sizeof(float),
+                                         sizeof(float) * static_cast<size_t>(size)));
+            back.setFrameBuffer(frame);
+            back.readTiles(0, back.numXTiles(level) - 1, 0, back.numYTiles(level) - 1, level);
+            EXPECT_EQ(red, std::vector<float>(red.size(), float(level + 1))) << "level " << level;
+        }
+    }
+    Filesystem::remove(path);
+
+    MemoryOutputStream stream;
+    OpenEXRStreamOutput oneLevel;
+    ASSERT_TRUE(oneLevel.open(stream, levelSpec(8, 0)));
+    EXPECT_FALSE(oneLevel.open(stream, levelSpec(4, 0), ImageOutput::AppendMIPLevel));
+    EXPECT_EQ(oneLevel.geterror(), "Cannot append a MIP level that was not declared when the file was opened");
 }

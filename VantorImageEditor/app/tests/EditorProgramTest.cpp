@@ -2,7 +2,15 @@
 
 #include "base/image/ElementNames.h"
 #include "base/image/ExrSaver.h"
+#include "gui/components/AutoSizedButton.h"
+#include "gui/windows/MainFrame.h"
+#include "tulmarwx/DialogScript.h"
+#include "tulmarwx/EventLoop.h"
+#include "tulmarwx/MessageDialog.h"
 #include "tulmarwx/testing/DisplayWait.h"
+
+#include <wx/app.h>
+#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +18,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -269,6 +279,124 @@ TEST_F(EditorProgramTest, TheProgramShowsItsArgumentAndExitsZeroWhenTheWindowIsC
     windows.requestClose(window);
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_EQ(exitCodeOf(status), 0);
+}
+
+/// A click of the user's on `button`: the pointer moved over its centre, pressed and released through the display.
+void clickOn(wxWindow& button) {
+    wxUIActionSimulator user;
+    user.MouseMove(button.GetScreenRect().GetPosition() + button.GetSize() / 2);
+    user.MouseClick();
+}
+
+/// Runs `until` (up to 20 s) while the window system delivers what the user did; false when it never held.
+bool deliverUntil(const Function<bool()>& until) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!until()) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            return false;
+        }
+        // Also from inside a handler or a dialog's script: a yield already running is not entered again.
+        wxTheApp->Yield(true);
+        LibWx::processAllPendingEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+/// One run of the program in a process of its own (this test program started again for the run below), with the
+/// user's configuration folder `config` and the registry kept as on Windows; its exit code.
+int runInOwnProcess(const std::string& role, const std::filesystem::path& config, const std::string& argument,
+                    const std::filesystem::path& result) {
+    std::vector<std::string> variables = {"VANTOR_EDITOR_RUN=" + role, "VANTOR_EDITOR_FILE=" + argument,
+                                          "VANTOR_EDITOR_RESULT=" + result.string(),
+                                          "XDG_CONFIG_HOME=" + config.string()};
+    std::vector<char*> environment;
+    for (std::string& variable : variables) {
+        environment.push_back(variable.data());
+    }
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        if (!text.starts_with("WINAPI_STANDIN_REGISTRY=") && !text.starts_with("XDG_CONFIG_HOME=") &&
+            !text.starts_with("VANTOR_EDITOR_")) {
+            environment.push_back(*entry);
+        }
+    }
+    environment.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=EditorProgramRun.OneRunOfTheRestartTest";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environment.data()) != 0) {
+        return -2;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return exitCodeOf(status);
+}
+
+/// The restart test's runs ("save": the user saves the image of the command line into the folder of the result
+/// file; "open": the user opens the open dialog, whose start folder goes into the result file). Skipped unless that
+/// test started it.
+TEST(EditorProgramRun, OneRunOfTheRestartTest) {
+    const char* role = std::getenv("VANTOR_EDITOR_RUN");
+    if (role == nullptr) {
+        GTEST_SKIP() << "one run of TheFolderOfTheLastSaveOutlivesTheProgram";
+    }
+    const std::string file = std::getenv("VANTOR_EDITOR_FILE");
+    const std::filesystem::path result = std::getenv("VANTOR_EDITOR_RESULT");
+    ASSERT_TRUE(Tulmar::LibWx::Testing::waitForDisplay());
+    const bool saving = std::string(role) == "save";
+    bool done = false;
+    const int code = runEditorProgram(
+        saving ? 2 : 1, std::vector<const char*>{"VantorImageEditor", file.c_str()}.data(),
+        [&](wxFrame& window, Pipeline::OperatorGraph& graph) {
+            auto& frame = static_cast<MainFrame&>(window);
+            window.Bind(wxEVT_IDLE, [&, started = false](wxIdleEvent& event) mutable {
+                event.Skip();
+                wxWindow& button = *frame.toolbarButtons()[saving ? 2 : 0];
+                if (started || !button.IsShownOnScreen() || (saving && !window.GetTitle().Contains("px"))) {
+                    return;
+                }
+                started = true;
+                if (saving) {
+                    Tulmar::Wx::DialogScript::push(
+                        Tulmar::Wx::DialogAnswer::path(Io::Path(String::fromUtf8((result.parent_path() / "saved.vxr").string()))));
+                    Tulmar::Wx::DialogScript::push(
+                        Tulmar::Wx::DialogAnswer::whileShown([&](Tulmar::Wx::MessageDialog&) {
+                            deliverUntil([&] { return !(frame.state() & MainFrame::SAVING); });
+                        }));
+                    clickOn(button);
+                    done = deliverUntil([] { return Tulmar::Wx::DialogScript::pendingAnswers() == 0; }) &&
+                           graph.saveVxr.wait();
+                } else {
+                    Tulmar::Wx::DialogScript::push(Tulmar::Wx::DialogAnswer::cancel());
+                    clickOn(button);
+                    done = deliverUntil([] { return Tulmar::Wx::DialogScript::pendingAnswers() == 0; });
+                    const Stack<Tulmar::Wx::DialogRecord> shown = Tulmar::Wx::DialogScript::shown();
+                    if (done && !shown.empty()) {
+                        std::ofstream(result) << shown[shown.size() - 1].initialPath.nativeUtf8();
+                    }
+                }
+                window.CallAfter([&window] { window.Close(); });
+            });
+        });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(done);
+}
+
+/// The folder of the last file the user saved is where the open dialog starts when the editor is started again.
+TEST_F(EditorProgramTest, TheFolderOfTheLastSaveOutlivesTheProgram) {
+    const std::filesystem::path config = folder / "config";
+    const std::filesystem::path savedInto = folder / "renders";
+    std::filesystem::create_directories(savedInto);
+    const std::filesystem::path started = folder / "started.txt";
+    ASSERT_EQ(runInOwnProcess("save", config, file, savedInto / "result.txt"), 0);
+    ASSERT_TRUE(std::filesystem::exists(savedInto / "saved.vxr"));
+    ASSERT_EQ(runInOwnProcess("open", config, "", started), 0);
+    std::ifstream in(started);
+    std::string startFolder;
+    std::getline(in, startFolder);
+    EXPECT_TRUE(startFolder.starts_with(savedInto.string())) << startFolder;
 }
 
 } // namespace

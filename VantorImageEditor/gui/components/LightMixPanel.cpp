@@ -1,7 +1,9 @@
 #include "gui/components/LightMixPanel.h"
 
 #include "base/image/ElementNames.h"
+#include "gui/components/EditorSkin.h"
 #include "tulmarwx/Convert.h"
+#include "tulmarwx/Skin.h"
 
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
@@ -115,6 +117,8 @@ void LightMixPanel::setElements(const Stack<ElementInfo>& elements) {
         const Row& row = mRows[mRows.size() - 1];
         for (wxWindow* control :
              std::initializer_list<wxWindow*>{row.enabledBox, row.nameText, row.intensitySpinner, row.colorButton}) {
+            // The frame skinned its windows long before the image's rows exist: each row takes the skin itself.
+            Tulmar::Wx::applySkinRecursive(control, editorSkin());
             mRowsGrid->Add(control, 0, wxALIGN_CENTER_VERTICAL);
         }
         bindRow(mRows.size() - 1);

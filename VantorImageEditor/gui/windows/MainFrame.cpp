@@ -707,17 +707,17 @@ void MainFrame::openCurvesEditor(const wxPoint& screenPosition) {
     mCurvesEditor->Raise();
 }
 
-void MainFrame::openApertureEditor(const wxPoint&) {
+void MainFrame::openApertureEditor(const wxPoint& screenPosition) {
     if (mApertureController && mApertureController->hasDialog()) {
         mApertureController->dialog()->Show();
         mApertureController->dialog()->Raise();
         return;
     }
-    // This build's aperture editor is no wx window, so it cannot be placed beside the button.
-    auto dialog = AutoPtr<ApertureDialog>(new ApertureDialog(
-        Tulmar::Wx::getWindowNativeHandle(this), u"Aperture Editor",
-        LensEffectsParams::loadApertureFromSettings(*mSettings), makeShared<ApertureEditorCallbacks>(*mSettings)));
+    auto dialog = AutoPtr<ApertureDialog>(new ApertureDialog(this, u"Aperture Editor",
+                                                             LensEffectsParams::loadApertureFromSettings(*mSettings),
+                                                             makeShared<ApertureEditorCallbacks>(*mSettings)));
     mApertureController = AutoPtr<VfbApertureController>(new VfbApertureController(std::move(dialog)));
+    Tulmar::Wx::smartPositionWindow(mApertureController->dialog(), screenPosition + EDITOR_OFFSET);
     mApertureController->dialog()->Show();
     mApertureController->dialog()->Raise();
 }

@@ -25,6 +25,20 @@ void changeFrozen(wxWindow* canvas, const Function<void()>& change) {
     LibWx::processAllPendingEvents();
 }
 
+/// Runs `step` for a button's handler: whatever it throws reaches the user as `failure` and the reason, never the
+/// event loop. False when it failed.
+bool reportFailure(const SettingsFileContext& context, const char16_t* failure, const Function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        context.messages->showError(failure + tulmarExceptionToString(e));
+    } catch (...) {
+        context.messages->showError(String(failure) + u"Unknown error.");
+    }
+    return false;
+}
+
 } // namespace
 
 void saveSettingsFile(const SettingsFileContext& context, const Stack<i32>& ids, const String& title) {
@@ -34,11 +48,8 @@ void saveSettingsFile(const SettingsFileContext& context, const Stack<i32>& ids,
     if (path.isEmpty()) {
         return;
     }
-    try {
-        context.settings->saveConf(path, memberOf(ids));
+    if (reportFailure(context, u"Settings cannot be saved. ", [&] { context.settings->saveConf(path, memberOf(ids)); })) {
         rememberDirectory(path);
-    } catch (const Exception& e) {
-        context.messages->showError(u"Settings cannot be saved. " + tulmarExceptionToString(e));
     }
 }
 
@@ -48,15 +59,16 @@ void loadSettingsFile(const SettingsFileContext& context, const Stack<i32>& ids,
     if (path.isEmpty()) {
         return;
     }
+    // The file is read whole before the live store sees any of it; the copy into the store runs the settings'
+    // reactions, and whatever they throw is reported like a file that cannot be read.
     Settings scratch;
-    try {
+    const bool loaded = reportFailure(context, u"Settings cannot be loaded. ", [&] {
         scratch.loadConf(path, memberOf(ids));
+        changeFrozen(context.canvas, [&] { context.settings->copyFrom(scratch, [](i32) { return true; }); });
+    });
+    if (loaded) {
         rememberDirectory(path);
-    } catch (const Exception& e) {
-        context.messages->showError(u"Settings cannot be loaded. " + tulmarExceptionToString(e));
-        return;
     }
-    changeFrozen(context.canvas, [&] { context.settings->copyFrom(scratch, [](i32) { return true; }); });
 }
 
 void resetPostSettings(const SettingsFileContext& context) {

@@ -52,4 +52,16 @@ const LogMessage* RenderFixture::findMessage(const i32 id) const {
     return nullptr;
 }
 
+void RenderFixture::expectOneCopyShown(const int width, const int height) {
+    ASSERT_EQ(TheManager->displays().size(), 1u);
+    const BitmapManager::DisplayRecord& copy = TheManager->displays()[0];
+    EXPECT_EQ(copy.title, L"Copy of Vantor VFB");
+    EXPECT_EQ(copy.position, 5);
+    EXPECT_FALSE(copy.autonomous);
+    EXPECT_TRUE(copy.saveButton);
+    EXPECT_EQ(copy.bitmap->Width(), width);
+    EXPECT_EQ(copy.bitmap->Height(), height);
+    copy.bitmap->DeleteThis();
+}
+
 } // namespace Tulmar::Vantor

@@ -30,6 +30,9 @@ protected:
     /// Texts of the messages shown in the error window, with their ids.
     std::vector<std::pair<i32, std::string>> shownMessages() const;
     const LogMessage* findMessage(i32 id) const;
+    /// Checks that the only frame window shown is the copy of a frame buffer of `width` x `height` (its title,
+    /// position 5, not autonomous, with the save button), and deletes that copy.
+    static void expectOneCopyShown(int width, int height);
 
     MainThreadBinding mMainThread;
     VantorMax* mRenderer = nullptr;

@@ -33,7 +33,8 @@ public:
     bool open(OutputStream& stream, const ImageSpec& spec, OpenMode mode = ImageOutput::Create);
     bool open(OutputStream& stream, int subimages, const ImageSpec* specs);
 
-    // The current subimage's pixels in the image spec's format, channels interleaved, the whole data window.
+    // The current subimage's (or MIP level's) pixels in the image spec's format, channels interleaved, the whole
+    // data window.
     bool writeImage(const void* data);
     // Finishes the file; false when any write to the stream failed, the incomplete output stays as written.
     bool close();
@@ -47,6 +48,8 @@ private:
     bool openWithFactory(const StreamFactory& factory, const ImageSpec& spec, OpenMode mode);
     bool openWithFactory(const StreamFactory& factory, int subimages, const ImageSpec* specs);
     bool takeStream(const StreamFactory& factory);
+    // Moves a MIP-mapped tiled file on to its next level, which `spec` must describe.
+    bool appendMipLevel(const ImageSpec& spec);
     // Drops the file objects and the stream; false when a write to the stream was refused.
     bool release();
     void error(std::string text);
@@ -55,6 +58,8 @@ private:
     std::vector<ImageSpec> mSpecs;
     int mPart = 0;
     int mParts = 0;
+    // The MIP level the pixels go to (0 but in a MIP-mapped tiled file).
+    int mLevel = 0;
     bool mWriteFailed = false;
     std::string mError;
     // The file objects write through the stream and are destroyed before it.

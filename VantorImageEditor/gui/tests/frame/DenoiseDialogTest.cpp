@@ -115,6 +115,9 @@ TEST_F(FrameFixture, TheApertureEditorOpensOnceAndWritesTheAperture) {
     ApertureDialog* editor = frame->apertureController()->dialog();
     EXPECT_EQ(editor->title(), String(u"Aperture Editor"));
     EXPECT_TRUE(editor->isShown());
+    // Placed beside the button, 90 pixels right of it and 250 above.
+    EXPECT_EQ(editor->GetScreenPosition(), wxPoint(190, 250));
+    EXPECT_EQ(editor->GetParent(), frame);
     frame->openApertureEditor({100, 500});
     EXPECT_EQ(frame->apertureController()->dialog(), editor) << "a second open raises the same editor";
 

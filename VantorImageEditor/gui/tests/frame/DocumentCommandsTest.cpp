@@ -8,6 +8,7 @@
 #include "tulmarwx/MessageDialog.h"
 
 #include <fstream>
+#include <stdexcept>
 
 namespace Tulmar::Vantor::Wx::Testing {
 namespace {
@@ -213,6 +214,7 @@ TEST_F(DocumentFixture, TheImageSettingsDialogDecidesASeparateSave) {
 
 TEST_F(DocumentFixture, SettingsFilesKeepTheirGroup) {
     load(Io::Path(u"/pictures/first.vxr"));
+    settings.setValue(EXPOSURE, Property(1.25f));
     settings.setValue(363, Property(Stack<f32>{2.f, 3.f}));
     runEventsFor(5);
     const Io::Path post = scratchFile(u"post.vcfg");
@@ -222,11 +224,19 @@ TEST_F(DocumentFixture, SettingsFilesKeepTheirGroup) {
     ASSERT_TRUE(Io::fileExists(post));
     EXPECT_EQ(Registry::readValue(Registry::LAST_DIRECTORY, u"."), post.parentDirectory().nativeStr());
 
-    // Loaded as LightMix settings, a Post file changes nothing.
+    // The Post file holds the exposure and not the LightMix intensities: loaded as LightMix settings it changes
+    // nothing, loaded as Post settings it brings the exposure back and leaves the intensities.
+    settings.setValue(EXPOSURE, Property(2.f));
     settings.setValue(363, Property(Stack<f32>{5.f, 6.f}));
     DialogScript::push(DialogAnswer::path(post));
     loadSettingsFile({frame, frame->drawPanel(), &settings, &frame->messages(), {}, {}}, PropertyGroups::lightMix(),
                      u"Select LightMix settings to load");
+    EXPECT_EQ(settings.getValue(EXPOSURE).asFloat(), 2.f);
+    EXPECT_EQ(settings.getValue(363).asFloatArray(), (Stack<f32>{5.f, 6.f}));
+    DialogScript::push(DialogAnswer::path(post));
+    loadSettingsFile({frame, frame->drawPanel(), &settings, &frame->messages(), {}, {}}, PropertyGroups::postProcess(),
+                     u"Select Post settings to load");
+    EXPECT_EQ(settings.getValue(EXPOSURE).asFloat(), 1.25f);
     EXPECT_EQ(settings.getValue(363).asFloatArray(), (Stack<f32>{5.f, 6.f}));
 
     // A file that does not parse changes no setting and not the last directory.
@@ -241,6 +251,27 @@ TEST_F(DocumentFixture, SettingsFilesKeepTheirGroup) {
     EXPECT_EQ(settings.getValue(EXPOSURE), exposure);
     EXPECT_EQ(Registry::readValue(Registry::LAST_DIRECTORY, u"."), post.parentDirectory().nativeStr());
     EXPECT_TRUE(messages()[messages().size() - 1].text.startsWith(u"Settings cannot be loaded. "));
+}
+
+TEST_F(DocumentFixture, AReactionThatFailsWhileLoadingSettingsIsReportedAndLeavesNoHandler) {
+    const SettingsFileContext context{frame, frame->drawPanel(), &settings, &frame->messages(), {}, {}};
+    settings.setValue(EXPOSURE, Property(2.f));
+    const Io::Path file = scratchFile(u"failing/post.vcfg");
+    std::filesystem::create_directories(std::filesystem::path(file.parentDirectory().nativeStr().asUtf8()));
+    DialogScript::push(DialogAnswer::path(file));
+    saveSettingsFile(context, PropertyGroups::postProcess(), u"Save Post settings as");
+    ASSERT_TRUE(Io::fileExists(file));
+    Registry::writeValue(Registry::LAST_DIRECTORY, u"/elsewhere");
+    settings.setValue(EXPOSURE, Property(0.5f));
+    const Function<void()> release =
+        settings.addCallback(EXPOSURE, [](i32, const Property&) { throw std::runtime_error("the view broke"); });
+    DialogScript::push(DialogAnswer::path(file));
+    DialogScript::push(DialogAnswer::button(Tulmar::Wx::MessageDialogButton::OK.id()));
+    EXPECT_NO_THROW(loadSettingsFile(context, PropertyGroups::postProcess(), u"Select Post settings to load"));
+    release();
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages()[messages().size() - 1].text, String(u"Settings cannot be loaded. the view broke"));
+    EXPECT_EQ(Registry::readValue(Registry::LAST_DIRECTORY, u"."), String(u"/elsewhere"));
 }
 
 TEST_F(DocumentFixture, LoadedSettingsMarkAnOpenImageAndAFileBrokenHalfWayChangesNothing) {

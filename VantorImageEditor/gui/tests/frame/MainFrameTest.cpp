@@ -412,6 +412,20 @@ TEST_F(FrameFixture, TheSkinLeavesScrollBarsAndTheProbeTheirOwnColours) {
     }
 }
 
+TEST_F(FrameFixture, LightMixRowsOfALoadedImageTakeTheSkin) {
+    load(Io::Path(u"/images/shot.vxr"));
+    ASSERT_EQ(frame->lightMixPanel()->rows().size(), 2);
+    const wxColour text = Tulmar::Wx::toWxColour(editorSkin()[0]);
+    const wxColour background = Tulmar::Wx::toWxColour(editorSkin()[2]);
+    for (const LightMixPanel::Row& row : frame->lightMixPanel()->rows()) {
+        for (wxWindow* control : std::initializer_list<wxWindow*>{row.nameText, row.intensitySpinner}) {
+            EXPECT_TRUE(control->UseForegroundColour()) << control->GetClassInfo()->GetClassName();
+            EXPECT_EQ(control->GetForegroundColour(), text) << control->GetClassInfo()->GetClassName();
+            EXPECT_EQ(control->GetBackgroundColour(), background) << control->GetClassInfo()->GetClassName();
+        }
+    }
+}
+
 TEST_F(FrameFixture, TheCopiedImageReadsBackUpright) {
     nextElements = {BEAUTY};
     load(Io::Path(u"a.vxr"));

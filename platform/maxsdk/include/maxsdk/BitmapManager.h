@@ -74,7 +74,19 @@ public:
     void recordError(IoError error) { mErrors.push_back(std::move(error)); }
     const std::vector<IoError>& ioErrors() const { return mErrors; }
 
-    /// Forgets scripted answers, dialog titles and errors (between tests).
+    /// One opening of a bitmap's display window (Bitmap::Display), as 3ds Max's frame window would show it. The
+    /// bitmap is the caller's: it may be deleted since.
+    struct DisplayRecord {
+        Bitmap* bitmap = nullptr;
+        std::wstring title;
+        int position = 0;
+        BOOL autonomous = FALSE;
+        BOOL saveButton = FALSE;
+    };
+    void recordDisplay(DisplayRecord record) { mDisplays.push_back(std::move(record)); }
+    const std::vector<DisplayRecord>& displays() const { return mDisplays; }
+
+    /// Forgets scripted answers, dialog titles, errors and displays (between tests).
     void resetRecords();
 
 private:
@@ -87,6 +99,7 @@ private:
     std::deque<DialogAnswer> mDialogAnswers;
     std::vector<std::wstring> mDialogTitles;
     std::vector<IoError> mErrors;
+    std::vector<DisplayRecord> mDisplays;
 };
 
 /// The process's bitmap manager.

@@ -249,7 +249,9 @@ BOOL Bitmap::RemoveOutput(BitmapIO* output, const BOOL deleteIt) {
     return TRUE;
 }
 
-int Bitmap::Display(const MCHAR* title, const int position, BOOL, BOOL, CropCallback* crop, Bitmap*) {
+int Bitmap::Display(const MCHAR* title, const int position, const BOOL autonomous, const BOOL savebutton,
+                    CropCallback* crop, Bitmap*) {
+    TheManager->recordDisplay({this, title ? title : L"", position, autonomous, savebutton});
     mDisplayed = TRUE;
     mDisplayTitle = MSTR(title ? title : L"");
     mDisplayPosition = position;

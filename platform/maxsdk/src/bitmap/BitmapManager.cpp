@@ -176,6 +176,7 @@ void BitmapManager::resetRecords() {
     mDialogAnswers.clear();
     mDialogTitles.clear();
     mErrors.clear();
+    mDisplays.clear();
 }
 
 namespace {

@@ -42,9 +42,10 @@ void saveApertureToSettings(const ApertureParams& params, ISettings& settings) {
 
 } // namespace LensEffectsParams
 
-ApertureDialog::ApertureDialog(const WindowHandle parent, const String& title, const ApertureParams& params,
+ApertureDialog::ApertureDialog(wxWindow* const parent, const String& title, const ApertureParams& params,
                                SharedPtr<IApertureDialogCallbacks> callbacks)
-    : mTitle(title)
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(title.asUtf8()))
+    , mTitle(title)
     , mParams(params)
     , mCallbacks(std::move(callbacks)) {
     UiRecorder::instance().record(String(u"ApertureDialog ") + title.quoted() + (parent ? u" parent" : u""));
@@ -55,9 +56,10 @@ void ApertureDialog::setData(const ApertureParams& params) {
     UiRecorder::instance().record(u"ApertureDialog.setData");
 }
 
-void ApertureDialog::Show(const bool show) {
+bool ApertureDialog::Show(const bool show) {
     mShown = show;
     UiRecorder::instance().record(String(u"ApertureDialog.Show ") + (show ? u"1" : u"0"));
+    return true;
 }
 
 void ApertureDialog::Raise() {

@@ -237,7 +237,11 @@ TEST_F(FrameBufferTest, lacksElementsWhenOnlyTheBeautyHasPixels) {
 
 TEST_F(FrameBufferTest, pickAnswersTheRecordedHitInsideTheImageOnly) {
     int object = 0;
-    const PickHit hit{OpaqueHandle::of(&object), {1.f, 2.f}};
+    PickHit hit;
+    hit.hit = true;
+    hit.node = OpaqueHandle::of(&object);
+    hit.instanceIndex = 1;
+    hit.distance = 2.f;
     frameBuffer.setPickHit({3, 2}, hit);
     EXPECT_EQ(frameBuffer.pick({3, 2}), Optional<PickHit>(hit));
     EXPECT_FALSE(frameBuffer.pick({2, 2}));

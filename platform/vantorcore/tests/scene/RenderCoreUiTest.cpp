@@ -8,6 +8,8 @@
 
 #include "tulmar/core/Exception.h"
 #include "tulmar/thread/Clock.h"
+#include "tulmarwx/EventLoop.h"
+#include "tulmarwx/testing/DisplayWait.h"
 
 #include <gtest/gtest.h>
 
@@ -121,11 +123,15 @@ public:
 };
 
 TEST_F(RenderCoreUiTest, ApertureDialogHandsEditsToItsCallbacks) {
+    // The editor is a dialog window (never mapped here): wx runs for it.
+    ASSERT_TRUE(Tulmar::LibWx::Testing::waitForDisplay()) << "no X display took a connection; run under xvfb-run";
+    const LibWx::WxSession session;
+    ASSERT_TRUE(session.isStarted());
     const SharedPtr<SavingCallbacks> callbacks = makeShared<SavingCallbacks>();
     ApertureParams params;
     params.set(403, Property(5));
     VfbApertureController controller(
-        AutoPtr<ApertureDialog>(new ApertureDialog(WindowHandle(), u"Aperture Editor", params, callbacks)));
+        AutoPtr<ApertureDialog>(new ApertureDialog(nullptr, u"Aperture Editor", params, callbacks)));
     ASSERT_TRUE(controller.hasDialog());
     ApertureDialog& dialog = *controller.dialog();
     dialog.Show();

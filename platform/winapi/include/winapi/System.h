@@ -72,6 +72,10 @@ BOOL GetComputerNameW(LPWSTR lpBuffer, LPDWORD nSize);
 // Registry: an in-memory tree. Key and value names compare case-insensitively; "\" is the only
 // separator, so "/" is an ordinary character of a name. Values are stored and returned exactly as
 // written (no terminator is added). HKEY_CURRENT_USER\SOFTWARE always exists.
+// As on Windows the registry outlives the process: the first registry call of a process takes the tree that this
+// user's processes left in $WINAPI_STANDIN_REGISTRY, else in winapi-standin/registry of the user's configuration
+// folder ($XDG_CONFIG_HOME, else ~/.config); every created key and written value rewrites that file whole (a new file
+// renamed over the old one). $WINAPI_STANDIN_REGISTRY set empty keeps the tree in memory only, as the tests do.
 
 LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult);
 LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR lpClass, DWORD dwOptions, REGSAM samDesired,

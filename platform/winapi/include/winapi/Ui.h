@@ -15,6 +15,7 @@ using LPARAM = LONG_PTR;
 using LRESULT = LONG_PTR;
 using ATOM = WORD;
 using COLORREF = DWORD;
+using HCURSOR = void*;
 
 struct HWND__;
 using HWND = HWND__*;
@@ -82,7 +83,7 @@ struct WNDCLASSW {
     int cbWndExtra;
     HINSTANCE hInstance;
     void* hIcon;
-    void* hCursor;
+    HCURSOR hCursor;
     void* hbrBackground;
     LPCWSTR lpszMenuName;
     LPCWSTR lpszClassName;
@@ -234,6 +235,8 @@ struct NMHDR {
 #define MK_CONTROL 0x0008
 #define MK_MBUTTON 0x0010
 #define HTCLIENT 1
+// System cursors (LoadCursorW with a null module).
+#define IDC_ARROW ((LPCWSTR)(ULONG_PTR)32512)
 
 // Notification codes shared by the common controls (WM_NOTIFY) and the edit control (WM_COMMAND).
 #define NM_FIRST 0U
@@ -334,6 +337,13 @@ BOOL ScreenToClient(HWND window, POINT* point);
 BOOL ClientToScreen(HWND window, POINT* point);
 /// The mouse position on the screen: where the last simulated mouse message (WinApiStandIn_mouse) happened.
 BOOL GetCursorPos(POINT* point);
+/// With a null module, one of the system's cursors (IDC_ARROW); anything else fails with
+/// ERROR_RESOURCE_NAME_NOT_FOUND, there being no cursor resources here.
+HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
+/// The cursor shown; returns the previous one. DefWindowProcW sets a window class's cursor on WM_SETCURSOR over the
+/// client area, as on Windows.
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
 BOOL GetClientRect(HWND window, RECT* rect);
 /// Returns the window that had the focus.
 HWND SetFocus(HWND window);

@@ -88,6 +88,7 @@ RegistryRoots makeInitialRegistry() {
 
 RegistryState& registryState() {
     static RegistryState state;
+    [[maybe_unused]] static const bool loaded = (loadPersistentRegistry(state.roots), true);
     return state;
 }
 
@@ -205,6 +206,9 @@ LSTATUS openOrCreate(const HKEY hKey, const LPCWSTR lpSubKey, const REGSAM samDe
     if (disposition != nullptr) {
         *disposition = createdAny ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     }
+    if (createdAny) {
+        persistRegistry(state.roots);
+    }
     *phkResult = addHandle(state, std::move(node), samDesired);
     return ERROR_SUCCESS;
 }
@@ -286,6 +290,7 @@ extern "C" LSTATUS RegSetValueExW(const HKEY hKey, const LPCWSTR lpValueName, DW
     }
     value->type = dwType;
     value->data.assign(lpData, lpData + cbData);
+    persistRegistry(state.roots);
     return ERROR_SUCCESS;
 }
 

@@ -14,10 +14,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -217,31 +219,27 @@ bool writeAll(const int fd, const std::string& text) {
     }
     return true;
 }
-} // namespace
-
-extern "C" LSTATUS WinApiStandIn_SaveRegistry(const char* path) {
-    if (path == nullptr || path[0] == '\0') {
-        return ERROR_INVALID_PARAMETER;
-    }
+/// The whole tree as the file holds it. The caller holds the registry lock.
+std::string serialize(const RegistryRoots& roots) {
     std::ostringstream text;
     text << HEADER << '\n';
-    {
-        RegistryState& state = registryState();
-        std::lock_guard guard(state.mutex);
-        for (int i = 0; i < REGISTRY_ROOT_COUNT; ++i) {
-            std::vector<std::wstring_view> rootPath = {registryRootName(i)};
-            writeKey(text, *state.roots[size_t(i)], rootPath);
-        }
+    for (int i = 0; i < REGISTRY_ROOT_COUNT; ++i) {
+        std::vector<std::wstring_view> rootPath = {registryRootName(i)};
+        writeKey(text, *roots[size_t(i)], rootPath);
     }
-    // Written beside the target and renamed over it: a reader sees the old file or the new one.
-    std::string temporary = std::string(path) + ".XXXXXX";
+    return text.str();
+}
+
+/// Writes `text` beside `path` and renames it over: a reader sees the old file or the new one.
+LSTATUS writeWhole(const std::string& path, const std::string& text) {
+    std::string temporary = path + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         return errorFromErrno(errno, ERROR_WRITE_FAULT);
     }
-    const bool written = writeAll(fd, text.str()) && ::fsync(fd) == 0;
+    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path) != 0) {
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;
         std::remove(temporary.c_str());
         return errorFromErrno(error, ERROR_WRITE_FAULT);
@@ -249,17 +247,84 @@ extern "C" LSTATUS WinApiStandIn_SaveRegistry(const char* path) {
     return ERROR_SUCCESS;
 }
 
-extern "C" LSTATUS WinApiStandIn_LoadRegistry(const char* path) {
-    if (path == nullptr) {
-        return ERROR_INVALID_PARAMETER;
-    }
+LSTATUS readFile(const char* path, RegistryRoots& roots) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return errno == ENOENT ? ERROR_FILE_NOT_FOUND : errorFromErrno(errno, ERROR_READ_FAULT);
     }
-    RegistryRoots roots = makeInitialRegistry();
-    if (!parse(in, roots)) {
-        return ERROR_INVALID_DATA;
+    roots = makeInitialRegistry();
+    return parse(in, roots) ? ERROR_SUCCESS : ERROR_INVALID_DATA;
+}
+
+/// Where the registry of this user lives between processes, as Windows keeps it in the user's profile:
+/// $WINAPI_STANDIN_REGISTRY when set (empty: nowhere, the tree lives only in memory), else "winapi-standin/registry"
+/// in the user's configuration folder ($XDG_CONFIG_HOME, else ~/.config).
+std::string persistentPath() {
+    if (const char* chosen = std::getenv("WINAPI_STANDIN_REGISTRY")) {
+        return chosen;
+    }
+    std::string folder;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/') {
+        folder = config;
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+        folder = std::string(home) + "/.config";
+    } else {
+        return {};
+    }
+    return folder + "/winapi-standin/registry";
+}
+
+/// Makes the folders of `path` up to its file name (mode 0700, as a profile's folders are private).
+void createParentFolders(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        ::mkdir(path.substr(0, slash).c_str(), 0700);
+    }
+}
+} // namespace
+
+namespace Tulmar::WinApi::Detail {
+
+void loadPersistentRegistry(RegistryRoots& roots) {
+    const std::string path = persistentPath();
+    RegistryRoots loaded;
+    // A missing or damaged file leaves the fresh tree: the registry starts over, as a new profile does.
+    if (!path.empty() && readFile(path.c_str(), loaded) == ERROR_SUCCESS) {
+        roots = std::move(loaded);
+    }
+}
+
+void persistRegistry(const RegistryRoots& roots) {
+    const std::string path = persistentPath();
+    if (path.empty()) {
+        return;
+    }
+    createParentFolders(path);
+    // The tree in memory holds the change either way; a file that cannot be written keeps the last whole one.
+    (void)writeWhole(path, serialize(roots));
+}
+
+} // namespace Tulmar::WinApi::Detail
+
+extern "C" LSTATUS WinApiStandIn_SaveRegistry(const char* path) {
+    if (path == nullptr || path[0] == '\0') {
+        return ERROR_INVALID_PARAMETER;
+    }
+    std::string text;
+    {
+        RegistryState& state = registryState();
+        std::lock_guard guard(state.mutex);
+        text = serialize(state.roots);
+    }
+    return writeWhole(path, text);
+}
+
+extern "C" LSTATUS WinApiStandIn_LoadRegistry(const char* path) {
+    if (path == nullptr) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    RegistryRoots roots;
+    if (const LSTATUS error = readFile(path, roots); error != ERROR_SUCCESS) {
+        return error;
     }
     RegistryState& state = registryState();
     std::lock_guard guard(state.mutex);

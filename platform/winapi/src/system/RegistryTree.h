@@ -54,6 +54,12 @@ struct RegistryState {
     ULONG_PTR nextHandle = 0x1000;
 };
 
+/// The process's registry: on first use it takes the tree this user's earlier processes left (see RegistryFile.cpp).
 RegistryState& registryState();
+
+/// Replaces `roots` by the tree kept for this user, when there is a whole one.
+void loadPersistentRegistry(RegistryRoots& roots);
+/// Keeps the tree for this user's later processes, written whole or not at all. The caller holds the registry lock.
+void persistRegistry(const RegistryRoots& roots);
 
 } // namespace Tulmar::WinApi::Detail

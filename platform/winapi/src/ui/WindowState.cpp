@@ -1,6 +1,7 @@
 #include "WindowTable.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -75,7 +76,27 @@ POINT& cursorPosition() {
     static POINT position{0, 0};
     return position;
 }
+
+/// The system's arrow cursor: a token that only stands for it.
+int gArrowCursor = 0;
+std::atomic<HCURSOR> gShownCursor{&gArrowCursor};
 } // namespace
+
+HCURSOR LoadCursorW(const HINSTANCE instance, const LPCWSTR name) {
+    if (instance == nullptr && name == IDC_ARROW) {
+        return &gArrowCursor;
+    }
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+}
+
+HCURSOR SetCursor(const HCURSOR cursor) {
+    return gShownCursor.exchange(cursor);
+}
+
+HCURSOR GetCursor() {
+    return gShownCursor.load();
+}
 
 BOOL GetCursorPos(POINT* point) {
     if (!point) {

@@ -38,6 +38,7 @@ struct Window {
     RECT rect{}; // in the parent's client coordinates (screen coordinates for top-level windows)
     bool destroying = false;
     void* background = nullptr; // the class's background brush
+    HCURSOR cursor = nullptr;   // the class's cursor
     bool paintPending = false;  // InvalidateRect was called and no BeginPaint since
     bool erasePending = false;
     RECT updateRect{};

@@ -15,6 +15,7 @@ struct WindowClass {
     ATOM atom = 0;
     bool system = false;
     void* background = nullptr;
+    HCURSOR cursor = nullptr;
 };
 
 std::wstring foldCase(std::wstring_view text) {
@@ -243,7 +244,7 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass) {
     const ATOM atom = t.nextAtom++;
     t.classes[key] =
         WindowClass{windowClass->lpszClassName, windowClass->lpfnWndProc, windowClass->hInstance, atom, false,
-                    windowClass->hbrBackground};
+                    windowClass->hbrBackground, windowClass->hCursor};
     return atom;
 }
 
@@ -297,6 +298,7 @@ HWND CreateWindowExW(const DWORD exStyle, const LPCWSTR className, const LPCWSTR
         window->id = (style & WS_CHILD) ? int(UINT_PTR(menu)) : 0;
         window->instance = instance;
         window->background = found->second.background;
+        window->cursor = found->second.cursor;
         // CW_USEDEFAULT places a window at the origin with a size of 800 x 600.
         const bool defaultPlace = x == CW_USEDEFAULT;
         const bool defaultSize = width == CW_USEDEFAULT;
@@ -358,6 +360,16 @@ LRESULT DefWindowProcW(const HWND handle, const UINT message, const WPARAM wPara
     case WM_CLOSE:
         DestroyWindow(handle);
         return 0;
+    case WM_SETCURSOR:
+        // A child's parent decides first; over the client area the class cursor is shown, when the class has one.
+        if ((window->style & WS_CHILD) && window->parent && SendMessageW(window->parent, WM_SETCURSOR, wParam, lParam)) {
+            return TRUE;
+        }
+        if (LOWORD(DWORD_PTR(lParam)) == HTCLIENT && window->cursor) {
+            SetCursor(window->cursor);
+            return TRUE;
+        }
+        return FALSE;
     case WM_PAINT: {
         PAINTSTRUCT paint{};
         BeginPaint(handle, &paint);

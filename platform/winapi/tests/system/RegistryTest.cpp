@@ -302,4 +302,41 @@ TEST_F(RegistryFileTest, SaveReplacesTheFileWholeOrFailsWithoutTouchingIt) {
     EXPECT_FALSE(std::filesystem::exists(mFolder / "no-such-folder"));
 }
 
+// The registry outlives the process as on Windows: with the user's configuration folder set, every created key and
+// written value leaves the whole tree in that folder's file, made with its folders, for the user's next process.
+TEST_F(RegistryFileTest, WritesKeepTheTreeInTheUsersConfigurationFolder) {
+    const std::filesystem::path config = mFolder / "config";
+    const std::filesystem::path kept = config / "winapi-standin" / "registry";
+    ASSERT_EQ(unsetenv("WINAPI_STANDIN_REGISTRY"), 0);
+    ASSERT_EQ(setenv("XDG_CONFIG_HOME", config.c_str(), 1), 0);
+    const HKEY editor = create(HKEY_CURRENT_USER, L"SOFTWARE\\VantorRenderer\\ImageEditor");
+    EXPECT_TRUE(std::filesystem::exists(kept)) << "a created key";
+    setString(editor, L"LastDirectory", L"/renders");
+    // Opening and reading change nothing and write nothing.
+    std::filesystem::remove(kept);
+    HKEY again = nullptr;
+    ASSERT_EQ(open(HKEY_CURRENT_USER, L"SOFTWARE\\VantorRenderer\\ImageEditor", again, KEY_ALL_ACCESS), ERROR_SUCCESS);
+    EXPECT_EQ(readString(again, L"LastDirectory"), L"/renders");
+    EXPECT_FALSE(std::filesystem::exists(kept));
+    setString(again, L"LastDirectory", L"/renders/final");
+    ASSERT_TRUE(std::filesystem::exists(kept));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kept.parent_path()), {}), 1) << "no partial file";
+
+    // Set empty, the variable keeps the tree in memory only.
+    ASSERT_EQ(setenv("WINAPI_STANDIN_REGISTRY", "", 1), 0);
+    std::filesystem::remove(kept);
+    setString(again, L"LastDirectory", L"/elsewhere");
+    EXPECT_FALSE(std::filesystem::exists(kept));
+    unsetenv("XDG_CONFIG_HOME");
+
+    WinApiStandIn_ResetRegistry();
+    ASSERT_EQ(setenv("WINAPI_STANDIN_REGISTRY", file("named").c_str(), 1), 0);
+    create(HKEY_CURRENT_USER, L"SOFTWARE\\Named");
+    ASSERT_EQ(setenv("WINAPI_STANDIN_REGISTRY", "", 1), 0);
+    WinApiStandIn_ResetRegistry();
+    ASSERT_EQ(WinApiStandIn_LoadRegistry(file("named").c_str()), ERROR_SUCCESS);
+    HKEY named = nullptr;
+    EXPECT_EQ(open(HKEY_CURRENT_USER, L"SOFTWARE\\Named", named), ERROR_SUCCESS) << "the file the variable names";
+}
+
 } // namespace

@@ -137,6 +137,39 @@ TEST_F(WindowPlacementTest, MouseInputGoesThroughSetCursorToEnabledWindows) {
     EXPECT_TRUE(received().empty());
 }
 
+TEST_F(WindowPlacementTest, TheClassCursorShowsOverTheClientAreaUnlessTheParentDecides) {
+    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(ULONG_PTR(1))), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_NAME_NOT_FOUND));
+    WNDCLASSW withCursor{};
+    withCursor.lpfnWndProc = DefWindowProcW;
+    withCursor.lpszClassName = L"WithCursor";
+    withCursor.hCursor = arrow;
+    ASSERT_NE(RegisterClassW(&withCursor), 0);
+    const HWND parent = createWindow();
+    const HWND child =
+        CreateWindowExW(0, L"WithCursor", L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, parent, nullptr, nullptr, nullptr);
+    const HWND plain = createWindow(WS_CHILD | WS_VISIBLE, parent);
+    ASSERT_NE(child, nullptr);
+
+    SetCursor(nullptr);
+    WinApiStandIn_mouse(plain, WM_MOUSEMOVE, 5, 5, 0);
+    EXPECT_EQ(GetCursor(), nullptr) << "a class without a cursor leaves the cursor as it is";
+    WinApiStandIn_mouse(child, WM_MOUSEMOVE, 5, 5, 0);
+    EXPECT_EQ(GetCursor(), arrow);
+    // Off the client area the class cursor is not shown.
+    SetCursor(nullptr);
+    SendMessageW(child, WM_SETCURSOR, WPARAM(child), MAKELPARAM(HTCLIENT + 1, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), nullptr);
+    // A parent that answers TRUE keeps the cursor it chose.
+    answer() = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        return message == WM_SETCURSOR ? TRUE : DefWindowProcW(window, message, wParam, lParam);
+    };
+    WinApiStandIn_mouse(child, WM_MOUSEMOVE, 5, 5, 0);
+    EXPECT_EQ(GetCursor(), nullptr);
+}
+
 TEST_F(WindowPlacementTest, MouseLeaveComesOnlyWhenTrackedAndOnce) {
     const HWND window = createWindow();
     EXPECT_FALSE(WinApiStandIn_mouseLeave(window));

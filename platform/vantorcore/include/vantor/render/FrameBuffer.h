@@ -8,6 +8,7 @@
 #include "tulmar/math/Rgb.h"
 #include "tulmar/thread/Locks.h"
 #include "vantor/scene/RenderElementData.h"
+#include "vantor/scene/WxVfb.h"
 
 #include <map>
 
@@ -66,16 +67,8 @@ struct PixelRows {
     const f32* floats() const { return reinterpret_cast<const f32*>(pixels.data()); }
 };
 
-/// What the renderer knows about the object seen at a pixel.
-struct PickHit {
-    OpaqueHandle geometry;
-    Stack<f32> values;
-
-    friend bool operator==(const PickHit& a, const PickHit& b) {
-        return a.geometry.pointer() == b.geometry.pointer() && a.geometry.typeHash() == b.geometry.typeHash() &&
-               a.values == b.values;
-    }
-};
+/// What the renderer knows about the object seen at a pixel: the answer its window hands to a pick function there.
+using PickHit = PickObjectResult;
 
 /// Told when the frame buffer's pixels or size change. Called on the render thread.
 class IFrameBufferCallbacks : public Polymorphic {

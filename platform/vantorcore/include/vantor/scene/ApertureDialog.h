@@ -5,8 +5,9 @@
 #include "tulmar/core/Optional.h"
 #include "tulmar/core/SharedPtr.h"
 #include "tulmar/math/StaticArray.h"
-#include "tulmar/win/WindowHandle.h"
 #include "vantor/props/ISettings.h"
+
+#include <wx/dialog.h>
 
 namespace Tulmar::Vantor {
 
@@ -45,17 +46,18 @@ public:
     virtual void onDialogClosed() = 0;
 };
 
-/// The aperture editor ("Aperture Editor"). This build shows no window: it records the calls, and `edit`,
-/// `reset` and `userClose` stand for what a user does.
-class ApertureDialog : public Noncopyable {
+/// The aperture editor ("Aperture Editor"), a dialog window of `parent` that its owner places. This build draws no
+/// controls in it and never maps it: showing and raising are recorded, and `edit`, `reset` and `userClose` stand for
+/// what a user does.
+class ApertureDialog : public wxDialog {
 public:
-    ApertureDialog(WindowHandle parent, const String& title, const ApertureParams& params,
+    ApertureDialog(wxWindow* parent, const String& title, const ApertureParams& params,
                    SharedPtr<IApertureDialogCallbacks> callbacks);
 
     void setData(const ApertureParams& params);
     const ApertureParams& data() const { return mParams; }
-    void Show(bool show = true);
-    void Raise();
+    bool Show(bool show = true) override;
+    void Raise() override;
     bool isShown() const { return mShown; }
     const String& title() const { return mTitle; }
 
