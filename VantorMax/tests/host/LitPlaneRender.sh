@@ -120,7 +120,7 @@ layered=(
 for entry in "${layered[@]}"; do
     IFS='|' read -r name amounts albedo <<<"$entry"
     if renders "$name" "$OMNI, $RED_BASE, { \"name\": \"paint\", \"class\": \"VantorLayeredMtl\",
-            \"parameters\": { \"baseMtl\": \"red\", \"layers\": [\"gold\"], \"layerAmounts\": $amounts } }"; then
+            \"parameters\": { \"baseMtl\": \"red\", \"layers\": [\"gold\"], \"amounts\": $amounts } }"; then
         expect "$name" Albedo "$albedo"
     fi
 done

@@ -36,7 +36,7 @@ render() {
         failed=1
         return 1
     fi
-    if ! grep -q " 1 materials, 5 maps" "$work/$name.txt"; then
+    if ! grep -q " 1 material, 5 maps" "$work/$name.txt"; then
         echo "$name: the summary does not count the distance map with its four sub-maps:"
         grep "maps" "$work/$name.txt"
         failed=1
