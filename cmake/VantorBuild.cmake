@@ -61,12 +61,16 @@ function(vantor_add_per_max_version name kind)
     endif()
 endfunction()
 
-# vantor_add_tests(<name> SOURCES ... LIBRARIES ...)
-# One test program per module folder; every GoogleTest case becomes its own CTest entry.
+# vantor_add_tests(<name> [OWN_DISPLAY] SOURCES ... LIBRARIES ...)
+# One test program per module folder; every GoogleTest case becomes its own CTest entry. OWN_DISPLAY runs each case
+# on an X display of its own, for what a shared display would let other test programs disturb.
 function(vantor_add_tests name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_DISPLAY" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
+    if(ARG_OWN_DISPLAY)
+        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/own-display.sh)
+    endif()
     # Each test starts from the fresh registry, kept in memory only (the stand-in keeps it in a file otherwise): a
     # property of its own, as a list in one property's value would not reach the tests whole. An empty ENVIRONMENT is
     # left out, for the discovery would drop its value and take the next property's name for it.

@@ -1,7 +1,7 @@
 #!/bin/bash
-# Runs a command on an X display of its own: these tests move the real pointer and read the screen, which other
-# programs' windows on a shared display would disturb. The server picks a free display number itself, so several
-# runs can start at once.
+# Runs a command on an X display of its own, for tests of what every program on a display shares: the real pointer,
+# the screen, the clipboard. Other programs on a shared display would disturb them. The server picks a free display
+# number itself, so several runs can start at once.
 set -u
 fifo=$(mktemp -u)
 mkfifo "$fifo"
