@@ -98,6 +98,30 @@ TEST(BloomGlareTest, BloomIsRoundAndStreaksFollowTheRotation) {
     EXPECT_NEAR(vertical(CENTRE + 5, CENTRE).r, 0.f, 1e-6f);
 }
 
+TEST(BloomGlareTest, WideBloomHaloIsRoundNotSquare) {
+    // A reach well beyond the tapped blurs (sigma about 11 pixels): out to three sigma the halo must fall off with
+    // the distance alone, so points as far from the light along an axis and off it (whole-numbered Pythagorean
+    // offsets) receive the same light.
+    constexpr i32 WIDE = 161;
+    constexpr i32 MIDDLE = WIDE / 2;
+    BitmapImpl<CompressedRgb> image(WIDE, WIDE);
+    image(MIDDLE, MIDDLE) = CompressedRgb(1001.f, 1001.f, 1001.f);
+    BloomGlareParams p = params(1.f, 0.f);
+    p.size = 40.f;
+    const BitmapImpl<CompressedRgb> bloom = layerOf(image, p);
+    struct Offsets {
+        i32 axis;
+        i32 dx;
+        i32 dy;
+    };
+    for (const Offsets& o : {Offsets{10, 6, 8}, Offsets{20, 12, 16}, Offsets{30, 18, 24}}) {
+        SCOPED_TRACE(o.axis);
+        const f32 onAxis = bloom(MIDDLE + o.axis, MIDDLE).r;
+        ASSERT_GT(onAxis, 0.f);
+        EXPECT_NEAR(bloom(MIDDLE + o.dx, MIDDLE - o.dy).r / onAxis, 1.f, 0.03f);
+    }
+}
+
 TEST(BloomGlareTest, NothingSpreadsWithoutIntensityOrLightAboveTheThreshold) {
     BitmapImpl<CompressedRgb> dim(8, 8, CompressedRgb(0.9f, 0.5f, 1.f));
     const std::pair<BitmapImpl<CompressedRgb>, BloomGlareParams> cases[] = {
