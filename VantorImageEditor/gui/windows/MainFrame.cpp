@@ -80,6 +80,11 @@ std::pair<wxBitmap, wxBitmap> toolbarImages(const wxArtID& themeIcon, const wxAr
     return {main, main.IsOk() ? wxBitmap(main.ConvertToImage().ConvertToGreyscale().ChangeLightness(60)) : wxBitmap()};
 }
 
+/// What a page's content needs, whatever size the pane gives the page.
+wxSize contentSize(wxWindow* page) {
+    return page->GetSizer() ? page->GetSizer()->GetMinSize() : wxSize();
+}
+
 } // namespace
 
 MainFrame::MainFrame(wxWindow* parent, Settings* settings, Pipeline::OperatorGraph* pipeline)
@@ -638,9 +643,11 @@ void MainFrame::fitSidePanel() {
     };
     setPaneBestSize(mAuiManager.GetPane(mToolbarPanel), mToolbarPanel->GetBestSize());
     // Measured without resizing the pages: a page sized to its content would stay so, cut off below the window
-    // or short of its bottom, as the notebook lays its pages out only when its own size changes.
-    const wxSize post = mPostPanel->GetBestVirtualSize();
-    const wxSize lightMix = mLightMixPanel->GetBestVirtualSize();
+    // or short of its bottom, as the notebook lays its pages out only when its own size changes. What the content
+    // needs, not the page's virtual size: that is never smaller than the page itself, so the pane would grow by the
+    // scroll bar's width with every fit.
+    const wxSize post = contentSize(mPostPanel);
+    const wxSize lightMix = contentSize(mLightMixPanel);
     // The widest row, beside the vertical scroll bar that a page taller than the window shows.
     const i32 width = std::max(post.x, lightMix.x) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, mPostPanel);
     wxAuiPaneInfo& side = mAuiManager.GetPane(mSideNotebook);

@@ -206,6 +206,34 @@ TEST_F(DesktopFixture, PostPageFitsTheResizableSidePane) {
     EXPECT_NEAR(notebook->GetSize().x, width + 80, 4);
 }
 
+TEST_F(DesktopFixture, OpeningClosingAndHidingKeepTheSidePanelsWidthAndTheWindowsSize) {
+    const std::filesystem::path grey = scratch / "grey.vxr";
+    writeImage(grey, 0.5f);
+    open(grey);
+    AuiNotebook* notebook = frame->sideNotebook();
+    const i32 width = notebook->GetSize().x;
+    const auto click = [this](wxWindow* target) {
+        const wxPoint centre = target->GetScreenRect().GetPosition() + target->GetSize() / 2;
+        xdotool("mousemove " + std::to_string(centre.x) + " " + std::to_string(centre.y) + " click 1");
+        runEventsFor(150);
+    };
+    wxWindow* arrow = frame->postPanel()->getBloomGlareSection()->getArrow();
+    // The first opening may make the window taller, to show the section; a closing never shrinks it.
+    click(arrow);
+    click(arrow);
+    const wxSize window = frame->GetSize();
+    wxWindow* toggle = frame->toolbarButtons().back();
+    for (i32 cycle = 0; cycle < 10; ++cycle) {
+        click(arrow);
+        click(arrow);
+        click(toggle);
+        click(toggle);
+    }
+    EXPECT_TRUE(frame->isSidePanelShown());
+    EXPECT_EQ(notebook->GetSize().x, width);
+    EXPECT_EQ(frame->GetSize(), window);
+}
+
 TEST_F(DesktopFixture, ProbeShowsBesideTheHeldPointer) {
     const std::filesystem::path grey = scratch / "grey.vxr";
     writeImage(grey, 0.25f);
