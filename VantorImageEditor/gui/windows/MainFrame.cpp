@@ -373,8 +373,9 @@ void MainFrame::bindReactions() {
     bindSettings(PropertyGroups::sharpenBlur(), showComputed);
     bindSettings({BLEND_DENOISED, BLEND_AMOUNT}, showComputed);
 
-    bindSave(mPipeline->saveVxr);
-    bindSave(mPipeline->saveSeparate);
+    bindSave(mPipeline->saveVxr, true);
+    // A picture file holds the look, not the settings that make it: the edits are still to be saved.
+    bindSave(mPipeline->saveSeparate, false);
 }
 
 void MainFrame::bindLoad() {
@@ -437,13 +438,14 @@ void MainFrame::bindDenoise() {
     });
 }
 
-void MainFrame::bindSave(Pipeline::ProgressMixin<Pipeline::IOperator>& saver) {
+void MainFrame::bindSave(Pipeline::ProgressMixin<Pipeline::IOperator>& saver, const bool savesSettings) {
     saver.progressTitle = handedOverSlot<void(const String&)>(*this, [this](const String& title) {
         if (!title.isEmpty()) {
             onSaveStarted();
         }
     });
-    saver.finished = handedOverSlot<void(const String&)>(*this, [this](const String&) { onSaveEnded(String(), true); });
+    saver.finished = handedOverSlot<void(const String&)>(
+        *this, [this, savesSettings](const String&) { onSaveEnded(String(), savesSettings); });
     saver.logMessage =
         handedOverSlot<void(const String&)>(*this, [this](const String& message) { onSaveEnded(message, false); });
 }
