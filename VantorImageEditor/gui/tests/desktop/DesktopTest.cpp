@@ -3,6 +3,7 @@
 #include "base/image/ExrSaver.h"
 #include "gui/components/AuiNotebook.h"
 #include "gui/components/AutoSizedButton.h"
+#include "gui/components/ColorMapPanel.h"
 #include "gui/components/DenoisePanel.h"
 #include "gui/components/DrawPanel.h"
 #include "gui/components/ElementComboBox.h"
@@ -232,6 +233,37 @@ TEST_F(DesktopFixture, OpeningClosingAndHidingKeepTheSidePanelsWidthAndTheWindow
     EXPECT_TRUE(frame->isSidePanelShown());
     EXPECT_EQ(notebook->GetSize().x, width);
     EXPECT_EQ(frame->GetSize(), window);
+}
+
+TEST_F(DesktopFixture, SpinnerArrowsStepRepeatWhileHeldAndTheWheelSteps) {
+    const std::filesystem::path grey = scratch / "grey.vxr";
+    writeImage(grey, 0.5f);
+    open(grey);
+    constexpr i32 EXPOSURE = 340;
+    settings.setValue(345, Property(false));
+    runEventsFor(200);
+    Tulmar::Wx::Spinner* spinner = frame->postPanel()->getColorMapPanel()->exposure();
+    ASSERT_TRUE(spinner->IsEnabled());
+    const wxRect rect = spinner->GetScreenRect();
+    // The "+" arrow is the field's right end.
+    const wxPoint plus(rect.GetRight() - 6, rect.GetTop() + rect.GetHeight() / 2);
+    const std::string at = "mousemove " + std::to_string(plus.x) + " " + std::to_string(plus.y);
+    const f32 start = settings.getValue(EXPOSURE).asFloat();
+    screen("desktop-spinner");
+
+    xdotool(at + " click 1");
+    EXPECT_NEAR(settings.getValue(EXPOSURE).asFloat(), start + 0.1f, 1e-4f) << "one click, one step a user sees";
+
+    xdotool(at + " mousedown 1");
+    runEventsFor(1500);
+    xdotool("mouseup 1");
+    const f32 held = settings.getValue(EXPOSURE).asFloat();
+    EXPECT_GT(held, start + 0.6f) << "held, the arrow repeats";
+
+    const i32 scrolled = frame->postPanel()->GetViewStart().y;
+    xdotool(at + " click 4");
+    EXPECT_GT(settings.getValue(EXPOSURE).asFloat(), held) << "the wheel over a field steps it";
+    EXPECT_EQ(frame->postPanel()->GetViewStart().y, scrolled) << "and leaves the panel where it is";
 }
 
 TEST_F(DesktopFixture, ProbeShowsBesideTheHeldPointer) {
