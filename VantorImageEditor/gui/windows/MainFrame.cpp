@@ -589,6 +589,8 @@ void MainFrame::refreshElementList() {
     mElementSelector->setElements(displayableElements());
     mPostPanel->setDenoiseAvailable(!mPipeline->denoise.denoisableElements().empty());
     mLightMixPanel->setElements(mPipeline->lightMix.getLightMixElements());
+    // The pages' rows came with the image: the pane takes their width, so that no row is cut off at its side.
+    fitSidePanel();
     mElementSelector->selectName(selected, false);
 }
 

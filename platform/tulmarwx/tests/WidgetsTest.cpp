@@ -234,6 +234,32 @@ TEST_F(WidgetsTest, DisabledButtonsAndSpinnersShowDimmedText) {
     }
 }
 
+TEST_F(WidgetsTest, WrappedTextKeepsEveryCharacterWithinTheWidth) {
+    struct Case {
+        const char* what;
+        const char16_t* text;
+    };
+    for (const Case& c :
+         {Case{"one long name", u"LightSelectLampOverTheTable"},
+          Case{"words", u"Denoising is not possible because auxiliary data are missing."},
+          Case{"a path among words", u"Cannot merge /renders/a-very-long-folder-name/frame0001.vxr now"}}) {
+        SCOPED_TRACE(c.what);
+        auto* label = new StaticText(frame, wxID_ANY, c.text);
+        const i32 width = label->GetTextExtent("LightSelect").x;
+        label->Wrap(width);
+        // Line breaks come in place of spaces or between characters: without breaks and spaces the text is whole.
+        const auto letters = [](std::u16string text) {
+            std::erase_if(text, [](const char16_t ch) { return ch == u' ' || ch == u'\n'; });
+            return text;
+        };
+        EXPECT_EQ(letters(label->text().units()), letters(String(c.text).units())) << "nothing is lost";
+        for (const wxString& line : wxSplit(label->GetLabel(), '\n')) {
+            EXPECT_LE(label->GetTextExtent(line.Strip(wxString::both)).x, width) << line;
+        }
+        label->Destroy();
+    }
+}
+
 TEST_F(WidgetsTest, ButtonClickRunsItsFunctionAndBorderFlagsChooseTheMargin) {
     i32 clicks = 0;
     i32 atFrame = 0;
