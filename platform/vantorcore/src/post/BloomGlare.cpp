@@ -46,8 +46,31 @@ Scratch& scratch() {
     return buffers;
 }
 
+/// The size the legacy effect always has.
+constexpr f32 LEGACY_SIZE = 20.f;
+constexpr i32 MAX_APERTURE_SIDES = 64;
+
+bool usesAperture(const BloomGlareParams& params) {
+    return params.customAperture && !params.legacy;
+}
+
+/// Streak lines through a bright pixel, each running both ways: a polygonal aperture of n sides makes n spikes
+/// when n is even (opposite edges share a line) and 2 n when it is odd; a round one none.
 i32 streakCount(const BloomGlareParams& params) {
-    return std::clamp(params.streakCount, 1, MAX_STREAKS);
+    if (!usesAperture(params)) {
+        return std::clamp(params.streakCount, 1, MAX_STREAKS);
+    }
+    if (!params.apertureBlades) {
+        return 0;
+    }
+    const i32 sides = std::clamp(params.apertureSides, 3, MAX_APERTURE_SIDES);
+    return sides % 2 == 0 ? sides / 2 : sides;
+}
+
+/// Degrees of the first streak line: a spike runs across the aperture edge that makes it.
+f32 streakRotation(const BloomGlareParams& params) {
+    const f32 degrees = usesAperture(params) ? params.apertureRotation + 90.f : params.rotation;
+    return std::isfinite(degrees) ? std::fmod(degrees, 360.f) : 0.f;
 }
 
 /// A setting as the filters can use it: clamped to [low, high], NaN taken as low. Settings come from files, so
@@ -68,7 +91,7 @@ f32 longestReach(const Image& image) {
 /// The effect's reach in pixels.
 f32 reach(const BloomGlareParams& params, const Image& image) {
     const f32 half = 0.5f * f32(std::max(image.width(), image.height()));
-    return clampedSetting(params.size * 0.01f * half, 1.f, longestReach(image));
+    return clampedSetting((params.legacy ? LEGACY_SIZE : params.size) * 0.01f * half, 1.f, longestReach(image));
 }
 
 void reportStep(BloomGlareProgress& progress) {
@@ -349,8 +372,8 @@ void addStreak(const ImageOperatorsFlags flags, const Image& bright, Image& glar
 } // namespace
 
 u32 getBloomGlareTotalSteps(const BloomGlareParams& params, const CameraData&) {
-    // Threshold, bloom, one step per streak, streak blur.
-    return u32(3 + streakCount(params));
+    // Threshold, bloom, one step per streak (or the round aperture's glow), streak blur.
+    return u32(3 + std::max(streakCount(params), 1));
 }
 
 void computeBloomAndGlare(const ImageOperatorsFlags flags, Image& image, const BloomGlareParams& params,
@@ -386,9 +409,25 @@ void computeBloomAndGlare(const ImageOperatorsFlags flags, Image& image, const B
     reportStep(progress);
 
     const i32 streaks = streakCount(params);
-    const f32 rotation = std::isfinite(params.rotation) ? std::fmod(params.rotation, 360.f) : 0.f;
+    const f32 rotation = streakRotation(params);
     Image glare = glareIntensity > 0.f ? Image::forOverwrite(width, height) : Image();
-    Detail::forEachRow(flags, glare.height(), [&](const i32 y) { std::fill_n(&glare(0, y), width, CompressedRgb()); });
+    if (streaks == 0) {
+        // A round aperture spreads the glare evenly around: a glow narrower than the bloom's.
+        Detail::forEachRow(flags, glare.height(), [&](const i32 y) {
+            for (i32 x = 0; x < width; ++x) {
+                for (i32 c = 0; c < 3; ++c) {
+                    glare(x, y)[c] = glareIntensity * bright(x, y)[c];
+                }
+            }
+        });
+        if (!glare.isEmpty()) {
+            blur(flags, glare, reachPx / 6.f);
+        }
+        reportStep(progress);
+    } else {
+        Detail::forEachRow(flags, glare.height(),
+                           [&](const i32 y) { std::fill_n(&glare(0, y), width, CompressedRgb()); });
+    }
     for (i32 i = 0; i < streaks; ++i) {
         if (!glare.isEmpty()) {
             // Each streak runs both ways, so n streaks spread over half a turn.

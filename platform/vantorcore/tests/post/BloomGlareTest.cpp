@@ -122,6 +122,58 @@ TEST(BloomGlareTest, WideBloomHaloIsRoundNotSquare) {
     }
 }
 
+TEST(BloomGlareTest, TheLegacyEffectKeepsItsSizeAndTheCustomApertureShapesTheGlare) {
+    const auto layer = [](const std::function<void(BloomGlareParams&)>& change) {
+        BloomGlareParams p = params(0.5f, 0.5f);
+        p.streakBlur = 0.f;
+        p.size = 20.f;
+        change(p);
+        return layerOf(singleBrightPixel(101.f), p);
+    };
+    const BitmapImpl<CompressedRgb> advanced = layer([](BloomGlareParams&) {});
+    // The legacy effect has no size setting and no aperture of its own.
+    EXPECT_NE(layer([](BloomGlareParams& p) { p.size = 60.f; }), advanced);
+    EXPECT_EQ(layer([](BloomGlareParams& p) { p.legacy = true, p.size = 60.f; }), advanced);
+    EXPECT_EQ(layer([](BloomGlareParams& p) { p.legacy = true, p.customAperture = true, p.apertureBlades = true; }),
+              advanced);
+
+    // Six blades turned by 0 degrees: three lines of spikes across the edges, the first upright, whatever the
+    // streak settings say; five blades make ten spikes, one of them along each blade's normal.
+    struct Case {
+        const char* what;
+        i32 sides;
+        f32 degrees;
+        i32 upX;
+        i32 upY;
+        i32 offX;
+        i32 offY;
+    };
+    for (const Case& c : {Case{"six", 6, 0.f, 0, -8, 8, 0}, Case{"six turned", 6, 90.f, 8, 0, 0, -8},
+                          Case{"five", 5, 0.f, 0, -8, 8, 0}}) {
+        SCOPED_TRACE(c.what);
+        const BitmapImpl<CompressedRgb> shaped = layer([&c](BloomGlareParams& p) {
+            p.bloomIntensity = 0.f;
+            p.streakCount = 1;
+            p.rotation = 0.f;
+            p.customAperture = true;
+            p.apertureBlades = true;
+            p.apertureSides = c.sides;
+            p.apertureRotation = c.degrees;
+        });
+        EXPECT_GT(shaped(CENTRE + c.upX, CENTRE + c.upY).r, 1e-3f);
+        EXPECT_NEAR(shaped(CENTRE + c.offX, CENTRE + c.offY).r, 0.f, 1e-4f);
+    }
+
+    // Without blades the aperture is round: the glare spreads evenly around.
+    const BitmapImpl<CompressedRgb> round = layer([](BloomGlareParams& p) {
+        p.bloomIntensity = 0.f;
+        p.customAperture = true;
+        p.size = 100.f;
+    });
+    EXPECT_GT(round(CENTRE + 5, CENTRE).r, 0.f);
+    EXPECT_NEAR(round(CENTRE + 3, CENTRE - 4).r, round(CENTRE + 5, CENTRE).r, 0.05f * round(CENTRE + 5, CENTRE).r);
+}
+
 TEST(BloomGlareTest, NothingSpreadsWithoutIntensityOrLightAboveTheThreshold) {
     BitmapImpl<CompressedRgb> dim(8, 8, CompressedRgb(0.9f, 0.5f, 1.f));
     const std::pair<BitmapImpl<CompressedRgb>, BloomGlareParams> cases[] = {
