@@ -4,7 +4,6 @@
 #include "vantor/post/RowLoop.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <complex>
 #include <functional>
