@@ -1,7 +1,10 @@
 // Bloom and glare: how the render core's computation grows from 960 × 540 to 3840 × 2160 (goal: time at most 1.2×
-// faster than the pixel count), and the editor's 4K pipeline (load the renderer-like file, compute the beauty's
-// bloom-and-glare layer) against oiiotool extracting the file's RGBA to a PNG (goal: ratio at most 1.2). Both sides
-// of each ratio are timed in the same iteration, so a machine busy with other work slows both alike.
+// faster than the pixel count); how much of a 4K computation with the default settings the calling thread works
+// itself, its CPU time over the wall time of the call (goal: at most 10 %; the caller is no worker, so while the
+// rows run on the workers it waits without using the CPU); and the editor's 4K pipeline (load the renderer-like
+// file, compute the beauty's bloom-and-glare layer) against oiiotool extracting the file's RGBA to a PNG (goal:
+// ratio at most 1.2). Both sides of each ratio are timed in the same iteration, so a machine busy with other work
+// slows both alike.
 #include "BenchSupport.h"
 #include "RendererLikeExr.h"
 
@@ -10,6 +13,8 @@
 #include "vantor/post/BloomGlare.h"
 
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 namespace Tulmar::Vantor::Pipeline {
 namespace {
@@ -60,6 +65,36 @@ void bloomGlareGrowth(benchmark::State& state) {
     state.counters["ratio"] = largeTime / smallTime / 16.0;
 }
 
+f64 threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return f64(now.tv_sec) + 1e-9 * f64(now.tv_nsec);
+}
+
+void bloomGlareSerialShare(benchmark::State& state) {
+    const BitmapImpl<CompressedRgb> source = brightSpots(3840, 2160);
+    BloomGlareParams params;
+    params.enabled = true;
+    f64 wall = 0.0;
+    f64 caller = 0.0;
+    for (auto _ : state) {
+        BitmapImpl<CompressedRgb> image = source;
+        BloomGlareProgress progress;
+        const f64 cpuStart = threadCpuSeconds();
+        const Clock::time_point start = Clock::now();
+        computeBloomAndGlare(ImageOperatorsFlag::MULTITHREADED, image, params, CameraData(), progress);
+        const f64 seconds = secondsSince(start);
+        caller += threadCpuSeconds() - cpuStart;
+        wall += seconds;
+        state.SetIterationTime(seconds);
+        benchmark::DoNotOptimize(image.data());
+    }
+    const f64 n = f64(std::max<i64>(state.iterations(), 1));
+    state.counters["total_ms"] = 1e3 * wall / n;
+    state.counters["calling_thread_ms"] = 1e3 * caller / n;
+    state.counters["serial_share"] = caller / wall;
+}
+
 /// Load, then the beauty's layer, as the editor does when a file with bloom and glare on opens.
 f64 pipelineSeconds(OperatorGraph& graph, Settings& settings, const std::string& file, benchmark::State& state) {
     const Clock::time_point start = Clock::now();
@@ -103,6 +138,7 @@ void pipelineAgainstOiiotool(benchmark::State& state) {
 }
 
 BENCHMARK(bloomGlareGrowth)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(bloomGlareSerialShare)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(pipelineAgainstOiiotool)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 } // namespace

@@ -13,6 +13,9 @@ public:
     /// The render core's description of the named element stored with the image, if any.
     virtual Optional<RenderElementInfo> getRenderElementInfo(const String& name) = 0;
     virtual ImageCameraData getCameraData() = 0;
+    /// Adds to `target` what the renderer wrote about the render itself (the renderer-image mark, the render
+    /// statistics, the camera), as far as the loaded image holds it: an image saved again stays a renderer image.
+    virtual void copyRenderAttributes(ChannelImage& target) = 0;
 };
 
 } // namespace Tulmar::Vantor::Pipeline

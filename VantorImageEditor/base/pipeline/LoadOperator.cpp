@@ -212,8 +212,8 @@ bool LoadOperator::withColorPlanes(const Stack<String>& elements, const Bucket& 
             return false;
         }
         for (i32 lane = 0; lane < 3; ++lane) {
-            planes.push(mImage.getFloatChannel(ElementNames::channelName(element, ElementNames::RGBA_COMPONENTS[lane]))
-                            .data());
+            planes.push(
+                mImage.getFloatChannel(ElementNames::channelName(element, ElementNames::RGBA_COMPONENTS[lane])).data());
         }
     }
     use(planes, mImage.getDataWindow().width());
@@ -237,6 +237,20 @@ Optional<RenderElementInfo> LoadOperator::getRenderElementInfo(const String& nam
 ImageCameraData LoadOperator::getCameraData() {
     LockGuard guard(mImageLock);
     return mImage.getCameraData();
+}
+
+void LoadOperator::copyRenderAttributes(ChannelImage& target) {
+    using namespace AttributeNames;
+    LockGuard guard(mImageLock);
+    for (const String& name : {IS_VANTOR_EXR, STATS_PASSES, STATS_TIME, STATS_RAYS_PER_SECOND, STATS_RAYS_PER_SAMPLE,
+                               CAMERA_TYPE, CAMERA_VR_ENABLED}) {
+        const auto found = mImage.attributes().find(name);
+        if (found != mImage.attributes().end()) {
+            // The image takes over what it is given: a copy of the shown image's attribute.
+            const auto copy = found->second->clone();
+            target.addAttribute(*copy);
+        }
+    }
 }
 
 void LoadOperator::load(Stack<Weight> weights, Stack<Io::Path> paths) {

@@ -39,6 +39,7 @@ public:
     bool withColorPlanes(const Stack<String>& elements, const Bucket& region, ImageOperatorsFlags flags,
                          const Use& use) override;
     ImageCameraData getCameraData() override;
+    void copyRenderAttributes(ChannelImage& target) override;
 
     /// Starts loading: one path opens a file, several merge. No weight means each file's "VANTOR_FB_WEIGHTS"
     /// channel; one weight serves every file; otherwise one weight per file.

@@ -105,6 +105,7 @@ void VxrImageBuilder::copyImage(IOperator& loaded, IOperator& denoised) {
         ElementNames::denoisedName);
     addDescription(ElementNames::LIGHT_MIX_INTERACTIVE);
     addDescription(ElementNames::BLOOM_GLARE_INTERACTIVE);
+    mInfo.copyRenderAttributes(mImage);
 }
 
 void VxrImageBuilder::addDescription(const String& name) {

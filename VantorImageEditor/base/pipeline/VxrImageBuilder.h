@@ -21,7 +21,8 @@ public:
     /// (renamed along). Waits for an asynchronous input; throws when the input gives no pixels for an element.
     void copyElements(IOperator& input, const Filter& filter, const Rename& rename);
     /// The whole edit: the loaded elements (not the alpha, virtual or denoised layers), the denoised copies of
-    /// those that have one, and the descriptions of the interactive light-mix and bloom elements.
+    /// those that have one, the descriptions of the interactive light-mix and bloom elements, and what the
+    /// renderer wrote about the render (statistics, camera).
     void copyImage(IOperator& loaded, IOperator& denoised);
     /// Adds the stored description of the named element, when there is one, without pixels.
     void addDescription(const String& name);

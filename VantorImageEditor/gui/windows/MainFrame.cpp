@@ -80,6 +80,11 @@ std::pair<wxBitmap, wxBitmap> toolbarImages(const wxArtID& themeIcon, const wxAr
     return {main, main.IsOk() ? wxBitmap(main.ConvertToImage().ConvertToGreyscale().ChangeLightness(60)) : wxBitmap()};
 }
 
+/// What a page's content needs, whatever size the pane gives the page.
+wxSize contentSize(wxWindow* page) {
+    return page->GetSizer() ? page->GetSizer()->GetMinSize() : wxSize();
+}
+
 } // namespace
 
 MainFrame::MainFrame(wxWindow* parent, Settings* settings, Pipeline::OperatorGraph* pipeline)
@@ -368,8 +373,9 @@ void MainFrame::bindReactions() {
     bindSettings(PropertyGroups::sharpenBlur(), showComputed);
     bindSettings({BLEND_DENOISED, BLEND_AMOUNT}, showComputed);
 
-    bindSave(mPipeline->saveVxr);
-    bindSave(mPipeline->saveSeparate);
+    bindSave(mPipeline->saveVxr, true);
+    // A picture file holds the look, not the settings that make it: the edits are still to be saved.
+    bindSave(mPipeline->saveSeparate, false);
 }
 
 void MainFrame::bindLoad() {
@@ -432,13 +438,14 @@ void MainFrame::bindDenoise() {
     });
 }
 
-void MainFrame::bindSave(Pipeline::ProgressMixin<Pipeline::IOperator>& saver) {
+void MainFrame::bindSave(Pipeline::ProgressMixin<Pipeline::IOperator>& saver, const bool savesSettings) {
     saver.progressTitle = handedOverSlot<void(const String&)>(*this, [this](const String& title) {
         if (!title.isEmpty()) {
             onSaveStarted();
         }
     });
-    saver.finished = handedOverSlot<void(const String&)>(*this, [this](const String&) { onSaveEnded(String(), true); });
+    saver.finished = handedOverSlot<void(const String&)>(
+        *this, [this, savesSettings](const String&) { onSaveEnded(String(), savesSettings); });
     saver.logMessage =
         handedOverSlot<void(const String&)>(*this, [this](const String& message) { onSaveEnded(message, false); });
 }
@@ -582,6 +589,8 @@ void MainFrame::refreshElementList() {
     mElementSelector->setElements(displayableElements());
     mPostPanel->setDenoiseAvailable(!mPipeline->denoise.denoisableElements().empty());
     mLightMixPanel->setElements(mPipeline->lightMix.getLightMixElements());
+    // The pages' rows came with the image: the pane takes their width, so that no row is cut off at its side.
+    fitSidePanel();
     mElementSelector->selectName(selected, false);
 }
 
@@ -638,9 +647,11 @@ void MainFrame::fitSidePanel() {
     };
     setPaneBestSize(mAuiManager.GetPane(mToolbarPanel), mToolbarPanel->GetBestSize());
     // Measured without resizing the pages: a page sized to its content would stay so, cut off below the window
-    // or short of its bottom, as the notebook lays its pages out only when its own size changes.
-    const wxSize post = mPostPanel->GetBestVirtualSize();
-    const wxSize lightMix = mLightMixPanel->GetBestVirtualSize();
+    // or short of its bottom, as the notebook lays its pages out only when its own size changes. What the content
+    // needs, not the page's virtual size: that is never smaller than the page itself, so the pane would grow by the
+    // scroll bar's width with every fit.
+    const wxSize post = contentSize(mPostPanel);
+    const wxSize lightMix = contentSize(mLightMixPanel);
     // The widest row, beside the vertical scroll bar that a page taller than the window shows.
     const i32 width = std::max(post.x, lightMix.x) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, mPostPanel);
     wxAuiPaneInfo& side = mAuiManager.GetPane(mSideNotebook);

@@ -123,7 +123,8 @@ private:
     void bindReactions();
     void bindLoad();
     void bindDenoise();
-    void bindSave(Pipeline::ProgressMixin<Pipeline::IOperator>& saver);
+    /// `savesSettings`: the saver's file keeps the edit, so a finished save leaves nothing unsaved.
+    void bindSave(Pipeline::ProgressMixin<Pipeline::IOperator>& saver, bool savesSettings);
     void bindSettings(const Stack<i32>& ids, Settings::Callback reaction);
     void bindWheelAndMagnify(wxWindow* window);
     void setFlag(u32 flag, bool on);
@@ -134,7 +135,7 @@ private:
     void onLoadFinished();
     void onLoadFailed(const String& message);
     void onSaveStarted();
-    void onSaveEnded(const String& message, bool succeeded);
+    void onSaveEnded(const String& message, bool editSaved);
     void showProgressPrompt(const String& text);
     void showFailure(const String& message);
     bool isClosing();

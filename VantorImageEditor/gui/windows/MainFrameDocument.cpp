@@ -262,12 +262,12 @@ void MainFrame::onSaveStarted() {
     showProgressPrompt(u"Saving image.");
 }
 
-void MainFrame::onSaveEnded(const String& message, const bool succeeded) {
+void MainFrame::onSaveEnded(const String& message, const bool editSaved) {
     mMessages->closeActive();
     if (mState & SAVING) {
         setFlag(SAVING, false);
     }
-    if (succeeded && (mState & UNSAVED_CHANGES)) {
+    if (editSaved && (mState & UNSAVED_CHANGES)) {
         setFlag(UNSAVED_CHANGES, false);
     }
     if (!message.isEmpty()) {

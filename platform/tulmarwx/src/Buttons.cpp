@@ -11,7 +11,7 @@ Button::Button(wxWindow* parent, const GuiSkin& skin, const wxWindowID id, const
                const wxBitmap& hoverBitmap, Function<void()> onClick, const i32 behaviour, const bool skinned,
                const u32 borderFlags)
     // Sized by the owner, so the native best size is what the label, bitmap and theme need, not a default width.
-    : wxButton(parent, id, toWxString(label), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT)
+    : DimsWhenDisabled<wxButton>(parent, id, toWxString(label), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT)
     , DivoBorder(borderFlags)
     , TooltipWindow(this)
     , mBitmap(bitmap)

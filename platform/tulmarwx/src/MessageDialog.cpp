@@ -2,6 +2,7 @@
 
 #include "tulmarwx/Convert.h"
 #include "tulmarwx/DialogScript.h"
+#include "tulmarwx/StaticText.h"
 #include "tulmarwx/WindowUtils.h"
 
 #include <wx/app.h>
@@ -9,7 +10,6 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
-#include <wx/stattext.h>
 
 #include <atomic>
 #include <stdexcept>
@@ -22,6 +22,8 @@ namespace {
 constexpr i32 OUTSIDE_CLOSE_ID = 9001;
 constexpr i32 FRAME_ICON_ID = 9002;
 constexpr i32 FRAME_CLOSE_ID = 9003;
+/// The widest a message's lines run, in unscaled pixels.
+constexpr i32 MAX_TEXT_WIDTH = 480;
 
 i32 nextButtonId() {
     static std::atomic<i32> next = 10000;
@@ -105,7 +107,10 @@ void MessageDialog::buildWindow() {
             SetIcon(wxArtProvider::GetIcon(art, wxART_FRAME_ICON));
         }
     }
-    row->Add(new wxStaticText(this, wxID_ANY, toWxString(mText)), 1, wxALL | wxEXPAND, 10);
+    // A long message (a list of files, a path) wraps instead of widening the box beyond the screen.
+    auto* text = new StaticText(this, wxID_ANY, mText);
+    text->Wrap(scaleByDpi(MAX_TEXT_WIDTH));
+    row->Add(text, 1, wxALL | wxEXPAND, 10);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();

@@ -15,6 +15,36 @@ String StaticText::text() const {
     return fromWxString(GetLabel());
 }
 
+void StaticText::Wrap(const i32 width) {
+    if (width > 0) {
+        wxString broken;
+        wxString word;
+        const auto flushWord = [&] {
+            wxString piece;
+            for (const wxUniChar c : word) {
+                if (!piece.empty() && GetTextExtent(piece + c).x > width) {
+                    broken += piece + '\n';
+                    piece.clear();
+                }
+                piece += c;
+            }
+            broken += piece;
+            word.clear();
+        };
+        for (const wxUniChar c : GetLabel()) {
+            if (c == ' ' || c == '\n') {
+                flushWord();
+                broken += c;
+            } else {
+                word += c;
+            }
+        }
+        flushWord();
+        SetLabel(broken);
+    }
+    wxStaticText::Wrap(width);
+}
+
 StaticLine::StaticLine(wxWindow* parent, const wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxSize(-1, 2), wxBORDER_NONE) {
     SetMinSize(wxSize(-1, 2));

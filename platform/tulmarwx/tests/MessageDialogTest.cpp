@@ -3,6 +3,8 @@
 #include "tulmarwx/MessageDialog.h"
 #include "tulmarwx/WindowUtils.h"
 
+#include <wx/stattext.h>
+
 #include <stdexcept>
 
 using namespace Tulmar;
@@ -163,6 +165,25 @@ TEST_F(MessageDialogTest, ButtonsMadeFromLabelsHaveTheirOwnIdsAndCopiesKeepThem)
           static_cast<const MessageDialogControl*>(&MessageDialogButton::OK)}) {
         EXPECT_NE(fixed->id(), a.id());
     }
+}
+
+TEST_F(MessageDialogTest, ALongMessageWrapsInsteadOfWideningTheBoxBeyondTheScreen) {
+    String text = u"The following files cannot be merged:";
+    for (i32 i = 0; i < 12; ++i) {
+        text += u" /renders/night/frame" + String::fromInt(i) + u".vxr";
+    }
+    text += u" Their resolutions differ.";
+    MessageDialog* dialog =
+        MessageDialog::create(getWindowNativeHandle(frame), u"Editor", text, ICON_ERROR, {&MessageDialogButton::OK});
+    EXPECT_LT(dialog->GetSize().x, 700);
+    const wxStaticText* shown = nullptr;
+    for (const wxWindow* child : dialog->GetChildren()) {
+        shown = shown ? shown : dynamic_cast<const wxStaticText*>(child);
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->GetLabel().EndsWith("Their resolutions differ.")) << "the last sentence is there";
+    EXPECT_LE(shown->GetSize().y, dialog->GetClientSize().y) << "and fits the box";
+    dialog->Destroy();
 }
 
 TEST_F(MessageDialogTest, TheRealDialogEndsWithTheIdOfTheButtonPressed) {

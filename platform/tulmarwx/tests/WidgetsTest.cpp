@@ -8,6 +8,7 @@
 #include "tulmarwx/Spinner.h"
 #include "tulmarwx/StaticText.h"
 
+#include <wx/app.h>
 #include <wx/clrpicker.h>
 #include <wx/spinctrl.h>
 
@@ -155,6 +156,108 @@ TEST_F(WidgetsTest, SpinnerClampsToItsRangeAndConfigureKeepsOrResetsTheValue) {
     EXPECT_FLOAT_EQ(spinner->getValue(), 5.f);
     spinner->setTooltip(u"Streak count");
     EXPECT_EQ(spinner->GetToolTipText(), "Streak count");
+}
+
+TEST_F(WidgetsTest, SpinnerStepsByATenthOfTheValuesMagnitude) {
+    struct Case {
+        const char* what;
+        f32 value;
+        i32 precision;
+        f32 speed;
+        f64 step;
+    };
+    const Case cases[] = {
+        {"exposure at 0", 0.f, 3, 0.f, 0.1},
+        {"intensity at 1", 1.f, 3, 0.f, 0.1},
+        {"below 1", 0.05f, 3, 0.f, 0.1},
+        {"ISO 100", 100.f, 3, 0.f, 10.0},
+        {"white balance 6500 K", 6500.f, 0, 1.f, 100.0},
+        {"negative values step by their size too", -25.f, 3, 0.f, 1.0},
+        {"streak count 3, whole numbers", 3.f, 0, 0.2f, 1.0},
+        {"rotation 0, the speed is the smallest step", 0.f, 3, 0.2f, 0.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* spinner = new Spinner(frame, wxID_ANY, 60, -100000.f, 100000.f, c.value, c.precision, c.speed);
+        EXPECT_NEAR(spinner->step(), c.step, 1e-6);
+        EXPECT_NEAR(spinner->GetIncrement(), c.step, 1e-6) << "what the arrows take";
+        spinner->Destroy();
+    }
+
+    // The step follows the value, and the wheel steps as the arrows do, with an event, within the range.
+    auto* spinner = new Spinner(frame, wxID_ANY, 60, 0.f, 10.f, 9.95f, 3, 0.f);
+    i32 events = 0;
+    spinner->Bind(wxEVT_SPINCTRLDOUBLE, [&](wxSpinDoubleEvent& e) { ++events, e.Skip(); });
+    const auto wheel = [spinner](const i32 rotation) {
+        wxMouseEvent event(wxEVT_MOUSEWHEEL);
+        event.m_wheelRotation = rotation;
+        event.m_wheelDelta = 120;
+        event.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+        event.SetEventObject(spinner);
+        spinner->ProcessWindowEvent(event);
+    };
+    wheel(-120);
+    EXPECT_NEAR(spinner->getValue(), 9.85f, 1e-5);
+    wheel(120);
+    wheel(120);
+    EXPECT_FLOAT_EQ(spinner->getValue(), 10.f) << "clamped to the maximum";
+    EXPECT_NEAR(spinner->GetIncrement(), 1.0, 1e-9);
+    wheel(120);
+    EXPECT_EQ(events, 3) << "at the maximum the wheel changes nothing";
+}
+
+TEST_F(WidgetsTest, DisabledButtonsAndSpinnersShowDimmedText) {
+    GuiSkin skin;
+    skin.colors[0] = Rgb(200.f / 255.f, 200.f / 255.f, 200.f / 255.f);
+    skin.colors[2] = Rgb(68.f / 255.f, 68.f / 255.f, 68.f / 255.f);
+    const wxColour text(200, 200, 200);
+    const wxColour dimmed(134, 134, 134);
+    auto* panel = new wxPanel(frame);
+    auto* button = new Button(panel, skin, wxID_ANY, u"Editor...", wxBitmap(), wxBitmap(), {}, 0, true,
+                              DivoBorder::BORDER_ENABLED);
+    auto* spinner = new Spinner(panel, wxID_ANY, 60, 0.f, 10.f, 1.f, 3, 0.f);
+    applySkinRecursive(spinner, skin);
+    for (wxWindow* control : std::initializer_list<wxWindow*>{button, spinner}) {
+        SCOPED_TRACE(control->GetClassInfo()->GetClassName());
+        EXPECT_EQ(control->GetForegroundColour(), text);
+        control->Enable(false);
+        EXPECT_EQ(control->GetForegroundColour(), dimmed);
+        control->Enable(true);
+        EXPECT_EQ(control->GetForegroundColour(), text);
+        // Disabled through its panel, as a section's controls are: seen by the time the window system is idle.
+        panel->Enable(false);
+        wxTheApp->ProcessIdle();
+        EXPECT_EQ(control->GetForegroundColour(), dimmed);
+        panel->Enable(true);
+        wxTheApp->ProcessIdle();
+        EXPECT_EQ(control->GetForegroundColour(), text);
+    }
+}
+
+TEST_F(WidgetsTest, WrappedTextKeepsEveryCharacterWithinTheWidth) {
+    struct Case {
+        const char* what;
+        const char16_t* text;
+    };
+    for (const Case& c :
+         {Case{"one long name", u"LightSelectLampOverTheTable"},
+          Case{"words", u"Denoising is not possible because auxiliary data are missing."},
+          Case{"a path among words", u"Cannot merge /renders/a-very-long-folder-name/frame0001.vxr now"}}) {
+        SCOPED_TRACE(c.what);
+        auto* label = new StaticText(frame, wxID_ANY, c.text);
+        const i32 width = label->GetTextExtent("LightSelect").x;
+        label->Wrap(width);
+        // Line breaks come in place of spaces or between characters: without breaks and spaces the text is whole.
+        const auto letters = [](std::u16string text) {
+            std::erase_if(text, [](const char16_t ch) { return ch == u' ' || ch == u'\n'; });
+            return text;
+        };
+        EXPECT_EQ(letters(label->text().units()), letters(String(c.text).units())) << "nothing is lost";
+        for (const wxString& line : wxSplit(label->GetLabel(), '\n')) {
+            EXPECT_LE(label->GetTextExtent(line.Strip(wxString::both)).x, width) << line;
+        }
+        label->Destroy();
+    }
 }
 
 TEST_F(WidgetsTest, ButtonClickRunsItsFunctionAndBorderFlagsChooseTheMargin) {

@@ -172,6 +172,40 @@ TEST_F(SaveVxrOperatorTest, WritesTheLoadedLayersTheDenoisedCopiesAndEverySettin
     EXPECT_EQ(restored.getValue(LIGHT_INTENSITIES).asFloatArray(), (Stack<f32>{0.5f, 3.25f}));
 }
 
+TEST_F(SaveVxrOperatorTest, ARenderedImageSavedAgainKeepsItsStatisticsAndCamera) {
+    // Merging needs the renderer's mark and statistics, and bloom and glare the camera: an edited render saved
+    // again must still be the render it was.
+    using namespace AttributeNames;
+    ChannelImage image = syntheticImage({BEAUTY, DIFFUSE}, W, H);
+    image.setAttribute(IS_VANTOR_EXR, i32(1));
+    image.setAttribute(STATS_PASSES, i32(64));
+    image.setAttribute(STATS_TIME, i32(12345));
+    image.setAttribute(STATS_RAYS_PER_SECOND, i32(9876543));
+    image.setAttribute(STATS_RAYS_PER_SAMPLE, 1.375f);
+    image.setAttribute(CAMERA_TYPE, i32(2));
+    image.setAttribute(CAMERA_VR_ENABLED, i32(1));
+    source.show(std::move(image));
+    const Io::Path path = folder.file("again.vxr");
+    save.save(path);
+    ASSERT_TRUE(save.wait());
+
+    const ChannelImage file = reopen(path);
+    EXPECT_TRUE(file.hasRenderStats());
+    for (const auto& [name, value] :
+         {std::pair{IS_VANTOR_EXR, 1}, std::pair{STATS_PASSES, 64}, std::pair{STATS_TIME, 12345},
+          std::pair{STATS_RAYS_PER_SECOND, 9876543}, std::pair{CAMERA_TYPE, 2}, std::pair{CAMERA_VR_ENABLED, 1}}) {
+        ASSERT_TRUE(file.hasAttribute<i32>(name)) << name.asUtf8();
+        EXPECT_EQ(file.getAttribute<i32>(name), value) << name.asUtf8();
+    }
+    EXPECT_EQ(file.getAttribute<f32>(STATS_RAYS_PER_SAMPLE), 1.375f);
+
+    // An image the renderer did not write does not become one.
+    source.show(syntheticImage({BEAUTY}, W, H));
+    save.save(path);
+    ASSERT_TRUE(save.wait());
+    EXPECT_FALSE(reopen(path).hasAttribute<i32>(IS_VANTOR_EXR));
+}
+
 TEST_F(SaveVxrOperatorTest, FailuresAreToldAndLeaveNoFile) {
     struct Case {
         const char* what;

@@ -25,6 +25,8 @@ public:
         return found == descriptions.end() ? Optional<RenderElementInfo>() : found->second;
     }
     ImageCameraData getCameraData() override { return {}; }
+    /// An image the renderer did not write.
+    void copyRenderAttributes(ChannelImage&) override {}
 };
 
 /// A 3 × 2 bitmap whose pixels all differ, so that a mix-up of lights or pixels shows.

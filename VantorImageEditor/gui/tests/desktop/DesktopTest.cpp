@@ -1,11 +1,14 @@
 // The editor as a user meets it: real windows on an X display of the test program's own, read back from the screen,
 // and driven by real pointer input through xdotool.
+#include "base/core/RenderElements.h"
 #include "base/image/ExrSaver.h"
 #include "gui/components/AuiNotebook.h"
 #include "gui/components/AutoSizedButton.h"
+#include "gui/components/ColorMapPanel.h"
 #include "gui/components/DenoisePanel.h"
 #include "gui/components/DrawPanel.h"
 #include "gui/components/ElementComboBox.h"
+#include "gui/components/LightMixPanel.h"
 #include "gui/components/PostprocessPanel.h"
 #include "gui/tests/frame/FrameFixture.h"
 #include "gui/tests/support/Screenshots.h"
@@ -204,6 +207,113 @@ TEST_F(DesktopFixture, PostPageFitsTheResizableSidePane) {
     xdotool("mousemove " + std::to_string(sash.x - 80) + " " + std::to_string(sash.y) + " mouseup 1");
     runEventsFor(300);
     EXPECT_NEAR(notebook->GetSize().x, width + 80, 4);
+}
+
+TEST_F(DesktopFixture, OpeningClosingAndHidingKeepTheSidePanelsWidthAndTheWindowsSize) {
+    const std::filesystem::path grey = scratch / "grey.vxr";
+    writeImage(grey, 0.5f);
+    open(grey);
+    AuiNotebook* notebook = frame->sideNotebook();
+    const i32 width = notebook->GetSize().x;
+    const auto click = [this](wxWindow* target) {
+        const wxPoint centre = target->GetScreenRect().GetPosition() + target->GetSize() / 2;
+        xdotool("mousemove " + std::to_string(centre.x) + " " + std::to_string(centre.y) + " click 1");
+        runEventsFor(150);
+    };
+    wxWindow* arrow = frame->postPanel()->getBloomGlareSection()->getArrow();
+    // The first opening may make the window taller, to show the section; a closing never shrinks it.
+    click(arrow);
+    click(arrow);
+    const wxSize window = frame->GetSize();
+    wxWindow* toggle = frame->toolbarButtons().back();
+    for (i32 cycle = 0; cycle < 10; ++cycle) {
+        click(arrow);
+        click(arrow);
+        click(toggle);
+        click(toggle);
+    }
+    EXPECT_TRUE(frame->isSidePanelShown());
+    EXPECT_EQ(notebook->GetSize().x, width);
+    EXPECT_EQ(frame->GetSize(), window);
+}
+
+TEST_F(DesktopFixture, SpinnerArrowsStepRepeatWhileHeldAndTheWheelSteps) {
+    const std::filesystem::path grey = scratch / "grey.vxr";
+    writeImage(grey, 0.5f);
+    open(grey);
+    constexpr i32 EXPOSURE = 340;
+    settings.setValue(345, Property(false));
+    runEventsFor(200);
+    Tulmar::Wx::Spinner* spinner = frame->postPanel()->getColorMapPanel()->exposure();
+    ASSERT_TRUE(spinner->IsEnabled());
+    const wxRect rect = spinner->GetScreenRect();
+    // The "+" arrow is the field's right end.
+    const wxPoint plus(rect.GetRight() - 6, rect.GetTop() + rect.GetHeight() / 2);
+    const std::string at = "mousemove " + std::to_string(plus.x) + " " + std::to_string(plus.y);
+    const f32 start = settings.getValue(EXPOSURE).asFloat();
+    screen("desktop-spinner");
+
+    xdotool(at + " click 1");
+    EXPECT_NEAR(settings.getValue(EXPOSURE).asFloat(), start + 0.1f, 1e-4f) << "one click, one step a user sees";
+
+    xdotool(at + " mousedown 1");
+    runEventsFor(1500);
+    xdotool("mouseup 1");
+    const f32 held = settings.getValue(EXPOSURE).asFloat();
+    EXPECT_GT(held, start + 0.6f) << "held, the arrow repeats";
+
+    const i32 scrolled = frame->postPanel()->GetViewStart().y;
+    xdotool(at + " click 4");
+    EXPECT_GT(settings.getValue(EXPOSURE).asFloat(), held) << "the wheel over a field steps it";
+    EXPECT_EQ(frame->postPanel()->GetViewStart().y, scrolled) << "and leaves the panel where it is";
+}
+
+TEST_F(DesktopFixture, LightMixRowsFitThePaneWithTheirWholeNamesAndUsableFields) {
+    const std::filesystem::path file = scratch / "lights.vxr";
+    const Bucket window{0, 0, W, H};
+    ChannelImage image = ChannelImage::create(window, window, 1.f);
+    const Stack<String> lights{u"LightSelectLamp", u"LightSelectSun"};
+    image.addElementChannels({String(), ElementInfo::RGB, 0});
+    Stack<RenderElementInfo> elements;
+    for (const String& light : lights) {
+        image.addElementChannels({light, ElementInfo::RGB, 0});
+        elements.push(RenderElementInfo(ElementTypeWrapper::elementType(RenderElements::LIGHT_SELECT_TYPE), light,
+                                        Flags<RenderElementFlag>::fromBits(1)));
+    }
+    image.fitChannelsToDataWindow();
+    for (const String& name : image.floatChannelNames()) {
+        FloatChannel& channel = image.getFloatChannel(name);
+        std::fill_n(channel.data(), channel.getValueCount(), 0.5f);
+    }
+    RenderElements::setRenderElements(image, elements);
+    ASSERT_TRUE(ExrSaver().save(image, Io::Path(String::fromUtf8(file.string()))));
+    open(file);
+    frame->sideNotebook()->SetSelection(1);
+    runEventsFor(300);
+    screen("desktop-light-mix");
+
+    LightMixPanel* page = frame->lightMixPanel();
+    ASSERT_EQ(page->rows().size(), lights.size());
+    EXPECT_LE(page->GetVirtualSize().x, page->GetClientSize().x) << "no row reaches beyond the pane";
+    const wxRect visible(page->ClientToScreen({0, 0}), page->GetClientSize());
+    for (i32 i = 0; i < lights.size(); ++i) {
+        const LightMixPanel::Row& row = page->rows()[i];
+        SCOPED_TRACE(lights[i].asUtf8());
+        std::u16string shown = row.nameText->text().units();
+        std::erase(shown, u'\n');
+        EXPECT_EQ(shown, lights[i].units()) << "the whole name";
+        EXPECT_LE(row.nameText->GetTextExtent(row.nameText->GetLabel().BeforeFirst('\n')).x, row.nameText->GetSize().x);
+        EXPECT_TRUE(visible.Contains(row.colorButton->GetScreenRect())) << "the colour button in view";
+        // An enabled field looks like one: its text differs from a disabled field's.
+        const wxColour enabledText = row.intensitySpinner->GetForegroundColour();
+        row.enabledBox->setValue(false, true);
+        runEventsFor(50);
+        EXPECT_FALSE(row.intensitySpinner->IsEnabled());
+        EXPECT_NE(row.intensitySpinner->GetForegroundColour(), enabledText);
+        row.enabledBox->setValue(true, true);
+        runEventsFor(50);
+        EXPECT_EQ(row.intensitySpinner->GetForegroundColour(), enabledText);
+    }
 }
 
 TEST_F(DesktopFixture, ProbeShowsBesideTheHeldPointer) {

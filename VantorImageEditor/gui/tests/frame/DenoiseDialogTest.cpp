@@ -115,6 +115,7 @@ TEST_F(FrameFixture, TheApertureEditorOpensOnceAndWritesTheAperture) {
     ApertureDialog* editor = frame->apertureController()->dialog();
     EXPECT_EQ(editor->title(), String(u"Aperture Editor"));
     EXPECT_TRUE(editor->isShown());
+    EXPECT_TRUE(editor->IsShown()) << "a window the user sees";
     // Placed beside the button, 90 pixels right of it and 250 above.
     EXPECT_EQ(editor->GetScreenPosition(), wxPoint(190, 250));
     EXPECT_EQ(editor->GetParent(), frame);

@@ -190,7 +190,7 @@ TEST_F(DocumentFixture, LayeredFilesGoToTheLayeredSaverFromBothCommands) {
 }
 
 TEST_F(DocumentFixture, TheImageSettingsDialogDecidesASeparateSave) {
-    load(Io::Path(u"/pictures/first.vxr"));
+    makeUnsaved();
     const Io::Path target = scratchFile(u"picture.png");
     DialogScript::push(DialogAnswer::path(target));
     DialogScript::push(DialogAnswer::cancel());
@@ -210,6 +210,8 @@ TEST_F(DocumentFixture, TheImageSettingsDialogDecidesASeparateSave) {
     runEventsFor(20);
     EXPECT_TRUE(Io::fileExists(target));
     EXPECT_EQ(Registry::readValue(Registry::LAST_DIRECTORY, u"."), target.parentDirectory().nativeStr());
+    // The picture holds no settings: the edit is still unsaved, and closing would still ask.
+    EXPECT_TRUE(frame->state() & MainFrame::UNSAVED_CHANGES);
 }
 
 TEST_F(DocumentFixture, SettingsFilesKeepTheirGroup) {

@@ -43,15 +43,10 @@ const Layer LAYERS[] = {{"", {0.2f, 0.3f, 0.4f, 1.f}, true},
                         {"Key.", {0.15f, 0.2f, 0.3f, 1.f}, false},
                         {"Fill.", {0.05f, 0.1f, 0.1f, 1.f}, false}};
 
-/// A layered file as the renderer writes it, made with OpenEXR itself: a beauty with alpha, two light selects,
-/// the gamma and the element descriptions.
-void writeRenderedFile(const std::string& path) {
+/// A layered file as the renderer writes it, made with OpenEXR itself: the layers, the gamma and the element
+/// descriptions.
+void writeFile(const std::string& path, const std::vector<Layer>& layers, const Stack<RenderElementInfo>& elements) {
     ChannelImage scratch;
-    Stack<RenderElementInfo> elements;
-    for (const char16_t* name : {u"Key", u"Fill"}) {
-        elements.push(RenderElementInfo(ElementTypeWrapper::elementType(RenderElements::LIGHT_SELECT_TYPE), name,
-                                        Flags<RenderElementFlag>::fromBits(1)));
-    }
     RenderElements::setRenderElements(scratch, elements);
     const String descriptions = scratch.findAttribute<String>(AttributeNames::ELEMENTS)->value();
 
@@ -60,7 +55,7 @@ void writeRenderedFile(const std::string& path) {
     header.insert(AttributeNames::ELEMENTS.asUtf8(), Imf::StringAttribute(descriptions.asUtf8()));
     std::vector<std::vector<f32>> planes;
     Imf::FrameBuffer buffer;
-    for (const Layer& layer : LAYERS) {
+    for (const Layer& layer : layers) {
         for (i32 c = 0; c < (layer.alpha ? 4 : 3); ++c) {
             const std::string name = layer.prefix + "RGBA"[c];
             header.channels().insert(name, Imf::Channel(Imf::FLOAT));
@@ -68,7 +63,7 @@ void writeRenderedFile(const std::string& path) {
         }
     }
     size_t plane = 0;
-    for (const Layer& layer : LAYERS) {
+    for (const Layer& layer : layers) {
         for (i32 c = 0; c < (layer.alpha ? 4 : 3); ++c) {
             buffer.insert(
                 layer.prefix + "RGBA"[c],
@@ -78,6 +73,16 @@ void writeRenderedFile(const std::string& path) {
     Imf::OutputFile file(path.c_str(), header);
     file.setFrameBuffer(buffer);
     file.writePixels(H);
+}
+
+/// A beauty with alpha and two light selects.
+void writeRenderedFile(const std::string& path) {
+    Stack<RenderElementInfo> elements;
+    for (const char16_t* name : {u"Key", u"Fill"}) {
+        elements.push(RenderElementInfo(ElementTypeWrapper::elementType(RenderElements::LIGHT_SELECT_TYPE), name,
+                                        Flags<RenderElementFlag>::fromBits(1)));
+    }
+    writeFile(path, std::vector<Layer>(std::begin(LAYERS), std::end(LAYERS)), elements);
 }
 
 /// A pixel of what the canvas showed at the end of its last paint: the screenshot is taken from the canvas itself,
@@ -197,6 +202,66 @@ TEST_F(EndToEndFixture, AnEditSurvivesSavingAndOpeningAgain) {
     EXPECT_TRUE(toneMapping->simpleButton()->GetValue());
     EXPECT_EQ(toneMapping->exposure()->getValue(), 1.f);
     EXPECT_FALSE(title().contains(u" *")) << title().asUtf8();
+}
+
+TEST_F(EndToEndFixture, DataPassesAreShownAndSavedAsTheyAre) {
+    // A render element whose description has bit 0 clear holds data, not light: exposure and tone mapping must not
+    // touch it, on screen or in the saved files; a colour element (bit 0 set) is mapped.
+    struct Pass {
+        const char* name;
+        i32 type;
+        u32 flags;
+        std::array<f32, 4> rgba;
+        bool mapped;
+    };
+    const Pass passes[] = {{"Normals", 1007, 0, {0.f, 0.f, 1.f, 1.f}, false},
+                           {"Albedo", 1004, 0, {0.5f, 0.25f, 0.125f, 1.f}, false},
+                           {"Diffuse", 1002, 0x1 | 0x10 | 0x20, {0.5f, 0.25f, 0.125f, 1.f}, true}};
+    std::vector<Layer> layers{{"", {0.2f, 0.3f, 0.4f, 1.f}, true}};
+    Stack<RenderElementInfo> elements;
+    for (const Pass& pass : passes) {
+        layers.push_back({std::string(pass.name) + ".", pass.rgba, false});
+        elements.push(RenderElementInfo(ElementTypeWrapper::elementType(pass.type), String::fromUtf8(pass.name),
+                                        Flags<RenderElementFlag>::fromBits(pass.flags)));
+    }
+    const Io::Path rendered = path("passes.vxr");
+    writeFile(rendered.nativeStr().asUtf8(), layers, elements);
+    open(rendered);
+    settings.setValue(345, Property(false));
+    settings.setValue(340, Property(2.f));
+    settings.setValue(331, Property(true));
+    runEventsFor(100);
+
+    for (const Pass& pass : passes) {
+        SCOPED_TRACE(pass.name);
+        const Pipeline::OptionalColor shown = Pipeline::computeColorWaiting(
+            graph->zoom, String::fromUtf8(pass.name), Bucket{W / 2, H / 2, W / 2 + 1, H / 2 + 1}, 1.f,
+            ImageOperatorsFlags(ImageOperatorsFlag::WAIT_FOR_ASYNC));
+        ASSERT_TRUE(shown && !shown->isEmpty());
+        const Rgb value = (*shown)(0, 0);
+        const bool raw = value.r == pass.rgba[0] && value.g == pass.rgba[1] && value.b == pass.rgba[2];
+        EXPECT_EQ(raw, !pass.mapped) << value.r << " " << value.g << " " << value.b;
+    }
+
+    // "Save all" to PNG: one file per element, the data passes with their values as 8-bit numbers.
+    const Io::Path all = path("all.png");
+    DialogScript::push(DialogAnswer::path(all));
+    DialogScript::push(DialogAnswer::button(wxID_OK));
+    DialogScript::push(DialogAnswer::whileShown([this](Tulmar::Wx::MessageDialog&) {
+        EXPECT_TRUE(runEventsUntil([this] { return !(frame->state() & MainFrame::SAVING); }));
+    }));
+    frame->saveImage(MainFrame::SaveMode::ALL_ELEMENTS);
+    ASSERT_TRUE(graph->saveSeparate.wait());
+    ASSERT_TRUE(runEventsUntil([] { return DialogScript::pendingAnswers() == 0; }));
+    for (const Pass& pass : passes) {
+        SCOPED_TRACE(pass.name);
+        const wxImage saved((scratch / ("all_" + std::string(pass.name) + ".png")).string(), wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(saved.IsOk());
+        const std::array<i32, 3> stored{saved.GetRed(W / 2, H / 2), saved.GetGreen(W / 2, H / 2),
+                                        saved.GetBlue(W / 2, H / 2)};
+        const std::array<i32, 3> raw{toByte(pass.rgba[0]), toByte(pass.rgba[1]), toByte(pass.rgba[2])};
+        EXPECT_EQ(stored == raw, !pass.mapped) << stored[0] << " " << stored[1] << " " << stored[2];
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tulmar/core/Stack.h"
 #include "tulmar/core/String.h"
 #include "tulmarwx/Decorations.h"
+#include "tulmarwx/DimsWhenDisabled.h"
 #include "tulmarwx/Skin.h"
 
 #include <wx/bitmap.h>
@@ -15,7 +16,7 @@ namespace Tulmar::Wx {
 
 /// A push button with an optional bitmap (and a second one shown while the pointer is over it). A click, from the user
 /// or from `click`, sends wxEVT_BUTTON, whose handling calls the click function; the event then goes on to the parents.
-class Button : public wxButton, public DivoBorder, public TooltipWindow, public ISkinnable {
+class Button : public DimsWhenDisabled<wxButton>, public DivoBorder, public TooltipWindow, public ISkinnable {
 public:
     Button(wxWindow* parent, const GuiSkin& skin, wxWindowID id, const String& label, const wxBitmap& bitmap,
            const wxBitmap& hoverBitmap, Function<void()> onClick, i32 behaviour, bool skinned, u32 borderFlags);

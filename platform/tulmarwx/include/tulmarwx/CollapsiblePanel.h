@@ -24,6 +24,8 @@ public:
     void setCollapsed(bool collapsed);
 
     StaticLine* getLine() const { return mLine; }
+    /// The header's expand arrow, which a user clicks.
+    Button* getArrow() const { return mArrow; }
     wxWindow* getContent() const { return mContent; }
     void applySkin(const GuiSkin& skin) override;
 

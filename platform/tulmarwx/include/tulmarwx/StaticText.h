@@ -13,6 +13,10 @@ class StaticText : public wxStaticText {
 public:
     StaticText(wxWindow* parent, wxWindowID id, const String& text);
     String text() const;
+
+    /// Breaks the lines at `width` pixels, between words where it can; a word wider than a line (a long element
+    /// name, a path) is broken where it reaches the edge, so no text is cut off.
+    void Wrap(i32 width);
 };
 
 /// A horizontal line, drawn over a share of its width: the share shows progress (1 draws the whole line).

@@ -4,7 +4,6 @@
 #include "vantor/post/RowLoop.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -19,11 +18,13 @@ namespace {
 using Image = BitmapImpl<CompressedRgb>;
 
 constexpr i32 MAX_STREAKS = 16;
-/// Up to this deviation a blur takes the Gaussian's own taps (at most 19); wider ones, three running-sum boxes,
+/// Up to this deviation a blur takes the Gaussian's own taps (at most 19); wider ones, the recursive Gaussian,
 /// whose cost does not grow with the width.
 constexpr f32 LARGEST_TAPPED_SIGMA = 3.f;
 /// Columns one task of a vertical blur takes, so that it reads whole cache lines.
 constexpr i32 COLUMN_BLOCK = 16;
+/// Streak lines one task walks.
+constexpr i32 LINE_BLOCK = 16;
 
 /// One sample of the forward recursions along a streak line.
 struct ForwardSums {
@@ -44,8 +45,31 @@ Scratch& scratch() {
     return buffers;
 }
 
+/// The size the legacy effect always has.
+constexpr f32 LEGACY_SIZE = 20.f;
+constexpr i32 MAX_APERTURE_SIDES = 64;
+
+bool usesAperture(const BloomGlareParams& params) {
+    return params.customAperture && !params.legacy;
+}
+
+/// Streak lines through a bright pixel, each running both ways: a polygonal aperture of n sides makes n spikes
+/// when n is even (opposite edges share a line) and 2 n when it is odd; a round one none.
 i32 streakCount(const BloomGlareParams& params) {
-    return std::clamp(params.streakCount, 1, MAX_STREAKS);
+    if (!usesAperture(params)) {
+        return std::clamp(params.streakCount, 1, MAX_STREAKS);
+    }
+    if (!params.apertureBlades) {
+        return 0;
+    }
+    const i32 sides = std::clamp(params.apertureSides, 3, MAX_APERTURE_SIDES);
+    return sides % 2 == 0 ? sides / 2 : sides;
+}
+
+/// Degrees of the first streak line: a spike runs across the aperture edge that makes it.
+f32 streakRotation(const BloomGlareParams& params) {
+    const f32 degrees = usesAperture(params) ? params.apertureRotation + 90.f : params.rotation;
+    return std::isfinite(degrees) ? std::fmod(degrees, 360.f) : 0.f;
 }
 
 /// A setting as the filters can use it: clamped to [low, high], NaN taken as low. Settings come from files, so
@@ -66,7 +90,7 @@ f32 longestReach(const Image& image) {
 /// The effect's reach in pixels.
 f32 reach(const BloomGlareParams& params, const Image& image) {
     const f32 half = 0.5f * f32(std::max(image.width(), image.height()));
-    return clampedSetting(params.size * 0.01f * half, 1.f, longestReach(image));
+    return clampedSetting((params.legacy ? LEGACY_SIZE : params.size) * 0.01f * half, 1.f, longestReach(image));
 }
 
 void reportStep(BloomGlareProgress& progress) {
@@ -76,79 +100,109 @@ void reportStep(BloomGlareProgress& progress) {
     }
 }
 
-/// Box radii of three passes whose combined variance comes closest to sigma², in the widths the usual three-box
-/// approximation of a Gaussian takes (two neighbouring odd widths).
-std::array<i32, 3> boxRadii(const f32 sigma) {
-    const f64 variance = f64(sigma) * f64(sigma);
-    i64 lower = i64(std::floor(std::sqrt(4.0 * variance + 1.0)));
-    if (lower % 2 == 0) {
-        --lower;
+/// Deriche's recursive Gaussian of fourth order: a causal and an anti-causal recursion whose sum is the blur, each of
+/// constant cost per sample whatever sigma is, and within a few tenths of a percent of the Gaussian out to three
+/// sigma. Being a true separable Gaussian, not a stack of boxes, its rows-then-columns blur of a point is round.
+struct RecursiveGaussian {
+    /// Weights of the inputs x[n] .. x[n - 3] of the causal part and x[n + 1] .. x[n + 4] of the anti-causal part.
+    f64 causal[4];
+    f64 antiCausal[4];
+    /// Weights of the previous four outputs, the same for both parts.
+    f64 feedback[4];
+    /// What both parts give a constant of 1, which the sum is divided by.
+    f64 gain;
+};
+
+RecursiveGaussian recursiveGaussian(const f32 sigma) {
+    // The fit of a sum of two damped cosines to the Gaussian, for sigma 1.
+    constexpr f64 A0 = 1.680, A1 = 3.735, B0 = 1.783, B1 = 1.723, W0 = 0.6318, W1 = 1.997, C0 = -0.6803, C1 = -0.2598;
+    const f64 s = f64(sigma);
+    const f64 e0 = std::exp(-B0 / s);
+    const f64 e1 = std::exp(-B1 / s);
+    const f64 cos0 = std::cos(W0 / s);
+    const f64 cos1 = std::cos(W1 / s);
+    const f64 sin0 = std::sin(W0 / s);
+    const f64 sin1 = std::sin(W1 / s);
+    RecursiveGaussian g{};
+    g.causal[0] = A0 + C0;
+    g.causal[1] = e1 * (C1 * sin1 - (C0 + 2.0 * A0) * cos1) + e0 * (A1 * sin0 - (2.0 * C0 + A0) * cos0);
+    g.causal[2] =
+        2.0 * e0 * e1 * ((A0 + C0) * cos1 * cos0 - A1 * cos1 * sin0 - C1 * cos0 * sin1) + C0 * e0 * e0 + A0 * e1 * e1;
+    g.causal[3] = e1 * e0 * e0 * (C1 * sin1 - cos1 * C0) + e0 * e1 * e1 * (A1 * sin0 - cos0 * A0);
+    g.feedback[0] = -2.0 * e1 * cos1 - 2.0 * e0 * cos0;
+    g.feedback[1] = 4.0 * cos1 * cos0 * e0 * e1 + e1 * e1 + e0 * e0;
+    g.feedback[2] = -2.0 * cos0 * e0 * e1 * e1 - 2.0 * cos1 * e1 * e0 * e0;
+    g.feedback[3] = e0 * e0 * e1 * e1;
+    for (i32 k = 0; k < 3; ++k) {
+        g.antiCausal[k] = g.causal[k + 1] - g.feedback[k] * g.causal[0];
     }
-    const f64 atLower = std::round((12.0 * variance - 3.0 * f64(lower * lower) - 12.0 * f64(lower) - 9.0) /
-                                   (-4.0 * f64(lower) - 4.0));
-    std::array<i32, 3> radii{};
-    for (i32 i = 0; i < 3; ++i) {
-        radii[size_t(i)] = i32((f64(i) < atLower ? lower : lower + 2) / 2);
-    }
-    return radii;
+    g.antiCausal[3] = -g.feedback[3] * g.causal[0];
+    const f64 inputs = g.causal[0] + g.causal[1] + g.causal[2] + g.causal[3] + g.antiCausal[0] + g.antiCausal[1] +
+                       g.antiCausal[2] + g.antiCausal[3];
+    g.gain = inputs / (1.0 + g.feedback[0] + g.feedback[1] + g.feedback[2] + g.feedback[3]);
+    return g;
 }
 
-/// One running-sum box pass of `radius` over `count` values `stride` apart; black beyond both ends.
-void boxPass(const CompressedRgb* in, CompressedRgb* out, const i32 count, const i64 stride, const i32 radius) {
-    f64 sum[3] = {};
-    for (i64 k = 0; k < std::min<i64>(radius, count); ++k) {
-        for (i32 c = 0; c < 3; ++c) {
-            sum[c] += in[k * stride][c];
-        }
-    }
-    const f64 scale = 1.0 / f64(2 * i64(radius) + 1);
-    for (i64 i = 0; i < count; ++i) {
-        if (i + radius < count) {
+/// The blur of `g` over `lines` lines of `count` values each, the values of one line `lines` apart and the lines
+/// one value apart, in place. Black beyond both ends, exactly: the causal part starts from nothing before the first
+/// sample, and the anti-causal part, which only looks ahead, from nothing after the last.
+void gaussianPasses(std::vector<CompressedRgb>& values, std::vector<CompressedRgb>& forward, const i32 count,
+                    const i32 lines, const RecursiveGaussian& g) {
+    forward.resize(size_t(count) * size_t(lines));
+    for (i32 line = 0; line < lines; ++line) {
+        // Per channel, the last four inputs and outputs, newest first.
+        f64 in[3][4] = {};
+        f64 out[3][4] = {};
+        for (i64 n = 0; n < count; ++n) {
+            const CompressedRgb& x = values[size_t(n * lines + line)];
+            CompressedRgb& y = forward[size_t(n * lines + line)];
             for (i32 c = 0; c < 3; ++c) {
-                sum[c] += in[(i + radius) * stride][c];
+                f64* xs = in[c];
+                f64* ys = out[c];
+                xs[3] = xs[2], xs[2] = xs[1], xs[1] = xs[0], xs[0] = f64(x[c]);
+                const f64 value = g.causal[0] * xs[0] + g.causal[1] * xs[1] + g.causal[2] * xs[2] +
+                                  g.causal[3] * xs[3] - g.feedback[0] * ys[0] - g.feedback[1] * ys[1] -
+                                  g.feedback[2] * ys[2] - g.feedback[3] * ys[3];
+                ys[3] = ys[2], ys[2] = ys[1], ys[1] = ys[0], ys[0] = value;
+                y[c] = f32(value);
             }
         }
-        for (i32 c = 0; c < 3; ++c) {
-            out[i * stride][c] = f32(sum[c] * scale);
-        }
-        if (i - radius >= 0) {
+        f64 ahead[3][4] = {};
+        f64 back[3][4] = {};
+        for (i64 n = count; n-- > 0;) {
+            CompressedRgb& x = values[size_t(n * lines + line)];
+            const CompressedRgb& causal = forward[size_t(n * lines + line)];
             for (i32 c = 0; c < 3; ++c) {
-                sum[c] -= in[(i - radius) * stride][c];
+                const f64* xs = ahead[c];
+                f64* ys = back[c];
+                const f64 value = g.antiCausal[0] * xs[0] + g.antiCausal[1] * xs[1] + g.antiCausal[2] * xs[2] +
+                                  g.antiCausal[3] * xs[3] - g.feedback[0] * ys[0] - g.feedback[1] * ys[1] -
+                                  g.feedback[2] * ys[2] - g.feedback[3] * ys[3];
+                ys[3] = ys[2], ys[2] = ys[1], ys[1] = ys[0], ys[0] = value;
+                // This sample's input is one ahead for the next (earlier) one.
+                f64* window = ahead[c];
+                window[3] = window[2], window[2] = window[1], window[1] = window[0], window[0] = f64(x[c]);
+                x[c] = f32((f64(causal[c]) + value) / g.gain);
             }
         }
     }
 }
 
-/// Three box passes over `lines` lines of `count` values each, the values of one line `stride` apart and the lines
-/// one value apart, from `values` back into it.
-void boxPasses(std::vector<CompressedRgb>& values, std::vector<CompressedRgb>& scratch, const i32 count,
-               const i32 lines, const std::array<i32, 3>& radii) {
-    for (const i32 radius : radii) {
-        if (radius > 0) {
-            for (i32 line = 0; line < lines; ++line) {
-                boxPass(values.data() + line, scratch.data() + line, count, lines, radius);
-            }
-            values.swap(scratch);
-        }
-    }
-}
-
-/// A blur of about a Gaussian of `sigma`; light that leaves the image is lost.
+/// A Gaussian blur of `sigma`; light that leaves the image is lost.
 void blur(const ImageOperatorsFlags flags, Image& image, f32 sigma) {
     sigma = clampedSetting(sigma, 0.f, longestReach(image));
     if (sigma <= LARGEST_TAPPED_SIGMA) {
         Detail::separableBlur(flags, image, Detail::gaussianKernel(sigma), false);
         return;
     }
-    const std::array<i32, 3> radii = boxRadii(sigma);
+    const RecursiveGaussian g = recursiveGaussian(sigma);
     const i32 width = image.width();
     const i32 height = image.height();
     Detail::forEachRow(flags, height, [&](const i32 y) {
         Scratch& buffers = scratch();
         CompressedRgb* row = &image(0, y);
         buffers.values.assign(row, row + width);
-        buffers.other.resize(buffers.values.size());
-        boxPasses(buffers.values, buffers.other, width, 1, radii);
+        gaussianPasses(buffers.values, buffers.other, width, 1, g);
         std::copy(buffers.values.begin(), buffers.values.end(), row);
     });
     Detail::forEachRow(flags, (width + COLUMN_BLOCK - 1) / COLUMN_BLOCK, [&](const i32 block) {
@@ -159,8 +213,7 @@ void blur(const ImageOperatorsFlags flags, Image& image, f32 sigma) {
         for (i32 y = 0; y < height; ++y) {
             std::copy_n(&image(first, y), columns, buffers.values.data() + i64(y) * columns);
         }
-        buffers.other.resize(buffers.values.size());
-        boxPasses(buffers.values, buffers.other, height, columns, radii);
+        gaussianPasses(buffers.values, buffers.other, height, columns, g);
         for (i32 y = 0; y < height; ++y) {
             std::copy_n(buffers.values.data() + i64(y) * columns, columns, &image(first, y));
         }
@@ -215,8 +268,8 @@ void filterLine(const StreakFilter& filter, std::vector<CompressedRgb>& line, st
             state.tinted[c] = value + filter.turn * state.tinted[c];
             // Both recursions count the sample itself.
             const f32 falloff = forward[i].falloff[c] + state.falloff[c] - value;
-            const f32 tinted = (filter.phase[c] * (forward[i].tinted[c] + state.tinted[c])).real() -
-                               filter.phase[c].real() * value;
+            const f32 tinted =
+                (filter.phase[c] * (forward[i].tinted[c] + state.tinted[c])).real() - filter.phase[c].real() * value;
             line[i][c] = filter.scale * (falloff + filter.tint * tinted);
         }
     }
@@ -254,6 +307,8 @@ void addStreak(const ImageOperatorsFlags flags, const Image& bright, Image& glar
     const i32 firstLine = -*highest - 1;
     const i32 lineCount = minor - *lowest - firstLine;
 
+    const CompressedRgb* source = bright.data();
+    CompressedRgb* target = glare.data();
     const auto index = [alongRows, width](const i32 k, const i32 m) {
         return alongRows ? i64(m) * width + k : i64(k) * width + m;
     };
@@ -262,9 +317,9 @@ void addStreak(const ImageOperatorsFlags flags, const Image& bright, Image& glar
         const auto below = [j](const i32 s) { return j + s < -1; };
         const auto above = [j, minor](const i32 s) { return j + s > minor - 1; };
         const auto first = slope >= 0.0 ? std::partition_point(shift.begin(), shift.end(), below)
-                                         : std::partition_point(shift.begin(), shift.end(), above);
+                                        : std::partition_point(shift.begin(), shift.end(), above);
         const auto end = slope >= 0.0 ? std::partition_point(first, shift.end(), std::not_fn(above))
-                                       : std::partition_point(first, shift.end(), std::not_fn(below));
+                                      : std::partition_point(first, shift.end(), std::not_fn(below));
         const i32 k0 = i32(first - shift.begin());
         Scratch& buffers = scratch();
         std::vector<CompressedRgb>& line = buffers.values;
@@ -272,10 +327,11 @@ void addStreak(const ImageOperatorsFlags flags, const Image& bright, Image& glar
         for (i32 k = k0; k < k0 + i32(line.size()); ++k) {
             const i32 m = j + shift[size_t(k)];
             const f32 f = fraction[size_t(k)];
+            const CompressedRgb lower = m >= 0 ? source[index(k, m)] : CompressedRgb();
+            const CompressedRgb upper = m + 1 < minor ? source[index(k, m + 1)] : CompressedRgb();
             CompressedRgb& sample = line[size_t(k - k0)];
             for (i32 c = 0; c < 3; ++c) {
-                sample[c] = (m >= 0 ? (1.f - f) * bright.pixels()[i32(index(k, m))][c] : 0.f) +
-                            (m + 1 < minor ? f * bright.pixels()[i32(index(k, m + 1))][c] : 0.f);
+                sample[c] = (1.f - f) * lower[c] + f * upper[c];
             }
         }
         filterLine(filter, line, buffers.forward);
@@ -283,74 +339,114 @@ void addStreak(const ImageOperatorsFlags flags, const Image& bright, Image& glar
             const i32 m = j + shift[size_t(k)];
             const f32 f = fraction[size_t(k)];
             const CompressedRgb& sample = line[size_t(k - k0)];
-            for (i32 c = 0; c < 3; ++c) {
-                if (m >= 0) {
-                    glare.pixels()[i32(index(k, m))][c] += (1.f - f) * sample[c];
+            if (m >= 0) {
+                CompressedRgb& lower = target[index(k, m)];
+                for (i32 c = 0; c < 3; ++c) {
+                    lower[c] += (1.f - f) * sample[c];
                 }
-                if (m + 1 < minor) {
-                    glare.pixels()[i32(index(k, m + 1))][c] += f * sample[c];
+            }
+            if (m + 1 < minor) {
+                CompressedRgb& upper = target[index(k, m + 1)];
+                for (i32 c = 0; c < 3; ++c) {
+                    upper[c] += f * sample[c];
                 }
             }
         }
     };
-    // Neighbouring lines write to one pixel row between them: every other line at once, then the rest.
-    Detail::forEachRow(flags, (lineCount + 1) / 2, [&](const i32 i) { walk(firstLine + 2 * i); });
-    Detail::forEachRow(flags, lineCount / 2, [&](const i32 i) { walk(firstLine + 2 * i + 1); });
+    // A task walks a block of neighbouring lines, which read and write the same cache lines (also where the lines
+    // run down the columns). Neighbouring blocks write to one pixel line between them: every other block at once,
+    // then the rest, so the sums come in the same order whatever the thread count.
+    const i32 blocks = (lineCount + LINE_BLOCK - 1) / LINE_BLOCK;
+    const auto walkBlock = [&](const i32 block) {
+        const i32 first = firstLine + block * LINE_BLOCK;
+        const i32 end = std::min(first + LINE_BLOCK, firstLine + lineCount);
+        for (i32 j = first; j < end; ++j) {
+            walk(j);
+        }
+    };
+    Detail::forEachRow(flags, (blocks + 1) / 2, [&](const i32 i) { walkBlock(2 * i); });
+    Detail::forEachRow(flags, blocks / 2, [&](const i32 i) { walkBlock(2 * i + 1); });
 }
 
 } // namespace
 
 u32 getBloomGlareTotalSteps(const BloomGlareParams& params, const CameraData&) {
-    // Threshold, bloom, one step per streak, streak blur.
-    return u32(3 + streakCount(params));
+    // Threshold, bloom, one step per streak (or the round aperture's glow), streak blur.
+    return u32(3 + std::max(streakCount(params), 1));
 }
 
 void computeBloomAndGlare(const ImageOperatorsFlags flags, Image& image, const BloomGlareParams& params,
                           const CameraData&, BloomGlareProgress& progress) {
     const f32 threshold = std::max(params.threshold, 0.f);
     const i32 width = image.width();
-    Image bright(width, image.height());
-    Detail::forEachRow(flags, image.height(), [&](const i32 y) {
+    const i32 height = image.height();
+    const f32 bloomIntensity = intensity(params.bloomIntensity);
+    const f32 glareIntensity = intensity(params.glareIntensity);
+    // Every full-size image is filled row by row on the workers (its memory too, on first touch): the calling
+    // thread only waits.
+    Image bright = Image::forOverwrite(width, height);
+    Image bloom = bloomIntensity > 0.f ? Image::forOverwrite(width, height) : Image();
+    Detail::forEachRow(flags, height, [&](const i32 y) {
         for (i32 x = 0; x < width; ++x) {
+            CompressedRgb& over = bright(x, y);
             for (i32 c = 0; c < 3; ++c) {
                 // Comparisons with NaN fail, so a NaN component (or threshold) gives no light.
-                const f32 over = image(x, y)[c] - threshold;
-                bright(x, y)[c] = over > 0.f && std::isfinite(over) ? over : 0.f;
+                const f32 above = image(x, y)[c] - threshold;
+                over[c] = above > 0.f && std::isfinite(above) ? above : 0.f;
+            }
+            if (!bloom.isEmpty()) {
+                bloom(x, y) = over;
             }
         }
     });
     reportStep(progress);
 
     const f32 reachPx = reach(params, image);
-    const f32 bloomIntensity = intensity(params.bloomIntensity);
-    Image layer(width, image.height());
-    if (bloomIntensity > 0.f) {
-        layer = bright;
-        blur(flags, layer, reachPx / 3.f);
+    if (!bloom.isEmpty()) {
+        blur(flags, bloom, reachPx / 3.f);
     }
     reportStep(progress);
 
     const i32 streaks = streakCount(params);
-    const f32 glareIntensity = intensity(params.glareIntensity);
-    const f32 rotation = std::isfinite(params.rotation) ? std::fmod(params.rotation, 360.f) : 0.f;
-    Image glare(width, image.height());
+    const f32 rotation = streakRotation(params);
+    Image glare = glareIntensity > 0.f ? Image::forOverwrite(width, height) : Image();
+    if (streaks == 0) {
+        // A round aperture spreads the glare evenly around: a glow narrower than the bloom's.
+        Detail::forEachRow(flags, glare.height(), [&](const i32 y) {
+            for (i32 x = 0; x < width; ++x) {
+                for (i32 c = 0; c < 3; ++c) {
+                    glare(x, y)[c] = glareIntensity * bright(x, y)[c];
+                }
+            }
+        });
+        if (!glare.isEmpty()) {
+            blur(flags, glare, reachPx / 6.f);
+        }
+        reportStep(progress);
+    } else {
+        Detail::forEachRow(flags, glare.height(),
+                           [&](const i32 y) { std::fill_n(&glare(0, y), width, CompressedRgb()); });
+    }
     for (i32 i = 0; i < streaks; ++i) {
-        if (glareIntensity > 0.f) {
+        if (!glare.isEmpty()) {
             // Each streak runs both ways, so n streaks spread over half a turn.
             const f32 angle = rotation + 180.f * f32(i) / f32(streaks);
             addStreak(flags, bright, glare, params, reachPx, angle, glareIntensity / f32(streaks));
         }
         reportStep(progress);
     }
-    if (glareIntensity > 0.f) {
+    if (!glare.isEmpty()) {
         blur(flags, glare, 2.f * params.streakBlur);
     }
     reportStep(progress);
 
-    Detail::forEachRow(flags, image.height(), [&](const i32 y) {
+    Detail::forEachRow(flags, height, [&](const i32 y) {
         for (i32 x = 0; x < width; ++x) {
+            const CompressedRgb spread = bloom.isEmpty() ? CompressedRgb() : bloom(x, y);
+            const CompressedRgb streak = glare.isEmpty() ? CompressedRgb() : glare(x, y);
             for (i32 c = 0; c < 3; ++c) {
-                image(x, y)[c] = bloomIntensity * layer(x, y)[c] + glare(x, y)[c];
+                // The recursive blur's far tail may dip a hair below zero; light never does.
+                image(x, y)[c] = bloomIntensity * std::max(spread[c], 0.f) + streak[c];
             }
         }
     });

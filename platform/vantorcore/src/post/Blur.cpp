@@ -71,7 +71,8 @@ void separableBlur(const ImageOperatorsFlags flags, BitmapImpl<T>& image, const 
     if (image.isEmpty() || kernel.size() <= 1) {
         return;
     }
-    BitmapImpl<T> rowsDone(image.width(), image.height());
+    // Every pixel is written by the first pass, on the workers: no fill on the calling thread first.
+    BitmapImpl<T> rowsDone = BitmapImpl<T>::forOverwrite(image.width(), image.height());
     blurPass(flags, image, rowsDone, kernel, clampEdges, true);
     blurPass(flags, rowsDone, image, kernel, clampEdges, false);
 }

@@ -66,6 +66,11 @@ PostProcessData getPostProcessData(const ISettings& settings, const Pixel& image
     bloom.colorShift = real(settings, 359);
     bloom.threshold = real(settings, 360);
     bloom.size = real(settings, 387);
+    bloom.legacy = flag(settings, 400);
+    bloom.customAperture = flag(settings, 401);
+    bloom.apertureBlades = flag(settings, 402);
+    bloom.apertureSides = settings.getProperty(403).asInt();
+    bloom.apertureRotation = real(settings, 404);
     return data;
 }
 

@@ -98,6 +98,82 @@ TEST(BloomGlareTest, BloomIsRoundAndStreaksFollowTheRotation) {
     EXPECT_NEAR(vertical(CENTRE + 5, CENTRE).r, 0.f, 1e-6f);
 }
 
+TEST(BloomGlareTest, WideBloomHaloIsRoundNotSquare) {
+    // A reach well beyond the tapped blurs (sigma about 11 pixels): out to three sigma the halo must fall off with
+    // the distance alone, so points as far from the light along an axis and off it (whole-numbered Pythagorean
+    // offsets) receive the same light.
+    constexpr i32 WIDE = 161;
+    constexpr i32 MIDDLE = WIDE / 2;
+    BitmapImpl<CompressedRgb> image(WIDE, WIDE);
+    image(MIDDLE, MIDDLE) = CompressedRgb(1001.f, 1001.f, 1001.f);
+    BloomGlareParams p = params(1.f, 0.f);
+    p.size = 40.f;
+    const BitmapImpl<CompressedRgb> bloom = layerOf(image, p);
+    struct Offsets {
+        i32 axis;
+        i32 dx;
+        i32 dy;
+    };
+    for (const Offsets& o : {Offsets{10, 6, 8}, Offsets{20, 12, 16}, Offsets{30, 18, 24}}) {
+        SCOPED_TRACE(o.axis);
+        const f32 onAxis = bloom(MIDDLE + o.axis, MIDDLE).r;
+        ASSERT_GT(onAxis, 0.f);
+        EXPECT_NEAR(bloom(MIDDLE + o.dx, MIDDLE - o.dy).r / onAxis, 1.f, 0.03f);
+    }
+}
+
+TEST(BloomGlareTest, TheLegacyEffectKeepsItsSizeAndTheCustomApertureShapesTheGlare) {
+    const auto layer = [](const std::function<void(BloomGlareParams&)>& change) {
+        BloomGlareParams p = params(0.5f, 0.5f);
+        p.streakBlur = 0.f;
+        p.size = 20.f;
+        change(p);
+        return layerOf(singleBrightPixel(101.f), p);
+    };
+    const BitmapImpl<CompressedRgb> advanced = layer([](BloomGlareParams&) {});
+    // The legacy effect has no size setting and no aperture of its own.
+    EXPECT_NE(layer([](BloomGlareParams& p) { p.size = 60.f; }), advanced);
+    EXPECT_EQ(layer([](BloomGlareParams& p) { p.legacy = true, p.size = 60.f; }), advanced);
+    EXPECT_EQ(layer([](BloomGlareParams& p) { p.legacy = true, p.customAperture = true, p.apertureBlades = true; }),
+              advanced);
+
+    // Six blades turned by 0 degrees: three lines of spikes across the edges, the first upright, whatever the
+    // streak settings say; five blades make ten spikes, one of them along each blade's normal.
+    struct Case {
+        const char* what;
+        i32 sides;
+        f32 degrees;
+        i32 upX;
+        i32 upY;
+        i32 offX;
+        i32 offY;
+    };
+    for (const Case& c : {Case{"six", 6, 0.f, 0, -8, 8, 0}, Case{"six turned", 6, 90.f, 8, 0, 0, -8},
+                          Case{"five", 5, 0.f, 0, -8, 8, 0}}) {
+        SCOPED_TRACE(c.what);
+        const BitmapImpl<CompressedRgb> shaped = layer([&c](BloomGlareParams& p) {
+            p.bloomIntensity = 0.f;
+            p.streakCount = 1;
+            p.rotation = 0.f;
+            p.customAperture = true;
+            p.apertureBlades = true;
+            p.apertureSides = c.sides;
+            p.apertureRotation = c.degrees;
+        });
+        EXPECT_GT(shaped(CENTRE + c.upX, CENTRE + c.upY).r, 1e-3f);
+        EXPECT_NEAR(shaped(CENTRE + c.offX, CENTRE + c.offY).r, 0.f, 1e-4f);
+    }
+
+    // Without blades the aperture is round: the glare spreads evenly around.
+    const BitmapImpl<CompressedRgb> round = layer([](BloomGlareParams& p) {
+        p.bloomIntensity = 0.f;
+        p.customAperture = true;
+        p.size = 100.f;
+    });
+    EXPECT_GT(round(CENTRE + 5, CENTRE).r, 0.f);
+    EXPECT_NEAR(round(CENTRE + 3, CENTRE - 4).r, round(CENTRE + 5, CENTRE).r, 0.05f * round(CENTRE + 5, CENTRE).r);
+}
+
 TEST(BloomGlareTest, NothingSpreadsWithoutIntensityOrLightAboveTheThreshold) {
     BitmapImpl<CompressedRgb> dim(8, 8, CompressedRgb(0.9f, 0.5f, 1.f));
     const std::pair<BitmapImpl<CompressedRgb>, BloomGlareParams> cases[] = {

@@ -12,6 +12,10 @@
 #include "tulmarwx/testing/DisplayWait.h"
 
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/spinctrl.h>
+
+#include <functional>
 
 using namespace Tulmar;
 using namespace Tulmar::Vantor;
@@ -153,6 +157,68 @@ TEST_F(RenderCoreUiTest, ApertureDialogHandsEditsToItsCallbacks) {
     EXPECT_EQ(lines(), (Stack<String>{u"ApertureDialog \"Aperture Editor\"", u"ApertureDialog.Show 1",
                                       u"ApertureDialog.Raise"}));
     EXPECT_FALSE(VfbApertureController(nullptr).hasDialog());
+}
+
+TEST_F(RenderCoreUiTest, ApertureDialogShowsARowPerSettingAndHandsOnTheChangedOne) {
+    ASSERT_TRUE(Tulmar::LibWx::Testing::waitForDisplay()) << "no X display took a connection; run under xvfb-run";
+    const LibWx::WxSession session;
+    ASSERT_TRUE(session.isStarted());
+    SimpleSettings settings;
+    const SharedPtr<SavingCallbacks> callbacks = makeShared<SavingCallbacks>();
+    auto* dialog = new ApertureDialog(nullptr, u"Aperture Editor",
+                                      LensEffectsParams::loadApertureFromSettings(settings), callbacks);
+    // The rows' controls, in the order of their settings.
+    Stack<wxWindow*> controls;
+    const std::function<void(wxWindow*)> collect = [&](wxWindow* parent) {
+        for (wxWindow* child : parent->GetChildren()) {
+            if (dynamic_cast<wxCheckBox*>(child) || dynamic_cast<wxSpinCtrlDouble*>(child)) {
+                controls.push(child);
+            }
+            collect(child);
+        }
+    };
+    collect(dialog);
+    ASSERT_EQ(controls.size(), ApertureParams::LAST_ID - ApertureParams::FIRST_ID + 1);
+    const auto control = [&](const i32 id) { return controls[id - ApertureParams::FIRST_ID]; };
+    auto* sides = dynamic_cast<wxSpinCtrlDouble*>(control(403));
+    ASSERT_NE(sides, nullptr);
+    EXPECT_EQ(sides->GetValue(), 6.0) << "the settings' aperture is shown";
+    EXPECT_EQ(sides->GetMin(), 3.0) << "within the setting's range";
+    EXPECT_EQ(sides->GetMax(), 64.0);
+
+    // A user's change of one row hands on the aperture with that one setting changed.
+    auto* blades = dynamic_cast<wxCheckBox*>(control(402));
+    ASSERT_NE(blades, nullptr);
+    blades->SetValue(true);
+    wxCommandEvent checked(wxEVT_CHECKBOX, blades->GetId());
+    checked.SetEventObject(blades);
+    checked.SetInt(1);
+    blades->ProcessWindowEvent(checked);
+    sides->SetValue(5.0);
+    wxSpinDoubleEvent spun(wxEVT_SPINCTRLDOUBLE, sides->GetId(), 5.0);
+    spun.SetEventObject(sides);
+    sides->ProcessWindowEvent(spun);
+    ASSERT_EQ(callbacks->saved.size(), 2);
+    ApertureParams expected = LensEffectsParams::loadApertureFromSettings(settings);
+    expected.set(402, Property(true));
+    expected.set(403, Property(5));
+    EXPECT_EQ(callbacks->saved[1], expected);
+
+    // Data from the owner shows in the rows without being handed back.
+    expected.set(403, Property(9));
+    dialog->setData(expected);
+    EXPECT_EQ(sides->GetValue(), 9.0);
+    EXPECT_EQ(callbacks->saved.size(), 2);
+
+    // The close box hides the dialog and tells the owner.
+    dialog->Show();
+    wxCloseEvent close(wxEVT_CLOSE_WINDOW, dialog->GetId());
+    close.SetCanVeto(true);
+    dialog->ProcessWindowEvent(close);
+    EXPECT_FALSE(dialog->isShown());
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(callbacks->closed, 1);
+    dialog->Destroy();
 }
 
 TEST(VfbTabStateTest, TextRoundTrips) {

@@ -29,6 +29,15 @@ struct BloomGlareParams {
     f32 colorShift = 0.5f;
     /// Reach of the effect in percent of half the larger image side.
     f32 size = 20.f;
+    /// The legacy (v5) effect: its reach is the default size's whatever `size` says, and it has no custom aperture.
+    bool legacy = false;
+    /// The advanced effect's own aperture shapes the glare in place of the streak count and rotation: a polygon
+    /// of `apertureSides` blades turned by `apertureRotation` degrees spreads it in spikes across its edges (as
+    /// many as it has sides when they are even, twice as many when odd), a round one (no blades) evenly around.
+    bool customAperture = false;
+    bool apertureBlades = false;
+    i32 apertureSides = 6;
+    f32 apertureRotation = 0.f;
 };
 
 /// One curve of the curves step: its points and how it runs through them.

@@ -46,9 +46,11 @@ public:
     virtual void onDialogClosed() = 0;
 };
 
-/// The aperture editor ("Aperture Editor"), a dialog window of `parent` that its owner places. This build draws no
-/// controls in it and never maps it: showing and raising are recorded, and `edit`, `reset` and `userClose` stand for
-/// what a user does.
+/// The aperture editor ("Aperture Editor"), a dialog window of `parent` that its owner places: one row per
+/// aperture setting (a check box for a switch, a number field within the setting's range for a number). Every change
+/// in a row is handed to the callbacks at once as the whole new aperture; the close box hides the dialog and tells
+/// them. Showing and raising are also recorded; `edit`, `reset` and `userClose` do what the rows, a reset and the
+/// close box do.
 class ApertureDialog : public wxDialog {
 public:
     ApertureDialog(wxWindow* parent, const String& title, const ApertureParams& params,
@@ -67,10 +69,16 @@ public:
     void userClose();
 
 private:
+    void createRows();
+    /// Shows `mParams` in the rows, without reporting.
+    void showParams();
+
     String mTitle;
     ApertureParams mParams;
     SharedPtr<IApertureDialogCallbacks> mCallbacks;
     bool mShown = false;
+    /// The row control of each setting, by id - FIRST_ID.
+    StaticArray<wxWindow*, ApertureParams::LAST_ID - ApertureParams::FIRST_ID + 1> mControls{};
 };
 
 /// Holds the frame-buffer window's aperture dialog while it is open.
