@@ -55,6 +55,9 @@ PALETTE = [
     {"name": "checker", "class": "Checker"},
 ]
 
+# Classes registered only in the development environment.
+DEVELOPMENT_ONLY = {"VantorFractal2D"}
+
 LUMINANCE = (0.2126, 0.7152, 0.0722)
 CHANNELS = {"red": 0, "green": 1, "blue": 2, "alpha": 3}
 
@@ -232,7 +235,7 @@ def check_change(label, change, before, after):
     return faults
 
 
-def render(host, plugins, work, tag, scene, jpeg):
+def render(host, plugins, work, tag, scene, jpeg, development):
     os.makedirs(os.path.join(work, "config"), exist_ok=True)
     description = os.path.join(work, f"{tag}.json")
     with open(description, "w", encoding="utf-8") as out:
@@ -241,7 +244,10 @@ def render(host, plugins, work, tag, scene, jpeg):
     output = os.path.join(work, f"{tag}.jpg" if jpeg else f"{tag}.vxr")
     command = [host, "--plugins", plugins, "--plugcfg-dir", os.path.join(work, "config"), "--scene", description,
                "--quiet", "--render", output + ("\u200b" if jpeg else "")]
-    result = subprocess.run(command, capture_output=True, text=True, timeout=240)
+    environment = dict(os.environ)
+    if development:
+        environment["TULMAR_DEVELOPMENT_ENVIRO"] = "1"
+    result = subprocess.run(command, capture_output=True, text=True, timeout=240, env=environment)
     log = result.stdout + result.stderr
     with open(os.path.join(work, f"{tag}.txt"), "w", encoding="utf-8") as out:
         out.write(log)
@@ -270,7 +276,7 @@ def run_case(host, plugins, row, work):
     faults = []
     for tag in ("A", "B"):
         output, failed = render(host, plugins, work, tag, build_scene(row, json.loads(row[tag.lower()])),
-                                row["element"] == "jpeg")
+                                row["element"] == "jpeg", row["class"] in DEVELOPMENT_ONLY)
         faults += [f"{label}: {fault}" for fault in failed]
         outputs[tag] = output
     if faults:
