@@ -121,6 +121,18 @@ def setup_element(scene):
     scene["nodes"] = planes("paint") + standard_view()
 
 
+def setup_element_ball(scene):
+    setup_element(scene)
+    scene["objects"].append({"name": "ball", "class": "Sphere", "parameters": {"radius": 60, "segs": 32}})
+    scene["nodes"][0] = node("Ball", "ball", ASIDE, "paint")
+
+
+def setup_element_area_light(scene):
+    setup_element(scene)
+    scene["objects"].append({"name": "area", "class": "VantorLight"})
+    scene["nodes"][2] = node("Light", "area", LIGHT)
+
+
 SETUPS = {
     "renderer": setup_renderer,
     "material": setup_material,
@@ -131,6 +143,8 @@ SETUPS = {
     "geometry": setup_geometry,
     "unitGeometry": setup_unit_geometry,
     "element": setup_element,
+    "elementBall": setup_element_ball,
+    "elementAreaLight": setup_element_area_light,
 }
 
 COLUMNS = ["class", "parameter", "a", "b", "setup", "with", "element", "region", "change", "steady"]
@@ -169,7 +183,7 @@ def build_scene(row, value):
     if row["setup"] == "renderer":
         subject = scene["render"]
         subject["parameters"].update(fixed)
-    elif row["setup"] == "element" and row["element"] == row["class"]:
+    elif row["setup"].startswith("element") and row["element"] == row["class"]:
         subject = elements[0]
         subject["parameters"] = fixed
     else:
