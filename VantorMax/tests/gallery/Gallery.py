@@ -221,6 +221,17 @@ def stats(path, region):
     return found
 
 
+def mean_difference(first, second, region):
+    """The mean absolute difference of the red, green and blue of two images in region."""
+    cut = ["--cut", REGIONS.get(region, region)]
+    command = ["oiiotool", first, "--ch", "R,G,B", *cut, second, "--ch", "R,G,B", *cut, "--absdiff", "--printstats"]
+    result = subprocess.run(command, capture_output=True, text=True)
+    for line in result.stdout.splitlines():
+        if line.strip().startswith("Stats Avg:"):
+            return [float(v) for v in line.split(":", 1)[1].split()[:3]]
+    raise RuntimeError(f"{first} and {second} cannot be compared: {result.stderr.strip()}")
+
+
 def measure(values, channel):
     if channel == "luminance":
         return sum(w * v for w, v in zip(LUMINANCE, values))
@@ -231,14 +242,19 @@ def tolerance(a):
     return max(0.002, 0.01 * abs(a))
 
 
-def check_change(label, change, before, after):
-    """The faults of the change of the means from before to after against the row's words ("red rises, ...")."""
+def check_change(label, change, before, after, difference):
+    """The faults of the change of the means from before to after, and of the pixels' mean difference, against the
+    row's words ("red rises, ...")."""
     faults = []
     for term in (t.strip() for t in change.split(",")):
         words = term.split()
         if words == ["changes"]:
             if all(abs(b - a) <= tolerance(a) for a, b in zip(before, after)):
                 faults.append(f"{label} does not change ({before} both times)")
+            continue
+        if words == ["moves"]:
+            if max(difference()) <= 0.01:
+                faults.append(f"{label}: the pixels do not move (mean difference {difference()})")
             continue
         if len(words) != 2 or words[1] not in ("rises", "falls") or words[0] not in list(CHANNELS) + ["luminance"]:
             raise SystemExit(f"{label}: \"{term}\" is not a change the table can say")
@@ -311,7 +327,8 @@ def run_case(host, plugins, row, work):
     before = stats(element_file("A"), row["region"])["Avg"]
     after = stats(element_file("B"), row["region"])["Avg"]
     print(f"{where}: {before} with A, {after} with B, expected: {row['change']}")
-    faults += check_change(where, row["change"], before, after)
+    faults += check_change(where, row["change"], before, after,
+                           lambda: mean_difference(element_file("A"), element_file("B"), row["region"]))
     if row["steady"] != "-":
         still = f"{label}: {row['element']} in {row['steady']}"
         before = stats(element_file("A"), row["steady"])["Avg"]
