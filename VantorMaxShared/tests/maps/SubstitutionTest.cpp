@@ -228,7 +228,7 @@ public:
     }
     MonoAlpha evalMonoImpl(const IShadeContext& context, MapCache*) const override {
         seen = &context;
-        // Read while the context lives: a reverse context made for the call is gone when it returns.
+        // A reverse context lives only for the evaluation: what it was is noted while it exists.
         seenReverse = dynamic_cast<const MaxToVantorShadeContext*>(&context) != nullptr;
         return {0.625f, 1.f};
     }

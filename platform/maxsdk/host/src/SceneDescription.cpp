@@ -2,6 +2,7 @@
 
 #include "JsonText.h"
 #include "MeshDescription.h"
+#include "StandardProperties.h"
 
 #include <iparamb2.h>
 #include <maxsdk/BitmapIO.h>
@@ -240,6 +241,9 @@ std::string setParameter(ReferenceTarget* object, const std::string& name, const
         }
     }
     if (paramIndex < 0) {
+        if (const std::optional<std::string> error = setStandardProperty(object, name, value, t)) {
+            return *error;
+        }
         return "its class has no parameter \"" + name + "\"";
     }
     const ParamID id = block->GetDesc()->IndextoID(paramIndex);

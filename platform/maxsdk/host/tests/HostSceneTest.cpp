@@ -3,7 +3,9 @@
 #include "Session.h"
 
 #include <iparamb2.h>
+#include <maxsdk/Camera.h>
 #include <maxsdk/INode.h>
+#include <maxsdk/Light.h>
 #include <maxsdk/Interface.h>
 #include <maxsdk/Mtl.h>
 #include <maxsdk/Renderer.h>
@@ -182,3 +184,36 @@ TEST_F(HostSceneTest, FaultyNodesAreRefusedAndLeaveNothingBehind) {
 }
 
 } // namespace
+
+TEST_F(HostSceneTest, StandardLightsAndCamerasTakeTheirPropertiesByScriptName) {
+    MaxHost::NamedObjects named;
+    ASSERT_EQ(MaxHost::buildSceneFromJson(R"({"objects": [
+                  {"name": "lamp", "class": "Target Spot", "parameters": {"multiplier": 2.5, "RGB": [0.25, 0.5, 1]}},
+                  {"name": "view", "class": "Free", "parameters": {"fov": 0.5}}]})",
+                                          ip->GetDllDir().ClassDir(), scene, &named),
+              "");
+    auto* lamp = dynamic_cast<GenLight*>(named.at("lamp"));
+    auto* view = dynamic_cast<GenCamera*>(named.at("view"));
+    ASSERT_NE(lamp, nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_FLOAT_EQ(lamp->GetIntensity(0), 2.5f);
+    EXPECT_EQ(lamp->GetRGBColor(0), Point3(0.25f, 0.5f, 1.f));
+    EXPECT_FLOAT_EQ(view->GetFOV(0), 0.5f);
+
+    const struct {
+        std::string object;
+        std::string error;
+    } refused[] = {
+        {R"({"class": "Omni", "parameters": {"multiplier": "bright"}})", "parameter \"multiplier\" needs a number"},
+        {R"({"class": "Omni", "parameters": {"rgb": [1, 1]}})", "parameter \"rgb\" needs three numbers"},
+        {R"({"class": "Free", "parameters": {"fov": [1]}})", "parameter \"fov\" needs a number"},
+        // A camera has no colour, a light no field of view.
+        {R"({"class": "Free", "parameters": {"rgb": [1, 1, 1]}})", "its class has no parameter \"rgb\""},
+        {R"({"class": "Omni", "parameters": {"fov": 1}})", "its class has no parameter \"fov\""},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.object);
+        EXPECT_EQ(MaxHost::buildSceneFromJson("{\"objects\": [" + c.object + "]}", ip->GetDllDir().ClassDir(), scene),
+                  "object 1: " + c.error);
+    }
+}

@@ -148,7 +148,21 @@ public:
         return validSlot(i) ? MSTR(mDesc.info().subMaps[size_t(i)].name) : MSTR();
     }
 
-    void Update(TimeValue t, Interval& valid) override { valid &= Validity(t); }
+    /// As 3ds Max's own maps and materials do, updates its coordinate generators, output and sub-maps first: a
+    /// sub-map that keeps what it evaluates (one of a plug-in's) is only ready once it has been updated.
+    void Update(TimeValue t, Interval& valid) override {
+        for (int i = 0; i < NumRefs(); ++i) {
+            if (auto* part = dynamic_cast<MtlBase*>(GetReference(i))) {
+                part->Update(t, valid);
+            }
+        }
+        for (int i = 0; i < NumSubTexmaps(); ++i) {
+            if (Texmap* map = GetSubTexmap(i)) {
+                map->Update(t, valid);
+            }
+        }
+        valid &= Validity(t);
+    }
     /// The block's validity narrowed by every coordinate generator, output and sub-map.
     Interval Validity(TimeValue t) override {
         Interval valid = FOREVER;

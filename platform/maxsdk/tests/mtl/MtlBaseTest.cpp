@@ -4,6 +4,8 @@
 #include <maxsdk/UVGen.h>
 #include <maxsdk/XYZGen.h>
 
+#include <vector>
+
 using namespace MtlTest;
 using namespace StdMapParams;
 
@@ -68,6 +70,49 @@ TEST_F(MtlBaseTest, ValidityFollowsAnimatedParametersOfTheMapAndItsParts) {
     Interval narrowed = FOREVER;
     checker->Update(2400, narrowed);
     EXPECT_EQ(narrowed, valid);
+}
+
+/// A sub-map that counts its updates and narrows the validity to one frame.
+class UpdatedMap : public Texmap {
+public:
+    AColor EvalColor(ShadeContext&) override { return AColor(); }
+    Point3 EvalNormalPerturb(ShadeContext&) override { return Point3(); }
+    void Update(TimeValue t, Interval& valid) override {
+        ++updates;
+        valid &= Interval(t, t + 160);
+    }
+    void Reset() override {}
+    Interval Validity(TimeValue t) override { return Interval(t, t + 160); }
+    int updates = 0;
+};
+
+TEST_F(MtlBaseTest, UpdatingAMapUpdatesItsSubMapsInEverySlot) {
+    struct Case {
+        const char* name;
+        Class_ID id;
+        std::vector<ParamID> slots;
+    };
+    const Case cases[] = {
+        {"Output", OUTPUT_CLASS_ID, {output_map1}},
+        {"Mix", MIX_CLASS_ID, {mix_map1, mix_map2, mix_mask}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texmap* parent = map(c.id);
+        std::vector<UpdatedMap*> subs;
+        for (const ParamID slot : c.slots) {
+            auto* sub = new UpdatedMap;
+            keep(sub);
+            parent->GetParamBlock(0)->SetValue(slot, 0, static_cast<ReferenceTarget*>(sub));
+            subs.push_back(sub);
+        }
+        Interval valid = FOREVER;
+        parent->Update(2400, valid);
+        for (const UpdatedMap* sub : subs) {
+            EXPECT_EQ(sub->updates, 1);
+        }
+        EXPECT_EQ(valid, Interval(2400, 2560)) << "narrowed by the sub-maps";
+    }
 }
 
 TEST_F(MtlBaseTest, ResetReturnsTheMapAndItsPartsToTheirDefaults) {
