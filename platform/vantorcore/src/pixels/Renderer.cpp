@@ -119,11 +119,12 @@ void Renderer::renderPass(const RenderPassContext& context) {
     const Bucket region = frameBuffer.getOutputRegion();
     const i32 tilesX = (region.width() + TILE_SIZE - 1) / TILE_SIZE;
     const i32 tilesY = (region.height() + TILE_SIZE - 1) / TILE_SIZE;
-    const f32 weight = 1.f / f32(context.pass - mFirstPass + 1);
+    // Every pixel of the region has one sample a pass.
+    const f32 passes = f32(context.pass - mFirstPass + 1);
+    const f32 weight = 1.f / passes;
     const Stack<ElementFill>& fills = mAccumulator->fills();
     const Stack<HiddenLayer>& hidden = mAccumulator->hidden();
     const i32 channelCount = fills.size() + 1 + hidden.size();
-    const f32 passes = f32(context.pass - mFirstPass + 1);
     parallelFor(mScheduler, 0, tilesX * tilesY, 1, 0, true, [&](const i32 tile) {
         const i32 x0 = region.x0 + (tile % tilesX) * TILE_SIZE;
         const i32 y0 = region.y0 + (tile / tilesX) * TILE_SIZE;
@@ -184,7 +185,6 @@ void Renderer::renderPass(const RenderPassContext& context) {
             frameBuffer.setHiddenLayerPixels(hidden[h].name, tileRect,
                                              averages.data() + (fills.size() + 1 + h) * tileArea);
         }
-        // Every pixel of the region has one sample a pass.
         Stack<f32> weights;
         weights.resize(tileArea);
         std::fill(weights.begin(), weights.end(), passes);
