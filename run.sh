@@ -37,7 +37,9 @@ export VANTOR_3DSMAX_2015_LOAD_PATH="\"$PWD/$plugins\" "
 rm -f "$out/$name".vxr "$out/$name".jpg "$out/$name"_*.vxr
 # The plug-in writes its settings and logs into 3ds Max's plug-in configuration folder, kept inside build/.
 # The JPEG goes through the renderer's own format (chosen by name, as in the save dialog), which writes the Exif block.
-build/bin/maxhost --plugins "$plugins" --plugcfg-dir build/plugcfg --scene "$scene" --quiet \
+# Not in quiet mode, as 3ds Max runs for a person: what the renderer's error window shows (a missing texture, say)
+# is told on the console.
+build/bin/maxhost --plugins "$plugins" --plugcfg-dir build/plugcfg --scene "$scene" \
     --render "$out/$name.vxr" --save-frame "$out/$name.jpg" --save-format "Vantor JPEG Image Format" --summary
 # The renderer's own figures, from the layered file's attributes.
 attribute() { exrheader "$out/$name.vxr" | sed -n "s/^vantor\.stats\.$1 (type int): //p"; }

@@ -1,6 +1,6 @@
 #include "base/pipeline/LoadOperator.h"
 
-#include "base/core/PropertyAttributes.h"
+#include "base/image/PropertyAttributes.h"
 #include "base/core/PropertyGroups.h"
 #include "base/core/RenderElements.h"
 #include "base/core/Settings.h"

@@ -2,43 +2,13 @@
 
 #include "base/core/RenderElements.h"
 #include "base/image/ElementNames.h"
+#include "base/image/PropertyAttributes.h"
 #include "base/pipeline/OperatorUtils.h"
-#include "vantor/props/ConfSerialization.h"
 #include "vantor/props/PropertyDescriptor.h"
 
 namespace Tulmar::Vantor::Pipeline {
 
 namespace {
-
-/// A setting as the attribute that carries it, in the form the loader reads back: scalars typed (a bool as int 1
-/// or 0), arrays as their settings-file text. An attribute of that name already in the image is replaced whole,
-/// whatever its type.
-void writeSetting(ChannelImage& image, const String& name, const Property& value) {
-    if (isArrayType(value.getType())) {
-        image.setAttribute(name, getConfSerialization(value));
-        return;
-    }
-    switch (value.getType()) {
-    case PropertyType::INT:
-        image.setAttribute(name, value.asInt());
-        return;
-    case PropertyType::FLOAT:
-        image.setAttribute(name, value.asFloat());
-        return;
-    case PropertyType::BOOL:
-        image.setAttribute(name, i32(value.asBool() ? 1 : 0));
-        return;
-    case PropertyType::VEC3:
-        image.setAttribute(name, value.asRgb());
-        return;
-    case PropertyType::STRING:
-        image.setAttribute(name, value.asString());
-        return;
-    default:
-        // Every setting that travels with an image has a value type; an empty value is a broken store.
-        TULMAR_STOP();
-    }
-}
 
 template <typename T> bool fits(const BitmapImpl<T>& pixels, const Bucket& region) {
     return pixels.size() == region.size();
@@ -118,7 +88,7 @@ void VxrImageBuilder::writeSettings(const Settings& settings, const Stack<i32>& 
     for (const i32 id : ids) {
         const PropertyDescriptor* descriptor = PropertyDescriptor::get(id);
         TULMAR_ASSERT(descriptor != nullptr);
-        writeSetting(mImage, getPropertyExrName(*descriptor), settings.getValue(id));
+        writeSettingAttribute(mImage, getPropertyExrName(*descriptor), settings.getValue(id));
     }
 }
 

@@ -64,7 +64,8 @@ check_vxr() {
         return
     fi
     channels=$(oiiotool --info -v "$file" 2>&1 | sed -n 's/^ *channel list: //p')
-    if [ "$channels" != "R, G, B, A, Albedo.R, Albedo.G, Albedo.B, Albedo.A" ]; then
+    # The sample weights (passes per pixel) go with every render, so that renders of one scene can be merged.
+    if [ "$channels" != "R, G, B, A, VANTOR_FB_WEIGHTS, Albedo.R, Albedo.G, Albedo.B, Albedo.A" ]; then
         fail "out.vxr holds the channels \"$channels\""
         return
     fi

@@ -2,7 +2,10 @@
 # The main job's checks, run by CTest:
 #   demoTest.sh render BUILD SOURCE WORK   renders the demo scene small through the stub-loaded plug-ins and compares
 #                                          the beauty with the reference image within a tolerance; the light-select
-#                                          layers together must give the direct light; the JPEG carries its Exif.
+#                                          layers together must give the beauty; the JPEG carries its Exif, clips
+#                                          at most 2 % of its pixels and shows what the image editor shows of the
+#                                          layered file; the editor's light mix at neutral is the beauty, and the
+#                                          editor denoises the render and merges two renders of it.
 #   demoTest.sh editor BUILD SOURCE WORK   renders the demo and opens it in the image editor on the display; a
 #                                          screenshot must differ from the empty editor's over a large part of the
 #                                          screen (skipped, code 77, without a display).
@@ -16,12 +19,14 @@ mkdir -p "$work"
 # The image's channels whose names start with a layer, as "name" lines.
 channels() { exrheader "$1" | sed -n 's/^ *\([^ ,]*\), [0-9]*-bit.*/\1/p'; }
 
-# Renders the demo at the size given (WIDTHxHEIGHT) into the work folder.
+# Renders the scene (the demo unless a second argument names another) at the size given (WIDTHxHEIGHT) into the
+# work folder, as demo.vxr and demo.jpg, or under the name given third.
 render_demo() {
     export VANTOR_3DSMAX_2015_LOAD_PATH="\"$build/plugins\" "
-    rm -f "$work"/demo*
-    "$build/bin/maxhost" --plugins "$build/plugins" --plugcfg-dir "$work/plugcfg" --scene "$scene" --quiet \
-        --render "$render" --size "$1" --save-frame "$work/demo.jpg" --save-format "Vantor JPEG Image Format"
+    local name=${3:-demo}
+    rm -f "$work/$name".* "$work/$name"_*
+    "$build/bin/maxhost" --plugins "$build/plugins" --plugcfg-dir "$work/plugcfg" --scene "${2:-$scene}" --quiet \
+        --render "$work/$name.vxr" --size "$1" --save-frame "$work/$name.jpg" --save-format "Vantor JPEG Image Format"
 }
 
 case $mode in
@@ -39,16 +44,44 @@ render)
         channels "$render" | grep -q "^$element\\." || { echo "no $element layer in $render" >&2; exit 1; }
         [[ -s $work/demo_$element.vxr ]] || { echo "no file of its own for $element" >&2; exit 1; }
     done
-    # The light-select layers add up to the beauty's direct light.
+    # The light-select layers (the lamp, the sun, and the rest: the sky) add up to the beauty.
     mapfile -t selects < <(channels "$render" | sed -n 's/^\(LightSelect[^.]*\)\.R$/\1/p')
-    if ((${#selects[@]})); then
-        sum=(oiiotool)
-        for layer in "${selects[@]}"; do
-            sum+=("$render" --ch "$layer.R,$layer.G,$layer.B" --chnames R,G,B)
-        done
-        for ((i = 1; i < ${#selects[@]}; ++i)); do sum+=(--add); done
-        "${sum[@]}" "$render" --ch Direct.R,Direct.G,Direct.B --chnames R,G,B --fail 0.001 --failpercent 0 --warn 0.001 --diff
-    fi
+    ((${#selects[@]} == 3)) || { echo "the render has ${#selects[@]} light-select layers, not 3" >&2; exit 1; }
+    sum=(oiiotool)
+    for layer in "${selects[@]}"; do
+        sum+=("$render" --ch "$layer.R,$layer.G,$layer.B" --chnames R,G,B)
+    done
+    for ((i = 1; i < ${#selects[@]}; ++i)); do sum+=(--add); done
+    "${sum[@]}" "$render" --ch R,G,B --fail 0.001 --failpercent 0 --warn 0.001 --diff
+    check=$build/bin/VantorImageEditorRenderCheck
+    # With every light at 1.0 and white the editor's light mix is the beauty.
+    "$check" lightmix "$render" 0.001
+    # The JPEG is the image as the render settings map it, as the editor shows the layered file.
+    "$check" canvas "$render" "$work/demo.jpg" 0.02
+    # Hardly any of it is clipped: at most 2 % of the pixels have a channel at 255.
+    clipped=$(convert "$work/demo.jpg" -separate -evaluate-sequence max -threshold 99.9% -format "%[fx:mean*100]" info:)
+    echo "clipped pixels in demo.jpg: $clipped %"
+    awk -v share="$clipped" 'BEGIN { exit !(share <= 2) }' || { echo "demo.jpg clips $clipped % of its pixels" >&2; exit 1; }
+    # The render gathered what the denoisers read: the editor denoises its beauty with the full filter and with
+    # firefly removal.
+    for mode in 2 1; do
+        "$check" denoise "$render" "$mode"
+    done
+    # A second render of the demo with other passes merges with the first: passes add up, pixels average by weight.
+    python3 - "$scene" "$work/fewer-passes.json" <<'PYTHON'
+import json, os, sys
+scene = json.load(open(sys.argv[1]))
+scene["render"]["parameters"]["main_passLimit"] = 5
+# The scene's files are named relative to the scene's folder.
+folder = os.path.dirname(os.path.abspath(sys.argv[1]))
+for entry in scene["objects"]:
+    for key in ("filename", "iesFile"):
+        if key in entry.get("parameters", {}):
+            entry["parameters"][key] = os.path.join(folder, entry["parameters"][key])
+json.dump(scene, open(sys.argv[2], "w"))
+PYTHON
+    render_demo 160x100 "$work/fewer-passes.json" second
+    "$check" merge "$render" "$work/second.vxr"
     exiftool -s -s -s -ExifByteOrder "$work/demo.jpg" | grep -q . || { echo "no Exif block in demo.jpg" >&2; exit 1; }
     # The Exif fields the renderer writes, read back by an independent reader: a scene without warps has the empty
     # compact warp list "$" as description and maker note (a maker note of no known maker reads as unknown text),

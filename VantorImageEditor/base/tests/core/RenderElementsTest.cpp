@@ -1,5 +1,5 @@
 #include "base/core/RenderElements.h"
-#include "base/core/PropertyAttributes.h"
+#include "base/image/PropertyAttributes.h"
 
 #include "tulmar/string/ExportString.h"
 

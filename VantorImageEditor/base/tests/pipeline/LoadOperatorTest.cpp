@@ -1,7 +1,7 @@
 #include "base/pipeline/LoadOperator.h"
 
 #include "TestImages.h"
-#include "base/core/PropertyAttributes.h"
+#include "base/image/PropertyAttributes.h"
 #include "base/core/PropertyGroups.h"
 #include "base/image/ExrSaver.h"
 #include "vantor/props/PropertyDescriptor.h"

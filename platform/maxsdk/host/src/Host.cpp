@@ -3,6 +3,7 @@
 #include "Answers.h"
 #include "CommandLine.h"
 #include "Commands.h"
+#include "ErrorWindowEcho.h"
 #include "HostSettings.h"
 #include "PluginFiles.h"
 #include "Render.h"
@@ -179,6 +180,7 @@ size_t freeObjects(MaxStandIn::Scene& scene) {
 /// Loads, lists, builds, saves, runs the commands and renders, pumping the main-thread queue
 /// between the steps; the first failure is returned. Shutting down is the caller's.
 std::string runSession(const Options& options, Session& session, MaxStandIn::Scene& scene, std::ostream& out) {
+    ErrorWindowEcho messages;
     DllDir& dlls = GetCOREInterface()->GetDllDir();
     struct Loaded {
         std::string path;
@@ -244,6 +246,7 @@ std::string runSession(const Options& options, Session& session, MaxStandIn::Sce
             << " nodes\n";
     }
     Tulmar::pumpMainThread();
+    messages.printNew(out, options.summary);
     if (options.save) {
         if (std::string error = saveScene(*options.save, scene); !error.empty()) {
             return error;
@@ -259,6 +262,7 @@ std::string runSession(const Options& options, Session& session, MaxStandIn::Sce
             return "the command file \"" + *options.commands + "\": " + error;
         }
         Tulmar::pumpMainThread();
+        messages.printNew(out, options.summary);
     }
     if (options.render) {
         if (options.size) {
@@ -272,6 +276,8 @@ std::string runSession(const Options& options, Session& session, MaxStandIn::Sce
         run.quiet = options.summary;
         const std::string error = renderScene(*options.render, session, out, run);
         bar.finish(error.empty());
+        Tulmar::pumpMainThread();
+        messages.printNew(out, options.summary);
         if (!error.empty()) {
             return "cannot render to \"" + *options.render + "\": " + error;
         }
@@ -288,7 +294,9 @@ std::string runSession(const Options& options, Session& session, MaxStandIn::Sce
             for (const std::string& file : run.written) {
                 out << "Written: " << file << '\n';
             }
-            printSummary(out, run, countScene(GetCOREInterface()->GetRootNode(), GetCOREInterface()->GetTime()));
+            messages.printNew(out, true);
+            printSummary(out, run, countScene(GetCOREInterface()->GetRootNode(), GetCOREInterface()->GetTime()),
+                         messages);
         }
         Tulmar::pumpMainThread();
     }

@@ -118,14 +118,19 @@ std::string counted(const long long count, const char* noun) {
     return std::to_string(count) + ' ' + noun + (count == 1 ? "" : "s");
 }
 
-void printSummary(std::ostream& out, const RenderRun& run, const SceneCounts& counts) {
+void printSummary(std::ostream& out, const RenderRun& run, const SceneCounts& counts,
+                  const ErrorWindowEcho& messages) {
     char seconds[32];
     std::snprintf(seconds, sizeof(seconds), "%.2f s", run.seconds);
     out << "\nSummary\n"
         << "  render time  " << seconds << " (wall clock, from the render's start to its output written)\n"
         << "  scene        " << counted(counts.nodes, "node") << ", " << counted(counts.instances, "instance") << ", "
         << counted(counts.triangles, "triangle") << ", " << counted(counts.lights, "light") << ", "
-        << counted(counts.materials, "material") << ", " << counted(counts.maps, "map") << '\n';
+        << counted(counts.materials, "material") << ", " << counted(counts.maps, "map") << '\n'
+        << "  messages     " << counted(messages.warnings(), "warning") << ", " << counted(messages.errors(), "error")
+        << (messages.warnings() + messages.errors() > 0 ? " (shown above, as the renderer's error window lists them)"
+                                                        : "")
+        << '\n';
     for (size_t i = 0; i < run.written.size(); ++i) {
         out << (i == 0 ? "  written      " : "               ") << run.written[i] << '\n';
     }

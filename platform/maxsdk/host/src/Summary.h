@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ErrorWindowEcho.h"
+
 #include <maxsdk/RendererQuickRender.h>
 #include <maxsdk/Time.h>
 
@@ -50,6 +52,7 @@ private:
 };
 
 /// The one-screen summary of a render: the render time, the scene's counts and the files written.
-void printSummary(std::ostream& out, const RenderRun& run, const SceneCounts& counts);
+/// `messages` tells how many warnings and errors the renderer's error window showed during the run.
+void printSummary(std::ostream& out, const RenderRun& run, const SceneCounts& counts, const ErrorWindowEcho& messages);
 
 } // namespace MaxHost

@@ -107,7 +107,9 @@ TEST(HostRender, ASummaryTellsTheRunForAPerson) {
     EXPECT_NE(run.out.find(" s (wall clock, from the render's start to its output written)\n"), std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find(expectedSteps), std::string::npos) << run.out;
+    // The renderer's error window showed nothing during the run.
     const std::string expectedEnd = "\n  scene        4 nodes, 3 instances, 0 triangles, 0 lights, 1 material, 1 map\n"
+                                    "  messages     0 warnings, 0 errors\n"
                                     "  written      " +
                                     output.path() + "\n";
     ASSERT_GE(run.out.size(), expectedEnd.size());

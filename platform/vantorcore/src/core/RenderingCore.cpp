@@ -5,6 +5,8 @@
 #include "tulmar/thread/Clock.h"
 #include "tulmar/thread/Scheduler.h"
 #include "vantor/pixels/Renderer.h"
+#include "vantor/post/ColorMapping.h"
+#include "vantor/props/PropertyRegistry.h"
 #include "vantor/render/MessageIds.h"
 
 #include <chrono>
@@ -18,14 +20,24 @@ namespace {
 
 constexpr i32 PROP_RENDER_STAMP_SIZE = 200;
 constexpr i32 PROP_RENDER_STAMP = 180;
-constexpr i32 PROP_TONE_MAPPING = 331;
-constexpr i32 PROP_EXPOSURE_VALUE = 340;
 constexpr i32 PROP_INTERACTIVE_ACTIVE = 812;
 constexpr i32 PROP_TIME_LIMIT_MS = 136;
 constexpr i32 PROP_PASS_LIMIT = 144;
 constexpr i32 PROP_RENDER_KIND = 816;
 /// 816 for a material-editor preview.
 constexpr i32 RENDER_KIND_MATERIAL_PREVIEW = -1;
+
+/// The post-processing settings, each under the name of the attribute that carries it in layered files.
+Stack<std::pair<String, Property>> postProcessingSettings(const ISettings& settings) {
+    Stack<std::pair<String, Property>> result;
+    for (const i32 id : PropertyRegistry::getIds()) {
+        const PropertyDescriptor* descriptor = PropertyDescriptor::get(id);
+        if (descriptor && descriptor->hasFlag(PropertyDescriptor::POST_PROCESSING)) {
+            result.push({getPropertyExrName(*descriptor), settings.getProperty(id)});
+        }
+    }
+    return result;
+}
 
 f64 elapsedMs(const Clock::Duration since) {
     return std::chrono::duration<f64, std::milli>(currentClock().now() - since).count();
@@ -386,9 +398,15 @@ void RenderingCore::resetFrameBufferDisplay(const i32 mode) {
 }
 
 void RenderingCore::reapplyPostProcessing() {
-    const bool toneMapping = mSettings->getProperty(PROP_TONE_MAPPING).asBool();
-    const f32 exposure = mSettings->getProperty(PROP_EXPOSURE_VALUE).asFloat();
-    mFrameBuffer.setExposureMultiplier(toneMapping ? std::exp2(exposure) : 1.f);
+    // The host's bitmap gets the colours the frame-buffer window shows, in linear light: the host applies its own
+    // display gamma, and its image formats their file gamma.
+    const SharedPtr<CameraData> camera = getCameraData();
+    const auto mapping = std::make_shared<const ColorMapping>(
+        getPostProcessData(*mSettings, mFrameBuffer.getSize(), camera ? *camera : CameraData()), mLogger);
+    mFrameBuffer.setColorMapping([mapping](const Rgb& color, const Pixel& position) {
+        return mapping->map(color, position, ImageOperatorsFlag::SKIP_DISPLAY_GAMMA);
+    });
+    mFrameBuffer.setPostProcessingSettings(postProcessingSettings(*mSettings));
     mFrameBuffer.setRenderStamp(mSettings->getProperty(PROP_RENDER_STAMP).asBool()
                                     ? Optional<i32>(mSettings->getProperty(PROP_RENDER_STAMP_SIZE).asInt())
                                     : NONE);

@@ -207,25 +207,31 @@ Rgb ElementFill::value(const CameraSample& sample) const {
 
 LightLayers assignLightLayers(const RayScene& scene, const Stack<ElementFill>& fills) {
     LightLayers layers;
+    for (const ElementFill& fill : fills) {
+        if (fill.kind == ElementFill::Kind::LIGHT_SELECT) {
+            if (fill.lightSelect.get(fill.lightSelect.includeRest)) {
+                layers.rest.push(fill.layer);
+            }
+            if (!fill.lightSelect.get(fill.lightSelect.includedEnvironments).empty()) {
+                layers.environment.push(fill.layer);
+            }
+        }
+    }
+    if (layers.environment.empty()) {
+        layers.environment = layers.rest;
+    }
     for (const DirectLight& light : scene.lights()) {
-        Stack<i32>& feeds = layers.push({});
-        bool named = false;
+        Stack<i32>& feeds = layers.lights.push({});
         for (const ElementFill& fill : fills) {
             if (fill.kind == ElementFill::Kind::LIGHT_SELECT) {
                 const Stack<OpaqueHandle> nodes = fill.lightSelect.get(fill.lightSelect.includedNodes);
                 if (std::find(nodes.begin(), nodes.end(), light.node) != nodes.end()) {
                     feeds.push(fill.layer);
-                    named = true;
                 }
             }
         }
-        if (!named) {
-            for (const ElementFill& fill : fills) {
-                if (fill.kind == ElementFill::Kind::LIGHT_SELECT &&
-                    fill.lightSelect.get(fill.lightSelect.includeRest)) {
-                    feeds.push(fill.layer);
-                }
-            }
+        if (feeds.empty()) {
+            feeds = layers.rest;
         }
     }
     return layers;

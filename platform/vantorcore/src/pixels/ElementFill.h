@@ -43,8 +43,9 @@ struct ElementFill {
     Rgb value(const CameraSample& sample) const;
 };
 
-/// For every light of `scene`, the layers of the light-select fills that take its light: those naming its node,
-/// and those that take the rest when no light-select element names it.
+/// The layers of the light-select fills that take each part of the light. A light goes to the fills naming its
+/// node, or, when none does, to those that take the rest; the environment to the fills that include it, or, when
+/// none does, to those that take the rest; the glow of surfaces that are no light to those that take the rest.
 LightLayers assignLightLayers(const RayScene& scene, const Stack<ElementFill>& fills);
 
 } // namespace Tulmar::Vantor

@@ -5,8 +5,11 @@
 #include "RayScene.h"
 #include "Shader.h"
 
+#include "base/image/ElementNames.h"
 #include "tulmar/thread/ParallelFor.h"
 #include "tulmar/thread/Scheduler.h"
+#include "vantor/post/Denoising.h"
+#include "vantor/props/ISettings.h"
 #include "vantor/scene/IScene.h"
 
 #include <chrono>
@@ -16,10 +19,47 @@ namespace Tulmar::Vantor {
 namespace {
 
 constexpr i32 TILE_SIZE = 32;
+/// The denoising mode; any mode but none gathers what a denoiser reads.
+constexpr i32 PROP_DENOISING_MODE = 996;
 
 Rgb withAlphaOf(Rgb color, const f32 alpha) {
     color.a = alpha;
     return color;
+}
+
+Rgb squared(const Rgb& c) {
+    return {c.r * c.r, c.g * c.g, c.b * c.b, c.a};
+}
+
+/// A layer no element list shows, averaged like the channels: the squares of a channel's samples (from which a
+/// denoiser tells noise from detail), or a denoiser's auxiliary pass.
+struct HiddenLayer {
+    String name;
+    /// What it averages: 0 the beauty, k + 1 element k, then the visible normals and the visible diffuse colour.
+    i32 source = 0;
+    bool squared = false;
+};
+
+/// The hidden layers a render gathers for the denoisers: the squared beauty, the squared layer of every element
+/// marked for denoising, and the auxiliary passes of the full filter with their squares.
+Stack<HiddenLayer> denoisingLayers(const IFrameBuffer& frameBuffer) {
+    Stack<HiddenLayer> layers;
+    layers.push({ElementNames::squaredName(ElementNames::BEAUTY_LAYER), 0, true});
+    const i32 count = frameBuffer.getChannelCount();
+    for (i32 k = 0; k < count; ++k) {
+        const RenderElementData element = *frameBuffer.getElement(k);
+        if (element.get(element.denoise)) {
+            const String layer = ElementNames::toLayerName(element.get(element.name));
+            layers.push({ElementNames::squaredName(layer), k + 1, true});
+        }
+    }
+    const FeatureType features[] = {FeatureType::VISIBLE_NORMALS, FeatureType::VISIBLE_DIFFUSE};
+    for (i32 f = 0; f < 2; ++f) {
+        const String name = getFeatureElementName(features[f]);
+        layers.push({name, count + 1 + f, false});
+        layers.push({ElementNames::squaredName(name), count + 1 + f, true});
+    }
+    return layers;
 }
 
 } // namespace
@@ -28,14 +68,17 @@ Rgb withAlphaOf(Rgb color, const f32 alpha) {
 /// each pass writes the running average.
 class PixelAccumulator {
 public:
-    PixelAccumulator(const Pixel& size, Stack<ElementFill> fills)
+    PixelAccumulator(const Pixel& size, Stack<ElementFill> fills, Stack<HiddenLayer> hidden)
         : mSize(size)
-        , mFills(std::move(fills)) {
-        mSums.resize((mFills.size() + 1) * size.x * size.y);
+        , mFills(std::move(fills))
+        , mHidden(std::move(hidden)) {
+        mSums.resize((mFills.size() + 1 + mHidden.size()) * size.x * size.y);
     }
 
     const Pixel& size() const { return mSize; }
     const Stack<ElementFill>& fills() const { return mFills; }
+    const Stack<HiddenLayer>& hidden() const { return mHidden; }
+    /// Channel -1 is the beauty, 0 and up the elements, then the hidden layers.
     Rgb& sum(const i32 channel, const Pixel& p) {
         return mSums[(channel + 1) * mSize.x * mSize.y + p.y * mSize.x + p.x];
     }
@@ -43,6 +86,7 @@ public:
 private:
     Pixel mSize;
     Stack<ElementFill> mFills;
+    Stack<HiddenLayer> mHidden;
     Stack<Rgb> mSums;
 };
 
@@ -67,14 +111,20 @@ void Renderer::renderPass(const RenderPassContext& context) {
         }
         mShader =
             std::make_unique<Shader>(*mRayScene, *mCamera, size, assignLightLayers(*mRayScene, fills), layerCount);
-        mAccumulator = std::make_unique<PixelAccumulator>(size, std::move(fills));
+        const bool gather = context.settings.getProperty(PROP_DENOISING_MODE).asInt() != 0;
+        mAccumulator = std::make_unique<PixelAccumulator>(size, std::move(fills),
+                                                          gather ? denoisingLayers(frameBuffer) : Stack<HiddenLayer>());
         mFirstPass = context.pass;
     }
     const Bucket region = frameBuffer.getOutputRegion();
     const i32 tilesX = (region.width() + TILE_SIZE - 1) / TILE_SIZE;
     const i32 tilesY = (region.height() + TILE_SIZE - 1) / TILE_SIZE;
-    const f32 weight = 1.f / f32(context.pass - mFirstPass + 1);
+    // Every pixel of the region has one sample a pass.
+    const f32 passes = f32(context.pass - mFirstPass + 1);
+    const f32 weight = 1.f / passes;
     const Stack<ElementFill>& fills = mAccumulator->fills();
+    const Stack<HiddenLayer>& hidden = mAccumulator->hidden();
+    const i32 channelCount = fills.size() + 1 + hidden.size();
     parallelFor(mScheduler, 0, tilesX * tilesY, 1, 0, true, [&](const i32 tile) {
         const i32 x0 = region.x0 + (tile % tilesX) * TILE_SIZE;
         const i32 y0 = region.y0 + (tile / tilesX) * TILE_SIZE;
@@ -85,7 +135,10 @@ void Renderer::renderPass(const RenderPassContext& context) {
         // The tile's averages, channel after channel from the beauty on, go to the frame buffer once the tile is
         // done: one lock per channel and tile, not per pixel.
         Stack<Rgb> averages;
-        averages.resize((fills.size() + 1) * tileArea);
+        averages.resize(channelCount * tileArea);
+        // The sample's value for each source of a hidden layer.
+        Stack<Rgb> sources;
+        sources.resize(hidden.empty() ? 0 : fills.size() + 3);
         CameraSample sample;
         u64 rays = 0;
         for (i32 y = y0; y < y1; ++y) {
@@ -101,8 +154,26 @@ void Renderer::renderPass(const RenderPassContext& context) {
                 averages[at] = beauty * weight;
                 for (i32 k = 0; k < fills.size(); ++k) {
                     Rgb& sum = mAccumulator->sum(k, pixel);
-                    sum += fills[k].value(sample);
+                    const Rgb value = fills[k].value(sample);
+                    sum += value;
                     averages[(k + 1) * tileArea + at] = sum * weight;
+                    if (!sources.empty()) {
+                        sources[k + 1] = value;
+                    }
+                }
+                if (sources.empty()) {
+                    continue;
+                }
+                sources[0] = withAlphaOf(sample.beauty(), sample.alpha);
+                const Dir& normal = sample.surface.shadingNormal;
+                sources[fills.size() + 1] =
+                    sample.hit ? Rgb(normal.x, normal.y, normal.z, sample.alpha) : Rgb();
+                sources[fills.size() + 2] = withAlphaOf(sample.diffuseColor, sample.alpha);
+                for (i32 h = 0; h < hidden.size(); ++h) {
+                    const Rgb& value = sources[hidden[h].source];
+                    Rgb& sum = mAccumulator->sum(fills.size() + h, pixel);
+                    sum += hidden[h].squared ? squared(value) : value;
+                    averages[(fills.size() + 1 + h) * tileArea + at] = sum * weight;
                 }
             }
         }
@@ -110,6 +181,14 @@ void Renderer::renderPass(const RenderPassContext& context) {
         for (i32 k = FrameBufferChannel::BEAUTY; k < fills.size(); ++k) {
             frameBuffer.setPixels(k, tileRect, averages.data() + (k + 1) * tileArea);
         }
+        for (i32 h = 0; h < hidden.size(); ++h) {
+            frameBuffer.setHiddenLayerPixels(hidden[h].name, tileRect,
+                                             averages.data() + (fills.size() + 1 + h) * tileArea);
+        }
+        Stack<f32> weights;
+        weights.resize(tileArea);
+        std::fill(weights.begin(), weights.end(), passes);
+        frameBuffer.setSampleWeights(tileRect, weights.data());
         mRays.fetch_add(rays, std::memory_order_relaxed);
     });
     mSamples.fetch_add(u64(region.area()), std::memory_order_relaxed);

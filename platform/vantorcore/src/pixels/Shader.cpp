@@ -146,6 +146,11 @@ void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& rand
         sample.diffuseColor = colours.diffuse;
         sample.reflectColor = colours.reflect;
         sample.emission = colours.emission;
+        if (sample.emission.r != 0.f || sample.emission.g != 0.f || sample.emission.b != 0.f) {
+            for (const i32 layer : emissionLayers(point)) {
+                sample.layers[layer] += sample.emission;
+            }
+        }
         addDirectLight(point, ray.direction, sample.diffuseColor, sample.reflectColor, material.glossiness, random,
                        sample);
         if (!mScene.lightShaders().empty()) {
@@ -163,6 +168,20 @@ void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& rand
         return;
     }
     sample.environment = environment(ray, pixel);
+    for (const i32 layer : mLightLayers.environment) {
+        sample.layers[layer] += sample.environment;
+    }
+}
+
+const Stack<i32>& Shader::emissionLayers(const SurfacePoint& point) const {
+    const OpaqueHandle node = point.instance->instance->node();
+    const Stack<DirectLight>& lights = mScene.lights();
+    for (i32 l = 0; l < lights.size(); ++l) {
+        if (lights[l].node == node && lights[l].kind != DirectLight::Kind::DIRECTIONAL) {
+            return mLightLayers.lights[l];
+        }
+    }
+    return mLightLayers.rest;
 }
 
 void Shader::addDirectLight(const SurfacePoint& point, const Dir& view, const Rgb& diffuse, const Rgb& reflect,
@@ -250,7 +269,7 @@ void Shader::addDirectLight(const SurfacePoint& point, const Dir& view, const Rg
         }
         sample.directDiffuse += diffuseLight;
         sample.directGlossy += glossyLight;
-        for (const i32 layer : mLightLayers[l]) {
+        for (const i32 layer : mLightLayers.lights[l]) {
             sample.layers[layer] += diffuseLight + glossyLight;
         }
     }

@@ -31,8 +31,16 @@ struct CameraSample {
     Rgb beauty() const { return emission + directDiffuse + directGlossy + environment; }
 };
 
-/// Which light-select layers each light of the ray scene feeds.
-using LightLayers = Stack<Stack<i32>>;
+/// Which light-select layers each part of the light feeds; together they hold the whole beauty, so that a light mix
+/// at its neutral values gives the beauty back.
+struct LightLayers {
+    /// Per light of the ray scene: its light on the surfaces, and its own glow where the camera sees it.
+    Stack<Stack<i32>> lights;
+    /// The environment the camera sees.
+    Stack<i32> environment;
+    /// What no light-select element names: the glow of surfaces that are no light.
+    Stack<i32> rest;
+};
 
 /// Shades camera rays with the scene's materials and direct light.
 class Shader {
@@ -48,6 +56,8 @@ private:
     void addDirectLight(const SurfacePoint& point, const Dir& view, const Rgb& diffuse, const Rgb& reflect,
                         f32 glossiness, PixelRandom& random, CameraSample& sample) const;
     Rgb environment(const CameraRay& ray, const Vector2& pixel) const;
+    /// The layers that take the glow of the surface at `point`: its light's when it is a light's own surface.
+    const Stack<i32>& emissionLayers(const SurfacePoint& point) const;
 
     const RayScene& mScene;
     const CameraRays& mCamera;

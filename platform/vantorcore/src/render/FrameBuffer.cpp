@@ -3,6 +3,7 @@
 #include "base/image/ElementNames.h"
 #include "base/image/ExrLoader.h"
 #include "base/image/ExrSaver.h"
+#include "base/image/PropertyAttributes.h"
 #include "tulmar/core/Exception.h"
 #include "tulmar/string/ExportString.h"
 #include "tulmar/string/Format.h"
@@ -174,6 +175,7 @@ void IFrameBuffer::clearElements() {
     LockGuard guard(mLock);
     mElements.clear();
     mElementChannels.clear();
+    mHiddenLayers.clear();
 }
 
 i32 IFrameBuffer::addElement(const RenderElementData& element) {
@@ -243,6 +245,9 @@ void IFrameBuffer::resize(const Pixel& size, const Optional<Bucket>& region) {
                 channel = Channel();
                 channel.pixels.resize(count);
             }
+            mHiddenLayers.clear();
+            mWeights = Channel();
+            mWeights.pixels.resize(count);
             mPickHits.clear();
         }
         mOutputRegion = region ? region->intersection(image) : image;
@@ -283,6 +288,15 @@ void IFrameBuffer::beginRender(const bool startFresh) {
     for (Channel& channel : mElementChannels) {
         clear(channel);
     }
+    // The hidden layers are the next render's to make: those it gathers no more would be left over otherwise.
+    if (mPreserve) {
+        for (auto& [layer, channel] : mHiddenLayers) {
+            clear(channel);
+        }
+    } else {
+        mHiddenLayers.clear();
+    }
+    clear(mWeights);
     if (!mPreserve) {
         mPickHits.clear();
     }
@@ -319,15 +333,49 @@ void IFrameBuffer::setPixel(const i32 channel, const Pixel& position, const Rgb&
     target.hasContent = true;
 }
 
-void IFrameBuffer::setPixels(const i32 channel, const Bucket& rect, const Rgb* values) {
-    LockGuard guard(mLock);
+void IFrameBuffer::copyIn(Channel& target, const Bucket& rect, const Rgb* values) const {
     TULMAR_ASSERT(Bucket::fromSize({}, mSize).contains(rect));
-    Channel& target = channelAt(channel);
     const i32 width = rect.width();
     for (i32 y = rect.y0; y < rect.y1; ++y) {
         std::copy_n(values + i64(y - rect.y0) * width, width, target.pixels.data() + i64(y) * mSize.x + rect.x0);
     }
     target.hasContent = target.hasContent || !rect.isEmpty();
+}
+
+void IFrameBuffer::setPixels(const i32 channel, const Bucket& rect, const Rgb* values) {
+    LockGuard guard(mLock);
+    copyIn(channelAt(channel), rect, values);
+}
+
+void IFrameBuffer::setHiddenLayerPixels(const String& layer, const Bucket& rect, const Rgb* values) {
+    LockGuard guard(mLock);
+    Channel& target = mHiddenLayers[layer];
+    target.pixels.resize(mSize.x * mSize.y);
+    copyIn(target, rect, values);
+}
+
+void IFrameBuffer::setSampleWeights(const Bucket& rect, const f32* values) {
+    Stack<Rgb> weights;
+    weights.resize(rect.area());
+    for (i32 i = 0; i < weights.size(); ++i) {
+        weights[i] = Rgb(values[i], 0.f, 0.f, 0.f);
+    }
+    LockGuard guard(mLock);
+    copyIn(mWeights, rect, weights.data());
+}
+
+Optional<Rgb> IFrameBuffer::getHiddenLayerPixel(const String& layer, const Pixel& position) const {
+    LockGuard guard(mLock);
+    const auto found = mHiddenLayers.find(layer);
+    if (found == mHiddenLayers.end()) {
+        return NONE;
+    }
+    return found->second.pixels[i32(pixelIndex(position))];
+}
+
+f32 IFrameBuffer::getSampleWeight(const Pixel& position) const {
+    LockGuard guard(mLock);
+    return mWeights.pixels[i32(pixelIndex(position))].r;
 }
 
 Rgb IFrameBuffer::getStoredPixel(const i32 channel, const Pixel& position) const {
@@ -345,7 +393,7 @@ Expected<i32> IFrameBuffer::resolveChannel(const i32 channel) const {
     return resolved;
 }
 
-Rgb IFrameBuffer::convert(Rgb value, const i32 y, const u32 flags) const {
+Rgb IFrameBuffer::convert(Rgb value, const Pixel& position, const u32 flags) const {
     if (!(flags & FetchFlag::WITH_ALPHA)) {
         value.a = 1.f;
     }
@@ -353,10 +401,11 @@ Rgb IFrameBuffer::convert(Rgb value, const i32 y, const u32 flags) const {
         value = Rgb(sanitized(value.r), sanitized(value.g), sanitized(value.b), sanitized(value.a));
     }
     if (flags & FetchFlag::COLOR_MAPPING) {
-        const auto map = [&](const f32 c) { return std::clamp(c * mExposureMultiplier, 0.f, 1.f); };
-        value = Rgb(map(value.r), map(value.g), map(value.b), value.a);
+        const Rgb mapped = mColorMapping ? mColorMapping(value, position) : value;
+        value = Rgb(std::clamp(mapped.r, 0.f, 1.f), std::clamp(mapped.g, 0.f, 1.f), std::clamp(mapped.b, 0.f, 1.f),
+                    value.a);
     }
-    if ((flags & FetchFlag::RENDER_STAMP) && mStampHeight && y >= mSize.y - *mStampHeight) {
+    if ((flags & FetchFlag::RENDER_STAMP) && mStampHeight && position.y >= mSize.y - *mStampHeight) {
         value = STAMP_COLOR;
     }
     return value;
@@ -390,7 +439,8 @@ Expected<PixelRows> IFrameBuffer::getPixels(const i32 channel, const Bucket& reg
     const auto convertRow = [&](const i32 r) {
         const i32 y = rect.y0 + r;
         for (i32 x = 0; x < rows.width; ++x) {
-            rows.pixels[r * rows.stride + x] = convert(source.pixels[y * mSize.x + rect.x0 + x], y, flags);
+            rows.pixels[r * rows.stride + x] =
+                convert(source.pixels[y * mSize.x + rect.x0 + x], Pixel{rect.x0 + x, y}, flags);
         }
     };
     if (flags & FetchFlag::MULTITHREADED) {
@@ -420,9 +470,14 @@ bool IFrameBuffer::lacksRenderElements() const {
     return false;
 }
 
-void IFrameBuffer::setExposureMultiplier(const f32 multiplier) {
+void IFrameBuffer::setColorMapping(ColorMapper mapping) {
     LockGuard guard(mLock);
-    mExposureMultiplier = multiplier;
+    mColorMapping = std::move(mapping);
+}
+
+void IFrameBuffer::setPostProcessingSettings(Stack<std::pair<String, Property>> settings) {
+    LockGuard guard(mLock);
+    mPostProcessing = std::move(settings);
 }
 
 void IFrameBuffer::setRenderStamp(const Optional<i32> heightPx) {
@@ -471,7 +526,26 @@ Expected<void> IFrameBuffer::saveLayeredExr(const Io::Path& path, const IStatist
             writeLayer(image, layer, mElementChannels[i].pixels, mSize);
             descriptions.push(describe(mElements[i]).serializeToString());
         }
+        for (const auto& [layer, channel] : mHiddenLayers) {
+            if (!layers.contains(layer)) {
+                writeLayer(image, layer, channel.pixels, mSize);
+            }
+        }
+        // The weights let the editor merge renders of the same scene and tell the denoiser the passes per pixel.
+        if (mWeights.hasContent) {
+            image.addElementChannels(ElementInfo{ElementNames::WEIGHT_CHANNEL, ElementInfo::MONO, 0});
+            FloatChannel& weights = image.getFloatChannel(ElementNames::WEIGHT_CHANNEL);
+            weights.resize(mSize);
+            for (i32 i = 0; i < mWeights.pixels.size(); ++i) {
+                weights[i] = mWeights.pixels[i].r;
+            }
+        }
         image.setAttribute(AttributeNames::ELEMENTS, Str::getExportStringArray(descriptions));
+        for (const auto& [name, value] : mPostProcessing) {
+            if (value.getType() != PropertyType::NONE) {
+                writeSettingAttribute(image, name, value);
+            }
+        }
     }
     writeStatistics(image, statistics);
     return ExrSaver().save(image, path);

@@ -1,5 +1,8 @@
 #include "../render/RecordingLogger.h"
 #include "TestContext.h"
+#include "base/image/ExrLoader.h"
+#include "vantor/props/ConfSerialization.h"
+#include "vantor/render/Statistics.h"
 #include "tulmar/thread/Clock.h"
 #include "tulmar/thread/Scheduler.h"
 #include "tulmar/thread/StandbyThread.h"
@@ -15,6 +18,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include <unistd.h>
 
 using namespace Tulmar;
 using namespace Tulmar::Vantor;
@@ -246,15 +251,42 @@ TEST_F(RenderingCoreTest, postProcessingFollowsTheSettings) {
     settings->setProperty(200, Property(1));
     EXPECT_EQ(shown({0, 0}).r, 0.25f);
     core->reapplyPostProcessing();
-    EXPECT_EQ(shown({0, 0}).r, 0.5f);
+    EXPECT_FLOAT_EQ(shown({0, 0}).r, 0.5f);
     EXPECT_EQ(shown({0, 2}), Rgb(0.f, 0.f, 0.f, 1.f));
 
+    // The tone-mapping switch leaves the exposure on; a highlight compression of 2 is tone mapping.
+    settings->setProperty(332, Property(2.f));
+    core->reapplyPostProcessing();
+    EXPECT_NEAR(shown({0, 0}).r, 0.5f * (1.f + 0.5f / 4.f) / 1.5f, 1e-6f);
     settings->setProperty(331, Property(false));
     settings->setProperty(180, Property(false));
     core->onSettingsReset();
-    EXPECT_EQ(shown({0, 0}).r, 0.25f);
+    EXPECT_FLOAT_EQ(shown({0, 0}).r, 0.5f);
     EXPECT_EQ(shown({0, 2}).a, 1.f);
     EXPECT_EQ(shown({0, 2}).r, 0.f);
+}
+
+TEST_F(RenderingCoreTest, layeredFilesCarryThePostProcessingSettings) {
+    // What the image editor reads back from a layered file, so that it shows the image as the render did.
+    settings->setProperty(340, Property(1.5f));
+    settings->setProperty(331, Property(false));
+    settings->setProperty(363, Property(Stack<f32>{0.5f, 2.f}));
+    core->reapplyPostProcessing();
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("vantor-post-" + std::to_string(::getpid()) + ".vxr");
+    ASSERT_TRUE(core->getFrameBuffer()->saveLayeredExr(Io::Path(String::fromUtf8(path.string())), IStatistics()));
+    const Expected<ChannelImage> image = ExrLoader().load(Io::Path(String::fromUtf8(path.string())));
+    std::filesystem::remove(path);
+    ASSERT_TRUE(image) << image.error();
+    EXPECT_EQ(image->getAttribute<f32>(u"vantor.camera_exposureEv"), 1.5f);
+    EXPECT_EQ(image->getAttribute<i32>(u"vantor.Enable tone mapping"), 0);
+    // Arrays as their settings-file text.
+    const Expected<Property> intensities = parseConfValue(
+        PropertyType::FLOAT_ARRAY, image->getAttribute<String>(u"vantor.LightMix individual lights intensities"));
+    ASSERT_TRUE(intensities);
+    EXPECT_EQ(intensities->asFloatArray(), (Stack<f32>{0.5f, 2.f}));
+    // Settings that are no post-processing stay out: the pass limit.
+    EXPECT_FALSE(image->hasAttribute<i32>(u"vantor.main_passLimit"));
 }
 
 TEST_F(RenderingCoreTest, renderKindsAreWrittenToTheSettings) {

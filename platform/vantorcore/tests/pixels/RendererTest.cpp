@@ -175,7 +175,9 @@ struct LitScene : Bench {
 /// light is partly hidden (by the ball or the horizon), which the closed form does not cover.
 struct Expected {
     Rgb beauty;
-    Rgb direct;
+    /// What the lamp's light-select layer holds: the light it throws on the surface, or its own glow where the
+    /// camera sees it.
+    Rgb lampLight;
     f32 alpha = 0.f;
     bool partial = false;
 };
@@ -217,7 +219,7 @@ Expected expectAt(const LitScene& s, const f32 px, const f32 py) {
     }
     e.alpha = 1.f;
     if (nearest == tLamp) {
-        e.beauty = Rgb(LitScene::radiance);
+        e.beauty = e.lampLight = Rgb(LitScene::radiance);
         return e;
     }
     const Pos p = s.eye + direction * nearest;
@@ -249,9 +251,9 @@ Expected expectAt(const LitScene& s, const f32 px, const f32 py) {
     if (lit) {
         // A sphere of radiance L fully above the horizon gives irradiance pi L sin^2(angle) cos(tilt).
         const f32 sin2 = std::sin(lampAngle) * std::sin(lampAngle);
-        e.direct = Rgb(albedo * LitScene::radiance * sin2 * std::cos(tilt));
+        e.lampLight = Rgb(albedo * LitScene::radiance * sin2 * std::cos(tilt));
     }
-    e.beauty = e.direct;
+    e.beauty = e.lampLight;
     return e;
 }
 
@@ -266,7 +268,7 @@ Expected expectPixel(const LitScene& s, const i32 x, const i32 y) {
                 return e;
             }
             sum.beauty += e.beauty * (1.f / (GRID * GRID));
-            sum.direct += e.direct * (1.f / (GRID * GRID));
+            sum.lampLight += e.lampLight * (1.f / (GRID * GRID));
             sum.alpha += e.alpha / (GRID * GRID);
         }
     }
@@ -283,8 +285,8 @@ TEST(RendererTest, LitSceneMatchesClosedFormLighting) {
     const Stack<Rgb> alpha = pixelsOf(s.frameBuffer, 1);
     f64 renderedBeauty = 0.0;
     f64 expectedBeauty = 0.0;
-    f64 renderedDirect = 0.0;
-    f64 expectedDirect = 0.0;
+    f64 renderedLamp = 0.0;
+    f64 expectedLamp = 0.0;
     i32 used = 0;
     i32 sky = 0;
     i32 solid = 0;
@@ -298,8 +300,8 @@ TEST(RendererTest, LitSceneMatchesClosedFormLighting) {
             ++used;
             renderedBeauty += beauty[at].r + beauty[at].g + beauty[at].b;
             expectedBeauty += e.beauty.r + e.beauty.g + e.beauty.b;
-            renderedDirect += layer[at].g;
-            expectedDirect += e.direct.g;
+            renderedLamp += layer[at].g;
+            expectedLamp += e.lampLight.g;
             if (e.alpha == 0.f || e.alpha == 1.f) {
                 EXPECT_EQ(alpha[at].r, e.alpha) << x << ", " << y;
                 EXPECT_EQ(beauty[at].a, e.alpha) << x << ", " << y;
@@ -315,20 +317,20 @@ TEST(RendererTest, LitSceneMatchesClosedFormLighting) {
     EXPECT_GT(sky, 0);
     EXPECT_GT(solid, 0);
     EXPECT_NEAR(renderedBeauty / expectedBeauty, 1.0, 0.02);
-    EXPECT_NEAR(renderedDirect / expectedDirect, 1.0, 0.02);
+    EXPECT_NEAR(renderedLamp / expectedLamp, 1.0, 0.02);
 }
 
-TEST(RendererTest, LightSelectLayersSumToDirectLight) {
+TEST(RendererTest, LightSelectLayersSumToTheBeauty) {
     LitScene s;
-    // A second and a third lamp; the layers name lamp 2, the rest, and lamp 4.
+    // A second and a third lamp; the layers name lamp 2, the rest, and lamp 4. The rest takes lamp 3 and the sky,
+    // each lamp its own glow, so that a light mix at its neutral values is the beauty.
     s.addSphere(Pos(-3.f, -2.f, 3.f), 0.4f, emitter(6.f), 3);
     s.addSphere(Pos(0.f, 3.f, 5.f), 0.6f, emitter(4.f), 4);
     s.frameBuffer.addElement(lightSelect({s.node(2)}, false));
     s.frameBuffer.addElement(lightSelect({}, true));
     s.frameBuffer.addElement(lightSelect({s.node(4)}, false));
-    s.frameBuffer.addElement(directLight());
     s.render(2, 4);
-    const Stack<Rgb> total = pixelsOf(s.frameBuffer, 3);
+    const Stack<Rgb> total = pixelsOf(s.frameBuffer, FrameBufferChannel::BEAUTY);
     Stack<Stack<Rgb>> layers;
     for (i32 k = 0; k < 3; ++k) {
         layers.push(pixelsOf(s.frameBuffer, k));
@@ -341,9 +343,67 @@ TEST(RendererTest, LightSelectLayersSumToDirectLight) {
             largest[k] = std::max(largest[k], layers[k][i].r);
         }
     }
-    // Every layer got light of its own: the rest layer is lamp 3's.
+    // Every layer got light of its own: the rest layer is lamp 3's and the sky's.
     for (const f32 peak : largest) {
         EXPECT_GT(peak, 0.01f);
+    }
+}
+
+TEST(RendererTest, TheEnvironmentGoesWhereALayerIncludesIt) {
+    // Without a rest layer the sky reaches the layer that includes an environment, and nothing else does.
+    struct Case {
+        const char* what;
+        bool includesEnvironment;
+        Rgb skyInLayer;
+    };
+    const Case cases[] = {{"included", true, LitScene().sky}, {"not included", false, Rgb()}};
+    for (const Case& c : cases) {
+        LitScene s;
+        RenderElementData select = lightSelect({s.node(2)}, false);
+        RenderElementParams::LightSelect params = select.get(select.lightSelect);
+        if (c.includesEnvironment) {
+            params.set(params.includedEnvironments, Stack<OpaqueHandle>{OpaqueHandle::of(&s.nodes[7])});
+        }
+        select.set(select.lightSelect, params);
+        s.frameBuffer.addElement(select);
+        s.render(1, 1);
+        // The top row looks over the ground's far edge into the sky.
+        const Rgb layer = s.frameBuffer.getStoredPixel(0, {s.size.x / 2, 0});
+        EXPECT_EQ(Rgb(layer.r, layer.g, layer.b), c.skyInLayer) << c.what;
+    }
+}
+
+TEST(RendererTest, ADenoisingModeGathersSquaresAndAuxiliaryPasses) {
+    constexpr i32 PASSES = 3;
+    const Pixel onGround{2, 34};
+    for (const i32 mode : {0, 2, 3}) {
+        LitScene s;
+        s.settings.setProperty(996, Property(mode));
+        RenderElementData albedo = element(1004);
+        albedo.set(albedo.name, String(u"Albedo"));
+        albedo.set(albedo.denoise, true);
+        s.frameBuffer.addElement(albedo);
+        s.render(2, PASSES);
+        // Merging needs the weights whatever the mode: every pixel has one sample a pass.
+        EXPECT_EQ(s.frameBuffer.getSampleWeight(onGround), f32(PASSES)) << mode;
+        const Optional<Rgb> squares = s.frameBuffer.getHiddenLayerPixel(u"SqrBeauty", onGround);
+        const Optional<Rgb> normal = s.frameBuffer.getHiddenLayerPixel(u"VisibleNormals", onGround);
+        const Optional<Rgb> diffuse = s.frameBuffer.getHiddenLayerPixel(u"VisibleDiffuse", onGround);
+        const Optional<Rgb> squaredAlbedo = s.frameBuffer.getHiddenLayerPixel(u"SqrAlbedo", onGround);
+        if (mode == 0) {
+            EXPECT_FALSE(squares || normal || diffuse || squaredAlbedo);
+            continue;
+        }
+        ASSERT_TRUE(squares && normal && diffuse && squaredAlbedo) << mode;
+        // The mean of the squares is at least the square of the mean.
+        const Rgb mean = s.frameBuffer.getStoredPixel(FrameBufferChannel::BEAUTY, onGround);
+        EXPECT_GE(squares->r, mean.r * mean.r * (1.f - 1e-5f)) << mode;
+        EXPECT_GT(squares->r, 0.f) << mode;
+        // The ground faces +Z and is grey.
+        EXPECT_NEAR(normal->b, 1.f, 1e-5f) << mode;
+        EXPECT_NEAR(diffuse->g, LitScene::groundAlbedo, 1e-5f) << mode;
+        const Rgb albedoValue = s.frameBuffer.getStoredPixel(0, onGround);
+        EXPECT_NEAR(squaredAlbedo->g, albedoValue.g * albedoValue.g, 1e-5f) << mode;
     }
 }
 

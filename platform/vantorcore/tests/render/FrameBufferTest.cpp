@@ -93,7 +93,8 @@ TEST_F(FrameBufferTest, resizeSetsTheOutputRegionClippedToTheImage) {
 }
 
 TEST_F(FrameBufferTest, eachFetchFlagConvertsAsDocumented) {
-    frameBuffer.setExposureMultiplier(0.5f);
+    // A colour mapping that halves the colour; alpha never goes through it.
+    frameBuffer.setColorMapping([](const Rgb& c, const Pixel&) { return Rgb(0.5f * c.r, 0.5f * c.g, 0.5f * c.b, 7.f); });
     frameBuffer.setRenderStamp(1);
     const f32 nan = std::numeric_limits<f32>::quiet_NaN();
     struct Case {
@@ -126,6 +127,17 @@ TEST_F(FrameBufferTest, eachFetchFlagConvertsAsDocumented) {
         const Rgb got = fetchOne(c.at, c.flags);
         EXPECT_TRUE(sameColor(got, c.expected)) << "flags 0x" << std::hex << c.flags << " at " << c.at << ": " << got;
     }
+}
+
+TEST_F(FrameBufferTest, colourMappingSeesEachPixelAtItsImagePosition) {
+    // A vignette depends on where the pixel lies in the image, whichever way the region's rows are counted.
+    frameBuffer.setColorMapping(
+        [](const Rgb&, const Pixel& p) { return Rgb(0.1f * f32(p.x), 0.1f * f32(p.y), 2.f, 0.f); });
+    EXPECT_EQ(fetchOne({3, 1}, FetchFlag::COLOR_MAPPING), Rgb(0.3f, 0.1f, 1.f, 1.f));
+    EXPECT_EQ(fetchOne({2, 0}, FetchFlag::COLOR_MAPPING | FetchFlag::REGION_FROM_BOTTOM), Rgb(0.2f, 0.2f, 1.f, 1.f));
+    // Without a mapping the colour is only clamped.
+    frameBuffer.setColorMapping({});
+    EXPECT_EQ(fetchOne({3, 1}, FetchFlag::COLOR_MAPPING), Rgb(1.f, 1.f, 0.f, 1.f));
 }
 
 TEST_F(FrameBufferTest, fetchedRowsKeepTheirOrderAndAlignedStride) {
@@ -195,7 +207,7 @@ TEST_F(FrameBufferTest, faultyFetchesFailWithText) {
 }
 
 TEST_F(FrameBufferTest, copiesAreWholeImagesWithTheirOptions) {
-    frameBuffer.setExposureMultiplier(2.f);
+    frameBuffer.setColorMapping([](const Rgb& c, const Pixel&) { return c * 2.f; });
     const Expected<PixelRows> plain = frameBuffer.copyImage(FrameBufferChannel::BEAUTY, 49);
     const Expected<PixelRows> mapped = frameBuffer.copyImage(FrameBufferChannel::BEAUTY, 311);
     ASSERT_TRUE(plain && mapped);
@@ -222,6 +234,36 @@ TEST_F(FrameBufferTest, freshRenderClearsAllButThePreservedRegion) {
     frameBuffer.beginRender(true);
     EXPECT_EQ(frameBuffer.getStoredPixel(FrameBufferChannel::BEAUTY, {1, 2}), Rgb());
     EXPECT_FALSE(frameBuffer.pick({0, 0}));
+}
+
+TEST_F(FrameBufferTest, hiddenLayersAndWeightsGoWithTheRenderThatMadeThem) {
+    const Rgb squares[2] = {Rgb(4.f, 4.f, 4.f, 1.f), Rgb(9.f, 9.f, 9.f, 1.f)};
+    const f32 weights[2] = {3.f, 5.f};
+    frameBuffer.setHiddenLayerPixels(u"SqrBeauty", Bucket{1, 2, 3, 3}, squares);
+    frameBuffer.setSampleWeights(Bucket{1, 2, 3, 3}, weights);
+    EXPECT_EQ(frameBuffer.getHiddenLayerPixel(u"SqrBeauty", {2, 2}), squares[1]);
+    EXPECT_EQ(frameBuffer.getHiddenLayerPixel(u"SqrBeauty", {0, 0}), Rgb());
+    EXPECT_FALSE(frameBuffer.getHiddenLayerPixel(u"SqrDiffuse", {2, 2}));
+    EXPECT_EQ(frameBuffer.getSampleWeight({1, 2}), 3.f);
+
+    // A resumed render keeps them; one that keeps a region keeps them there.
+    frameBuffer.beginRender(false);
+    EXPECT_EQ(frameBuffer.getHiddenLayerPixel(u"SqrBeauty", {2, 2}), squares[1]);
+    frameBuffer.setPreservedRegion(Bucket{2, 0, 4, 3}, true);
+    frameBuffer.beginRender(true);
+    EXPECT_EQ(frameBuffer.getHiddenLayerPixel(u"SqrBeauty", {2, 2}), squares[1]);
+    EXPECT_EQ(frameBuffer.getHiddenLayerPixel(u"SqrBeauty", {1, 2}), Rgb());
+    EXPECT_EQ(frameBuffer.getSampleWeight({2, 2}), 5.f);
+    EXPECT_EQ(frameBuffer.getSampleWeight({1, 2}), 0.f);
+
+    // A fresh render that keeps nothing, or a new element list, leaves no layer of an earlier render behind.
+    frameBuffer.setPreservedRegion(Bucket{}, false);
+    frameBuffer.beginRender(true);
+    EXPECT_FALSE(frameBuffer.getHiddenLayerPixel(u"SqrBeauty", {2, 2}));
+    EXPECT_EQ(frameBuffer.getSampleWeight({2, 2}), 0.f);
+    frameBuffer.setHiddenLayerPixels(u"SqrBeauty", Bucket{1, 2, 3, 3}, squares);
+    frameBuffer.clearElements();
+    EXPECT_FALSE(frameBuffer.getHiddenLayerPixel(u"SqrBeauty", {2, 2}));
 }
 
 TEST_F(FrameBufferTest, lacksElementsWhenOnlyTheBeautyHasPixels) {

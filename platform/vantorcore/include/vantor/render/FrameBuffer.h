@@ -1,12 +1,14 @@
 #pragma once
 
 #include "tulmar/core/Expected.h"
+#include "tulmar/core/Function.h"
 #include "tulmar/core/SharedPtr.h"
 #include "tulmar/io/Path.h"
 #include "tulmar/math/Bucket.h"
 #include "tulmar/math/OpaqueHandle.h"
 #include "tulmar/math/Rgb.h"
 #include "tulmar/thread/Locks.h"
+#include "vantor/props/Property.h"
 #include "vantor/scene/RenderElementData.h"
 #include "vantor/scene/WxVfb.h"
 
@@ -20,7 +22,8 @@ class IStatistics;
 namespace FetchFlag {
 /// Rows are converted on the high-priority scheduler's workers; the pixels are the same either way.
 constexpr u32 MULTITHREADED = 0x1;
-/// Display colour mapping: red, green and blue scaled by the exposure, then clamped to 0..1.
+/// Display colour mapping: red, green and blue go through the render's colour mapping (`setColorMapping`), then
+/// are clamped to 0..1; alpha stays.
 constexpr u32 COLOR_MAPPING = 0x2;
 /// The render stamp band, when one is set, is drawn over the bottom rows.
 constexpr u32 RENDER_STAMP = 0x4;
@@ -131,9 +134,25 @@ public:
     /// Some render element has no pixels yet while the beauty has (a resumed image lacks them).
     bool lacksRenderElements() const;
 
+    // Data for denoising and merging, which no element list shows: kept beside the channels, cleared with them and
+    // written into layered files.
+    /// Writes the pixels of the hidden colour layer `layer` (a squared layer "Sqr..." or a denoiser's auxiliary
+    /// pass) inside `rect`, as setPixels does; the layer exists from its first write on.
+    void setHiddenLayerPixels(const String& layer, const Bucket& rect, const Rgb* values);
+    /// Writes the per-pixel sample weights (the passes rendered there) inside `rect`, row by row.
+    void setSampleWeights(const Bucket& rect, const f32* values);
+    /// The hidden layer's stored pixel, or none while the layer does not exist.
+    Optional<Rgb> getHiddenLayerPixel(const String& layer, const Pixel& position) const;
+    f32 getSampleWeight(const Pixel& position) const;
+
     // Display.
-    /// The factor that COLOR_MAPPING applies (2 to the exposure value).
-    void setExposureMultiplier(f32 multiplier);
+    /// What COLOR_MAPPING does to a pixel's colour at its image position: the render's display colour mapping
+    /// without the display gamma (the host's bitmap holds linear values). None leaves the colour as it is.
+    using ColorMapper = Function<Rgb(const Rgb& color, const Pixel& position)>;
+    void setColorMapping(ColorMapper mapping);
+    /// The post-processing settings of the render, each under its attribute name, which layered files carry so
+    /// that the image shows as it did here wherever it is opened.
+    void setPostProcessingSettings(Stack<std::pair<String, Property>> settings);
     /// The height in pixels of the render stamp band, or none.
     void setRenderStamp(Optional<i32> heightPx);
 
@@ -167,7 +186,9 @@ private:
     Channel& channelAt(i32 channel);
     const Channel& channelAt(i32 channel) const;
     i64 pixelIndex(const Pixel& position) const;
-    Rgb convert(Rgb value, i32 y, u32 flags) const;
+    /// Copies `values` (rows of `rect`, which must lie in the image) into `target`; the caller holds the lock.
+    void copyIn(Channel& target, const Bucket& rect, const Rgb* values) const;
+    Rgb convert(Rgb value, const Pixel& position, u32 flags) const;
 
     mutable SimpleLock mLock;
     Pixel mSize;
@@ -175,10 +196,14 @@ private:
     Bucket mPreservedRect;
     bool mPreserve = false;
     i32 mDisplayedChannel = FrameBufferChannel::BEAUTY;
-    f32 mExposureMultiplier = 1.f;
+    ColorMapper mColorMapping;
+    Stack<std::pair<String, Property>> mPostProcessing;
     Optional<i32> mStampHeight;
     Channel mBeauty;
     Stack<Channel> mElementChannels;
+    std::map<String, Channel> mHiddenLayers;
+    /// The weights in the first component.
+    Channel mWeights;
     Stack<RenderElementData> mElements;
     std::map<std::pair<i32, i32>, PickHit> mPickHits;
     SharedPtr<IFrameBufferCallbacks> mCallbacks;

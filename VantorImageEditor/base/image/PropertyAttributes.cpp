@@ -1,6 +1,9 @@
-#include "base/core/PropertyAttributes.h"
+#include "base/image/PropertyAttributes.h"
+
+#include "base/image/ChannelImage.h"
 
 #include "tulmar/core/Exception.h"
+#include "vantor/props/ConfSerialization.h"
 #include "tulmar/string/SimpleTextDeserializer.h"
 #include "tulmar/string/SimpleTextSerializer.h"
 
@@ -134,6 +137,33 @@ Optional<Property> attributeToProperty(const IAttribute& attribute, const Proper
         return {};
     }
     return {};
+}
+
+void writeSettingAttribute(ChannelImage& image, const String& name, const Property& value) {
+    if (isArrayType(value.getType())) {
+        image.setAttribute(name, getConfSerialization(value));
+        return;
+    }
+    switch (value.getType()) {
+    case PropertyType::INT:
+        image.setAttribute(name, value.asInt());
+        return;
+    case PropertyType::FLOAT:
+        image.setAttribute(name, value.asFloat());
+        return;
+    case PropertyType::BOOL:
+        image.setAttribute(name, i32(value.asBool() ? 1 : 0));
+        return;
+    case PropertyType::VEC3:
+        image.setAttribute(name, value.asRgb());
+        return;
+    case PropertyType::STRING:
+        image.setAttribute(name, value.asString());
+        return;
+    default:
+        // Every setting that travels with an image has a value type; an empty value is a broken store.
+        TULMAR_STOP();
+    }
 }
 
 } // namespace Tulmar::Vantor
