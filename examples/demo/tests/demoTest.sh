@@ -3,6 +3,8 @@
 #   demoTest.sh render BUILD SOURCE WORK   renders the demo scene small through the stub-loaded plug-ins and compares
 #                                          the beauty with the reference image within a tolerance; the light-select
 #                                          layers together must give the direct light; the JPEG carries its Exif.
+#   demoTest.sh bare BUILD SOURCE WORK     renders the demo as "--scene scene.json" from the scene's own folder: its
+#                                          relative asset names must be found, so the beauty matches the reference.
 #   demoTest.sh editor BUILD SOURCE WORK   renders the demo and opens it in the image editor on the display; a
 #                                          screenshot must differ from the empty editor's over a large part of the
 #                                          screen (skipped, code 77, without a display).
@@ -16,19 +18,32 @@ mkdir -p "$work"
 # The image's channels whose names start with a layer, as "name" lines.
 channels() { exrheader "$1" | sed -n 's/^ *\([^ ,]*\), [0-9]*-bit.*/\1/p'; }
 
-# Renders the demo at the size given (WIDTHxHEIGHT) into the work folder.
+# Renders the demo at the size given (WIDTHxHEIGHT) into the work folder, the scene named as the second argument
+# (the full path by default).
 render_demo() {
     export VANTOR_3DSMAX_2015_LOAD_PATH="\"$build/plugins\" "
     rm -f "$work"/demo*
-    "$build/bin/maxhost" --plugins "$build/plugins" --plugcfg-dir "$work/plugcfg" --scene "$scene" --quiet \
+    "$build/bin/maxhost" --plugins "$build/plugins" --plugcfg-dir "$work/plugcfg" --scene "${2:-$scene}" --quiet \
         --render "$render" --size "$1" --save-frame "$work/demo.jpg" --save-format "Vantor JPEG Image Format"
 }
 
+# The beauty against the reference: at most 1 % of the pixels may differ by more than 0.02.
+like_reference() {
+    oiiotool "$render" --ch R,G,B "$reference" --ch R,G,B --fail 0.02 --failpercent 1 --warn 0.02 --diff
+}
+
 case $mode in
+bare)
+    (cd "$(dirname "$scene")" && render_demo 160x100 "$(basename "$scene")") 2>&1 | tee "$work/bare.log"
+    if grep -rqs "could not be located" "$work/bare.log" "$work/plugcfg"; then
+        echo "a bare scene name leaves its assets unfound" >&2
+        exit 1
+    fi
+    like_reference
+    ;;
 render)
     render_demo 160x100
-    # The beauty against the reference: at most 1 % of the pixels may differ by more than 0.02.
-    oiiotool "$render" --ch R,G,B "$reference" --ch R,G,B --fail 0.02 --failpercent 1 --warn 0.02 --diff
+    like_reference
     # A non-trivial image, not one colour.
     if oiiotool --stats "$render" | grep -q "Constant: Yes"; then
         echo "the beauty is one colour" >&2
