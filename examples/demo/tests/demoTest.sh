@@ -34,6 +34,8 @@ like_reference() {
 
 case $mode in
 bare)
+    # The plug-ins' logs of an earlier run must not speak for this one.
+    rm -rf "$work/plugcfg"
     (cd "$(dirname "$scene")" && render_demo 160x100 "$(basename "$scene")") 2>&1 | tee "$work/bare.log"
     if grep -rqs "could not be located" "$work/bare.log" "$work/plugcfg"; then
         echo "a bare scene name leaves its assets unfound" >&2
