@@ -355,7 +355,7 @@ u32 MeshNormalsCalculator::overflowGroupPlace(VertexGroups& vertex, const DWORD 
         last = i32(link - 1);
         link = chunk.next;
     }
-    GroupChunk fresh;
+    GroupChunk fresh{}; // its unused places hold 0, as a vertex's own do
     fresh.groups[0] = group;
     chunks.push(fresh);
     (last < 0 ? vertex.overflow : chunks[last].next) = u32(chunks.size());

@@ -63,7 +63,16 @@ DiskLightGeomObject::DiskLightGeomObject(const f32 radius) {
 }
 
 ::Mesh* MeshLightGeomObject::GetRenderMesh(const TimeValue t, INode* node, View& view, BOOL& needDelete) {
-    return mGeometry.GetRenderMesh(t, node, view, needDelete);
+    ::Mesh* const mesh = mGeometry.GetRenderMesh(t, node, view, needDelete);
+    if (mesh == nullptr || mesh->getNumTVerts() == 0) {
+        return mesh;
+    }
+    ::Mesh* const flipped = needDelete ? mesh : new ::Mesh(*mesh);
+    needDelete = TRUE;
+    for (UVVert& uv : flipped->tVerts) {
+        uv.x = 1.f - uv.x;
+    }
+    return flipped;
 }
 
 BoxLightGeomObject::BoxLightGeomObject() {

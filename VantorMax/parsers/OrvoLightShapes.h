@@ -18,8 +18,6 @@ public:
     CreateMouseCallBack* GetCreateMouseCallBack() override;
     /// One face and one vertex, whatever the shape: it is counted as a light, not as scene geometry.
     BOOL PolygonCount(TimeValue t, int& numFaces, int& numVerts) override;
-    /// Tells every dependent that all of the shape changed over `i`.
-    void ForceNotify(Interval& i) { NotifyDependents(i, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, TRUE); }
     ObjectState Eval(TimeValue) override { return ObjectState(this); }
     Interval ObjectValidity(TimeValue) override { return FOREVER; }
     int IsRenderable() override { return 1; }
@@ -43,13 +41,17 @@ public:
     explicit DiskLightGeomObject(f32 radius);
 };
 
-/// The geometry object a mesh light emits from; its meshes are that object's.
+/// The geometry object a mesh light emits from; its meshes are that object's, mapped mirrored in u as the other
+/// renderer maps a mesh light's texture.
 class MeshLightGeomObject final : public OrvoLightObject {
 public:
     explicit MeshLightGeomObject(GeomObject& geometry)
         : mGeometry(geometry) {}
+    /// The geometry's mesh with every texture vertex's u replaced by 1 - u: a copy the caller deletes when the
+    /// geometry's mesh has texture vertices (the geometry's own mesh is left as it is), else the geometry's answer.
     ::Mesh* GetRenderMesh(TimeValue t, INode* node, View& view, BOOL& needDelete) override;
     Interval ObjectValidity(TimeValue t) override { return mGeometry.ObjectValidity(t); }
+    BOOL HasUVW() override { return mGeometry.HasUVW(); }
 
 private:
     GeomObject& mGeometry;

@@ -205,7 +205,7 @@ public:
     void watchNode(INode* node);
     /// Tells the dependents that the camera changed over `i`, for all parts (what a targeted camera's view depends
     /// on changed outside its block: its node moved).
-    void ForceNotify(Interval& i);
+    void ForceNotify(Interval& i) override;
     /// Points the watcher at the first node that uses the camera; when none does yet (a camera loaded before its
     /// nodes), the main thread tries again later and watches each node it finds.
     void linkNode();

@@ -35,7 +35,7 @@ public:
     ChannelMask ChannelsUsed() override { return 0x33; }
     ChannelMask ChannelsChanged() override { return 0x800027ff; }
     BOOL ChangesSelType() { return (ChannelsChanged() & (1 << 5)) != 0; }
-    void ForceNotify(Interval& i) { NotifyDependents(i, ChannelsChanged(), REFMSG_CHANGE); }
+    void ForceNotify(Interval& i) override { NotifyDependents(i, ChannelsChanged(), REFMSG_CHANGE); }
     void ModifyObject(TimeValue, ModContext&, ObjectState*, INode*) override {}
     Class_ID InputType() override { return defObjectClassID; }
     CreateMouseCallBack* GetCreateMouseCallBack() override { return nullptr; }

@@ -238,14 +238,15 @@ public:
     RefTargetHandle GetReference(int) override { return mShape; }
     void SetReference(int, RefTargetHandle target) override { mShape = target; }
     RefResult NotifyRefChanged(const Interval& interval, RefTargetHandle, PartID& part, const RefMessage message,
-                               BOOL) override {
-        seen.push_back({interval, part, message});
+                               const BOOL propagate) override {
+        seen.push_back({interval, part, message, propagate});
         return REF_SUCCEED;
     }
     struct Seen {
         Interval interval;
         PartID part;
         RefMessage message;
+        BOOL propagate;
     };
     std::vector<Seen> seen;
 
@@ -253,52 +254,113 @@ private:
     RefTargetHandle mShape = nullptr;
 };
 
+/// Every kind of light shape, the mesh light's made over `geometry`.
+struct ShapeCase {
+    const char* name;
+    AutoPtr<OrvoLightObject> (*make)(GeomObject*);
+    bool wrapsGeometry;
+};
+const ShapeCase SHAPES[] = {
+    {"rectangle", [](GeomObject*) { return Tulmar::Vantor::Orvo::createRectangleLight(2.f, 3.f); }, false},
+    {"disc", [](GeomObject*) { return Tulmar::Vantor::Orvo::createDiskLight(2.f); }, false},
+    {"mesh", [](GeomObject* g) { return Tulmar::Vantor::Orvo::createMeshLight(g); }, true},
+    {"box", [](GeomObject*) { return Tulmar::Vantor::Orvo::createMeshLight(nullptr); }, false},
+};
+
+// The host reaches a shape only through the SDK's classes: each call below goes through the base the host holds.
 TEST(LightShapeTest, EveryShapeAnswersTheHostAsAPlainObjectThatIsNeverCopiedOrCreatedByMouse) {
     GeomObject* const geometry = CreateNewTriObject();
-    const struct {
-        const char* name;
-        AutoPtr<OrvoLightObject> (*make)(GeomObject*);
-    } shapes[] = {
-        {"rectangle", [](GeomObject*) { return Tulmar::Vantor::Orvo::createRectangleLight(2.f, 3.f); }},
-        {"disc", [](GeomObject*) { return Tulmar::Vantor::Orvo::createDiskLight(2.f); }},
-        {"mesh", [](GeomObject* g) { return Tulmar::Vantor::Orvo::createMeshLight(g); }},
-        {"box", [](GeomObject*) { return Tulmar::Vantor::Orvo::createMeshLight(nullptr); }},
-    };
-    for (const auto& c : shapes) {
+    for (const ShapeCase& c : SHAPES) {
         SCOPED_TRACE(c.name);
         AutoPtr<OrvoLightObject> shape = c.make(geometry);
+        Animatable* const animatable = shape.get();
+        BaseObject* const base = shape.get();
+        ::Object* const object = shape.get();
         MSTR name;
-        shape->GetClassName(name);
+        animatable->GetClassName(name);
         EXPECT_EQ(std::wstring(name.data()), L"Object");
-        EXPECT_EQ(std::wstring(shape->GetObjectName()), L"Object");
+        EXPECT_EQ(std::wstring(base->GetObjectName()), L"Object");
         int faces = -1;
         int vertices = -1;
-        EXPECT_TRUE(shape->PolygonCount(0, faces, vertices));
+        EXPECT_TRUE(object->PolygonCount(0, faces, vertices));
         EXPECT_EQ(faces, 1);
         EXPECT_EQ(vertices, 1);
+        ReferenceTarget* const target = shape.get();
         for (const auto& [call, line] : {std::pair<std::function<void()>, i32>{[&] {
                                                                                   RemapDir remap;
-                                                                                  shape->Clone(remap);
+                                                                                  target->Clone(remap);
                                                                               },
                                                                               488},
-                                         {[&] { shape->GetCreateMouseCallBack(); }, 506}}) {
+                                         {[&] { base->GetCreateMouseCallBack(); }, 506}}) {
             try {
                 call();
                 ADD_FAILURE() << "no stop at line " << line;
             } catch (const StopException& stop) {
-                EXPECT_EQ(stop.file(), String(u"NodeParser"));
+                EXPECT_EQ(stop.source(), String(u"VantorMax\\parsers\\NodeParser"));
                 EXPECT_EQ(stop.line(), line);
             }
         }
         {
             ShapeWatcher watcher(shape.get());
             Interval changed(10, 20);
-            shape->ForceNotify(changed);
+            base->ForceNotify(changed);
             ASSERT_EQ(watcher.seen.size(), 1u);
             EXPECT_EQ(watcher.seen[0].interval, changed);
             EXPECT_EQ(watcher.seen[0].part, PartID(0x800037ff));
             EXPECT_EQ(watcher.seen[0].message, RefMessage(0x50));
+            EXPECT_TRUE(watcher.seen[0].propagate);
         }
+    }
+    geometry->MaybeAutoDelete();
+}
+
+TEST(LightShapeTest, OnlyTheMeshLightFollowsItsGeometrysValidityAndMapping) {
+    TriObject* const geometry = CreateNewTriObject();
+    geometry->SetValidity(Interval(5, 15));
+    for (const ShapeCase& c : SHAPES) {
+        SCOPED_TRACE(c.name);
+        AutoPtr<OrvoLightObject> shape = c.make(geometry);
+        ::Object* const object = shape.get();
+        geometry->mesh.setNumTVerts(0);
+        EXPECT_EQ(object->ObjectValidity(10), c.wrapsGeometry ? Interval(5, 15) : FOREVER);
+        EXPECT_FALSE(object->HasUVW());
+        geometry->mesh.setNumTVerts(1);
+        EXPECT_EQ(object->HasUVW(), c.wrapsGeometry ? TRUE : FALSE);
+        EXPECT_EQ(object->HasUVW(1), c.wrapsGeometry ? TRUE : FALSE);
+        EXPECT_FALSE(object->HasUVW(2)) << "only map channel 1 is known";
+    }
+    geometry->MaybeAutoDelete();
+}
+
+TEST(LightShapeTest, TheMeshLightsRenderMeshMirrorsUOfACopy) {
+    TriObject* const geometry = CreateNewTriObject();
+    ::Mesh& own = geometry->mesh;
+    own.setNumVerts(3);
+    own.setNumFaces(1);
+    own.faces[0].setVerts(0, 1, 2);
+    const UVVert uvs[] = {UVVert(0.25f, 0.5f, 0.f), UVVert(1.f, 0.f, 0.f), UVVert(0.f, 1.f, 0.f)};
+    own.setNumTVerts(3);
+    for (int i = 0; i < 3; ++i) {
+        own.setTVert(i, uvs[i]);
+    }
+    AutoPtr<OrvoLightObject> shape = Tulmar::Vantor::Orvo::createMeshLight(geometry);
+    GeomObject* const host = shape.get();
+    NullView view;
+    // Asked twice: each answer is mirrored once, never back.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        BOOL needDelete = FALSE;
+        ::Mesh* const mesh = host->GetRenderMesh(0, nullptr, view, needDelete);
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_NE(mesh, &own);
+        EXPECT_TRUE(needDelete);
+        ASSERT_EQ(mesh->getNumTVerts(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(mesh->getTVert(i), UVVert(1.f - uvs[i].x, uvs[i].y, uvs[i].z)) << i;
+            EXPECT_EQ(own.getTVert(i), uvs[i]) << "the geometry's own mesh stays as it is";
+        }
+        EXPECT_EQ(mesh->getNumFaces(), 1);
+        delete mesh;
     }
     geometry->MaybeAutoDelete();
 }

@@ -57,6 +57,15 @@ TEST(RaySwitcherMapTest, TheVariantFollowsTheSelectionValueOrTheRayKind) {
     for (const u8 kind : {0, 1, 2, 3}) {
         EXPECT_EQ(RaySwitcherMap::kindAt(rayOfKind(kind)), kind);
     }
+    // Every ray the four kinds do not name is an ordinary one (a context that reports kinds of its own).
+    struct OtherRay final : SettableShadeContext {
+        u8 kind = 0;
+        u8 rayKind() const override { return kind; }
+    } other;
+    for (const u8 kind : {4, 5, 6, 7, 255}) {
+        other.kind = kind;
+        EXPECT_EQ(RaySwitcherMap::kindAt(other), 0) << int(kind);
+    }
     // A selected point goes by its value, any other by its ray kind.
     SettableShadeContext context = rayOfKind(3);
     EXPECT_EQ(RaySwitcherMap::kindAt(context), 3);

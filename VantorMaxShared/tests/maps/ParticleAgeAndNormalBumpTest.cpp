@@ -96,6 +96,21 @@ TEST_F(ParticleAgeTest, APerFaceListIsReadBeforeTheInstanceRecord) {
     expectRgb(colorAt(), Rgb(1.f, 0.f, 0.f));
 }
 
+TEST_F(ParticleAgeTest, AFaceOnlyPastTheListsCountHasNoParticle) {
+    // Three old particles' records under the count of a two-face list: the third lies behind the list's end, where a
+    // read without the bound would find it and show the third colour.
+    const Stack<Byte> three =
+        encodeParticleFaces(Stack<ParticleFlowData>{{0, 90, 100}, {1, 90, 100}, {2, 90, 100}}).bytes();
+    const Stack<Byte> two = encodeParticleFaces(Stack<ParticleFlowData>{{0, 90, 100}, {1, 90, 100}}).bytes();
+    Stack<Byte> claimed = three;
+    std::memcpy(claimed.data(), two.data(), sizeof(i32));
+    attributes.set(hashAttributeKey(AttributeKeys::PFLOW_PRIMITIVE), AttributeValue(AttributeType::RECORD, claimed));
+    point.primitive = 1;
+    expectRgb(colorAt(), Rgb(0.f, 0.f, 1.f));
+    point.primitive = 2;
+    expectRgb(colorAt(), Rgb(1.f, 0.f, 0.f));
+}
+
 TEST_F(ParticleAgeTest, OutsideASurfacePointEverythingIsZero) {
     const SharedPtr<IMap> converted = convert(age);
     converted->ensurePrepared();

@@ -48,6 +48,7 @@ protected:
         writeImage(mFile, 4, 2);
     }
     void TearDown() override {
+        Io::FileSystemChangeWatcher::setFolderLimit(-1);
         if (BitmapTexReloadController* const controller = findBitmapTexReloadController()) {
             controller->resumeAutoReload();
         }
@@ -154,6 +155,18 @@ TEST_F(BitmapFileWatchTest, ARefusedRegistrationKeepsItsReason) {
     // A folder that is not there cannot be watched.
     const BitmapFileWatch refused(0, Io::Path::fromNative((mFolder / "gone" / "a.png").string()));
     EXPECT_TRUE(refused.error().units().starts_with(u"Cannot watch")) << refused.error().asUtf8();
+}
+
+TEST_F(BitmapFileWatchTest, AMapWhoseFileCannotBeWatchedLoadsAndSaysWhyItWillNotReload) {
+    // The system's watches are spent: every new folder is refused.
+    Io::FileSystemChangeWatcher::setFolderLimit(0);
+    const String reason = BitmapFileWatch(0, Io::Path::fromNative(mFile.string())).error();
+    ASSERT_TRUE(reason.units().ends_with(u"No space left on device.")) << reason.asUtf8();
+    VantorBitmapTex* const map = loadedMap();
+    const String expected = u"Resolution: 4 * 2\r\nWARNING: Auto-reload disabled, reason:\r\n" + reason;
+    EXPECT_TRUE(map->infoText().units().ends_with(expected.units())) << map->infoText().asUtf8();
+    EXPECT_TRUE(map->infoText().units().starts_with(u"Loaded: a.png\r\n")) << map->infoText().asUtf8();
+    map->DeleteThis();
 }
 
 TEST_F(BitmapFileWatchTest, TheControllerSuspendsTheReload) {

@@ -98,7 +98,7 @@ TEST_F(HairSkinMtlTest, SkinColourQueriesWeighTheReflectionLayers) {
             {[&] { skin->SetSpecular(WHITE, 0); }, 136},
             {[&] { skin->SetShininess(0.5f, 0); }, 138},
         },
-        u"SkinMtl");
+        u"SkinMtl.h");
 }
 
 TEST_F(HairSkinMtlTest, SubMapsFollowTheTables) {

@@ -136,7 +136,7 @@ TEST_F(LightMtlTest, UnsupportedSettersStopAndChangeNothing) {
             {[&] { light->SetSpecular(Color(1.f, 0.f, 0.f), 0); }, 154},
             {[&] { light->SetShininess(0.5f, 0); }, 156},
         },
-        u"LightMtl");
+        u"LightMtl.h");
     light->SetDiffuse(Color(1.f, 0.f, 0.f), 0);
     EXPECT_EQ(lpb->GetColor(color, 0), Color(1.f, 1.f, 1.f));
     EXPECT_EQ(lpb->GetFloat(intensity, 0), 1.f);

@@ -250,14 +250,14 @@ private:
     RefTargetHandle mTarget = nullptr;
 };
 
-/// Each call raises the stop exception of `file` at its line.
-inline void expectStops(const std::vector<std::pair<std::function<void()>, int>>& calls, const String& file) {
+/// Each call raises the stop exception of `source` (the file as the material names it) at its line.
+inline void expectStops(const std::vector<std::pair<std::function<void()>, int>>& calls, const String& source) {
     for (const auto& [call, line] : calls) {
         try {
             call();
             ADD_FAILURE() << "no stop for line " << line;
         } catch (const StopException& stop) {
-            EXPECT_EQ(stop.file(), file);
+            EXPECT_EQ(stop.source(), source);
             EXPECT_EQ(stop.line(), line);
         }
     }

@@ -48,7 +48,7 @@ TEST_F(PortalMtlTest, ShowsAsHalfTransparentGlowingGreyAtAnyTime) {
             {[&] { portal->SetSpecular(Color(1.f, 0.f, 0.f), 0); }, 85},
             {[&] { portal->SetShininess(0.5f, 0); }, 87},
         },
-        u"PortalMtl");
+        u"PortalMtl.h");
 }
 
 TEST_F(PortalMtlTest, LoadsClonesAndShowsTheDeprecationNote) {

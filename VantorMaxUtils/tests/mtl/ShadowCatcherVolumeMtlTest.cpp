@@ -112,7 +112,7 @@ TEST_F(ShadowCatcherVolumeMtlTest, TheVolumeShowsAbsorptionAndEmission) {
             {[&] { volume->SetSpecular(WHITE, 0); }, 118},
             {[&] { volume->SetShininess(0.5f, 0); }, 120},
         },
-        u"VolumeMtl");
+        u"VolumeMtl.h");
 }
 
 TEST_F(ShadowCatcherVolumeMtlTest, ShadowCatcherControlsFollowProjectionAndLegacy) {

@@ -6,6 +6,8 @@
 #                                          at most 2 % of its pixels and shows what the image editor shows of the
 #                                          layered file; the editor's light mix at neutral is the beauty, and the
 #                                          editor denoises the render and merges two renders of it.
+#   demoTest.sh bare BUILD SOURCE WORK     renders the demo as "--scene scene.json" from the scene's own folder: its
+#                                          relative asset names must be found, so the beauty matches the reference.
 #   demoTest.sh editor BUILD SOURCE WORK   renders the demo and opens it in the image editor on the display; a
 #                                          screenshot must differ from the empty editor's over a large part of the
 #                                          screen (skipped, code 77, without a display).
@@ -29,11 +31,25 @@ render_demo() {
         --render "$work/$name.vxr" --size "$1" --save-frame "$work/$name.jpg" --save-format "Vantor JPEG Image Format"
 }
 
+# The beauty against the reference: at most 1 % of the pixels may differ by more than 0.02.
+like_reference() {
+    oiiotool "$render" --ch R,G,B "$reference" --ch R,G,B --fail 0.02 --failpercent 1 --warn 0.02 --diff
+}
+
 case $mode in
+bare)
+    # The plug-ins' logs of an earlier run must not speak for this one.
+    rm -rf "$work/plugcfg"
+    (cd "$(dirname "$scene")" && render_demo 160x100 "$(basename "$scene")") 2>&1 | tee "$work/bare.log"
+    if grep -rqs "could not be located" "$work/bare.log" "$work/plugcfg"; then
+        echo "a bare scene name leaves its assets unfound" >&2
+        exit 1
+    fi
+    like_reference
+    ;;
 render)
     render_demo 160x100
-    # The beauty against the reference: at most 1 % of the pixels may differ by more than 0.02.
-    oiiotool "$render" --ch R,G,B "$reference" --ch R,G,B --fail 0.02 --failpercent 1 --warn 0.02 --diff
+    like_reference
     # A non-trivial image, not one colour.
     if oiiotool --stats "$render" | grep -q "Constant: Yes"; then
         echo "the beauty is one colour" >&2

@@ -69,6 +69,8 @@ public:
     virtual void Snap(TimeValue, INode*, SnapInfo*, IPoint2*, ViewExp*) {}
     /// The name the command panel shows for the object.
     virtual const MCHAR* GetObjectName() { return L""; }
+    /// Tells every dependent that all of the object changed over `i`.
+    virtual void ForceNotify(Interval& i) { NotifyDependents(i, PART_ALL, REFMSG_CHANGE); }
 };
 
 /// The base of every object a node can refer to.
@@ -82,6 +84,10 @@ public:
     virtual BOOL IsWorldSpaceObject() { return FALSE; }
     virtual BOOL IsParticleSystem() { return FALSE; }
     virtual int IsShapeObject() { return FALSE; }
+    /// Whether the object carries texture coordinates (those of map channel 1).
+    virtual BOOL HasUVW() { return FALSE; }
+    /// Whether the object carries the coordinates of `mapChannel`; objects that know only channel 1 keep this.
+    virtual BOOL HasUVW(int mapChannel) { return mapChannel == 1 ? HasUVW() : FALSE; }
 
     /// True when ConvertToType can make an object of class `obtype`; every object converts to itself.
     virtual int CanConvertToType(Class_ID obtype) { return obtype == ClassID(); }

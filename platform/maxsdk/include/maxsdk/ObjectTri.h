@@ -20,6 +20,8 @@ public:
     void UpdateValidity(int channel, Interval valid);
 
     Mesh& GetMesh() { return mesh; }
+    /// Whether the mesh has texture vertices.
+    BOOL HasUVW() override { return mesh.getNumTVerts() > 0 ? TRUE : FALSE; }
     int CanConvertToType(Class_ID obtype) override;
     /// Converts to an editable poly object (a new object holding a copy of the mesh).
     Object* ConvertToType(TimeValue t, Class_ID obtype) override;

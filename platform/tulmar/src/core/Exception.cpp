@@ -43,14 +43,18 @@ String baseName(const char* path) {
 } // namespace
 
 StopException::StopException(String file, const i32 line)
+    : StopException(file, line, file) {}
+
+StopException::StopException(String file, const i32 line, String source)
     : Exception(String(u"Internal error in ") + file + u":" + String::fromInt(line))
     , mFile(std::move(file))
-    , mLine(line) {}
+    , mLine(line)
+    , mSource(std::move(source)) {}
 
 namespace Detail {
 
 void throwStopException(const char* file, const i32 line) {
-    throw StopException(baseName(file), line);
+    throw StopException(baseName(file), line, String::fromUtf8(file ? file : ""));
 }
 
 void fatalStop(const char* file, const i32 line) {

@@ -26,6 +26,10 @@ String systemError(const int code) {
     return String::fromUtf8(std::strerror(code));
 }
 
+/// The system watches of all watchers of the process, and how many the process may have (-1: no limit of ours).
+std::atomic<i32> systemWatches{0};
+std::atomic<i32> systemWatchLimit{-1};
+
 } // namespace
 
 struct FileSystemChangeWatcher::State {
@@ -55,6 +59,11 @@ struct FileSystemChangeWatcher::State {
     std::mutex dispatchMutex;
 
     ~State() {
+        for (const auto& [name, folder] : folders) {
+            if (folder.watch >= 0) {
+                --systemWatches; // closing the descriptor ends its watches
+            }
+        }
         if (inotifyFd >= 0) {
             ::close(inotifyFd);
         }
@@ -65,10 +74,16 @@ struct FileSystemChangeWatcher::State {
 
     /// Starts the system watch of a folder; false with errno set on failure. Called with the mutex held.
     bool startWatch(const std::string& name, Folder& folder) {
+        const i32 limit = systemWatchLimit.load();
+        if (limit >= 0 && systemWatches.load() >= limit) {
+            errno = ENOSPC; // what the system answers once its limit on watches is reached
+            return false;
+        }
         folder.watch = ::inotify_add_watch(inotifyFd, name.c_str(), WATCH_MASK | IN_ONLYDIR);
         if (folder.watch < 0) {
             return false;
         }
+        ++systemWatches;
         folderOfWatch[folder.watch] = name;
         return true;
     }
@@ -77,6 +92,7 @@ struct FileSystemChangeWatcher::State {
     void stopWatch(Folder& folder) {
         if (folder.watch >= 0) {
             ::inotify_rm_watch(inotifyFd, folder.watch);
+            --systemWatches;
             folderOfWatch.erase(folder.watch);
             folder.watch = -1;
         }
@@ -253,6 +269,10 @@ void FileSystemChangeWatcher::resume() {
 bool FileSystemChangeWatcher::isSuspended() const {
     const std::lock_guard lock(mState->mutex);
     return mState->suspended;
+}
+
+void FileSystemChangeWatcher::setFolderLimit(const i32 limit) {
+    systemWatchLimit = limit;
 }
 
 } // namespace Tulmar::Io

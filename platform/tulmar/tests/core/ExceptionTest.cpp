@@ -41,6 +41,7 @@ TEST(Exception, StopCarriesFileAndLine) {
             FAIL() << "no exception";
         } catch (const StopException& e) {
             EXPECT_EQ(e.file(), String(c.file));
+            EXPECT_EQ(e.source(), String::fromUtf8(c.path)) << "the thrower's text stays whole";
             EXPECT_EQ(e.line(), 930);
             EXPECT_EQ(e.message(), String(u"Internal error in ") + c.file + u":930");
         }

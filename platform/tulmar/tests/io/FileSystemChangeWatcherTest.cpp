@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 
 using namespace Tulmar;
@@ -141,4 +142,28 @@ TEST_F(Watcher, RefusesWhatCannotBeWatched) {
         lifetime = shortLived.watchFile(at(u"x"), [] {});
     }
     lifetime.release();
+}
+
+TEST_F(Watcher, RefusesFoldersPastTheLimitOnWatchesUntilOneIsFreed) {
+    std::filesystem::create_directories(at(u"second").toStd());
+    Io::FileSystemChangeWatcher::setFolderLimit(1);
+    struct Unlimited {
+        ~Unlimited() { Io::FileSystemChangeWatcher::setFolderLimit(-1); }
+    } unlimited;
+    Io::FileSystemChangeWatcher watcher;
+    Io::FileSystemChangeWatcher other;
+    CallbackLifetime first = watcher.watchFile(at(u"a.png"), [] {});
+    // Files of a watched folder need no watch of their own; a further folder does, from any watcher.
+    CallbackLifetime sameFolder = watcher.watchFile(at(u"b.png"), [] {});
+    for (Io::FileSystemChangeWatcher* const w : {&watcher, &other}) {
+        try {
+            w->watchFile(at(u"second/c.png"), [] {});
+            ADD_FAILURE() << "a folder past the limit was watched";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.message().units().ends_with(u": No space left on device.")) << e.message().asUtf8();
+        }
+    }
+    first.release();
+    sameFolder.release();
+    EXPECT_NO_THROW(CallbackLifetime second = other.watchFile(at(u"second/c.png"), [] {}));
 }

@@ -34,16 +34,21 @@ String tulmarExceptionToString(const std::exception& e);
 class StopException : public Exception {
 public:
     StopException(String file, i32 line);
+    /// `source` is the thrower's own text for the file (a path, with its extension); `file` its bare name.
+    StopException(String file, i32 line, String source);
     const String& file() const { return mFile; }
     i32 line() const { return mLine; }
+    /// The file as the thrower named it.
+    const String& source() const { return mSource; }
 
 private:
     String mFile;
     i32 mLine;
+    String mSource;
 };
 
 namespace Detail {
-/// Throws StopException; `file` may be a full path (__FILE__).
+/// Throws StopException; `file` may be a full path (__FILE__), kept whole as the exception's source.
 [[noreturn]] void throwStopException(const char* file, i32 line);
 /// Ends the process after writing file and line to stderr (for checks that must not unwind).
 [[noreturn]] void fatalStop(const char* file, i32 line);

@@ -32,6 +32,11 @@ public:
     void resume();
     bool isSuspended() const;
 
+    /// The most folders the process may watch at once, over all watchers, as the system limits the watches of a
+    /// user; past it `watchFile` refuses a new folder with the system's answer ("No space left on device").
+    /// A negative limit leaves only the system's own.
+    static void setFolderLimit(i32 limit);
+
     struct State;
 
 private:
