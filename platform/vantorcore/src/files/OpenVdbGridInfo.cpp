@@ -13,7 +13,7 @@ openvdb::io::File openVdbFile(const Tulmar::Io::Path& path) {
     std::call_once(initialized, [] { openvdb::initialize(); });
     return readingVdb(path, [&] {
         openvdb::io::File file(path.nativeUtf8());
-        file.open();
+        file.open(false);
         return file;
     });
 }
@@ -69,9 +69,11 @@ Stack<OpenVdbGridInfo> getOpenVdbGridsInfo(const Tulmar::Io::Path& path) {
         for (const openvdb::GridBase::Ptr& grid : *grids) {
             const auto low = grid->getMetadata<openvdb::Vec3IMetadata>(openvdb::GridBase::META_FILE_BBOX_MIN);
             const auto high = grid->getMetadata<openvdb::Vec3IMetadata>(openvdb::GridBase::META_FILE_BBOX_MAX);
+            // The grid is read whole: a file cut short fails here, as it would when the render loads it.
+            const openvdb::GridBase::Ptr whole = file.readGrid(grid->getName());
             const openvdb::CoordBBox box =
                 low && high ? openvdb::CoordBBox(openvdb::Coord(low->value()), openvdb::Coord(high->value()))
-                            : file.readGrid(grid->getName())->evalActiveVoxelBoundingBox();
+                            : whole->evalActiveVoxelBoundingBox();
             infos.push(Detail::describeGrid(*grid, box));
         }
         return infos;
