@@ -26,17 +26,6 @@ render() {
     fi
 }
 
-# Whether the albedo of case $1 is the colour "$2" within $3.
-expect() {
-    local got
-    got=$(meanColour "$work/$1_Albedo.vxr")
-    echo "$1: albedo $got, expected $2"
-    if ! sameColour "$got" "$2" "$3"; then
-        echo "$1: wrong albedo"
-        failed=1
-    fi
-}
-
 # The 8-bit files hold gamma-encoded values, which the render sees linear with the file gamma 2.2 (0.8 as
 # 0.8^2.2 = 0.6121, 0.2 as 0.02899, 0.4 as 0.1332, 0.6 as 0.3250, 0.3 as 0.07073), to half a step of 1/255, the JPEG
 # one to a few steps; the OpenEXR file holds linear values, taken as they are.
@@ -46,7 +35,7 @@ oiiotool --pattern constant:color=0.75,0.3,0.05 8x8 3 -d half -o "$work/colour.e
 for c in "png 0.6121 0.02899 0.1332 0.004" "jpg 0.02899 0.3250 0.07073 0.012" "exr 0.75 0.3 0.05 0.001"; do
     read -r ext r g b tolerance <<<"$c"
     if render "$ext" "colour.$ext"; then
-        expect "$ext" "$r $g $b" "$tolerance"
+        expectColour "$work/${ext}_Albedo.vxr" "" "$r $g $b" "$tolerance"
     fi
 done
 
@@ -54,7 +43,7 @@ done
 printf 'this is no image' >"$work/garbled.png"
 for c in missing garbled; do
     if render "$c" "$c.png"; then
-        expect "$c" "0 0 0" 0.001
+        expectColour "$work/${c}_Albedo.vxr" "" "0 0 0"
     fi
 done
 log="$work/config/vantor/VantorMax2015_log.txt"

@@ -15,17 +15,6 @@ failed=0
 
 . "$(dirname "$0")/ColourChecks.sh"
 
-# Whether the mean colour of $1 is "$2" within $3 (three numbers).
-expect() {
-    local got
-    got=$(meanColour "$1")
-    echo "$(basename "$1"): mean $got, expected $2"
-    if ! sameColour "$got" "$2" "$3"; then
-        echo "$(basename "$1"): wrong colour"
-        failed=1
-    fi
-}
-
 printf '{ "commands": [{ "renderSlot": 0, "output": "%s" }] }\n' "$work/slot0.vxr" >"$work/commands.json"
 if ! "$host" --plugins "$plugins" --plugcfg-dir "$work/config" --scene "$scene" --commands "$work/commands.json" \
     --quiet --render "$work/frame.vxr" >"$work/run.txt" 2>&1; then
@@ -47,8 +36,8 @@ if [ $failed -eq 0 ]; then
         echo "slot0.vxr: the preview of the red material is not lit red"
         failed=1
     fi
-    expect "$work/frame.vxr" "0 0 0" 0.001
-    expect "$work/frame_Albedo.vxr" "0.8 0.1 0.1" 0.001
+    expectColour "$work/frame.vxr" "" "0 0 0"
+    expectColour "$work/frame_Albedo.vxr" "" "0.8 0.1 0.1"
 fi
 
 if [ $failed -eq 0 ]; then

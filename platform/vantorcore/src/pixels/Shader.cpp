@@ -123,6 +123,9 @@ Shader::Shader(const RayScene& scene, const CameraRays& camera, const Pixel& ima
 void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& random, CameraSample& sample) const {
     sample = CameraSample();
     sample.layers.resize(mLayerCount);
+    if (!ray.covered) {
+        return;
+    }
     f32 tNear = 0.f;
     for (i32 layer = 0; layer < MAX_LAYERS; ++layer) {
         ++sample.rays;
