@@ -181,10 +181,10 @@ void renderPrimaryRays(benchmark::State& state) {
     Scheduler scheduler(1);
     Renderer renderer(scheduler);
     // Pass 0 builds the BVHs; the passes measured reuse them.
-    renderer.renderPass(RenderPassContext{frameBuffer, bench.settings, bench.scene, 0, 1 << 30});
+    renderer.renderPass(RenderPassContext{frameBuffer, bench.settings, bench.scene, 0, 1 << 30, {}});
     i32 pass = 1;
     for (auto _ : state) {
-        renderer.renderPass(RenderPassContext{frameBuffer, bench.settings, bench.scene, pass++, 1 << 30});
+        renderer.renderPass(RenderPassContext{frameBuffer, bench.settings, bench.scene, pass++, 1 << 30, {}});
     }
     state.SetItemsProcessed(state.iterations() * i64(IMAGE.x) * IMAGE.y);
     state.counters["raysPerSample"] = renderer.raysPerSample();
@@ -216,14 +216,14 @@ void passAgainstKernel(benchmark::State& state) {
     IFrameBuffer frameBuffer;
     frameBuffer.resize(SIZE);
     Renderer renderer(scheduler);
-    renderer.renderPass(RenderPassContext{frameBuffer, bench.settings, bench.scene, 0, 1 << 30});
+    renderer.renderPass(RenderPassContext{frameBuffer, bench.settings, bench.scene, 0, 1 << 30, {}});
     i32 pass = 1;
     f64 passTime = 0.0;
     f64 kernelTime = 0.0;
     u64 hits = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        renderer.renderPass(RenderPassContext{frameBuffer, bench.settings, bench.scene, pass++, 1 << 30});
+        renderer.renderPass(RenderPassContext{frameBuffer, bench.settings, bench.scene, pass++, 1 << 30, {}});
         const auto rendered = std::chrono::steady_clock::now();
         hits += kernel.trace(bench, SIZE, scheduler);
         const auto traced = std::chrono::steady_clock::now();

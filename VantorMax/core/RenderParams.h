@@ -117,6 +117,9 @@ public:
     /// The saver of the render core's layered file that the render output's storage output points to (weakly): it
     /// lives with the render parameters, so that the output is written after the frame.
     SharedPtr<IRenderSaver> renderSaver;
+    /// The same for the material editor's render core, whose previews share these parameters: a preview keeps the
+    /// production render's saver alive, and the production render the preview's.
+    SharedPtr<IRenderSaver> mtlEditorRenderSaver;
     ReferenceTarget* toneOperator = nullptr;
     ReferenceTarget* radiosity = nullptr;
     /// The render-to-texture projection of the first baked node.

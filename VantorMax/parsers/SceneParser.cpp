@@ -297,10 +297,12 @@ void SceneParser::parseChanged(std::vector<ChangedNode> changed, std::set<INode*
 
     mZeroScaleNodes.clear();
     mFumeFxReported.clear();
-    // The render core keeps its saver weakly: the render parameters hold it until the output is written.
-    if (mParams.renderSaver == nullptr) {
-        mParams.renderSaver = IRenderSaver::create(mCore);
-        mCore.setRenderSaver(mParams.renderSaver);
+    // The render core keeps its saver weakly: the render parameters hold it until the output is written, one for
+    // each of the renderer's two cores.
+    SharedPtr<IRenderSaver>& saver = mParams.isMtlEditorRender() ? mParams.mtlEditorRenderSaver : mParams.renderSaver;
+    if (saver == nullptr || mCore.getRenderSaver() != saver) {
+        saver = IRenderSaver::create(mCore);
+        mCore.setRenderSaver(saver);
     }
     attachStorageOutput(mOutput, mCore);
     convertGroups(groups);

@@ -3,6 +3,7 @@
 #include "Session.h"
 
 #include <maxsdk/BitmapIO.h>
+#include <maxsdk/BitmapManager.h>
 #include <maxsdk/Interface.h>
 #include <maxsdk/MtlEditorPreview.h>
 #include <maxsdk/ParamTypes.h>
@@ -128,6 +129,7 @@ std::string renderScene(const std::string& output, const Session& session, std::
     MaxStandIn::RecordingProgress recording;
     MaxStandIn::RecordingProgress& progress = run.progress ? *run.progress : recording;
     std::wstring failure;
+    const size_t ioErrorsBefore = TheManager->ioErrors().size();
     const auto start = std::chrono::steady_clock::now();
     const int rendered = MaxStandIn::quickRender(renderer, TIME_PosInfinity, nullptr, &progress, run.camera, &failure);
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -138,6 +140,15 @@ std::string renderScene(const std::string& output, const Session& session, std::
     }
     if (!rendered) {
         return MaxStandIn::toUtf8(failure.empty() ? L"The renderer could not render the frame." : failure);
+    }
+    // 3ds Max shows what the image formats reported while the scene's files loaded; the host says it, quiet or not.
+    const std::vector<BitmapManager::IoError>& ioErrors = TheManager->ioErrors();
+    for (size_t i = ioErrorsBefore; i < ioErrors.size(); ++i) {
+        out << "render\timage error " << MaxStandIn::toUtf8(ioErrors[i].text.empty()
+                                                                  ? ioErrors[i].fileName + L": error " +
+                                                                        std::to_wstring(ioErrors[i].code)
+                                                                  : ioErrors[i].text)
+            << '\n';
     }
     run.written.push_back(output);
     run.written.insert(run.written.end(), elementFiles.begin(), elementFiles.end());

@@ -10,6 +10,10 @@
 #include <maxsdk/HostUi.h>
 #include <maxsdk/Hold.h>
 #include <maxsdk/INode.h>
+#include <maxsdk/INodeBake.h>
+#include <maxsdk/Light.h>
+#include <maxsdk/LightShadow.h>
+#include <maxsdk/Modifier.h>
 #include <maxsdk/Interface.h>
 #include <maxsdk/Mtl.h>
 #include <maxsdk/ObjectTri.h>
@@ -116,10 +120,11 @@ const char* expectedValue(const int type) {
     case TYPE_STRING:
     case TYPE_FILENAME:
         return "a text";
+    case TYPE_INODE:
+        return "the name of a node of the description, or null";
     case TYPE_MTL:
     case TYPE_TEXMAP:
     case TYPE_REFTARG:
-    case TYPE_INODE:
         return "the name of an object of the description, or null";
     default:
         return "a number";
@@ -181,7 +186,11 @@ bool setElement(IParamBlock2* block, const ParamID id, const int type, const jso
         if (value.is_null()) {
             return block->SetValue(id, t, static_cast<ReferenceTarget*>(nullptr), tab);
         }
-        const auto target = value.is_string() ? named.find(value.get<std::string>()) : named.end();
+        auto target = value.is_string() ? named.find(value.get<std::string>()) : named.end();
+        // A node parameter holds nodes only, whatever else the description names so.
+        if (target != named.end() && type == TYPE_INODE && !dynamic_cast<INode*>(target->second)) {
+            target = named.end();
+        }
         if (target != named.end() && MaxStandIn::wouldLoop(block, target->second)) {
             loop = true;
             return false;
@@ -229,24 +238,37 @@ std::optional<TimeValue> readTicks(const json& value) {
     return ticks > TIME_NegInfinity && ticks < TIME_PosInfinity ? std::optional(TimeValue(ticks)) : std::nullopt;
 }
 
-std::string setParameter(ReferenceTarget* object, const std::string& name, const json& value, const NamedObjects& named,
-                         const TimeValue t, const std::filesystem::path& folder) {
+namespace {
+
+/// The block and id of the parameter with internal name `name` (without case, in the object's blocks in order);
+/// a null block when there is none.
+std::pair<IParamBlock2*, ParamID> findParameter(ReferenceTarget* object, const std::string& name) {
     const std::wstring wideName = MaxStandIn::fromUtf8(name);
-    IParamBlock2* block = nullptr;
-    int paramIndex = -1;
     for (IParamBlock2* candidate : parameterBlocks(object)) {
-        if ((paramIndex = candidate->GetDesc()->NameToIndex(wideName.c_str())) >= 0) {
-            block = candidate;
-            break;
+        if (const int index = candidate->GetDesc()->NameToIndex(wideName.c_str()); index >= 0) {
+            return {candidate, candidate->GetDesc()->IndextoID(index)};
         }
     }
-    if (paramIndex < 0) {
+    return {nullptr, ParamID(0)};
+}
+
+/// Whether `name` is a node parameter (a node or a table of nodes) of the object: its value names a node.
+bool isNodeParameter(ReferenceTarget* object, const std::string& name) {
+    const auto [block, id] = findParameter(object, name);
+    return block && base_type(block->GetParameterType(id)) == TYPE_INODE;
+}
+
+} // namespace
+
+std::string setParameter(ReferenceTarget* object, const std::string& name, const json& value, const NamedObjects& named,
+                         const TimeValue t, const std::filesystem::path& folder) {
+    const auto [block, id] = findParameter(object, name);
+    if (!block) {
         if (const std::optional<std::string> error = setStandardProperty(object, name, value, t)) {
             return *error;
         }
         return "its class has no parameter \"" + name + "\"";
     }
-    const ParamID id = block->GetDesc()->IndextoID(paramIndex);
     const int type = block->GetParameterType(id);
     const int base = base_type(type);
     bool fits = true;
@@ -274,9 +296,12 @@ std::string setParameter(ReferenceTarget* object, const std::string& name, const
 
 namespace {
 
-/// Sets the values of "parameters", found by internal name in the object's parameter blocks, at time 0.
+/// Which of an object's "parameters" one pass sets: node parameters name nodes, which are made after the objects.
+enum class ParameterPass { OTHERS, NODES };
+
+/// Sets the values of "parameters" of the pass, found by internal name in the object's parameter blocks, at time 0.
 std::string setParameters(const json& entry, ReferenceTarget* object, const NamedObjects& named,
-                          const std::filesystem::path& folder, const size_t index) {
+                          const std::filesystem::path& folder, const size_t index, const ParameterPass pass) {
     if (!entry.contains("parameters")) {
         return "";
     }
@@ -285,10 +310,38 @@ std::string setParameters(const json& entry, ReferenceTarget* object, const Name
         return where(index) + ": \"parameters\" is not an object of parameter names";
     }
     for (const auto& [name, value] : parameters.items()) {
+        if (isNodeParameter(object, name) != (pass == ParameterPass::NODES)) {
+            continue;
+        }
         if (std::string error = setParameter(object, name, value, named, 0, folder); !error.empty()) {
             return where(index) + ": " + error;
         }
     }
+    return "";
+}
+
+/// The shadow type a standard light's "shadowGenerator" names, set as the light's generator, its shadows on.
+std::string setShadowGenerator(const json& entry, ReferenceTarget* object, const NamedObjects& named,
+                               const size_t index) {
+    if (!entry.contains("shadowGenerator")) {
+        return "";
+    }
+    auto* light = dynamic_cast<GenLight*>(object);
+    if (!light) {
+        return where(index) + ": \"shadowGenerator\" needs a standard light";
+    }
+    const json& name = entry["shadowGenerator"];
+    const auto found = name.is_string() ? named.find(name.get<std::string>()) : named.end();
+    auto* shadow = found == named.end() ? nullptr : dynamic_cast<ShadowType*>(found->second);
+    if (!shadow) {
+        return where(index) + ": \"shadowGenerator\" names no shadow type of the description";
+    }
+    // As a user picks the shadow type with the light's shadows on.
+    light->SetShadowGenerator(shadow);
+    if (light->GetShadowGenerator() != shadow) {
+        return where(index) + ": the light refused its shadow generator";
+    }
+    light->SetShadow(TRUE);
     return "";
 }
 
@@ -341,7 +394,71 @@ ReferenceTarget* namedObject(const json& entry, const char* key, const NamedObje
     return found->second;
 }
 
-/// Makes the node of one entry under the root, with its object, material, transform and keys.
+/// The modifiers a node entry's "modifiers" names, bottom of the stack first; `error` set when one is no modifier.
+std::vector<Modifier*> namedModifiers(const json& entry, const NamedObjects& named, const size_t index,
+                                      std::string& error) {
+    std::vector<Modifier*> modifiers;
+    if (!entry.contains("modifiers")) {
+        return modifiers;
+    }
+    const json& names = entry["modifiers"];
+    if (!names.is_array()) {
+        error = whereNode(index) + ": \"modifiers\" is not a list of names";
+        return modifiers;
+    }
+    for (const json& name : names) {
+        const auto found = name.is_string() ? named.find(name.get<std::string>()) : named.end();
+        auto* modifier = found == named.end() ? nullptr : dynamic_cast<Modifier*>(found->second);
+        if (!modifier) {
+            error = whereNode(index) + ": \"modifiers\" names " + (name.is_string() ? name.get<std::string>() : "")
+                    + ", which is no modifier of the description";
+            return modifiers;
+        }
+        modifiers.push_back(modifier);
+    }
+    return modifiers;
+}
+
+/// A node entry's "bake": the node's texture-baking settings and the bake elements (objects of the description) it
+/// renders into.
+std::string setBake(const json& bake, INode* node, const NamedObjects& named, const size_t index) {
+    if (!bake.is_object()) {
+        return whereNode(index) + ": \"bake\" is not a JSON object";
+    }
+    auto* properties = static_cast<INodeBakeProperties*>(node->GetInterface(NODE_BAKE_PROPERTIES_INTERFACE));
+    if (!properties) {
+        return whereNode(index) + ": the node has no texture-baking settings";
+    }
+    const json none = json::array();
+    const json& elements = bake.contains("elements") ? bake["elements"] : none;
+    if (!elements.is_array()) {
+        return whereNode(index) + ": \"bake\": \"elements\" is not a list of names";
+    }
+    for (const json& name : elements) {
+        const auto found = name.is_string() ? named.find(name.get<std::string>()) : named.end();
+        auto* element = found == named.end() ? nullptr : dynamic_cast<MaxBakeElement*>(found->second);
+        if (!element) {
+            return whereNode(index) + ": \"bake\": \"elements\" names " +
+                   (name.is_string() ? name.get<std::string>() : "") + ", which is no bake element of the description";
+        }
+        properties->AddBakeElement(element);
+    }
+    if (bake.contains("enabled") && !bake["enabled"].is_boolean()) {
+        return whereNode(index) + ": \"bake\": \"enabled\" is not true or false";
+    }
+    properties->SetBakeEnabled(bake.value("enabled", true) ? TRUE : FALSE);
+    for (const char* whole : {"channel", "dilations"}) {
+        if (bake.contains(whole) && (!bake[whole].is_number_integer() || bake[whole].get<long long>() < 0 ||
+                                     bake[whole].get<long long>() > 99)) {
+            return whereNode(index) + ": \"bake\": \"" + whole + "\" is not a whole number from 0 to 99";
+        }
+    }
+    properties->SetBakeMapChannel(bake.value("channel", properties->GetBakeMapChannel()));
+    properties->SetNDilations(bake.value("dilations", properties->GetNDilations()));
+    return "";
+}
+
+/// Makes the node of one entry under the root, with its object, material, modifiers, transform and keys.
 std::string buildNode(const json& entry, const NamedObjects& objects, std::map<std::string, INode*>& nodes,
                       std::vector<INode*>& made, const size_t index) {
     if (!entry.is_object()) {
@@ -358,6 +475,13 @@ std::string buildNode(const json& entry, const NamedObjects& objects, std::map<s
     auto* mtl = dynamic_cast<Mtl*>(material);
     if (!error.empty() || (material && !mtl)) {
         return error.empty() ? whereNode(index) + ": \"material\" names no material" : error;
+    }
+    const std::vector<Modifier*> modifiers = namedModifiers(entry, objects, index, error);
+    if (!error.empty()) {
+        return error;
+    }
+    if (!modifiers.empty() && !object) {
+        return whereNode(index) + ": \"modifiers\" need an \"object\" to modify";
     }
     INode* parent = nullptr;
     if (entry.contains("parent")) {
@@ -377,6 +501,14 @@ std::string buildNode(const json& entry, const NamedObjects& objects, std::map<s
     }
     if (parent) {
         parent->AttachChild(node, FALSE);
+    }
+    if (!modifiers.empty()) {
+        // As the modifier stack holds them: each one added on top of those before it.
+        IDerivedObject* derived = CreateDerivedObject(object);
+        for (Modifier* modifier : modifiers) {
+            derived->AddModifier(modifier);
+        }
+        node->SetObjectRef(derived);
     }
     if (mtl) {
         node->SetMtl(mtl);
@@ -450,7 +582,7 @@ std::string buildNode(const json& entry, const NamedObjects& objects, std::map<s
     if (entry.value("selected", false)) {
         ip->SelectNode(node, 0);
     }
-    return "";
+    return entry.contains("bake") ? setBake(entry["bake"], node, objects, index) : "";
 }
 
 /// The render settings, checked before anything is changed.
@@ -464,6 +596,8 @@ struct RenderSettings {
     std::string camera;
     /// The map the environment shows.
     Texmap* environment = nullptr;
+    /// 3ds Max's render type (GetRendType), when the description gives one.
+    std::optional<int> type;
 };
 
 std::string readRenderSettings(const json& description, ClassDirectory& classes, RenderSettings& settings) {
@@ -482,6 +616,13 @@ std::string readRenderSettings(const json& description, ClassDirectory& classes,
     }
     settings.width = render.value("width", 0);
     settings.height = render.value("height", 0);
+    if (render.contains("type")) {
+        if (!render["type"].is_number_integer() || render["type"].get<long long>() < 0 ||
+            render["type"].get<long long>() > 9) {
+            return "render: \"type\" is not a render type from 0 to 9";
+        }
+        settings.type = render["type"].get<int>();
+    }
     if (render.contains("camera")) {
         if (!render["camera"].is_string()) {
             return "render: \"camera\" is not a node name";
@@ -618,6 +759,15 @@ void addXRefs(const json& description) {
     }
 }
 
+/// The objects of the description together with its nodes, for values that may name either.
+NamedObjects withNodes(const NamedObjects& objects, const std::map<std::string, INode*>& nodes) {
+    NamedObjects named = objects;
+    for (const auto& [name, node] : nodes) {
+        named[name] = node;
+    }
+    return named;
+}
+
 std::string whereElement(const size_t index) {
     return "render element " + std::to_string(index + 1);
 }
@@ -635,10 +785,7 @@ std::string buildRenderElements(const json& description, ClassDirectory& classes
     if (!entries.is_array()) {
         return "the scene description's \"renderElements\" is not a list";
     }
-    NamedObjects named = objects;
-    for (const auto& [name, node] : nodes) {
-        named[name] = node;
-    }
+    const NamedObjects named = withNodes(objects, nodes);
     std::string error;
     for (size_t i = 0; i < entries.size() && error.empty(); ++i) {
         const json& entry = entries[i];
@@ -804,7 +951,11 @@ std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes,
         if (std::string error = linkReferences(entries[i], objects[i], named, i); !error.empty()) {
             return error;
         }
-        if (std::string error = setParameters(entries[i], objects[i], named, folder, i); !error.empty()) {
+        if (std::string error = setParameters(entries[i], objects[i], named, folder, i, ParameterPass::OTHERS);
+            !error.empty()) {
+            return error;
+        }
+        if (std::string error = setShadowGenerator(entries[i], objects[i], named, i); !error.empty()) {
             return error;
         }
         if (std::string error = setMesh(entries[i], objects[i], folder, i); !error.empty()) {
@@ -834,6 +985,15 @@ std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes,
     std::vector<INode*> madeNodes;
     if (std::string error = buildNodes(description, named, nodes, madeNodes); !error.empty()) {
         return error;
+    }
+    const NamedObjects namedWithNodes = withNodes(named, nodes);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (std::string error =
+                setParameters(entries[i], objects[i], namedWithNodes, folder, i, ParameterPass::NODES);
+            !error.empty()) {
+            deleteNodes(madeNodes);
+            return error;
+        }
     }
     INode* camera = nullptr;
     if (!render.camera.empty()) {
@@ -869,6 +1029,9 @@ std::string buildSceneFromJson(const std::string& text, ClassDirectory& classes,
     }
     if (render.height > 0) {
         ip->SetRendHeight(render.height);
+    }
+    if (render.type) {
+        ip->SetRendType(*render.type);
     }
     if (renderer) {
         ip->AssignRenderer(RS_Production, renderer);

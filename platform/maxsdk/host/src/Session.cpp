@@ -8,6 +8,7 @@
 #include <maxsdk/Effects.h>
 #include <maxsdk/Hold.h>
 #include <maxsdk/HostUi.h>
+#include <maxsdk/ImageFileFormats.h>
 #include <maxsdk/INode.h>
 #include <maxsdk/Interface.h>
 #include <maxsdk/Notify.h>
@@ -55,6 +56,9 @@ Session::Session()
     for (ClassDesc* cd : MaxStandIn::mtlAreaClasses()) {
         classes.addClass(cd);
     }
+    for (ClassDesc* cd : MaxStandIn::imageFileFormatClasses()) {
+        classes.addClass(cd);
+    }
     // Only what this session added is forgotten again; classes a caller registered stay.
     for (int i = mClassesBefore; i < classes.Count(); ++i) {
         mHostClasses.push_back(classes[i]->CD());
@@ -87,8 +91,9 @@ void Session::startUp() {
         if (cd->SuperClassID() == GUP_CLASS_ID) {
             utilities.push_back(cd);
         } else if (cd->SuperClassID() == BMM_IO_CLASS_ID) {
+            // Only formats that write are render outputs; the readers of the image files serve bitmap loads.
             if (auto* io = static_cast<BitmapIO*>(cd->Create(FALSE))) {
-                for (int k = 0; k < io->ExtCount(); ++k) {
+                for (int k = 0; (io->Capability() & int(BMMIO_WRITER)) != 0 && k < io->ExtCount(); ++k) {
                     mImageFormats.emplace(lowered(MaxStandIn::toUtf8(io->Ext(k))), cd);
                 }
                 delete io;

@@ -79,7 +79,7 @@ TEST(HostRender, TheDescriptionsViewEnvironmentAndElementsReachTheRendererAndThe
         {R"({"objects": [], "renderElements": [{"class": "Checker"}]})",
          "render element 1: its class made no render element"},
         {R"({"objects": [], "renderElements": [{"class": "Pattern Element", "parameters": {"lights": ["x"]}}]})",
-         "render element 1: parameter \"lights\" needs a list of the name of an object of the description, or null "
+         "render element 1: parameter \"lights\" needs a list of the name of a node of the description, or null "
          "that its block accepts"},
     };
     for (const auto& c : faults) {
@@ -198,6 +198,10 @@ TEST(HostRender, ARenderThatCannotRunFailsWithTheReason) {
         {{"mixed", "render"},
          "out",
          "maxhost: cannot render to \"out\": no registered image format writes \"\" files\n"},
+        // The host's PNG format reads bitmaps; it writes no render output.
+        {{"mixed", "render"},
+         "out.png",
+         "maxhost: cannot render to \"out.png\": no registered image format writes \".png\" files\n"},
         {{"mixed"},
          "out.pat",
          "maxhost: cannot render to \"out.pat\": no registered image format writes \".pat\" "

@@ -5,6 +5,7 @@
 #include <iparamb2.h>
 #include <maxsdk/Camera.h>
 #include <maxsdk/INode.h>
+#include <maxsdk/INodeBake.h>
 #include <maxsdk/Light.h>
 #include <maxsdk/Interface.h>
 #include <maxsdk/Mtl.h>
@@ -180,6 +181,88 @@ TEST_F(HostSceneTest, FaultyNodesAreRefusedAndLeaveNothingBehind) {
         EXPECT_EQ(MaxHost::buildSceneFromJson(json, ip->GetDllDir().ClassDir(), scene), c.error);
         EXPECT_EQ(ip->GetRootNode()->NumberOfChildren(), 0);
         EXPECT_EQ(ip->GetRenderer(RS_Production, false), nullptr);
+    }
+}
+
+TEST_F(HostSceneTest, NodeParametersNameNodesMadeAfterTheObjects) {
+    // The holder comes first and names nodes made later, one of them twice.
+    const std::string json = R"({"objects": [
+            {"name": "holder", "class": "Good Holder", "parameters": {"watched": "second", "crowd": ["first", "second"]}},
+            {"name": "box", "class": "Editable Mesh"}],
+        "nodes": [{"name": "first", "object": "box"}, {"name": "second", "object": "box"}]})";
+    ASSERT_EQ(MaxHost::buildSceneFromJson(json, ip->GetDllDir().ClassDir(), scene), "");
+    IParamBlock2* block = scene.roots()[0]->GetParamBlock(0);
+    ASSERT_NE(block, nullptr);
+    INode* const first = ip->GetRootNode()->GetChildNode(0);
+    INode* const second = ip->GetRootNode()->GetChildNode(1);
+    EXPECT_EQ(block->GetReferenceTarget(9), second);
+    ASSERT_EQ(block->Count(10), 2);
+    EXPECT_EQ(block->GetReferenceTarget(10, 0, 0), first);
+    EXPECT_EQ(block->GetReferenceTarget(10, 0, 1), second);
+}
+
+TEST_F(HostSceneTest, ABakeSetUpGivesTheNodeItsBakeSettingsAndTheRenderItsType) {
+    const std::string json = R"({"objects": [{"name": "box", "class": "Editable Mesh"}],
+        "nodes": [{"object": "box", "selected": true, "bake": {"channel": 3, "dilations": 5}},
+                  {"object": "box", "bake": {"enabled": false}}],
+        "render": {"type": 7}})";
+    const int typeBefore = ip->GetRendType();
+    ASSERT_EQ(MaxHost::buildSceneFromJson(json, ip->GetDllDir().ClassDir(), scene), "");
+    EXPECT_EQ(ip->GetRendType(), 7);
+    const struct {
+        BOOL enabled;
+        int channel;
+        int dilations;
+    } expected[] = {{TRUE, 3, 5}, {FALSE, 1, 2}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        auto* bake = static_cast<INodeBakeProperties*>(
+            ip->GetRootNode()->GetChildNode(i)->GetInterface(NODE_BAKE_PROPERTIES_INTERFACE));
+        ASSERT_NE(bake, nullptr);
+        EXPECT_EQ(bake->GetBakeEnabled(), expected[i].enabled);
+        EXPECT_EQ(bake->GetBakeMapChannel(), expected[i].channel) << "1 unless given";
+        EXPECT_EQ(bake->GetNDilations(), expected[i].dilations) << "2 unless given";
+        EXPECT_EQ(bake->GetnBakeElements(), 0);
+    }
+    ip->SetRendType(typeBefore);
+}
+
+TEST_F(HostSceneTest, FaultyNodeParametersModifiersAndShadowTypesAreRefusedAndLeaveNothingBehind) {
+    const struct {
+        std::string json;
+        std::string error;
+    } cases[] = {
+        {R"({"objects": [{"class": "Good Holder", "parameters": {"watched": "nobody"}}], "nodes": [{"name": "a"}]})",
+         "object 1: parameter \"watched\" needs the name of a node of the description, or null that its block "
+         "accepts"},
+        // A node parameter names a node, never another object of the description.
+        {R"({"objects": [{"name": "h", "class": "Good Holder"}, {"class": "Good Holder", "parameters": {"watched": "h"}}]})",
+         "object 2: parameter \"watched\" needs the name of a node of the description, or null that its block "
+         "accepts"},
+        {R"({"objects": [{"name": "box", "class": "Editable Mesh"}, {"name": "red", "class": "Standard"}],
+             "nodes": [{"object": "box", "modifiers": ["red"]}]})",
+         "node 1: \"modifiers\" names red, which is no modifier of the description"},
+        {R"({"objects": [{"name": "box", "class": "Editable Mesh"}], "nodes": [{"object": "box", "modifiers": "box"}]})",
+         "node 1: \"modifiers\" is not a list of names"},
+        {R"({"objects": [{"name": "red", "class": "Standard", "shadowGenerator": "red"}]})",
+         "object 1: \"shadowGenerator\" needs a standard light"},
+        {R"({"objects": [{"name": "red", "class": "Standard"}, {"class": "Omni", "shadowGenerator": "red"}]})",
+         "object 2: \"shadowGenerator\" names no shadow type of the description"},
+        {R"({"objects": [{"name": "red", "class": "Standard"}], "nodes": [{"bake": {"elements": ["red"]}}]})",
+         "node 1: \"bake\": \"elements\" names red, which is no bake element of the description"},
+        {R"({"objects": [], "nodes": [{"bake": {"channel": 100}}]})",
+         "node 1: \"bake\": \"channel\" is not a whole number from 0 to 99"},
+        {R"({"objects": [], "nodes": [{"bake": true}]})", "node 1: \"bake\" is not a JSON object"},
+        {R"({"objects": [], "nodes": [{}], "render": {"type": 10}})", "render: \"type\" is not a render type from 0 to 9"},
+    };
+    ip->GetRootNode();
+    const long liveWithRoot = Animatable::LiveCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(MaxHost::buildSceneFromJson(c.json, ip->GetDllDir().ClassDir(), scene), c.error);
+        EXPECT_EQ(ip->GetRootNode()->NumberOfChildren(), 0);
+        EXPECT_TRUE(scene.roots().empty());
+        EXPECT_EQ(Animatable::LiveCount(), liveWithRoot) << "a refused description leaves nothing behind";
     }
 }
 

@@ -1,6 +1,8 @@
 #include "maxsdk/Light.h"
 
+#include "maxsdk/Interface.h"
 #include "maxsdk/LightObjDesc.h"
+#include "maxsdk/LightShadow.h"
 #include "maxsdk/Texmap.h"
 
 #include "BuiltInClass.h"
@@ -117,8 +119,64 @@ float StdLight::GetAtten(TimeValue, const int which, Interval&) {
     return which >= 0 && which < 4 ? values[which] : 0.f;
 }
 
+namespace {
+
+/// A standard light as a renderer keeps it: while the light casts shadows it has the generator its shadow type (its
+/// own, or the scene's global one when it uses the global settings) makes, which scales the light reaching each
+/// shading point.
+class StdLightDesc final : public ObjLightDesc {
+public:
+    StdLightDesc(INode* node, StdLight& light)
+        : ObjLightDesc(node)
+        , mLight(light) {}
+    StdLightDesc(const StdLightDesc&) = delete;
+    StdLightDesc& operator=(const StdLightDesc&) = delete;
+    ~StdLightDesc() override { dropGenerator(); }
+
+    int Update(const TimeValue t, const RendContext& rc, RenderGlobalContext* rgc, const BOOL shadows,
+               const BOOL shadowGeomChanged) override {
+        if (!ObjLightDesc::Update(t, rc, rgc, shadows, shadowGeomChanged)) {
+            return 0;
+        }
+        dropGenerator();
+        ShadowType* type = mLight.GetUseGlobal() ? GetCOREInterface()->GetGlobalShadowGenerator()
+                                                 : mLight.GetShadowGenerator();
+        if (shadows && ls.shadow && type) {
+            mGenerator = type->CreateShadowGenerator(&mLight, this, 0);
+            if (mGenerator && !mGenerator->Update(t, rc, rgc, lightToWorld, ls.aspect, 0.f)) {
+                dropGenerator();
+            }
+        }
+        return 1;
+    }
+
+    BOOL Illuminate(ShadeContext& sc, Point3& normal, Color& color, Point3& dir, float& dotNL,
+                    float& diffuseCoef) override {
+        if (!ObjLightDesc::Illuminate(sc, normal, color, dir, dotNL, diffuseCoef)) {
+            return FALSE;
+        }
+        if (mGenerator) {
+            color = color * mGenerator->Sample(sc, normal, color);
+        }
+        return TRUE;
+    }
+
+private:
+    void dropGenerator() {
+        if (mGenerator) {
+            mGenerator->DeleteThis();
+            mGenerator = nullptr;
+        }
+    }
+
+    StdLight& mLight;
+    ShadowGenerator* mGenerator = nullptr;
+};
+
+} // namespace
+
 ObjLightDesc* StdLight::CreateLightDesc(INode* node, BOOL) {
-    return new ObjLightDesc(node);
+    return new StdLightDesc(node, *this);
 }
 
 void StdLight::SetProjMap(Texmap* map) {

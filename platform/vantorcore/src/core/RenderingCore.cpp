@@ -180,7 +180,7 @@ i32 RenderingCore::runPasses(const RenderPlan& plan, const Clock::Duration start
             endState = passesDone > 0 ? RenderEndState::FINISHED_EARLY : RenderEndState::ABORTED;
             break;
         }
-        const RenderPassContext context{mFrameBuffer, *mSettings, mScene, pass, plan.passCount};
+        const RenderPassContext context{mFrameBuffer, *mSettings, mScene, pass, plan.passCount, previewToLight()};
         if (!runStep(plan.step, context)) {
             endState = RenderEndState::ABORTED;
             break;
@@ -441,6 +441,13 @@ void RenderingCore::setupMaterialPreview(const MaterialPreviewParams& params,
     std::lock_guard guard(mMutex);
     mPreview = params;
     mPreviewMaterials = materials;
+}
+
+Optional<MaterialPreviewParams> RenderingCore::previewToLight() const {
+    // Only a material preview set up for the core's own sample scene; a host's custom scene brings its lights.
+    const bool preview = mSettings->getProperty(PROP_RENDER_KIND).asInt() == RENDER_KIND_MATERIAL_PREVIEW;
+    std::lock_guard guard(mMutex);
+    return preview && mPreview && !mPreview->customScene ? mPreview : Optional<MaterialPreviewParams>();
 }
 
 Optional<MaterialPreviewParams> RenderingCore::getMaterialPreview() const {

@@ -73,6 +73,8 @@ private:
     bool beginRenderState(RenderPlan& plan, Clock::Duration& start);
     /// Renders the passes from `start`; answers the end state and counts the passes done in `passesDone`.
     i32 runPasses(const RenderPlan& plan, Clock::Duration start, i32& passesDone);
+    /// The material preview the passes light with the core's preview light, when the render is one.
+    Optional<MaterialPreviewParams> previewToLight() const;
     /// Waits until the pass is `due` on the process clock or a request comes.
     Wake waitForPass(std::unique_lock<std::mutex>& lock, Clock::Duration due);
     void countScene();

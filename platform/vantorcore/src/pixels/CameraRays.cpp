@@ -10,8 +10,12 @@ CameraRays::CameraRays(const CameraData& camera, const Pixel& imageSize)
     : mType(camera.get(camera.type))
     , mWidth(f32(std::max(imageSize.x, 1)))
     , mHeight(f32(std::max(imageSize.y, 1))) {
+    if (mType == CameraType::BAKE) {
+        mBake = std::make_unique<BakeRays>(camera.get(camera.bakeTriangles));
+        return;
+    }
     if (mType != CameraType::PERSPECTIVE && mType != CameraType::ORTHOGRAPHIC) {
-        throw Exception(u"This renderer draws perspective and orthographic cameras only.");
+        throw Exception(u"This renderer draws perspective, orthographic and bake cameras only.");
     }
     const AnimatedType<AffineTm> transform = camera.get(camera.transform);
     mWorldToCamera = transform[0];
@@ -29,6 +33,12 @@ CameraRays::CameraRays(const CameraData& camera, const Pixel& imageSize)
 }
 
 CameraRay CameraRays::ray(const f32 x, const f32 y) const {
+    if (mBake) {
+        const Optional<CameraRay> baked = mBake->ray(x, y, mWidth, mHeight);
+        CameraRay none;
+        none.covered = false;
+        return baked ? *baked : none;
+    }
     const f32 sx = (2.f * x / mWidth - 1.f) * mHalfWidth;
     const f32 sy = (1.f - 2.f * y / mHeight) * mHalfHeight;
     CameraRay ray;

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "BakeRays.h"
+
 #include "tulmar/math/AffineTm.h"
 #include "tulmar/math/Pixel.h"
 #include "tulmar/math/Vector3.h"
 #include "vantor/scene/CameraData.h"
+
+#include <memory>
 
 namespace Tulmar::Vantor {
 
@@ -12,9 +16,11 @@ struct CameraRay {
     Pos origin;
     Dir direction;
     f32 depthPerDistance = 1.f;
+    /// False where the camera sees nothing at all (a bake image outside the baked object's texture space).
+    bool covered = true;
 };
 
-/// Turns image positions into camera rays. Perspective and orthographic projections are modelled; creating one
+/// Turns image positions into camera rays. Perspective, orthographic and bake cameras are modelled; creating one
 /// for any other projection fails with an exception that names it.
 class CameraRays {
 public:
@@ -26,6 +32,8 @@ public:
 
 private:
     CameraType mType;
+    /// The rays of a bake camera; none for the other projections.
+    std::unique_ptr<BakeRays> mBake;
     AffineTm mWorldToCamera;
     AffineTm mCameraToWorld;
     Dir mForward;

@@ -20,6 +20,11 @@ public:
         return f32(out >> 8u) * 0x1p-24f;
     }
 
+    /// Entry `dimension` of a sequence of its own named by `seed`, in [0, 1): for points that answer numbers by index.
+    static f32 entry(const u32 seed, const i32 dimension) {
+        return f32(mix(seed ^ mix(u32(dimension) * 0x9e3779b1u + 0x632be59bu)) >> 8u) * 0x1p-24f;
+    }
+
 private:
     static u32 mix(u32 x) {
         x ^= x >> 16;

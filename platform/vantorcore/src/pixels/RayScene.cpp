@@ -112,7 +112,7 @@ bool slotsUseMaps(const SurfaceMaterial& material) {
            });
 }
 
-RayScene::RayScene(const IScene& scene) {
+RayScene::RayScene(const IScene& scene, const Optional<MaterialPreviewParams>& preview) {
     mDevice = rtcNewDevice(nullptr);
     if (!mDevice) {
         throw Exception(u"The ray-tracing kernel could not start.");
@@ -134,6 +134,9 @@ RayScene::RayScene(const IScene& scene) {
         light.node = entry.node;
         mLights.push(light);
     }
+    if (preview) {
+        addPreviewLight(*preview, scene.cameraData());
+    }
     mLightShaders = scene.lightShaders();
     for (const SharedPtr<ILightShader>& light : scene.unownedLightShaders()) {
         mLightShaders.push(light);
@@ -152,6 +155,27 @@ RayScene::RayScene(const IScene& scene) {
         mEnvironment->map->ensurePrepared();
     }
     rtcCommitScene(mTop);
+}
+
+void RayScene::addPreviewLight(const MaterialPreviewParams& preview, const CameraData& camera) {
+    const Optional<AffineTm> cameraToWorld = camera.get(camera.transform)[0].inverse();
+    if (!cameraToWorld) {
+        return;
+    }
+    // The sample object sits at the origin; the light is as far from it as the viewer, up and to the left.
+    const Pos eye = cameraToWorld->translationPart();
+    const f32 distance = std::max(length(offset(Pos(0.f, 0.f, 0.f), eye)), 1e-3f);
+    const Dir side = normalize(cameraToWorld->axis(1) - cameraToWorld->axis(0));
+    DirectLight light;
+    light.kind = DirectLight::Kind::SPHERE;
+    light.center = Pos(0.f, 0.f, 0.f) + normalize(offset(Pos(0.f, 0.f, 0.f), eye) + side * distance) * distance;
+    light.radius = std::max(0.1f * preview.objectSize * preview.lightsSize, 1e-3f);
+    // Radiance L of a sphere of radius r at distance d gives a surface facing it the irradiance pi L (r / d)^2:
+    // a white diffuse surface facing the light shows the lights' intensity.
+    const f32 ratio = distance / light.radius;
+    const f32 radiance = std::max(preview.lightsIntensity, 0.f) * ratio * ratio;
+    light.color = Rgb(radiance, radiance, radiance, 1.f);
+    mLights.push(light);
 }
 
 RayScene::~RayScene() {
@@ -536,6 +560,7 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
     point.shadingNormal = transformNormal(placed.worldToObject, objectShading);
     // Shading sees the side the ray came from.
     if (dot(point.geometricNormal, direction) > 0.f) {
+        point.backFace = true;
         point.geometricNormal = -point.geometricNormal;
         point.shadingNormal = -point.shadingNormal;
     }

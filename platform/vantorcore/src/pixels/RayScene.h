@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tulmar/core/Base.h"
+#include "tulmar/core/Optional.h"
 #include "tulmar/core/Stack.h"
 #include "tulmar/math/AffineTm.h"
 #include "tulmar/math/ColorOrMap.h"
@@ -8,6 +9,7 @@
 #include "tulmar/math/Rgb.h"
 #include "tulmar/math/Vector3.h"
 #include "tulmar/core/SharedPtr.h"
+#include "vantor/core/MaterialPreviewParams.h"
 #include "vantor/scene/Lights.h"
 #include "vantor/scene/MaterialMapSlot.h"
 #include "vantor/scene/Primitives.h"
@@ -24,6 +26,7 @@ class IShadeContext;
 namespace Tulmar::Vantor {
 
 class IScene;
+struct CameraData;
 class IInstance;
 class IGeometryGroup;
 class IMaterialHandle;
@@ -123,13 +126,16 @@ struct SurfacePoint {
     i32 materialId = 0;
     /// The face (or primitive) of the hit within its mesh.
     i32 primitive = 0;
+    /// Whether the ray met the back of the surface (the normals above are then turned towards the ray).
+    bool backFace = false;
 };
 
 /// The scene as Embree sees it: one BVH per geometry group (meshes and spheres) and one top-level BVH of
 /// instances referring to them, plus the lights that direct lighting samples.
 class RayScene : public Noncopyable {
 public:
-    explicit RayScene(const IScene& scene);
+    /// `preview`: the core's own material-preview set-up, whose light the scene then has (see addPreviewLight).
+    explicit RayScene(const IScene& scene, const Optional<MaterialPreviewParams>& preview = {});
     ~RayScene();
 
     /// The nearest hit on (origin + t direction) for t in (tNear, tFar).
@@ -147,6 +153,9 @@ public:
     const SurfaceMaterial& defaultMaterial() const { return mDefaultMaterial; }
 
 private:
+    /// The material preview's key light, a sphere light above and to the left of the viewer (see platform/README.md).
+    void addPreviewLight(const MaterialPreviewParams& preview, const CameraData& camera);
+
     struct Group {
         RTCScene scene = nullptr;
         const IGeometryGroup* source = nullptr;

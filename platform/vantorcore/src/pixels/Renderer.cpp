@@ -102,7 +102,7 @@ void Renderer::renderPass(const RenderPassContext& context) {
     if (context.pass == 0 || !mRayScene || !mAccumulator || mAccumulator->size() != size) {
         // A render starts over: the scene is read afresh and the averages begin again.
         mAccumulator.reset();
-        mRayScene = std::make_unique<RayScene>(context.scene);
+        mRayScene = std::make_unique<RayScene>(context.scene, context.preview);
         mCamera = std::make_unique<CameraRays>(context.scene.cameraData(), size);
         Stack<ElementFill> fills;
         i32 layerCount = 0;

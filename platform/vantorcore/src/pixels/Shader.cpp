@@ -34,6 +34,9 @@ void frame(const Dir& w, Dir& u, Dir& v) {
 void fillContext(SettableShadeContext& context, const SurfacePoint& point, const CameraRay& ray, const Vector2& pixel,
                  const Pixel& imageSize, const AffineTm& worldToCamera) {
     context.rayValue = {ray.origin, ray.direction};
+    // Every point this renderer shades is a surface hit, which the kind code says to maps and lights.
+    context.kindCodeValue = IShadeContext::HOST_CONTEXT_CODE;
+    context.backFaceValue = point.backFace;
     context.positionValue = point.position;
     context.shadingNormal = point.shadingNormal;
     context.geometricNormal = point.geometricNormal;
@@ -56,8 +59,9 @@ void fillContext(SettableShadeContext& context, const SurfacePoint& point, const
 class LitPointContext final : public SettableShadeContext {
 public:
     LitPointContext(const RayScene& scene, const Pos& start, const Dir& view, const Rgb& diffuse, const Rgb& reflect,
-                    const f32 glossiness)
+                    const f32 glossiness, const u32 seed)
         : mScene(scene)
+        , mSeed(seed)
         , mStart(start)
         , mView(view)
         , mDiffuse(diffuse)
@@ -92,8 +96,12 @@ public:
 
     u32 shadowRays() const { return mShadowRays; }
 
+    /// The lights' own sampling (an area shadow's points) draws from the pixel's sequence.
+    f32 random(const i32 dimension) const override { return PixelRandom::entry(mSeed, dimension); }
+
 private:
     const RayScene& mScene;
+    u32 mSeed;
     Pos mStart;
     mutable u32 mShadowRays = 0;
     Dir mView;
@@ -115,6 +123,9 @@ Shader::Shader(const RayScene& scene, const CameraRays& camera, const Pixel& ima
 void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& random, CameraSample& sample) const {
     sample = CameraSample();
     sample.layers.resize(mLayerCount);
+    if (!ray.covered) {
+        return;
+    }
     f32 tNear = 0.f;
     for (i32 layer = 0; layer < MAX_LAYERS; ++layer) {
         ++sample.rays;
@@ -155,7 +166,8 @@ void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& rand
                        sample);
         if (!mScene.lightShaders().empty()) {
             LitPointContext lit(mScene, liftOff(point.position, point.geometricNormal), ray.direction,
-                                sample.diffuseColor, sample.reflectColor, material.glossiness);
+                                sample.diffuseColor, sample.reflectColor, material.glossiness,
+                                u32(random.next() * 0x1p24f));
             fillContext(lit, point, ray, pixel, mImageSize, mCamera.worldToCamera());
             for (const SharedPtr<ILightShader>& light : mScene.lightShaders()) {
                 const LightSample answer = light->illuminate(lit);

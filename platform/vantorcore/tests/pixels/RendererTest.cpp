@@ -141,7 +141,7 @@ struct Bench {
         Scheduler scheduler(threads);
         Renderer renderer(scheduler);
         for (i32 pass = 0; pass < passes; ++pass) {
-            renderer.renderPass(RenderPassContext{frameBuffer, settings, scene, pass, passes});
+            renderer.renderPass(RenderPassContext{frameBuffer, settings, scene, pass, passes, {}});
         }
     }
 };

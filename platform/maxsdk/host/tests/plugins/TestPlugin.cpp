@@ -90,6 +90,8 @@ public:
         mBlock.AddParam(6, L"offset", TYPE_POINT3, 0, 0);
         mBlock.AddParam(7, L"map", TYPE_TEXMAP, 0, 0);
         mBlock.AddParam(8, L"weights", TYPE_FLOAT_TAB, 0, 0);
+        mBlock.AddParam(9, L"watched", TYPE_INODE, 0, 0);
+        mBlock.AddParam(10, L"crowd", TYPE_INODE_TAB, P_VARIABLE_SIZE, 0);
         AddParamBlockDesc(&mBlock);
     }
     int IsPublic() override { return TRUE; }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "tulmar/core/Function.h"
+#include "tulmar/core/Optional.h"
+#include "vantor/core/MaterialPreviewParams.h"
 #include "vantor/render/FrameBuffer.h"
 
 namespace Tulmar::Vantor {
@@ -16,6 +18,8 @@ struct RenderPassContext {
     /// The pass being rendered, from 0, and the number of passes the render plans.
     i32 pass = 0;
     i32 passCount = 1;
+    /// The core's own material-preview set-up when this render is a material preview the core lights; else none.
+    Optional<MaterialPreviewParams> preview;
 };
 
 /// Renders one pass into the frame buffer's output region. A rendering-core instance's default step is its own
