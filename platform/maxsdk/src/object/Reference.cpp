@@ -4,7 +4,9 @@
 #include "maxsdk/MainThread.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -17,13 +19,19 @@ template <typename T> void eraseOne(std::vector<T>& items, const T& item) {
 /// Each maker once, in the order it first became a dependent.
 std::vector<ReferenceMaker*> uniqueInOrder(const std::vector<ReferenceMaker*>& makers) {
     std::vector<ReferenceMaker*> out;
+    // A material of many nodes has as many dependents: looked up in a hash set, not in the list so far.
+    std::unordered_set<ReferenceMaker*> seen;
     for (ReferenceMaker* maker : makers) {
-        if (std::find(out.begin(), out.end(), maker) == out.end()) {
+        if (seen.insert(maker).second) {
             out.push_back(maker);
         }
     }
     return out;
 }
+
+/// Counts every change of any target's dependents (all on the main thread): a notification round over many
+/// dependents looks again at who still depends only when something changed.
+std::uint64_t dependentChanges = 0;
 
 } // namespace
 
@@ -46,6 +54,7 @@ ReferenceMaker::~ReferenceMaker() {
 void ReferenceMaker::unlinkFrom(ReferenceTarget* target) {
     eraseOne(mTargets, target);
     eraseOne(target->mDependents, static_cast<ReferenceMaker*>(this));
+    ++dependentChanges;
 }
 
 RefResult ReferenceMaker::ReplaceReference(const int which, RefTargetHandle target, const BOOL deleteOld) {
@@ -62,6 +71,7 @@ RefResult ReferenceMaker::ReplaceReference(const int which, RefTargetHandle targ
     }
     if (target) {
         target->mDependents.push_back(this);
+        ++dependentChanges;
         mTargets.push_back(target);
     }
     SetReference(which, target);
@@ -204,6 +214,7 @@ ReferenceTarget::~ReferenceTarget() {
         eraseOne(maker->mTargets, static_cast<ReferenceTarget*>(this));
     }
     mDependents.clear();
+    ++dependentChanges;
 }
 
 RefResult ReferenceTarget::DeleteAllRefs() {
@@ -220,9 +231,15 @@ RefResult ReferenceTarget::DeleteAllRefs() {
 RefResult ReferenceTarget::NotifyDependents(const Interval& changeInt, const PartID partID, const RefMessage message,
                                             const SClass_ID sclass, const BOOL propagate, RefTargetHandle target) {
     MaxStandIn::requireMainThread("NotifyDependents");
+    std::unordered_set<ReferenceMaker*> still;
+    std::uint64_t stillAt = dependentChanges + 1;
     for (ReferenceMaker* maker : uniqueInOrder(mDependents)) {
         // A dependent released by an earlier one in this round is not told any more.
-        if (std::find(mDependents.begin(), mDependents.end(), maker) == mDependents.end()) {
+        if (stillAt != dependentChanges) {
+            still = std::unordered_set<ReferenceMaker*>(mDependents.begin(), mDependents.end());
+            stillAt = dependentChanges;
+        }
+        if (still.count(maker) == 0) {
             continue;
         }
         if (sclass != NOTIFY_ALL && maker->SuperClassID() != sclass) {
