@@ -228,6 +228,8 @@ public:
     }
     MonoAlpha evalMonoImpl(const IShadeContext& context, MapCache*) const override {
         seen = &context;
+        // Told apart while the context lives: a context made for the call is gone once it returns.
+        seenReverse = dynamic_cast<const MaxToVantorShadeContext*>(&context) != nullptr;
         return {0.625f, 1.f};
     }
     Dir evalBumpImpl(const IShadeContext& context, MapCache*) const override {
@@ -236,6 +238,7 @@ public:
     }
     void prepareForRendering() const override { ++prepares; }
     mutable const IShadeContext* seen = nullptr;
+    mutable bool seenReverse = false;
     mutable int prepares = 0;
 };
 
@@ -266,10 +269,11 @@ TEST_F(SubstitutionTest, ASubstitutionTexEvaluatesItsMapAtTheRenderCorePoint) {
     EXPECT_EQ(tex->EvalNormalPerturb(onPoint), Point3(1.f, 2.f, 3.f));
 
     native->seen = nullptr;
+    native->seenReverse = false;
     EXPECT_FLOAT_EQ(tex->EvalMono(plain), 0.625f);
     EXPECT_NE(native->seen, nullptr);
     EXPECT_NE(native->seen, &point);
-    EXPECT_NE(dynamic_cast<const MaxToVantorShadeContext*>(native->seen), nullptr) << "a reverse context";
+    EXPECT_TRUE(native->seenReverse) << "a reverse context";
 
     TexmapToIMapConverter converter(options(false));
     ConversionContext context(&converter, nullptr, {u"Root"}, true);
