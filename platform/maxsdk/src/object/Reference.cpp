@@ -16,6 +16,14 @@ template <typename T> void eraseOne(std::vector<T>& items, const T& item) {
     }
 }
 
+/// A maker's targets are in no order that means anything: the last of them is taken, so that targets released in the
+/// order they were taken (after the list was turned round, see DeleteAllRefsFromMe) come off the end at no cost.
+template <typename T> void eraseLastOne(std::vector<T>& items, const T& item) {
+    if (const auto found = std::find(items.rbegin(), items.rend(), item); found != items.rend()) {
+        items.erase(std::next(found).base());
+    }
+}
+
 /// Each maker once, in the order it first became a dependent.
 std::vector<ReferenceMaker*> uniqueInOrder(const std::vector<ReferenceMaker*>& makers) {
     std::vector<ReferenceMaker*> out;
@@ -40,9 +48,9 @@ ReferenceMaker::~ReferenceMaker() {
     // Deleting one former target can delete others of the list, so each is looked up by its handle
     // before it is asked to go.
     std::set<AnimHandle> handles;
-    for (ReferenceTarget* target : targets) {
-        unlinkFrom(target);
-        handles.insert(GetHandleByAnim(target));
+    for (auto target = targets.rbegin(); target != targets.rend(); ++target) {
+        unlinkFrom(*target);
+        handles.insert(GetHandleByAnim(*target));
     }
     for (const AnimHandle handle : handles) {
         if (auto* target = dynamic_cast<ReferenceTarget*>(GetAnimByHandle(handle))) {
@@ -52,7 +60,7 @@ ReferenceMaker::~ReferenceMaker() {
 }
 
 void ReferenceMaker::unlinkFrom(ReferenceTarget* target) {
-    eraseOne(mTargets, target);
+    eraseLastOne(mTargets, target);
     eraseOne(target->mDependents, static_cast<ReferenceMaker*>(this));
     ++dependentChanges;
 }
@@ -89,6 +97,8 @@ RefResult ReferenceMaker::DeleteReference(const int which) {
 }
 
 RefResult ReferenceMaker::DeleteAllRefsFromMe() {
+    // Released slot by slot, mostly in the order they were taken: turned round, each comes off the end of the list.
+    std::reverse(mTargets.begin(), mTargets.end());
     for (int i = 0; i < NumRefs(); ++i) {
         if (GetReference(i)) {
             DeleteReference(i);
@@ -211,7 +221,7 @@ ReferenceTarget::~ReferenceTarget() {
     }
     // Whatever links remain (references not held in a slot) are dropped from the makers' side.
     for (ReferenceMaker* maker : mDependents) {
-        eraseOne(maker->mTargets, static_cast<ReferenceTarget*>(this));
+        eraseLastOne(maker->mTargets, static_cast<ReferenceTarget*>(this));
     }
     mDependents.clear();
     ++dependentChanges;
