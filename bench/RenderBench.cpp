@@ -1,5 +1,6 @@
 // Render throughput against the ray-tracing kernel's own: both trace the same camera rays through the same
-// instanced scene (10 000 instances of 100-triangle meshes, one million triangles) on one thread.
+// instanced scene (10 000 instances of 100-triangle meshes, one million triangles), on one thread and on many; and
+// the base library's scheduler against plain threads on the kernel alone.
 #include "tulmar/thread/ParallelFor.h"
 #include "tulmar/thread/Scheduler.h"
 #include "vantor/pixels/Renderer.h"
@@ -14,6 +15,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 using namespace Tulmar;
 using namespace Tulmar::Vantor;
@@ -52,6 +55,7 @@ struct BenchScene {
     IScene scene;
     SimpleSettings settings;
     AffineTm cameraToWorld;
+    const Dir toSun = normalize(Dir(0.3f, -0.4f, 1.f));
 
     BenchScene() {
         const SharedPtr<NativeMtlHandle> material = makeShared<NativeMtlHandle>();
@@ -70,7 +74,7 @@ struct BenchScene {
             instance->addMaterial(material);
         }
         Sun sun;
-        sun.set(sun.dirToSun, normalize(Dir(0.3f, -0.4f, 1.f)));
+        sun.set(sun.dirToSun, toSun);
         scene.addSun(sun, OpaqueHandle());
         const Pos eye(GRID, -30.f, 40.f);
         const Pos target(GRID, GRID, 0.f);
@@ -138,36 +142,81 @@ public:
 
     /// One camera ray per pixel of `image`, one rtcIntersect1 each, rows in parallel on `scheduler`; answers the hits.
     u64 trace(const BenchScene& bench, const Pixel& image, Scheduler& scheduler) const {
-        const Pos eye = bench.cameraToWorld.translationPart();
-        const f32 half = std::tan(0.5f * FOV);
         std::atomic<u64> hits = 0;
         parallelFor(scheduler, 0, image.y, 1, 0, true, [&](const i32 y) {
-            u64 rowHits = 0;
-            for (i32 x = 0; x < image.x; ++x) {
-                const f32 sx = (2.f * (f32(x) + 0.5f) / f32(image.x) - 1.f) * half;
-                const f32 sy = (1.f - 2.f * (f32(y) + 0.5f) / f32(image.y)) * half * f32(image.y) / f32(image.x);
-                const Dir d = normalize(bench.cameraToWorld.transform(Dir(sx, sy, -1.f)));
-                RTCIntersectContext context;
-                rtcInitIntersectContext(&context);
-                RTCRayHit ray{};
-                ray.ray.org_x = eye.x;
-                ray.ray.org_y = eye.y;
-                ray.ray.org_z = eye.z;
-                ray.ray.dir_x = d.x;
-                ray.ray.dir_y = d.y;
-                ray.ray.dir_z = d.z;
-                ray.ray.tfar = 1e30f;
-                ray.ray.mask = u32(-1);
-                ray.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-                rtcIntersect1(mTop, &context, &ray);
-                rowHits += ray.hit.geomID != RTC_INVALID_GEOMETRY_ID;
-            }
-            hits.fetch_add(rowHits, std::memory_order_relaxed);
+            hits.fetch_add(traceRow(bench, image, y, false), std::memory_order_relaxed);
         });
         return hits.load();
     }
 
+    /// The same rows on `threads` plain threads that take rows from one counter. With `shadows` every hit also
+    /// sends a shadow ray towards the sun, as the render pass does: the two then trace the same rays.
+    u64 traceOnThreads(const BenchScene& bench, const Pixel& image, const i32 threads, const bool shadows) const {
+        std::atomic<u64> hits = 0;
+        std::atomic<i32> nextRow = 0;
+        const auto work = [&] {
+            u64 own = 0;
+            for (i32 y; (y = nextRow.fetch_add(1, std::memory_order_relaxed)) < image.y;) {
+                own += traceRow(bench, image, y, shadows);
+            }
+            hits.fetch_add(own, std::memory_order_relaxed);
+        };
+        std::vector<std::thread> pool;
+        for (i32 t = 1; t < threads; ++t) {
+            pool.emplace_back(work);
+        }
+        work();
+        for (std::thread& thread : pool) {
+            thread.join();
+        }
+        return hits.load();
+    }
+
 private:
+    u64 traceRow(const BenchScene& bench, const Pixel& image, const i32 y, const bool shadows) const {
+        const Pos eye = bench.cameraToWorld.translationPart();
+        const f32 half = std::tan(0.5f * FOV);
+        u64 rowHits = 0;
+        for (i32 x = 0; x < image.x; ++x) {
+            const f32 sx = (2.f * (f32(x) + 0.5f) / f32(image.x) - 1.f) * half;
+            const f32 sy = (1.f - 2.f * (f32(y) + 0.5f) / f32(image.y)) * half * f32(image.y) / f32(image.x);
+            const Dir d = normalize(bench.cameraToWorld.transform(Dir(sx, sy, -1.f)));
+            RTCIntersectContext context;
+            rtcInitIntersectContext(&context);
+            RTCRayHit ray{};
+            ray.ray.org_x = eye.x;
+            ray.ray.org_y = eye.y;
+            ray.ray.org_z = eye.z;
+            ray.ray.dir_x = d.x;
+            ray.ray.dir_y = d.y;
+            ray.ray.dir_z = d.z;
+            ray.ray.tfar = 1e30f;
+            ray.ray.mask = u32(-1);
+            ray.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+            rtcIntersect1(mTop, &context, &ray);
+            if (ray.hit.geomID == RTC_INVALID_GEOMETRY_ID) {
+                continue;
+            }
+            ++rowHits;
+            if (shadows) {
+                RTCRay shadow{};
+                const f32 t = ray.ray.tfar * 0.9999f;
+                shadow.org_x = eye.x + t * d.x;
+                shadow.org_y = eye.y + t * d.y;
+                shadow.org_z = eye.z + t * d.z;
+                shadow.dir_x = bench.toSun.x;
+                shadow.dir_y = bench.toSun.y;
+                shadow.dir_z = bench.toSun.z;
+                shadow.tnear = 1e-3f;
+                shadow.tfar = 1e30f;
+                shadow.mask = u32(-1);
+                rtcInitIntersectContext(&context);
+                rtcOccluded1(mTop, &context, &shadow);
+            }
+        }
+        return rowHits;
+    }
+
     RTCDevice mDevice;
     RTCScene mTop;
     Stack<RTCScene> mGroups;
@@ -205,14 +254,18 @@ void kernelSingleRays(benchmark::State& state) {
 }
 BENCHMARK(kernelSingleRays)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// A render pass of 640 × 480 against the kernel alone on the same camera rays, both with the argument's thread
-/// count and timed side by side in each iteration. Counters: the two times and their ratio (goal at 15 threads: at
-/// most 1.5); the speed-up from one thread is the ratio of two runs' figures.
+/// A render pass of 640 × 480 against the kernel alone, both with the first argument's thread count and timed side by
+/// side in each iteration. Second argument 0: the kernel on the same scheduler, camera rays only; 1: the kernel on
+/// plain threads, on the same rays as the pass (every camera ray, and a shadow ray towards the sun from every hit).
+/// Counters: the two times, the rays per sample of each, and their ratio (goal at 15 threads on plain threads: at
+/// most 1.3); the speed-up from one thread is the ratio of two runs' figures.
 void passAgainstKernel(benchmark::State& state) {
     constexpr Pixel SIZE{640, 480};
     BenchScene& bench = BenchScene::instance();
     const KernelScene kernel(bench);
-    Scheduler scheduler(i32(state.range(0)));
+    const i32 threads = i32(state.range(0));
+    const bool plainThreads = state.range(1) != 0;
+    Scheduler scheduler(threads);
     IFrameBuffer frameBuffer;
     frameBuffer.resize(SIZE);
     Renderer renderer(scheduler);
@@ -225,7 +278,7 @@ void passAgainstKernel(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         renderer.renderPass(RenderPassContext{frameBuffer, bench.settings, bench.scene, pass++, 1 << 30, {}});
         const auto rendered = std::chrono::steady_clock::now();
-        hits += kernel.trace(bench, SIZE, scheduler);
+        hits += plainThreads ? kernel.traceOnThreads(bench, SIZE, threads, true) : kernel.trace(bench, SIZE, scheduler);
         const auto traced = std::chrono::steady_clock::now();
         const f64 p = std::chrono::duration<f64>(rendered - start).count();
         passTime += p;
@@ -236,8 +289,45 @@ void passAgainstKernel(benchmark::State& state) {
     const f64 n = f64(state.iterations());
     state.counters["pass_ms"] = 1e3 * passTime / n;
     state.counters["kernel_ms"] = 1e3 * kernelTime / n;
+    state.counters["passRaysPerSample"] = renderer.raysPerSample();
+    state.counters["kernelRaysPerSample"] = plainThreads ? 1.0 + f64(hits) / (n * f64(SIZE.x) * f64(SIZE.y)) : 1.0;
     state.counters["ratio"] = passTime / kernelTime;
 }
-BENCHMARK(passAgainstKernel)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+BENCHMARK(passAgainstKernel)
+    ->ArgsProduct({{1, 15}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->UseManualTime();
+
+/// The base library's scheduler against plain threads on the kernel alone: the same camera rays, rows taken one at a
+/// time, at the argument's thread count. Timed side by side in each iteration, so that other work on the machine
+/// loads both alike; counter "ratio" is the scheduler's time over the plain threads' (goal: at most 1.1).
+void schedulerAgainstPlainThreads(benchmark::State& state) {
+    constexpr Pixel SIZE{640, 480};
+    BenchScene& bench = BenchScene::instance();
+    const KernelScene kernel(bench);
+    const i32 threads = i32(state.range(0));
+    Scheduler scheduler(threads);
+    f64 ours = 0.0;
+    f64 plain = 0.0;
+    u64 hits = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        hits += kernel.trace(bench, SIZE, scheduler);
+        const auto scheduled = std::chrono::steady_clock::now();
+        hits += kernel.traceOnThreads(bench, SIZE, threads, false);
+        const auto threaded = std::chrono::steady_clock::now();
+        const f64 o = std::chrono::duration<f64>(scheduled - start).count();
+        ours += o;
+        plain += std::chrono::duration<f64>(threaded - scheduled).count();
+        state.SetIterationTime(o);
+    }
+    benchmark::DoNotOptimize(hits);
+    const f64 n = f64(state.iterations());
+    state.counters["scheduler_ms"] = 1e3 * ours / n;
+    state.counters["threads_ms"] = 1e3 * plain / n;
+    state.counters["ratio"] = ours / plain;
+}
+BENCHMARK(schedulerAgainstPlainThreads)->Arg(15)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 } // namespace

@@ -1,12 +1,15 @@
 // Layered EXR load and save against plain OpenEXR on the renderer-like file (3840 × 2160, and 1920 × 1080 for the
 // load; 50 channels), with the same thread count. Each iteration times both side by side, so that a machine busy
 // with other work slows both alike; the counters give the mean times and their ratio (ours ÷ plain; the goal is at
-// most 1.1).
+// most 1.1); and the editor's first image of the 4K file against a plain read of its beauty alone.
 #include "BenchSupport.h"
 #include "RendererLikeExr.h"
 
 #include "base/image/ExrLoader.h"
 #include "base/image/ExrSaver.h"
+#include "base/core/PropertyGroups.h"
+#include "base/core/Settings.h"
+#include "base/pipeline/LoadOperator.h"
 
 #include <OpenEXR/ImfInputFile.h>
 #include <benchmark/benchmark.h>
@@ -23,8 +26,9 @@ i32 exrThreads() {
     return std::max(getSystemProcessorInformation().processorCount, 2);
 }
 
-/// Plain OpenEXR reading every channel as FLOAT into fresh buffers that are never initialised before the read.
-f64 loadPlain(const std::string& path) {
+/// Plain OpenEXR reading every channel (only R, G, B and A with `beautyOnly`) as FLOAT into fresh buffers that are
+/// never initialised before the read.
+f64 loadPlain(const std::string& path, const bool beautyOnly = false) {
     const Clock::time_point start = Clock::now();
     Imf::setGlobalThreadCount(exrThreads());
     Imf::InputFile file(path.c_str(), Imf::globalThreadCount());
@@ -34,6 +38,10 @@ f64 loadPlain(const std::string& path) {
     std::vector<std::unique_ptr<float[]>> channels;
     Imf::FrameBuffer frame;
     for (auto it = file.header().channels().begin(); it != file.header().channels().end(); ++it) {
+        const std::string name = it.name();
+        if (beautyOnly && name != "R" && name != "G" && name != "B" && name != "A") {
+            continue;
+        }
         channels.push_back(std::make_unique_for_overwrite<float[]>(width * height));
         frame.insert(it.name(),
                      Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(channels.back().get()), 4, 4 * width));
@@ -86,6 +94,20 @@ f64 saveOurs(const ChannelImage& image, const std::string& path, benchmark::Stat
     return secondsSince(start);
 }
 
+/// The editor's load of the file until its first image is shown: read, NaN values cleared, swapped in, settings read.
+f64 firstImageOurs(const std::string& path, benchmark::State& state) {
+    PropertyGroups::build();
+    Settings settings;
+    Pipeline::LoadOperator load;
+    load.setSettings(&settings);
+    const Clock::time_point start = Clock::now();
+    load.load({}, {Io::Path::fromNative(path)});
+    if (!load.wait()) {
+        state.SkipWithError("The file did not load.");
+    }
+    return secondsSince(start);
+}
+
 void reportPair(benchmark::State& state, const f64 ours, const f64 plain) {
     const f64 n = f64(state.iterations());
     state.counters["ours_ms"] = 1e3 * ours / n;
@@ -133,6 +155,21 @@ void saveAgainstPlain(benchmark::State& state) {
     reportPair(state, ours, plain);
 }
 
+/// The editor's first image of the 4K file against a plain read of its beauty (R, G, B, A) at the same thread count.
+void firstImageAgainstPlainRgba(benchmark::State& state) {
+    const std::string& path = Bench::rendererLikeExr4k();
+    f64 ours = 0.0;
+    f64 plain = 0.0;
+    for (auto _ : state) {
+        plain += loadPlain(path, true);
+        const f64 o = firstImageOurs(path, state);
+        ours += o;
+        state.SetIterationTime(o);
+    }
+    reportPair(state, ours, plain);
+}
+
+BENCHMARK(firstImageAgainstPlainRgba)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 BENCHMARK(loadAgainstPlain)
     ->Args({3840, 2160})
     ->Args({1920, 1080})

@@ -1,8 +1,9 @@
 // Light-mix recompute after an intensity edit on the renderer-like 4K file (10 light selects), the fetch of every
 // light from the load operator included, against
-// - the plain parallel mix: one pass over the planar channels, all lights mixed per row (goal: ratio at most 1.5);
+// - the plain parallel mix: one pass over the planar channels, all lights mixed per pixel through one folded matrix
+//   each (goal: ratio at most 1.5);
 // - the memcpy bound: the same bytes (every light's three planes read, the interleaved result written) copied in
-//   parallel at the same thread count (goal: ratio at most 3).
+//   parallel at the same thread count (goal: ratio at most 2).
 // All three are timed side by side in each iteration. For the speed-up from one thread, run the program once more
 // under `taskset -c 0` and compare the figures (goal: the mix's speed-up at least 0.8× the memcpy bound's).
 #include "BenchSupport.h"
@@ -18,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstring>
 
 namespace Tulmar::Vantor::Pipeline {
@@ -65,26 +67,35 @@ f64 passSeconds(const ChannelImage& image, const RowKernel& rows) {
     return secondsSince(start);
 }
 
-/// One parallel pass: every light's planes read once, each pixel's lights transformed and summed in place.
+/// One parallel pass: every light's planes read once, each pixel's lights transformed and summed in place, each
+/// light's two matrices and multiplier folded into one matrix beforehand.
 f64 plainMixSeconds(const ChannelImage& image, const Stack<Rgb>& multipliers) {
-    return passSeconds(image, [&multipliers](const Stack<const f32*>& planes, ColorBitmap& sum, const i32 first,
-                                             const i32 end) {
+    Stack<std::array<f32, 9>> folded;
+    for (const Rgb& m : multipliers) {
+        const f32 k[3] = {m.r, m.g, m.b};
+        std::array<f32, 9> f{};
+        for (i32 i = 0; i < 3; ++i) {
+            for (i32 j = 0; j < 3; ++j) {
+                f[size_t(3 * i + j)] = B[i][0] * k[0] * A[0][j] + B[i][1] * k[1] * A[1][j] + B[i][2] * k[2] * A[2][j];
+            }
+        }
+        folded.push(f);
+    }
+    return passSeconds(image, [&folded](const Stack<const f32*>& planes, ColorBitmap& sum, const i32 first,
+                                        const i32 end) {
         const i64 width = sum.width();
         for (i64 i = first * width, n = end * width; i < n; ++i) {
             f32 r = 0.f;
             f32 g = 0.f;
             f32 b = 0.f;
-            for (i32 light = 0; light < multipliers.size(); ++light) {
+            for (i32 light = 0; light < folded.size(); ++light) {
                 const f32 pr = planes[3 * light][i];
                 const f32 pg = planes[3 * light + 1][i];
                 const f32 pb = planes[3 * light + 2][i];
-                const Rgb& m = multipliers[light];
-                const f32 t0 = (A[0][0] * pr + A[0][1] * pg + A[0][2] * pb) * m.r;
-                const f32 t1 = (A[1][0] * pr + A[1][1] * pg + A[1][2] * pb) * m.g;
-                const f32 t2 = (A[2][0] * pr + A[2][1] * pg + A[2][2] * pb) * m.b;
-                r += B[0][0] * t0 + B[0][1] * t1 + B[0][2] * t2;
-                g += B[1][0] * t0 + B[1][1] * t1 + B[1][2] * t2;
-                b += B[2][0] * t0 + B[2][1] * t1 + B[2][2] * t2;
+                const std::array<f32, 9>& m = folded[light];
+                r += m[0] * pr + m[1] * pg + m[2] * pb;
+                g += m[3] * pr + m[4] * pg + m[5] * pb;
+                b += m[6] * pr + m[7] * pg + m[8] * pb;
             }
             sum.data()[i] = Rgb(r, g, b, 0.f);
         }

@@ -6,6 +6,7 @@
 #include "tulmar/thread/ParallelFor.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Tulmar::Vantor::Pipeline {
 namespace {
@@ -31,15 +32,29 @@ Rgb product(const f32 (&m)[3][3], const Rgb& c) {
             m[2][0] * c.r + m[2][1] * c.g + m[2][2] * c.b, 0.f};
 }
 
-/// The light's contribution of a pixel: into the mixing space, scaled by the multiplier, and back. The products are
-/// written out here, in the same operations and order as `product`, so that the row loops inline and vectorise them.
-inline Rgb transform(const Rgb& p, const Rgb& m) {
-    const f32 t0 = (FORWARD[0][0] * p.r + FORWARD[0][1] * p.g + FORWARD[0][2] * p.b) * m.r;
-    const f32 t1 = (FORWARD[1][0] * p.r + FORWARD[1][1] * p.g + FORWARD[1][2] * p.b) * m.g;
-    const f32 t2 = (FORWARD[2][0] * p.r + FORWARD[2][1] * p.g + FORWARD[2][2] * p.b) * m.b;
-    return {BACKWARD[0][0] * t0 + BACKWARD[0][1] * t1 + BACKWARD[0][2] * t2,
-            BACKWARD[1][0] * t0 + BACKWARD[1][1] * t1 + BACKWARD[1][2] * t2,
-            BACKWARD[2][0] * t0 + BACKWARD[2][1] * t1 + BACKWARD[2][2] * t2, 0.f};
+/// A light's contribution as one matrix: into the mixing space, scaled by the multiplier, and back, folded into
+/// BACKWARD · diag(multiplier) · FORWARD so that each pixel costs one product.
+struct LightMatrix {
+    f32 m[3][3];
+};
+
+LightMatrix folded(const Rgb& multiplier) {
+    const f32 k[3] = {multiplier.r, multiplier.g, multiplier.b};
+    LightMatrix result{};
+    for (i32 i = 0; i < 3; ++i) {
+        for (i32 j = 0; j < 3; ++j) {
+            result.m[i][j] = BACKWARD[i][0] * k[0] * FORWARD[0][j] + BACKWARD[i][1] * k[1] * FORWARD[1][j] +
+                             BACKWARD[i][2] * k[2] * FORWARD[2][j];
+        }
+    }
+    return result;
+}
+
+/// The light's contribution of a pixel. The row loops write the same operations in the same order on planes, so that
+/// a mix from planes and one light by light agree to the bit.
+inline Rgb transform(const Rgb& p, const LightMatrix& l) {
+    return {l.m[0][0] * p.r + l.m[0][1] * p.g + l.m[0][2] * p.b, l.m[1][0] * p.r + l.m[1][1] * p.g + l.m[1][2] * p.b,
+            l.m[2][0] * p.r + l.m[2][1] * p.g + l.m[2][2] * p.b, 0.f};
 }
 
 bool contributes(const Rgb& multiplier) {
@@ -108,11 +123,11 @@ OptionalColor LightMixOperator::mixFromPlanes(const Stack<String>& lights, const
                                               const Bucket& region, const f32 zoom, const ImageOperatorsFlags flags) {
     auto* source = dynamic_cast<IColorPlanes*>(&input());
     Stack<String> contributing;
-    Stack<Rgb> factors;
+    Stack<LightMatrix> matrices;
     for (i32 i = 0; i < lights.size(); ++i) {
         if (contributes(multipliers[i])) {
             contributing.push(lights[i]);
-            factors.push(multipliers[i]);
+            matrices.push(folded(multipliers[i]));
         }
     }
     if (!source || zoom != 1.f || contributing.empty() || !waitIfAsked(input(), flags)) {
@@ -122,23 +137,35 @@ OptionalColor LightMixOperator::mixFromPlanes(const Stack<String>& lights, const
     const auto mix = [&](const Stack<const f32*>& planes, const i64 rowLength) {
         const i32 width = mixed.width();
         forEachRow(mixed.height(), [&](const i32 first, const i32 end) {
+            // A row is summed in three planes of its own, which the compiler vectorises, then interleaved once.
+            std::vector<f32> sums(3 * size_t(width));
+            f32* const sr = sums.data();
+            f32* const sg = sr + width;
+            f32* const sb = sg + width;
             for (i32 y = first; y < end; ++y) {
-                Rgb* out = &mixed(0, y);
                 const i64 row = i64(region.y0 + y) * rowLength + region.x0;
-                for (i32 light = 0; light < factors.size(); ++light) {
+                for (i32 light = 0; light < matrices.size(); ++light) {
                     const f32* r = planes[3 * light] + row;
                     const f32* g = planes[3 * light + 1] + row;
                     const f32* b = planes[3 * light + 2] + row;
-                    const Rgb m = factors[light];
+                    const LightMatrix l = matrices[light];
                     if (light == 0) {
                         for (i32 x = 0; x < width; ++x) {
-                            out[x] = transform(Rgb(r[x], g[x], b[x]), m);
+                            sr[x] = l.m[0][0] * r[x] + l.m[0][1] * g[x] + l.m[0][2] * b[x];
+                            sg[x] = l.m[1][0] * r[x] + l.m[1][1] * g[x] + l.m[1][2] * b[x];
+                            sb[x] = l.m[2][0] * r[x] + l.m[2][1] * g[x] + l.m[2][2] * b[x];
                         }
                     } else {
                         for (i32 x = 0; x < width; ++x) {
-                            out[x] += transform(Rgb(r[x], g[x], b[x]), m);
+                            sr[x] += l.m[0][0] * r[x] + l.m[0][1] * g[x] + l.m[0][2] * b[x];
+                            sg[x] += l.m[1][0] * r[x] + l.m[1][1] * g[x] + l.m[1][2] * b[x];
+                            sb[x] += l.m[2][0] * r[x] + l.m[2][1] * g[x] + l.m[2][2] * b[x];
                         }
                     }
+                }
+                Rgb* out = &mixed(0, y);
+                for (i32 x = 0; x < width; ++x) {
+                    out[x] = Rgb(sr[x], sg[x], sb[x], 0.f);
                 }
             }
         });
@@ -186,10 +213,10 @@ OptionalColor LightMixOperator::computeColor(const String& element, const Bucket
     }
     OptionalColor mixed;
     for (i32 i = 0; i < lights.size(); ++i) {
-        const Rgb m = multipliers[i];
-        if (!contributes(m)) {
+        if (!contributes(multipliers[i])) {
             continue;
         }
+        const LightMatrix m = folded(multipliers[i]);
         OptionalColor contribution = computeColorWaiting(input(), lights[i], region, zoom, flags);
         // All lights come from one request; one that cannot be delivered, or in another size, spoils the mix.
         if (!contribution || (mixed && contribution->size() != mixed->size())) {

@@ -152,6 +152,38 @@ TEST_F(LightMixOperatorTest, ColouredAndBrighterLightsFollowTheMixingSpace) {
     EXPECT_GT(std::abs(key(0, 0).g - original.g), 1e-2f);
 }
 
+TEST_F(LightMixOperatorTest, EachLightGoesThroughTheMixingSpaceAndBack) {
+    // One light at a time against the two-step reference: into the mixing space, scaled there, and back.
+    struct Case {
+        const char16_t* light;
+        Rgb color;
+        f32 intensity;
+    };
+    const Case cases[] = {
+        {u"Key", Rgb(1.f), 1.f},
+        {u"Key", Rgb(1.f, 0.f, 0.f), 1.f},
+        {u"Fill", Rgb(0.f, 1.f, 0.f), 3.f},
+        {u"Rim", Rgb(0.f, 0.f, 1.f), 0.5f},
+        {u"Rim", Rgb(0.9f, 0.35f, 0.05f), 12.f},
+        {u"Fill", Rgb(0.2f, 0.4f, 0.9f), 0.01f},
+        {u"Key", Rgb(-0.5f, 1.f, 2.f), 1.f},
+    };
+    const Stack<String> names{u"Key", u"Fill", u"Rim"};
+    for (const Case& c : cases) {
+        Stack<bool> on;
+        for (const String& name : names) {
+            on.push(name == String(c.light));
+        }
+        settings.setValue(LIGHTS_ON, Property(on));
+        settings.setValue(LIGHT_INTENSITIES, Property(Stack<f32>{c.intensity, c.intensity, c.intensity}));
+        settings.setValue(LIGHT_COLORS, Property(Stack<Rgb>{c.color, c.color, c.color}));
+        const OptionalColor result = mixed();
+        ASSERT_TRUE(result.has_value()) << String(c.light);
+        SCOPED_TRACE(String(c.light).asUtf8() + " at " + std::to_string(c.intensity));
+        expectNear(*result, reference({{c.light, c.color, f64(c.intensity)}}), 1e-5f * std::max(1.f, c.intensity));
+    }
+}
+
 TEST_F(LightMixOperatorTest, LightsThatGiveNothingAreNeverAskedFor) {
     struct Case {
         const char16_t* what;

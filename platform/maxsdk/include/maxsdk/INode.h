@@ -206,6 +206,8 @@ protected:
 private:
     friend class INodeBakeProperties;
     void detachFromParent();
+    /// Sets the name and keeps the scene's name index up to date.
+    void rename(const MSTR& name);
     INodeBakeProperties& bake();
     int firstBakeSlot() const { return 3 + int(mChildren.size() + mXRefs.size()); }
     struct XRefEntry {

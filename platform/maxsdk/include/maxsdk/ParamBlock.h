@@ -186,6 +186,9 @@ private:
     /// The parameter and element of reference i; false when there is none.
     bool findRef(int ref, int& index, int& tab);
     int firstRef(int index);
+    /// Per parameter index, the number of its first reference, then the block's count of references: made when
+    /// first asked for after a change of the block's element counts.
+    const std::vector<int>& refStarts();
     Tab<PB2Value> defaults(int index);
     /// Replaces the values of parameter `index`, moving the references along.
     void assign(int index, const Tab<PB2Value>& next);
@@ -207,6 +210,8 @@ private:
     ParamBlockDesc2* mDesc;
     ReferenceMaker* mOwner;
     std::vector<Tab<PB2Value>> mValues;
+    /// What refStarts answers; empty when an element count changed since.
+    std::vector<int> mRefStarts;
     std::map<MapID, IParamMap2*> mMaps;
     std::unique_ptr<IParamBlock2PostLoadInfo> mPostLoad;
     std::map<std::pair<int, int>, MSTR> mReadTexts;

@@ -68,6 +68,11 @@ INode::INode()
     : mHandle(nextHandle()) {}
 
 INode::~INode() {
+    MaxStandIn::Detail::NodeNames& names = MaxStandIn::Detail::sceneState().names;
+    names.removed(this, mName.str());
+    if (!mChildren.empty()) {
+        names.membershipChanged();
+    }
     // The parent's slot is emptied while this is still a node: emptied from the reference target's destructor, the
     // parent would read this node's parent link after the node part has ended.
     if (mParent) {
@@ -91,7 +96,7 @@ INode::~INode() {
 }
 
 void INode::SetName(const MCHAR* name) {
-    mName = MSTR(name);
+    rename(MSTR(name));
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
 }
 
@@ -155,7 +160,17 @@ void INode::AttachChild(INode* child, const int keepTM) {
     if (keepTM) {
         child->SetNodeTM(t, world);
     }
+    if (this != MaxStandIn::Detail::sceneState().rootIfAny() && !MaxStandIn::Detail::inScene(this)) {
+        // The child may have come out of the scene.
+        MaxStandIn::Detail::sceneState().names.membershipChanged();
+    }
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+}
+
+void INode::rename(const MSTR& name) {
+    const std::wstring former = mName.str();
+    mName = name;
+    MaxStandIn::Detail::sceneState().names.renamed(this, former, mName.str());
 }
 
 void INode::Detach(const TimeValue t, const int keepTM) {
@@ -393,6 +408,7 @@ void INode::SetReference(const int i, RefTargetHandle target) {
     if (k < mChildren.size()) {
         if (mChildren[k] && mChildren[k]->mParent == this && mChildren[k] != node) {
             mChildren[k]->mParent = nullptr;
+            MaxStandIn::Detail::sceneState().names.membershipChanged();
         }
         mEmptyChildSlots += (mChildren[k] ? 0 : -1) + (node ? 0 : 1);
         mChildren[k] = node;
@@ -471,7 +487,7 @@ IOResult INode::Load(ILoad* iload) {
         switch (iload->CurChunkID()) {
         case NAME_CHUNK:
             result = iload->ReadWStringChunk(text);
-            mName = MSTR(text);
+            rename(MSTR(text));
             break;
         case FLAGS_CHUNK: {
             NodeRecord r{};
@@ -575,7 +591,7 @@ BaseInterface* INode::GetInterface(const Interface_ID id) {
 
 INode* INode::cloneNode(const bool shareObject) {
     auto* copy = new INode();
-    copy->mName = mName;
+    copy->rename(mName);
     copy->mOffsetPos = mOffsetPos;
     copy->mOffsetRot = mOffsetRot;
     copy->mOffsetScale = mOffsetScale;

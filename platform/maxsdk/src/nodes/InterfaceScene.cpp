@@ -12,7 +12,6 @@
 #include <tulmar/io/Files.h>
 
 #include <algorithm>
-#include <cwctype>
 #include <map>
 
 using MaxStandIn::Detail::collectNodes;
@@ -147,12 +146,7 @@ INode* Interface::GetINodeByHandle(const ULONG handle) {
 }
 
 INode* Interface::GetINodeByName(const MCHAR* name) {
-    for (INode* node : sceneNodes()) {
-        if (name && std::wstring(node->GetName()) == name) {
-            return node;
-        }
-    }
-    return nullptr;
+    return name ? sceneState().names.find(name) : nullptr;
 }
 
 int Interface::GetSelNodeCount() {
@@ -300,27 +294,7 @@ bool Interface::CloneNodes(INodeTab& nodes, Point3& offset, const bool expandHie
 }
 
 void Interface::MakeNameUnique(MSTR& name) {
-    std::vector<std::wstring> used;
-    for (INode* node : sceneNodes()) {
-        used.emplace_back(node->GetName());
-    }
-    if (std::find(used.begin(), used.end(), name.str()) == used.end()) {
-        return;
-    }
-    // The name without its trailing number, then the first free 3-digit number.
-    std::wstring base = name.str();
-    while (!base.empty() && std::iswdigit(base.back())) {
-        base.pop_back();
-    }
-    for (int n = 1;; ++n) {
-        wchar_t digits[16];
-        swprintf(digits, 16, L"%03d", n);
-        const std::wstring candidate = base + digits;
-        if (std::find(used.begin(), used.end(), candidate) == used.end()) {
-            name = MSTR(candidate);
-            return;
-        }
-    }
+    name = MSTR(sceneState().names.unique(name.str()));
 }
 
 const MSTR& Interface::GetCurFileName() {

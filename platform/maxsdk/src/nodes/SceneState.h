@@ -5,6 +5,8 @@
 #include "maxsdk/INode.h"
 #include "maxsdk/Interface.h"
 
+#include "NodeNames.h"
+
 #include <map>
 #include <set>
 #include <vector>
@@ -19,6 +21,8 @@ public:
     void SetReference(const int i, RefTargetHandle target) override {
         if (i == 0) {
             mRoot = dynamic_cast<INode*>(target);
+            // The former root's nodes are no longer the scene's.
+            names.membershipChanged();
         }
     }
 
@@ -26,6 +30,8 @@ public:
     INode* root();
     /// Replaces the root; the former root goes when nothing else holds it.
     void setRoot(INode* root);
+    /// The root node, null when none was made yet.
+    INode* rootIfAny() const { return mRoot; }
 
     TimeValue time = 0;
     Interval animRange{0, 100 * 160};
@@ -51,6 +57,7 @@ public:
     int spinnerPrecision = 3;
     float spinnerSnap = 1.f;
     BOOL spinnerSnapOn = FALSE;
+    NodeNames names;
 
 private:
     INode* mRoot = nullptr;

@@ -4,7 +4,9 @@
 #include "maxsdk/MainThread.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -14,16 +16,30 @@ template <typename T> void eraseOne(std::vector<T>& items, const T& item) {
     }
 }
 
+/// A maker's targets are in no order that means anything: the last of them is taken, so that targets released in the
+/// order they were taken (after the list was turned round, see DeleteAllRefsFromMe) come off the end at no cost.
+template <typename T> void eraseLastOne(std::vector<T>& items, const T& item) {
+    if (const auto found = std::find(items.rbegin(), items.rend(), item); found != items.rend()) {
+        items.erase(std::next(found).base());
+    }
+}
+
 /// Each maker once, in the order it first became a dependent.
 std::vector<ReferenceMaker*> uniqueInOrder(const std::vector<ReferenceMaker*>& makers) {
     std::vector<ReferenceMaker*> out;
+    // A material of many nodes has as many dependents: looked up in a hash set, not in the list so far.
+    std::unordered_set<ReferenceMaker*> seen;
     for (ReferenceMaker* maker : makers) {
-        if (std::find(out.begin(), out.end(), maker) == out.end()) {
+        if (seen.insert(maker).second) {
             out.push_back(maker);
         }
     }
     return out;
 }
+
+/// Counts every change of any target's dependents (all on the main thread): a notification round over many
+/// dependents looks again at who still depends only when something changed.
+std::uint64_t dependentChanges = 0;
 
 } // namespace
 
@@ -32,9 +48,9 @@ ReferenceMaker::~ReferenceMaker() {
     // Deleting one former target can delete others of the list, so each is looked up by its handle
     // before it is asked to go.
     std::set<AnimHandle> handles;
-    for (ReferenceTarget* target : targets) {
-        unlinkFrom(target);
-        handles.insert(GetHandleByAnim(target));
+    for (auto target = targets.rbegin(); target != targets.rend(); ++target) {
+        unlinkFrom(*target);
+        handles.insert(GetHandleByAnim(*target));
     }
     for (const AnimHandle handle : handles) {
         if (auto* target = dynamic_cast<ReferenceTarget*>(GetAnimByHandle(handle))) {
@@ -44,8 +60,9 @@ ReferenceMaker::~ReferenceMaker() {
 }
 
 void ReferenceMaker::unlinkFrom(ReferenceTarget* target) {
-    eraseOne(mTargets, target);
+    eraseLastOne(mTargets, target);
     eraseOne(target->mDependents, static_cast<ReferenceMaker*>(this));
+    ++dependentChanges;
 }
 
 RefResult ReferenceMaker::ReplaceReference(const int which, RefTargetHandle target, const BOOL deleteOld) {
@@ -62,6 +79,7 @@ RefResult ReferenceMaker::ReplaceReference(const int which, RefTargetHandle targ
     }
     if (target) {
         target->mDependents.push_back(this);
+        ++dependentChanges;
         mTargets.push_back(target);
     }
     SetReference(which, target);
@@ -79,6 +97,8 @@ RefResult ReferenceMaker::DeleteReference(const int which) {
 }
 
 RefResult ReferenceMaker::DeleteAllRefsFromMe() {
+    // Released slot by slot, mostly in the order they were taken: turned round, each comes off the end of the list.
+    std::reverse(mTargets.begin(), mTargets.end());
     for (int i = 0; i < NumRefs(); ++i) {
         if (GetReference(i)) {
             DeleteReference(i);
@@ -201,9 +221,10 @@ ReferenceTarget::~ReferenceTarget() {
     }
     // Whatever links remain (references not held in a slot) are dropped from the makers' side.
     for (ReferenceMaker* maker : mDependents) {
-        eraseOne(maker->mTargets, static_cast<ReferenceTarget*>(this));
+        eraseLastOne(maker->mTargets, static_cast<ReferenceTarget*>(this));
     }
     mDependents.clear();
+    ++dependentChanges;
 }
 
 RefResult ReferenceTarget::DeleteAllRefs() {
@@ -220,9 +241,15 @@ RefResult ReferenceTarget::DeleteAllRefs() {
 RefResult ReferenceTarget::NotifyDependents(const Interval& changeInt, const PartID partID, const RefMessage message,
                                             const SClass_ID sclass, const BOOL propagate, RefTargetHandle target) {
     MaxStandIn::requireMainThread("NotifyDependents");
+    std::unordered_set<ReferenceMaker*> still;
+    std::uint64_t stillAt = dependentChanges + 1;
     for (ReferenceMaker* maker : uniqueInOrder(mDependents)) {
         // A dependent released by an earlier one in this round is not told any more.
-        if (std::find(mDependents.begin(), mDependents.end(), maker) == mDependents.end()) {
+        if (stillAt != dependentChanges) {
+            still = std::unordered_set<ReferenceMaker*>(mDependents.begin(), mDependents.end());
+            stillAt = dependentChanges;
+        }
+        if (still.count(maker) == 0) {
             continue;
         }
         if (sclass != NOTIFY_ALL && maker->SuperClassID() != sclass) {

@@ -175,33 +175,30 @@ void IParamBlock2::SetMap(IParamMap2* map, const MapID mapId) {
 
 // References.
 
-int IParamBlock2::firstRef(const int index) {
-    int ref = 0;
-    for (int i = 0; i < index; ++i) {
-        if (holdsRefs(mDesc->GetParamDefByIndex(i))) {
-            ref += mValues[size_t(i)].Count();
+const std::vector<int>& IParamBlock2::refStarts() {
+    if (mRefStarts.size() != mValues.size() + 1) {
+        mRefStarts.assign(1, 0);
+        for (size_t i = 0; i < mValues.size(); ++i) {
+            const int count = holdsRefs(mDesc->GetParamDefByIndex(int(i))) ? mValues[i].Count() : 0;
+            mRefStarts.push_back(mRefStarts.back() + count);
         }
     }
-    return ref;
+    return mRefStarts;
 }
 
-bool IParamBlock2::findRef(int ref, int& index, int& tab) {
-    if (ref < 0) {
+int IParamBlock2::firstRef(const int index) {
+    return refStarts()[size_t(index)];
+}
+
+bool IParamBlock2::findRef(const int ref, int& index, int& tab) {
+    const std::vector<int>& starts = refStarts();
+    if (ref < 0 || ref >= starts.back()) {
         return false;
     }
-    for (int i = 0; i < int(mValues.size()); ++i) {
-        if (!holdsRefs(mDesc->GetParamDefByIndex(i))) {
-            continue;
-        }
-        const int count = mValues[size_t(i)].Count();
-        if (ref < count) {
-            index = i;
-            tab = ref;
-            return true;
-        }
-        ref -= count;
-    }
-    return false;
+    // The last parameter starting at or before `ref`: parameters without references start where the next does.
+    index = int(std::upper_bound(starts.begin(), starts.end(), ref) - starts.begin()) - 1;
+    tab = ref - starts[size_t(index)];
+    return true;
 }
 
 int IParamBlock2::NumRefs() {
@@ -263,6 +260,7 @@ void IParamBlock2::assign(const int index, const Tab<PB2Value>& next) {
         }
     }
     values = next;
+    mRefStarts.clear();
     if (refs) {
         for (int tab = 0; tab < values.Count(); ++tab) {
             PB2Value& value = values[tab];

@@ -109,5 +109,7 @@ int IParamBlock2::Delete(const ParamID id, const int start, const int n) {
 void IParamBlock2::tabChanged(const int index, const tab_changes code, const int tab, const int count) {
     if (PBAccessor* accessor = mDesc->GetParamDefByIndex(index).accessor) {
         accessor->TabChanged(code, &mValues[size_t(index)], mOwner, mDesc->IndextoID(index), tab, count);
+        // The accessor may have changed the table's length.
+        mRefStarts.clear();
     }
 }

@@ -4,6 +4,7 @@
 #include <maxsdk/Interface.h>
 #include <maxsdk/Notify.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -59,6 +60,75 @@ TEST_F(InterfaceSceneTest, MakeNameUniqueRaisesTheTrailingNumber) {
         ip->MakeNameUnique(name);
         EXPECT_EQ(name.str(), std::wstring(c.out)) << std::wstring(c.in).size();
     }
+}
+
+TEST_F(InterfaceSceneTest, ANumberFreedByTheSceneIsGivenAgain) {
+    // Four default names, then a change to the scene; the next new node takes the first number free after it.
+    struct Case {
+        const char* change;
+        std::function<void(Interface*, std::vector<INode*>&, INode* outside)> apply;
+        const wchar_t* next;
+    };
+    const Case cases[] = {
+        {"none", [](Interface*, std::vector<INode*>&, INode*) {}, L"Editable Mesh005"},
+        {"the second deleted", [](Interface* ip, std::vector<INode*>& n, INode*) { ip->DeleteNode(n[1]); },
+         L"Editable Mesh002"},
+        {"the fourth and the second deleted",
+         [](Interface* ip, std::vector<INode*>& n, INode*) {
+             ip->DeleteNode(n[3]);
+             ip->DeleteNode(n[1]);
+         },
+         L"Editable Mesh002"},
+        {"the third renamed", [](Interface*, std::vector<INode*>& n, INode*) { n[2]->SetName(L"Crate"); },
+         L"Editable Mesh003"},
+        {"the first renamed to a number of its own",
+         [](Interface*, std::vector<INode*>& n, INode*) { n[0]->SetName(L"Editable Mesh01"); },
+         L"Editable Mesh001"},
+        {"the second moved below a node outside the scene",
+         [](Interface*, std::vector<INode*>& n, INode* outside) { outside->AttachChild(n[1], FALSE); },
+         L"Editable Mesh002"},
+        {"the second moved below the third",
+         [](Interface*, std::vector<INode*>& n, INode*) { n[2]->AttachChild(n[1], FALSE); }, L"Editable Mesh005"},
+        {"a new scene", [](Interface*, std::vector<INode*>&, INode*) { MaxStandIn::resetScene(); },
+         L"Editable Mesh001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        MaxStandIn::resetScene();
+        std::vector<INode*> nodes;
+        for (int i = 0; i < 4; ++i) {
+            nodes.push_back(ip->CreateObjectNode(triangle()));
+        }
+        ASSERT_EQ(std::wstring(nodes[3]->GetName()), L"Editable Mesh004");
+        auto* outside = new INode();
+        c.apply(ip, nodes, outside);
+        EXPECT_EQ(std::wstring(ip->CreateObjectNode(triangle())->GetName()), c.next);
+        outside->DeleteThis();
+    }
+}
+
+TEST_F(InterfaceSceneTest, NodesAreFoundByTheirNameAsItIsNow) {
+    INode* first = makeNode(L"Lamp");
+    INode* second = makeNode(L"Lamp");
+    auto* outside = new INode();
+    outside->SetName(L"Crate");
+    EXPECT_EQ(ip->GetINodeByName(L"Lamp"), first);
+    EXPECT_EQ(ip->GetINodeByName(L"Crate"), nullptr);
+    // Of two nodes with one name the scene's first answers, whichever was named first.
+    first->SetName(L"Ball");
+    first->SetName(L"Lamp");
+    EXPECT_EQ(ip->GetINodeByName(L"Lamp"), first);
+    second->AttachChild(first, FALSE);
+    EXPECT_EQ(ip->GetINodeByName(L"Lamp"), second);
+    first->SetName(L"Ball");
+    EXPECT_EQ(ip->GetINodeByName(L"Ball"), first);
+    EXPECT_EQ(ip->GetINodeByName(L"Lamp"), second);
+    ip->DeleteNode(second);
+    EXPECT_EQ(ip->GetINodeByName(L"Lamp"), nullptr);
+    EXPECT_EQ(ip->GetINodeByName(L"Ball"), first);
+    ip->GetRootNode()->AttachChild(outside, FALSE);
+    EXPECT_EQ(ip->GetINodeByName(L"Crate"), outside);
+    EXPECT_EQ(ip->GetINodeByName(L"Scene Root"), nullptr);
 }
 
 TEST_F(InterfaceSceneTest, SelectionChangesAreUndoable) {

@@ -107,6 +107,47 @@ TEST_F(ParamTablesTest, ReferenceTablesHoldAndReleaseTheirTargets) {
     EXPECT_EQ(found, 1);
 }
 
+TEST_F(ParamTablesTest, ReferenceNumbersFollowEveryChangeOfATablesLength) {
+    // References are numbered parameter by parameter, element by element: the material table's before the texmap
+    // table's, each in element order, however often the lengths change.
+    Target* mtls[] = {new Target(MATERIAL_CLASS_ID, 1), new Target(MATERIAL_CLASS_ID, 2),
+                      new Target(MATERIAL_CLASS_ID, 3)};
+    Target* maps[] = {new Target(TEXMAP_CLASS_ID, 4), new Target(TEXMAP_CLASS_ID, 5)};
+    const auto tagsInReferenceOrder = [this] {
+        std::vector<int> tags;
+        for (int i = 0; i < pb->NumRefs(); ++i) {
+            if (auto* target = dynamic_cast<Target*>(pb->GetReference(i))) {
+                tags.push_back(target->tag);
+            }
+        }
+        return tags;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::vector<int> tags;
+        int refsAdded;
+    };
+    const std::vector<Step> steps = {
+        {"two materials", [&] { pb->Append(pMtlTab, 2, mtls); }, {1, 2}, 2},
+        {"a map in the texmap table's second slot", [&] { pb->SetValue(pTexmapTab, 0, maps[0], 1); }, {1, 2, 4}, 0},
+        {"a third material", [&] { pb->Append(pMtlTab, 1, mtls + 2); }, {1, 2, 3, 4}, 1},
+        {"a map appended", [&] { pb->Append(pTexmapTab, 1, maps + 1); }, {1, 2, 3, 4, 5}, 1},
+        {"the first material deleted", [&] { pb->Delete(pMtlTab, 0, 1); }, {2, 3, 4, 5}, -1},
+        {"the texmap table cut to two", [&] { pb->SetCount(pTexmapTab, 2); }, {2, 3, 4}, -2},
+        {"the cut undone", [&] { held([&] { pb->SetCount(pMtlTab, 0); }); theHold.Undo(); }, {2, 3, 4}, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int before = pb->NumRefs();
+        step.change();
+        EXPECT_EQ(pb->NumRefs(), before + step.refsAdded);
+        EXPECT_EQ(tagsInReferenceOrder(), step.tags);
+        EXPECT_EQ(pb->GetReference(pb->NumRefs()), nullptr);
+        EXPECT_EQ(pb->GetReference(-1), nullptr);
+    }
+}
+
 TEST_F(ParamTablesTest, UndoOfADeleteBringsTheTargetsBack) {
     Target* nodes[] = {new Target(0, 1), new Target(0, 2)};
     pb->Append(pNodeTab, 2, nodes);

@@ -15,20 +15,23 @@ ParallelForTask::ParallelForTask(const i32 first, const i32 end, const i32 grain
     , mCreatorThreadIndex(creatorThreadIndex) {}
 
 SharedPtr<Task> ParallelForTask::run() {
-    const i64 count = i64(mEnd) - i64(mFirst);
-    if (count <= 0) {
-        return nullptr;
-    }
     // Outside a scheduler there is nobody to hand a half to: the whole range runs here.
     Scheduler* scheduler = Scheduler::getWorkerThreadScheduler();
-    if (count <= mGrain || !scheduler) {
-        mBody(mFirst, mEnd, mCreatorThreadIndex);
-        return nullptr;
+    i32 creator = mCreatorThreadIndex;
+    i32 end = mEnd;
+    // The lower half stays with this task: one new task per split, none for the half that goes on here.
+    while (scheduler && i64(end) - i64(mFirst) > mGrain) {
+        if (creator < 0) {
+            creator = getWorkerThreadIndex();
+        }
+        const i32 middle = i32(mFirst + (i64(end) - i64(mFirst)) / 2);
+        scheduler->submit(makeShared<ParallelForTask>(middle, end, mGrain, mBody, creator), SPLIT_PRIORITY);
+        end = middle;
     }
-    const i32 creator = mCreatorThreadIndex >= 0 ? mCreatorThreadIndex : getWorkerThreadIndex();
-    const i32 middle = i32(mFirst + count / 2);
-    scheduler->submit(makeShared<ParallelForTask>(middle, mEnd, mGrain, mBody, creator), SPLIT_PRIORITY);
-    return makeShared<ParallelForTask>(mFirst, middle, mGrain, mBody, creator);
+    if (i64(end) - i64(mFirst) > 0) {
+        mBody(mFirst, end, creator);
+    }
+    return nullptr;
 }
 
 } // namespace Detail

@@ -32,6 +32,7 @@ Scheduler::~Scheduler() {
         mManual = false;
     }
     mWork.notify_all();
+    mHelperWork.notify_all();
     for (std::thread& worker : mWorkers) {
         worker.join();
     }
@@ -65,17 +66,21 @@ void Scheduler::submit(const SharedPtr<Task>& task, const i32 priority) {
         (*tRunningTask)->mPending.fetch_add(1, std::memory_order_relaxed);
         task->mParent = *tRunningTask;
     }
-    bool wakeAll;
+    bool manual;
+    bool helpers;
     {
         std::lock_guard lock(mMutex);
         mQueue.push(Entry{priority, mSequence++, task});
-        // In manual mode the workers would only go back to sleep: only waiters may take it.
-        wakeAll = mManual || mHelpers > 0;
+        manual = mManual;
+        helpers = mHelpers.load(std::memory_order_relaxed) > 0;
     }
-    if (wakeAll) {
-        mWork.notify_all();
-    } else {
+    // One idle worker is enough for one task; in manual mode the workers would only go back to sleep. Waiters that
+    // help have a wake-up of their own, so that they never cost the idle workers a wake-up each.
+    if (!manual) {
         mWork.notify_one();
+    }
+    if (helpers) {
+        mHelperWork.notify_all();
     }
 }
 
@@ -91,6 +96,7 @@ void Scheduler::setManualMode(const bool manual) {
         mManual = manual;
     }
     mWork.notify_all();
+    mHelperWork.notify_all();
 }
 
 bool Scheduler::isManualMode() const {
@@ -201,27 +207,29 @@ bool Scheduler::helpUntilFinished(const Task& task, const Optional<i64> timeoutM
             continue;
         }
         if (!timeoutMs) {
-            mWork.wait(lock);
+            mHelperWork.wait(lock);
             continue;
         }
         const Clock::Duration slice = deadline.nextWaitSlice();
         if (slice <= Clock::Duration::zero()) {
             break;
         }
-        mWork.wait_for(lock, slice);
+        mHelperWork.wait_for(lock, slice);
     }
     --mHelpers;
     return finished;
 }
 
 void Scheduler::notifyHelpers() {
+    // Counted in under the lock before a helper looks at its task: a helper that found the task unfinished is seen
+    // here, and taking the lock waits until it sleeps, so that the wake-up is not lost.
+    if (mHelpers.load() == 0) {
+        return;
+    }
     {
         std::lock_guard lock(mMutex);
-        if (mHelpers == 0) {
-            return;
-        }
     }
-    mWork.notify_all();
+    mHelperWork.notify_all();
 }
 
 } // namespace Tulmar

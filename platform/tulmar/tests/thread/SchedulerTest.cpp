@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -290,6 +291,68 @@ TEST(Scheduler, NestedWaitOnASingleWorkerDoesNotDeadlock) {
     std::atomic<int> visits = 0;
     scheduler.submit([&] { parallelFor(scheduler, 0, 500, 5, 4, true, [&](i32) { ++visits; }); }, 2)->wait();
     EXPECT_EQ(visits.load(), 500);
+}
+
+TEST(Scheduler, AWorkerWaitingForATaskRunsWhatIsQueuedWhileItSleeps) {
+    // Two workers: one waits for a task that the other runs; what that task then queues only the waiter can take.
+    Scheduler scheduler(2);
+    std::atomic<bool> started = false;
+    std::atomic<bool> waiting = false;
+    std::atomic<bool> queuedRan = false;
+    bool queuedRanInTime = false;
+    const auto until = [](const std::atomic<bool>& flag) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!flag && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+        }
+        return flag.load();
+    };
+    const SharedPtr<Task> outer = scheduler.submit(
+        [&] {
+            const SharedPtr<Task> running = scheduler.submit(
+                [&] {
+                    started = true;
+                    until(waiting);
+                    // Time for the waiter to fall asleep.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    scheduler.submit([&] { queuedRan = true; }, 1);
+                    queuedRanInTime = until(queuedRan);
+                },
+                1);
+            until(started);
+            waiting = true;
+            running->wait();
+        },
+        1);
+    outer->wait();
+    EXPECT_TRUE(queuedRanInTime);
+}
+
+TEST(Scheduler, AsManyQueuedTasksAsWorkersRunAtOnce) {
+    // Each task waits until all have started: they finish only when every worker took one.
+    for (const i32 workers : {2, 4, 8}) {
+        SCOPED_TRACE(workers);
+        Scheduler scheduler(workers);
+        std::atomic<i32> arrived = 0;
+        std::atomic<i32> metAll = 0;
+        std::vector<SharedPtr<Task>> tasks;
+        for (i32 i = 0; i < workers; ++i) {
+            tasks.push_back(scheduler.submit(
+                [&] {
+                    ++arrived;
+                    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                    while (arrived < workers && std::chrono::steady_clock::now() < deadline) {
+                        std::this_thread::yield();
+                    }
+                    metAll += arrived == workers ? 1 : 0;
+                },
+                1));
+        }
+        for (const SharedPtr<Task>& task : tasks) {
+            task->wait();
+        }
+        EXPECT_EQ(metAll.load(), workers);
+    }
 }
 
 TEST(Scheduler, TimedWaitEndsByTheProcessClock) {

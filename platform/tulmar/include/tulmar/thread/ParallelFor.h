@@ -15,8 +15,8 @@ using ParallelForBody = Function<void(i32 first, i32 end, i32 creatorThreadIndex
 
 /// A parallel-loop task over [first, end). While its range is longer than the grain it
 /// submits the upper half [first + count / 2, end) as a new task with priority
-/// SPLIT_PRIORITY to the scheduler it runs on and hands the lower half back as its
-/// continuation; a range no longer than the grain goes to the body.
+/// SPLIT_PRIORITY to the scheduler it runs on and goes on with the lower half itself; a range
+/// no longer than the grain goes to the body.
 class ParallelForTask final : public Task {
 public:
     static constexpr i32 SPLIT_PRIORITY = 2;

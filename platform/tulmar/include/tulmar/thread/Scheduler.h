@@ -78,10 +78,14 @@ private:
     void notifyHelpers();
 
     mutable std::mutex mMutex;
+    /// Idle workers wait here, one woken per task.
     std::condition_variable mWork;
+    /// Waiters that run queued tasks wait here, all woken by a new task or a finished one.
+    std::condition_variable mHelperWork;
     std::priority_queue<Entry, std::vector<Entry>, Later> mQueue;
     u64 mSequence = 0;
-    i32 mHelpers = 0;
+    /// Changed under mMutex only; read without it by a finishing task.
+    std::atomic<i32> mHelpers{0};
     bool mManual = false;
     bool mStopping = false;
     std::atomic<i32> mWorkerPriority{0};
