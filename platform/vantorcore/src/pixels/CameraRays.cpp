@@ -2,45 +2,226 @@
 
 #include "tulmar/core/Exception.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace Tulmar::Vantor {
+
+namespace {
+
+constexpr f32 PI = std::numbers::pi_v<f32>;
+/// Mapping coefficients this close to 0 are the equidistant mapping.
+constexpr f32 EQUIDISTANT_BAND = 1e-6f;
+
+/// The fisheye's image radius of a ray `theta` radians off the axis, for the mapping coefficient k: tan(kθ)/k above
+/// 0 (0.5 stereographic), θ at 0 (equidistant), sin(−kθ)/(−k) below (−0.5 equi-solid angle, −1 orthographic).
+f32 fisheyeRadius(const f32 theta, const f32 k) {
+    if (k > EQUIDISTANT_BAND) {
+        return std::tan(std::min(k * theta, 0.5f * PI - 1e-4f)) / k;
+    }
+    if (k < -EQUIDISTANT_BAND) {
+        return std::sin(std::min(-k * theta, 0.5f * PI)) / -k;
+    }
+    return theta;
+}
+
+/// The camera-space direction of cube face `face` (front, right, back, left, up, down) at the face position (a, b)
+/// in [−1, 1]², a running right and b up; the camera looks down −Z with +Y up.
+Dir cubeFaceDirection(const i32 face, const f32 a, const f32 b) {
+    switch (face) {
+    case 0:
+        return {a, b, -1.f};
+    case 1:
+        return {1.f, b, a};
+    case 2:
+        return {-a, b, 1.f};
+    case 3:
+        return {-1.f, b, -a};
+    case 4:
+        return {a, 1.f, b};
+    default:
+        return {a, -1.f, -b};
+    }
+}
+
+} // namespace
 
 CameraRays::CameraRays(const CameraData& camera, const Pixel& imageSize)
     : mType(camera.get(camera.type))
     , mWidth(f32(std::max(imageSize.x, 1)))
     , mHeight(f32(std::max(imageSize.y, 1))) {
-    if (mType != CameraType::PERSPECTIVE && mType != CameraType::ORTHOGRAPHIC) {
-        throw Exception(u"This renderer draws perspective and orthographic cameras only.");
+    if (mType == CameraType::BAKE) {
+        throw Exception(u"This renderer does not draw bake cameras.");
     }
     const AnimatedType<AffineTm> transform = camera.get(camera.transform);
     mWorldToCamera = transform[0];
+    mWorldToCameraAtClose = transform[std::max(transform.sampleCount() - 1, 0)];
     const Optional<AffineTm> inverse = mWorldToCamera.inverse();
     if (!inverse) {
         throw Exception(u"The camera transform cannot be inverted.");
     }
     mCameraToWorld = *inverse;
-    mForward = normalize(-mCameraToWorld.axis(2));
     // The field of view and the orthographic width span the image's width; the height follows its aspect.
     const f32 aspect = mHeight / mWidth;
-    mHalfWidth = mType == CameraType::PERSPECTIVE ? std::tan(0.5f * camera.get(camera.fieldOfView)[0])
-                                                  : 0.5f * camera.get(camera.orthoWidth)[0];
+    mHalfWidth = mType == CameraType::ORTHOGRAPHIC ? 0.5f * camera.get(camera.orthoWidth)[0]
+                                                   : std::tan(0.5f * camera.get(camera.fieldOfView)[0]);
     mHalfHeight = mHalfWidth * aspect;
+    if (mType == CameraType::PERSPECTIVE) {
+        if (camera.get(camera.distortionType) == DistortionType::CUBIC) {
+            mDistortion = camera.get(camera.distortionAmount);
+        }
+        const f32 fStop = camera.get(camera.fStop);
+        if (camera.get(camera.dofEnabled) && fStop > 0.f && mHalfWidth > 0.f) {
+            // A thin lens: its focal length makes the film span the field of view; the f-number divides it into
+            // the aperture's diameter.
+            const f32 focalLength = 0.5f * camera.get(camera.sensorWidth) / mHalfWidth;
+            mLensRadius = std::max(0.f, 0.5f * focalLength / fStop);
+            mFocusDistance = camera.get(camera.focusDistance)[0];
+            if (camera.get(camera.bokehType) == BokehType::BLADED) {
+                mBlades = camera.get(camera.bokehBlades);
+                mBladeRotation = camera.get(camera.bokehRotation);
+            }
+        }
+    }
+    mCylinderHeight = camera.get(camera.cylinderHeight);
+    mFisheyeMapping = camera.get(camera.fisheyeMapping);
+    mFisheyeFov = camera.get(camera.fisheyeFov)[0];
+    mFisheyeClamp = camera.get(camera.fisheyeClampToFov);
+    switch (camera.get(camera.fisheyeFormat)) {
+    case FisheyeFormat::CIRCULAR:
+        mFisheyeRadius = 0.5f * std::min(mWidth, mHeight);
+        break;
+    case FisheyeFormat::CROPPED:
+        mFisheyeRadius = 0.5f * mWidth;
+        break;
+    case FisheyeFormat::FULL_FRAME:
+        mFisheyeRadius = 0.5f * std::hypot(mWidth, mHeight);
+        break;
+    }
 }
 
-CameraRay CameraRays::ray(const f32 x, const f32 y) const {
-    const f32 sx = (2.f * x / mWidth - 1.f) * mHalfWidth;
-    const f32 sy = (1.f - 2.f * y / mHeight) * mHalfHeight;
-    CameraRay ray;
-    if (mType == CameraType::PERSPECTIVE) {
-        ray.origin = mCameraToWorld.translationPart();
-        ray.direction = normalize(mCameraToWorld.transform(Dir(sx, sy, -1.f)));
-        ray.depthPerDistance = dot(ray.direction, mForward);
-    } else {
-        ray.origin = mCameraToWorld.transform(Pos(sx, sy, 0.f));
-        ray.direction = mForward;
+Vector2 CameraRays::aperturePoint(const Vector2& u, const i32 blades, const f32 rotation) {
+    if (blades < 3) {
+        const f32 r = std::sqrt(u.x);
+        const f32 phi = 2.f * PI * u.y;
+        return {r * std::cos(phi), r * std::sin(phi)};
     }
+    // A corner triangle picked by the first number, a uniform point in it from the rest of that number and the
+    // second one.
+    const f32 scaled = u.x * f32(blades);
+    const i32 corner = std::min(i32(scaled), blades - 1);
+    const f32 a = std::sqrt(scaled - f32(corner));
+    const f32 b = u.y;
+    const f32 phi0 = rotation + 2.f * PI * f32(corner) / f32(blades);
+    const f32 phi1 = rotation + 2.f * PI * f32(corner + 1) / f32(blades);
+    return {a * ((1.f - b) * std::cos(phi0) + b * std::cos(phi1)),
+            a * ((1.f - b) * std::sin(phi0) + b * std::sin(phi1))};
+}
+
+Optional<Dir> CameraRays::fisheyeDirection(const f32 radius, const f32 angle, const f32 mapping,
+                                           const f32 fieldOfView) {
+    const f32 rho = radius * fisheyeRadius(0.5f * fieldOfView, mapping);
+    f32 theta = rho;
+    if (mapping > EQUIDISTANT_BAND) {
+        theta = std::atan(mapping * rho) / mapping;
+    } else if (mapping < -EQUIDISTANT_BAND) {
+        if (-mapping * rho > 1.f) {
+            return NONE;
+        }
+        theta = std::asin(-mapping * rho) / -mapping;
+    }
+    if (theta > PI) {
+        return NONE;
+    }
+    const f32 s = std::sin(theta);
+    return Dir(s * std::cos(angle), s * std::sin(angle), -std::cos(theta));
+}
+
+Optional<Dir> CameraRays::direction(const f32 u, const f32 v) const {
+    switch (mType) {
+    case CameraType::SPHERICAL: {
+        const f32 phi = (u - 0.5f) * 2.f * PI;
+        const f32 theta = (v - 0.5f) * PI;
+        return Dir(std::sin(phi) * std::cos(theta), std::sin(theta), -std::cos(phi) * std::cos(theta));
+    }
+    case CameraType::CYLINDRICAL: {
+        const f32 phi = (u - 0.5f) * 2.f * PI;
+        return Dir(std::sin(phi), (v - 0.5f) * mCylinderHeight, -std::cos(phi));
+    }
+    case CameraType::CUBE_MAP: {
+        const f32 strip = std::clamp(u, 0.f, 1.f) * 6.f;
+        const i32 face = std::min(i32(strip), 5);
+        return cubeFaceDirection(face, 2.f * (strip - f32(face)) - 1.f, 2.f * v - 1.f);
+    }
+    case CameraType::FISHEYE: {
+        const f32 px = (u - 0.5f) * mWidth;
+        const f32 py = (v - 0.5f) * mHeight;
+        const f32 radius = std::hypot(px, py) / mFisheyeRadius;
+        if (mFisheyeClamp && radius > 1.f) {
+            return NONE;
+        }
+        return fisheyeDirection(radius, std::atan2(py, px), mFisheyeMapping, mFisheyeFov);
+    }
+    default: {
+        // Perspective: the film at distance 1, bent by the cubic distortion around its centre.
+        const f32 nx = 2.f * u - 1.f;
+        const f32 ny = (2.f * v - 1.f) * (mHeight / mWidth);
+        const f32 bend = 1.f + mDistortion * (nx * nx + ny * ny);
+        return Dir(nx * bend * mHalfWidth, ny * bend * mHalfWidth, -1.f);
+    }
+    }
+}
+
+CameraRay CameraRays::fromCamera(const Pos& origin, const Dir& direction) const {
+    CameraRay ray;
+    ray.origin = mCameraToWorld.transform(origin);
+    ray.direction = normalize(mCameraToWorld.transform(direction));
+    // Depth runs along the camera's axis, which a shear leaves where it was.
+    ray.depthPerDistance = -mWorldToCamera.transform(ray.direction).z;
     return ray;
+}
+
+Optional<Vector2> CameraRays::project(const Pos& p, const bool atClose) const {
+    const Pos c = (atClose ? mWorldToCameraAtClose : mWorldToCamera).transform(p);
+    Vector2 film(c.x, c.y);
+    if (mType == CameraType::PERSPECTIVE) {
+        if (c.z >= 0.f) {
+            return NONE;
+        }
+        film = film * (-1.f / c.z);
+    } else if (mType != CameraType::ORTHOGRAPHIC) {
+        return NONE;
+    }
+    // The film's half width covers half the image's width, in either direction.
+    const f32 pixelsPerUnit = 0.5f * mWidth / mHalfWidth;
+    return Vector2(0.5f * mWidth + film.x * pixelsPerUnit, 0.5f * mHeight + film.y * pixelsPerUnit);
+}
+
+Optional<CameraRay> CameraRays::ray(const f32 x, const f32 y, const Vector2& lens) const {
+    const f32 u = x / mWidth;
+    const f32 v = 1.f - y / mHeight;
+    if (mType == CameraType::ORTHOGRAPHIC) {
+        return fromCamera(Pos((2.f * u - 1.f) * mHalfWidth, (2.f * v - 1.f) * mHalfHeight, 0.f), Dir(0.f, 0.f, -1.f));
+    }
+    const Optional<Dir> seen = direction(u, v);
+    if (!seen) {
+        return NONE;
+    }
+    if (mType != CameraType::PERSPECTIVE) {
+        CameraRay ray = fromCamera(Pos(0.f, 0.f, 0.f), *seen);
+        // Panoramic depth is the distance from the eye.
+        ray.depthPerDistance = 1.f;
+        return ray;
+    }
+    if (!hasLens()) {
+        return fromCamera(Pos(0.f, 0.f, 0.f), *seen);
+    }
+    // The pinhole ray's point on the focus plane is sharp; rays from the rest of the lens meet there.
+    const Vector2 onLens = aperturePoint(lens, mBlades, mBladeRotation) * mLensRadius;
+    const Pos start(onLens.x, onLens.y, 0.f);
+    const Dir focused = *seen * mFocusDistance;
+    return fromCamera(start, Dir(focused.x - start.x, focused.y - start.y, focused.z));
 }
 
 } // namespace Tulmar::Vantor

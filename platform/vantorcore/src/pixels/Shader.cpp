@@ -31,6 +31,8 @@ void frame(const Dir& w, Dir& u, Dir& v) {
     v = cross(w, u);
 }
 
+} // namespace
+
 void fillContext(SettableShadeContext& context, const SurfacePoint& point, const CameraRay& ray, const Vector2& pixel,
                  const Pixel& imageSize, const AffineTm& worldToCamera) {
     context.rayValue = {ray.origin, ray.direction};
@@ -49,6 +51,8 @@ void fillContext(SettableShadeContext& context, const SurfacePoint& point, const
     context.materialIndexValue = point.materialId;
     context.primitive = context.face = point.primitive;
 }
+
+namespace {
 
 /// A surface point that answers the light response of its material, for lights evaluated outside the core: the
 /// diffuse part in the first component, the glossy lobe in the third. Its shadow queries trace shadow rays from

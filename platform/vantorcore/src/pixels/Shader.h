@@ -31,6 +31,13 @@ struct CameraSample {
     Rgb beauty() const { return emission + directDiffuse + directGlossy + environment; }
 };
 
+class SettableShadeContext;
+
+/// Fills `context` with what maps read at the surface point `point` that camera ray `ray` met at image position
+/// `pixel`.
+void fillContext(SettableShadeContext& context, const SurfacePoint& point, const CameraRay& ray, const Vector2& pixel,
+                 const Pixel& imageSize, const AffineTm& worldToCamera);
+
 /// Which light-select layers each light of the ray scene feeds.
 using LightLayers = Stack<Stack<i32>>;
 
