@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A ball above the point the camera looks at lies in the upper half of the image, and none of it in the lower half,
 # for a free camera and for targeted ones (aimed by their transform, or at a target position), all looking at the
-# same point from the same place. Through the free camera: every projection renders the ball and the host succeeds;
-# the depth of field blurs the ball's edge the more the wider the aperture; a shifted lens moves the picture
-# sideways without zooming it. Looking down at a plane, the element files hold normals and depth as they are,
+# same point from the same place. Through the free camera: every projection renders the ball and the host succeeds,
+# a stereo panorama shows it to both eyes, the depth of field blurs the ball's edge the more the wider the aperture,
+# and a shifted lens moves the picture sideways without zooming it. Looking down at a plane, the element files hold normals and depth as they are,
 # whatever the exposure, while the light elements follow it.
 # Usage: CamerasRender.sh <maxhost> <plug-in folder> <scene description> <work folder>
 set -u
@@ -83,6 +83,14 @@ for projection in 0 1 2 3 4 5; do
         check "projection $projection: the ball is not there" "a > 0" "$seen"
     fi
 done
+
+# A stereo spherical image shows the ball to both eyes: the left eye's half above, the right eye's below.
+if renderFree stereo '"projection": 2, "enableVr": true, "vrEyeSeparation": 6.5' 16; then
+    top=$(coverage "$work/stereo.vxr" 80x25+0+0)
+    bottom=$(coverage "$work/stereo.vxr" 80x25+0+25)
+    echo "stereo: ball coverage $top in the top half, $bottom in the bottom half"
+    check "stereo: the ball is not seen by both eyes" "a > 0 && b > 0" "$top" "$bottom"
+fi
 
 # The focus lies in front of the ball: the wider the aperture, the softer its edge; the ball keeps its coverage. A
 # film a metre wide (the scene is in inches) gives a lens long enough to blur it visibly.

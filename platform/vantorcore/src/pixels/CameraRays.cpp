@@ -84,6 +84,11 @@ CameraRays::CameraRays(const CameraData& camera, const Pixel& imageSize)
             }
         }
     }
+    mStereo = camera.get(camera.vrEnabled) &&
+              (mType == CameraType::SPHERICAL || mType == CameraType::CYLINDRICAL || mType == CameraType::CUBE_MAP);
+    mEyeSeparation = camera.get(camera.vrEyeSeparation);
+    mEyeFrontOffset = camera.get(camera.vrFrontOffset);
+    mConvergence = camera.get(camera.vrConvergenceDistance);
     mCylinderHeight = camera.get(camera.cylinderHeight);
     mFisheyeMapping = camera.get(camera.fisheyeMapping);
     mFisheyeFov = camera.get(camera.fisheyeFov)[0];
@@ -198,9 +203,32 @@ Optional<Vector2> CameraRays::project(const Pos& p, const bool atClose) const {
     return Vector2(0.5f * mWidth + film.x * pixelsPerUnit, 0.5f * mHeight + film.y * pixelsPerUnit);
 }
 
+Optional<CameraRay> CameraRays::stereoRay(const f32 u, const f32 v) const {
+    const bool left = mType == CameraType::CUBE_MAP ? u < 0.5f : v >= 0.5f;
+    const Optional<Dir> seen = mType == CameraType::CUBE_MAP ? direction(left ? 2.f * u : 2.f * u - 1.f, v)
+                                                             : direction(u, left ? 2.f * v - 1.f : 2.f * v);
+    if (!seen) {
+        return NONE;
+    }
+    // Each eye sits half the separation to the side of the way the ray looks round, and the front offset ahead.
+    const f32 around = std::hypot(seen->x, seen->z);
+    const Dir ahead = around > 0.f ? Dir(seen->x / around, 0.f, seen->z / around) : Dir(0.f, 0.f, -1.f);
+    const Dir side(-ahead.z, 0.f, ahead.x);
+    const Dir eye = side * (0.5f * mEyeSeparation * (left ? -1.f : 1.f)) + ahead * mEyeFrontOffset;
+    const Pos start(eye.x, eye.y, eye.z);
+    // Finite convergence turns both eyes towards the point the centre's ray reaches at that distance.
+    const Dir towards = mConvergence > 0.f && mConvergence < 1e29f ? normalize(*seen) * mConvergence - eye : *seen;
+    CameraRay ray = fromCamera(start, towards);
+    ray.depthPerDistance = 1.f;
+    return ray;
+}
+
 Optional<CameraRay> CameraRays::ray(const f32 x, const f32 y, const Vector2& lens) const {
     const f32 u = x / mWidth;
     const f32 v = 1.f - y / mHeight;
+    if (mStereo) {
+        return stereoRay(u, v);
+    }
     if (mType == CameraType::ORTHOGRAPHIC) {
         return fromCamera(Pos((2.f * u - 1.f) * mHalfWidth, (2.f * v - 1.f) * mHalfHeight, 0.f), Dir(0.f, 0.f, -1.f));
     }

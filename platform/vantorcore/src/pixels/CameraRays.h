@@ -50,6 +50,9 @@ private:
     /// right and v up over [0, 1].
     Optional<Dir> direction(f32 u, f32 v) const;
     CameraRay fromCamera(const Pos& origin, const Dir& direction) const;
+    /// The panoramic ray at (u, v) from one of the two eyes of a stereo camera: the left eye's image above (cube map:
+    /// left of) the right eye's.
+    Optional<CameraRay> stereoRay(f32 u, f32 v) const;
 
     CameraType mType;
     AffineTm mWorldToCamera;
@@ -67,6 +70,10 @@ private:
     /// The fisheye circle's radius in pixels.
     f32 mFisheyeRadius = 1.f;
     bool mFisheyeClamp = true;
+    bool mStereo = false;
+    f32 mEyeSeparation = 0.f;
+    f32 mEyeFrontOffset = 0.f;
+    f32 mConvergence = 1e30f;
     f32 mLensRadius = 0.f;
     f32 mFocusDistance = 100.f;
     i32 mBlades = 0;

@@ -203,6 +203,48 @@ TEST(CameraRaysTest, AShearedTransformShiftsThePictureWithoutZooming) {
     EXPECT_NEAR(rays.ray(20.f, 10.f)->depthPerDistance, 1.f / std::hypot(0.25f, 1.f), 1e-5f);
 }
 
+TEST(CameraRaysTest, StereoPanoramasShowTheLeftEyeAboveOrBeforeTheRightOne) {
+    const auto stereo = [](const CameraType type, const f32 convergence) {
+        return cameraOf(type, [convergence](CameraData& c) {
+            c.set(c.vrEnabled, true);
+            c.set(c.vrEyeSeparation, 6.f);
+            c.set(c.vrFrontOffset, 1.f);
+            c.set(c.vrConvergenceDistance, convergence);
+        });
+    };
+    struct Case {
+        const char* what;
+        CameraData camera;
+        Pixel size;
+        Vector2 at;
+        Pos origin;
+        Dir direction;
+    };
+    // Each eye sits 3 to the side of the way its ray looks round and 1 ahead; converging eyes meet the centre's ray
+    // at the convergence distance.
+    const Case cases[] = {
+        {"spherical, left eye, ahead", stereo(CameraType::SPHERICAL, 1e30f), {80, 80}, {40.f, 20.f},
+         Pos(-3.f, 0.f, -1.f), Dir(0.f, 0.f, -1.f)},
+        {"spherical, right eye, ahead", stereo(CameraType::SPHERICAL, 1e30f), {80, 80}, {40.f, 60.f},
+         Pos(3.f, 0.f, -1.f), Dir(0.f, 0.f, -1.f)},
+        {"spherical, left eye, to the right", stereo(CameraType::SPHERICAL, 1e30f), {80, 80}, {60.f, 20.f},
+         Pos(1.f, 0.f, -3.f), Dir(1.f, 0.f, 0.f)},
+        {"cylindrical, right eye, converging at 100", stereo(CameraType::CYLINDRICAL, 100.f), {80, 80},
+         {40.f, 60.f}, Pos(3.f, 0.f, -1.f), Dir(-3.f, 0.f, -99.f)},
+        {"cube map, left eye's front", stereo(CameraType::CUBE_MAP, 1e30f), {120, 10}, {5.f, 5.f},
+         Pos(-3.f, 0.f, -1.f), Dir(0.f, 0.f, -1.f)},
+        {"cube map, right eye's back", stereo(CameraType::CUBE_MAP, 1e30f), {120, 10}, {85.f, 5.f},
+         Pos(-3.f, 0.f, 1.f), Dir(0.f, 0.f, 1.f)},
+    };
+    for (const Case& c : cases) {
+        const Optional<CameraRay> ray = CameraRays(c.camera, c.size).ray(c.at.x, c.at.y);
+        expectDirection(ray, c.direction, c.what);
+        EXPECT_NEAR(ray->origin.x, c.origin.x, 1e-4f) << c.what;
+        EXPECT_NEAR(ray->origin.y, c.origin.y, 1e-4f) << c.what;
+        EXPECT_NEAR(ray->origin.z, c.origin.z, 1e-4f) << c.what;
+    }
+}
+
 TEST(CameraRaysTest, RefusesBakeCameras) {
     EXPECT_THROW(CameraRays(cameraOf(CameraType::BAKE), {4, 4}), Exception);
 }
