@@ -70,6 +70,8 @@ CameraRays::CameraRays(const CameraData& camera, const Pixel& imageSize)
     if (mType == CameraType::PERSPECTIVE) {
         if (camera.get(camera.distortionType) == DistortionType::CUBIC) {
             mDistortion = camera.get(camera.distortionAmount);
+        } else if (camera.get(camera.distortionType) == DistortionType::TEXMAP) {
+            mDistortionImage = camera.get(camera.distortionImage);
         }
         const f32 fStop = camera.get(camera.fStop);
         if (camera.get(camera.dofEnabled) && fStop > 0.f && mHalfWidth > 0.f) {
@@ -169,9 +171,20 @@ Optional<Dir> CameraRays::direction(const f32 u, const f32 v) const {
         return fisheyeDirection(radius, std::atan2(py, px), mFisheyeMapping, mFisheyeFov);
     }
     default: {
-        // Perspective: the film at distance 1, bent by the cubic distortion around its centre.
-        const f32 nx = 2.f * u - 1.f;
-        const f32 ny = (2.f * v - 1.f) * (mHeight / mWidth);
+        // Perspective: the film at distance 1, bent by the cubic distortion around its centre, or looking through
+        // the film position the distortion image holds for this one (its top row first).
+        const ColorImage& map = mDistortionImage;
+        f32 fu = u;
+        f32 fv = v;
+        if (map.width > 0 && map.height > 0 && map.pixels.size() == map.width * map.height) {
+            const i32 column = std::clamp(i32(u * f32(map.width)), 0, map.width - 1);
+            const i32 row = std::clamp(i32((1.f - v) * f32(map.height)), 0, map.height - 1);
+            const Rgb& at = map.pixels[row * map.width + column];
+            fu = at.r;
+            fv = at.g;
+        }
+        const f32 nx = 2.f * fu - 1.f;
+        const f32 ny = (2.f * fv - 1.f) * (mHeight / mWidth);
         const f32 bend = 1.f + mDistortion * (nx * nx + ny * ny);
         return Dir(nx * bend * mHalfWidth, ny * bend * mHalfWidth, -1.f);
     }

@@ -64,6 +64,8 @@ private:
     f32 mWidth = 1.f;
     f32 mHeight = 1.f;
     f32 mDistortion = 0.f;
+    /// A texture distortion: per film position, the film position to look through in red and green.
+    ColorImage mDistortionImage;
     f32 mCylinderHeight = 2.f;
     f32 mFisheyeMapping = 0.f;
     f32 mFisheyeFov = 3.1415927f;

@@ -42,6 +42,14 @@ TEST(CameraRaysTest, EachProjectionLooksWhereItsMappingSays) {
             c.set(c.fisheyeFov, AnimatedType<f32>(PI));
         };
     };
+    const auto distortionImage = [](CameraData& c) {
+        ColorImage map;
+        map.width = 2;
+        map.height = 2;
+        map.pixels = {Rgb(0.f, 1.f, 0.f), Rgb(0.5f, 0.5f, 0.f), Rgb(0.f, 0.f, 0.f), Rgb(1.f, 0.f, 0.f)};
+        c.set(c.distortionType, DistortionType::TEXMAP);
+        c.set(c.distortionImage, map);
+    };
     struct Case {
         const char* what;
         CameraData camera;
@@ -61,6 +69,12 @@ TEST(CameraRaysTest, EachProjectionLooksWhereItsMappingSays) {
                       c.set(c.distortionAmount, 0.2f);
                   }),
          {40, 20}, {40.f, 10.f}, Dir(0.5f * 1.2f, 0.f, -1.f)},
+        // A distortion image of 2 x 2 pixels: the top right quarter of the film looks through the film's centre, the
+        // bottom right one through the bottom right corner.
+        {"distortion image's top right quarter", cameraOf(CameraType::PERSPECTIVE, distortionImage), {40, 20},
+         {35.f, 2.f}, Dir(0.f, 0.f, -1.f)},
+        {"distortion image's bottom right quarter", cameraOf(CameraType::PERSPECTIVE, distortionImage), {40, 20},
+         {35.f, 18.f}, Dir(0.5f, -0.25f, -1.f)},
         // Longitude over the width (360°), latitude over the height (180°).
         {"spherical centre", cameraOf(CameraType::SPHERICAL), {80, 40}, {40.f, 20.f}, Dir(0.f, 0.f, -1.f)},
         {"spherical three quarters across", cameraOf(CameraType::SPHERICAL), {80, 40}, {60.f, 20.f}, Dir(1.f, 0.f, 0.f)},
