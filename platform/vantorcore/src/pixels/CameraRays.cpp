@@ -45,6 +45,26 @@ Dir cubeFaceDirection(const i32 face, const f32 a, const f32 b) {
     }
 }
 
+/// The point of the unit aperture that `u` picks for a bokeh image spanning [−1, 1]² (top row first): a pixel with a
+/// chance in proportion to its luminance (from `cumulative`, the running sums of the luminances), then a uniform point
+/// in it. The centre when the image is black.
+Vector2 imageAperturePoint(const Vector2& u, const ColorImage& image, const Stack<f32>& cumulative) {
+    if (image.width <= 0 || image.height <= 0 || cumulative.size() != image.width * image.height ||
+        cumulative.back() <= 0.f) {
+        return {};
+    }
+    const f32 target = u.x * cumulative.back();
+    const i32 index = std::min(i32(std::upper_bound(cumulative.begin(), cumulative.end(), target) - cumulative.begin()),
+                               cumulative.size() - 1);
+    // Where the first number fell within the chosen pixel's share places the point across it.
+    const f32 before = index > 0 ? cumulative[index - 1] : 0.f;
+    const f32 share = cumulative[index] - before;
+    const f32 across = share > 0.f ? std::clamp((target - before) / share, 0.f, 1.f) : 0.5f;
+    const f32 column = f32(index % image.width) + across;
+    const f32 row = f32(index / image.width) + u.y;
+    return {2.f * column / f32(image.width) - 1.f, 1.f - 2.f * row / f32(image.height)};
+}
+
 } // namespace
 
 CameraRays::CameraRays(const CameraData& camera, const Pixel& imageSize)
@@ -83,6 +103,13 @@ CameraRays::CameraRays(const CameraData& camera, const Pixel& imageSize)
             if (camera.get(camera.bokehType) == BokehType::BLADED) {
                 mBlades = camera.get(camera.bokehBlades);
                 mBladeRotation = camera.get(camera.bokehRotation);
+            } else if (camera.get(camera.bokehType) == BokehType::TEXMAP) {
+                mBokeh = camera.get(camera.bokehImage);
+                f32 sum = 0.f;
+                for (const Rgb& p : mBokeh.pixels) {
+                    sum += std::max(0.f, 0.2126f * p.r + 0.7152f * p.g + 0.0722f * p.b);
+                    mBokehCumulative.push(sum);
+                }
             }
         }
     }
@@ -259,7 +286,9 @@ Optional<CameraRay> CameraRays::ray(const f32 x, const f32 y, const Vector2& len
         return fromCamera(Pos(0.f, 0.f, 0.f), *seen);
     }
     // The pinhole ray's point on the focus plane is sharp; rays from the rest of the lens meet there.
-    const Vector2 onLens = aperturePoint(lens, mBlades, mBladeRotation) * mLensRadius;
+    const Vector2 onLens = (mBokehCumulative.empty() ? aperturePoint(lens, mBlades, mBladeRotation)
+                                                     : imageAperturePoint(lens, mBokeh, mBokehCumulative)) *
+                           mLensRadius;
     const Pos start(onLens.x, onLens.y, 0.f);
     const Dir focused = *seen * mFocusDistance;
     return fromCamera(start, Dir(focused.x - start.x, focused.y - start.y, focused.z));

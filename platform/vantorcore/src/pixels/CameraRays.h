@@ -41,6 +41,7 @@ public:
     /// The point of the unit aperture that `u` (in [0, 1)²) picks: uniform over the unit disc, or over the regular
     /// polygon of `blades` corners (at least 3) on the unit circle, turned by `rotation` radians.
     static Vector2 aperturePoint(const Vector2& u, i32 blades, f32 rotation);
+
     /// The camera-space direction a fisheye shows at `radius` (0 at the centre, 1 on the circle of the field of
     /// view), `angle` radians counterclockwise from the image's x axis; none past what the mapping can show.
     static Optional<Dir> fisheyeDirection(f32 radius, f32 angle, f32 mapping, f32 fieldOfView);
@@ -80,6 +81,9 @@ private:
     f32 mFocusDistance = 100.f;
     i32 mBlades = 0;
     f32 mBladeRotation = 0.f;
+    /// A bokeh image spread over the aperture's square, and the running sums of its pixels' luminances.
+    ColorImage mBokeh;
+    Stack<f32> mBokehCumulative;
 };
 
 } // namespace Tulmar::Vantor

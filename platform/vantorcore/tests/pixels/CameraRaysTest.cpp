@@ -176,6 +176,53 @@ TEST(CameraRaysTest, ApertureFillsTheDiscOrThePolygonOfItsBlades) {
     }
 }
 
+TEST(CameraRaysTest, ABokehImageSpreadsTheApertureByItsBrightness) {
+    // The lens of radius 9 (a 36-unit film at f/2, tan(fov / 2) = 0.5) shaped by an image over its square.
+    const auto lensOf = [](const ColorImage& image) {
+        return cameraOf(CameraType::PERSPECTIVE, [image](CameraData& c) {
+            c.set(c.dofEnabled, true);
+            c.set(c.sensorWidth, 36.f);
+            c.set(c.fStop, 2.f);
+            c.set(c.bokehType, BokehType::TEXMAP);
+            c.set(c.bokehImage, image);
+        });
+    };
+    // Only the top right pixel of four by four is lit: every ray leaves the aperture's top right sixteenth.
+    ColorImage corner;
+    corner.width = corner.height = 4;
+    corner.pixels.resize(16);
+    corner.pixels[3] = Rgb(1.f, 1.f, 1.f);
+    // Of two pixels side by side, the left one three times as bright takes three quarters of the rays.
+    ColorImage pair;
+    pair.width = 2;
+    pair.height = 1;
+    pair.pixels = {Rgb(0.75f, 0.75f, 0.75f), Rgb(0.25f, 0.25f, 0.25f)};
+    const CameraRays cornerLens(lensOf(corner), {40, 20});
+    const CameraRays pairLens(lensOf(pair), {40, 20});
+    i32 left = 0;
+    i32 count = 0;
+    for (i32 i = 0; i < 32; ++i) {
+        for (i32 j = 0; j < 32; ++j) {
+            const Vector2 u((f32(i) + 0.5f) / 32.f, (f32(j) + 0.5f) / 32.f);
+            const Pos p = cornerLens.ray(20.f, 10.f, u)->origin;
+            ASSERT_GE(p.x, 4.5f - 1e-4f);
+            ASSERT_LE(p.x, 9.f + 1e-4f);
+            ASSERT_GE(p.y, 4.5f - 1e-4f);
+            ASSERT_LE(p.y, 9.f + 1e-4f);
+            left += pairLens.ray(20.f, 10.f, u)->origin.x < 0.f ? 1 : 0;
+            ++count;
+        }
+    }
+    EXPECT_NEAR(f32(left) / f32(count), 0.75f, 0.01f);
+    // A black image leaves the lens a pinhole.
+    ColorImage black;
+    black.width = black.height = 1;
+    black.pixels.resize(1);
+    const Pos centre = CameraRays(lensOf(black), {40, 20}).ray(20.f, 10.f, {0.3f, 0.7f})->origin;
+    EXPECT_EQ(centre.x, 0.f);
+    EXPECT_EQ(centre.y, 0.f);
+}
+
 TEST(CameraRaysTest, AThinLensFocusesOnItsFocusPlane) {
     // A 36-unit film over a field with tan(fov / 2) = 0.5 has a focal length of 36; at f/2 the lens is 18 across.
     const CameraData camera = cameraOf(CameraType::PERSPECTIVE, [](CameraData& c) {
