@@ -122,9 +122,17 @@ if renderFree plain '"horizontalShift": 0' 32 && renderFree shifted '"horizontal
 fi
 
 # The element files keep data as it is (a normal (0, 0, 1), a depth of 300 over a range of 100 is 3) at any exposure,
-# while the light element follows the exposure.
-for ev in 0 2; do
-    sed "s/@EXPOSURE@/$ev/" "$(dirname "$scene")/camera-elements-scene.json" >"$work/elements$ev.json"
+# while the light element follows the exposure: the render settings' or the camera's own (case "Camera").
+for ev in 0 2 Camera; do
+    if [ "$ev" = Camera ]; then
+        camera=', "exposureSource": 1, "simpleExposure": 2'
+        settings=0
+    else
+        camera=''
+        settings=$ev
+    fi
+    sed -e "s/@EXPOSURE@/$settings/" -e "s/@CAMERA@/$camera/" "$(dirname "$scene")/camera-elements-scene.json" \
+        >"$work/elements$ev.json"
     if renderCase "elements$ev" "$work/elements$ev.json"; then
         for entry in "Normals|0 0 1" "ZDepth|3 3 3"; do
             element=${entry%%|*}
@@ -139,8 +147,11 @@ for ev in 0 2; do
 done
 direct0=$(meanColour "$work/elements0_Direct.vxr" | cut -d' ' -f1)
 direct2=$(meanColour "$work/elements2_Direct.vxr" | cut -d' ' -f1)
-echo "direct light at exposure 0: $direct0, at exposure 2: $direct2"
+directCamera=$(meanColour "$work/elementsCamera_Direct.vxr" | cut -d' ' -f1)
+echo "direct light at exposure 0: $direct0, at exposure 2: $direct2, at the camera's exposure 2: $directCamera"
 check "the direct light element does not follow the exposure" "a > 0 && b > 1.5 * a" "$direct0" "$direct2"
+check "the camera's exposure does not reach the light element" "a > b - 0.002 && a < b + 0.002" "$directCamera" \
+    "$direct2"
 
 if [ $failed -eq 0 ]; then
     echo "1 passed, 0 failed"
