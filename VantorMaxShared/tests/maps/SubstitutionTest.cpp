@@ -223,20 +223,29 @@ TEST_F(SubstitutionTest, AnEmptySlotLeavesThePathAsItWas) {
 class PointMap : public IMap {
 public:
     RgbAlpha evalColorImpl(const IShadeContext& context, MapCache*) const override {
-        seen = &context;
+        see(context);
         return {Rgb(0.25f, 0.5f, 0.75f, 1.f), 0.5f};
     }
     MonoAlpha evalMonoImpl(const IShadeContext& context, MapCache*) const override {
-        seen = &context;
+        see(context);
         return {0.625f, 1.f};
     }
     Dir evalBumpImpl(const IShadeContext& context, MapCache*) const override {
-        seen = &context;
+        see(context);
         return Dir(1.f, 2.f, 3.f);
     }
     void prepareForRendering() const override { ++prepares; }
+    /// The last context evaluated at; it may be gone by the time the test looks, so only its address is kept, and
+    /// whether it was a reverse context is noted while it lives.
     mutable const IShadeContext* seen = nullptr;
+    mutable bool seenReverse = false;
     mutable int prepares = 0;
+
+private:
+    void see(const IShadeContext& context) const {
+        seen = &context;
+        seenReverse = dynamic_cast<const MaxToVantorShadeContext*>(&context) != nullptr;
+    }
 };
 
 /// A 3ds Max context that stands on a given render-core point.
@@ -269,7 +278,7 @@ TEST_F(SubstitutionTest, ASubstitutionTexEvaluatesItsMapAtTheRenderCorePoint) {
     EXPECT_FLOAT_EQ(tex->EvalMono(plain), 0.625f);
     EXPECT_NE(native->seen, nullptr);
     EXPECT_NE(native->seen, &point);
-    EXPECT_NE(dynamic_cast<const MaxToVantorShadeContext*>(native->seen), nullptr) << "a reverse context";
+    EXPECT_TRUE(native->seenReverse) << "a reverse context";
 
     TexmapToIMapConverter converter(options(false));
     ConversionContext context(&converter, nullptr, {u"Root"}, true);
