@@ -118,6 +118,8 @@ CameraRays::CameraRays(const CameraData& camera, const Pixel& imageSize)
     mEyeSeparation = camera.get(camera.vrEyeSeparation);
     mEyeFrontOffset = camera.get(camera.vrFrontOffset);
     mConvergence = camera.get(camera.vrConvergenceDistance);
+    mWindowOffset = camera.get(camera.imageWindowOffset);
+    mWindowSize = camera.get(camera.imageWindowSize);
     mCylinderHeight = camera.get(camera.cylinderHeight);
     mFisheyeMapping = camera.get(camera.fisheyeMapping);
     mFisheyeFov = camera.get(camera.fisheyeFov)[0];
@@ -238,9 +240,13 @@ Optional<Vector2> CameraRays::project(const Pos& p, const bool atClose) const {
     } else if (mType != CameraType::ORTHOGRAPHIC) {
         return NONE;
     }
-    // The film's half width covers half the image's width, in either direction.
-    const f32 pixelsPerUnit = 0.5f * mWidth / mHalfWidth;
-    return Vector2(0.5f * mWidth + film.x * pixelsPerUnit, 0.5f * mHeight + film.y * pixelsPerUnit);
+    if (mWindowSize.x <= 0.f || mWindowSize.y <= 0.f) {
+        return NONE;
+    }
+    // The film's half width covers half its width, in either direction; the image shows the window's part of it.
+    const f32 u = 0.5f + 0.5f * film.x / mHalfWidth;
+    const f32 v = 0.5f + 0.5f * film.y / mHalfWidth * (mWidth / mHeight);
+    return Vector2((u - mWindowOffset.x) / mWindowSize.x * mWidth, (v - mWindowOffset.y) / mWindowSize.y * mHeight);
 }
 
 Optional<CameraRay> CameraRays::stereoRay(const f32 u, const f32 v) const {
@@ -264,10 +270,15 @@ Optional<CameraRay> CameraRays::stereoRay(const f32 u, const f32 v) const {
 }
 
 Optional<CameraRay> CameraRays::ray(const f32 x, const f32 y, const Vector2& lens) const {
-    const f32 u = x / mWidth;
-    const f32 v = 1.f - y / mHeight;
+    f32 u = x / mWidth;
+    f32 v = 1.f - y / mHeight;
     if (mStereo) {
         return stereoRay(u, v);
+    }
+    if (mType == CameraType::ORTHOGRAPHIC || mType == CameraType::PERSPECTIVE) {
+        // The image shows the window's part of the film (a region or blow-up, the pixel aspect).
+        u = mWindowOffset.x + u * mWindowSize.x;
+        v = mWindowOffset.y + v * mWindowSize.y;
     }
     if (mType == CameraType::ORTHOGRAPHIC) {
         return fromCamera(Pos((2.f * u - 1.f) * mHalfWidth, (2.f * v - 1.f) * mHalfHeight, 0.f), Dir(0.f, 0.f, -1.f));

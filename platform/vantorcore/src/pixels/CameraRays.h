@@ -64,6 +64,9 @@ private:
     f32 mHalfHeight = 1.f;
     f32 mWidth = 1.f;
     f32 mHeight = 1.f;
+    /// The part of the film the image shows, in normalised film coordinates (v up).
+    Vector2 mWindowOffset;
+    Vector2 mWindowSize = Vector2(1.f, 1.f);
     f32 mDistortion = 0.f;
     /// A texture distortion: per film position, the film position to look through in red and green.
     ColorImage mDistortionImage;

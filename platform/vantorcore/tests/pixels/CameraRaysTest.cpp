@@ -75,6 +75,14 @@ TEST(CameraRaysTest, EachProjectionLooksWhereItsMappingSays) {
          {35.f, 2.f}, Dir(0.f, 0.f, -1.f)},
         {"distortion image's bottom right quarter", cameraOf(CameraType::PERSPECTIVE, distortionImage), {40, 20},
          {35.f, 18.f}, Dir(0.5f, -0.25f, -1.f)},
+        // An image window of the film's top right quarter: the image's centre shows the film's point (0.75, 0.75).
+        {"image window",
+         cameraOf(CameraType::PERSPECTIVE,
+                  [](CameraData& c) {
+                      c.set(c.imageWindowOffset, Vector2(0.5f, 0.5f));
+                      c.set(c.imageWindowSize, Vector2(0.5f, 0.5f));
+                  }),
+         {40, 20}, {20.f, 10.f}, Dir(0.25f, 0.125f, -1.f)},
         // Longitude over the width (360°), latitude over the height (180°).
         {"spherical centre", cameraOf(CameraType::SPHERICAL), {80, 40}, {40.f, 20.f}, Dir(0.f, 0.f, -1.f)},
         {"spherical three quarters across", cameraOf(CameraType::SPHERICAL), {80, 40}, {60.f, 20.f}, Dir(1.f, 0.f, 0.f)},
