@@ -94,7 +94,9 @@ CameraRays::CameraRays(const CameraData& camera, const Pixel& imageSize)
             mDistortionImage = camera.get(camera.distortionImage);
         }
         const f32 fStop = camera.get(camera.fStop);
-        if (camera.get(camera.dofEnabled) && fStop > 0.f && mHalfWidth > 0.f) {
+        // Without a focus plane in front of the lens there is nothing to focus on: the camera stays a pinhole.
+        if (camera.get(camera.dofEnabled) && fStop > 0.f && mHalfWidth > 0.f &&
+            camera.get(camera.focusDistance)[0] > 0.f) {
             // A thin lens: its focal length makes the film span the field of view; the f-number divides it into
             // the aperture's diameter.
             const f32 focalLength = 0.5f * camera.get(camera.sensorWidth) / mHalfWidth;

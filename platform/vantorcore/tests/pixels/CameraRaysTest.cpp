@@ -255,6 +255,10 @@ TEST(CameraRaysTest, AThinLensFocusesOnItsFocusPlane) {
         EXPECT_NEAR(ray->depthPerDistance, -ray->direction.z, 1e-6f);
     }
     EXPECT_NEAR(widest, 9.f, 0.02f);
+    // No focus plane in front of the lens: a pinhole.
+    CameraData unfocused = camera;
+    unfocused.set(unfocused.focusDistance, AnimatedType<f32>(0.f));
+    EXPECT_FALSE(CameraRays(unfocused, {40, 20}).hasLens());
 }
 
 TEST(CameraRaysTest, AShearedTransformShiftsThePictureWithoutZooming) {
