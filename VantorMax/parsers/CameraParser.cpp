@@ -205,6 +205,9 @@ Optional<RenderSelectedFilter> CameraParser::parseSceneCamera(INode* node, Rende
     const Stack<TimeValue> sampleTimes =
         sampled ? cameraSampleTimes(blur.intervalStart, blur.intervalEnd, blur.transformSegments) : Stack<TimeValue>();
     AnimatedType<AffineTm> transform(atTime);
+    // The lens's own field of view (GetFOV), also for the system's camera: its camera state's is narrowed for a
+    // shifted lens to frame the viewport's cone, while the shift itself arrives as the shear of the object
+    // transform; both together would zoom the shifted picture.
     AnimatedType<f32> fov(object->GetFOV(t));
     AnimatedType<f32> focus(object->GetTDist(t));
     for (const TimeValue ti : sampleTimes) {
@@ -244,16 +247,6 @@ Optional<RenderSelectedFilter> CameraParser::parseSceneCamera(INode* node, Rende
                 filter.insert(listed.get<INode>());
             }
             visibility = filter;
-        }
-        const auto stateFov = [own](const TimeValue at) {
-            Interval ignored = FOREVER;
-            CameraState ownState;
-            own->EvalCameraState(at, ignored, &ownState);
-            return ownState.fov;
-        };
-        fov = AnimatedType<f32>(stateFov(t));
-        for (const TimeValue ti : sampleTimes) {
-            fov.samples().push(stateFov(ti));
         }
     }
 

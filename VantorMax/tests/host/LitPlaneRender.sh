@@ -2,8 +2,8 @@
 # Renders a plane under a light through the headless host, each case with its own material and light, and checks
 # the mean colour of the render elements: what each element holds, the glow of every material's emission, the other
 # renderer's material, a layered material's blend, the area light's shapes, a standard light with a projector map, a
-# projection the render core refuses (a failed render fails the run), and that no run leaves objects of the plug-ins
-# behind.
+# fisheye projection, a camera that cannot be looked through (a failed render fails the run), and that no run leaves
+# objects of the plug-ins behind.
 # Usage: LitPlaneRender.sh <maxhost> <plug-in folder> <scene template> <work folder>
 set -u
 host=$1
@@ -20,13 +20,15 @@ GREEN='[0, 1, 0]'
 
 . "$(dirname "$0")/ColourChecks.sh"
 
-# Renders case $1 with the objects $2 (a "paint" material and a "light") and the camera projection $3 (1 when
-# empty); its elements are then $work/$1_<element>.vxr. Answers whether the host succeeded.
+# Renders case $1 with the objects $2 (a "paint" material and a "light"), the camera projection $3 (1 when empty)
+# and the camera node's transform $4 (300 units above the plane, looking down, when not given); its elements are
+# then $work/$1_<element>.vxr. Answers whether the host succeeded.
 render() {
     local objects
     objects=$(printf '%s' "$2" | tr '\n' ' ')
     objects=${objects//&/\\&}
-    sed -e "s|@OBJECTS@|$objects|" -e "s|@PROJECTION@|${3:-1}|" "$template" >"$work/$1.json"
+    sed -e "s|@OBJECTS@|$objects|" -e "s|@PROJECTION@|${3:-1}|" \
+        -e "s|@CAMERA_TRANSFORM@|${4:-[[1, 0, 0], [0, 1, 0], [0, 0, 1], [0, 0, 300]]}|" "$template" >"$work/$1.json"
     "$host" --plugins "$plugins" --plugcfg-dir "$work/config" --scene "$work/$1.json" --quiet \
         --render "$work/$1.vxr" >"$work/$1.txt" 2>&1
     local status=$?
@@ -136,10 +138,19 @@ done
 # A standard light with a projector map renders and ends cleanly.
 renders projector "{ \"name\": \"light\", \"class\": \"Omni\", \"references\": { \"0\": \"checker\" } }, $WHITE"
 
-# The stand-in core refuses the fisheye projection: the render fails, and so does the run.
+# A fisheye camera sees the lit plane too.
 if render fisheye "$OMNI, $WHITE" 5; then
-    echo "fisheye: the host reported success for a render that failed:"
+    expectChannel fisheye Direct 1 0.01 1000
+else
+    echo "fisheye: the render failed:"
     cat "$work/fisheye.txt"
+    failed=1
+fi
+
+# A camera squashed flat (a zero scale) cannot be looked through: the render fails, and so does the run.
+if render flatCamera "$OMNI, $WHITE" 1 "[[0, 0, 0], [0, 0, 0], [0, 0, 0], [0, 0, 300]]"; then
+    echo "flatCamera: the host reported success for a render that failed:"
+    cat "$work/flatCamera.txt"
     failed=1
 fi
 

@@ -543,6 +543,35 @@ TEST_F(CameraParserTest, TheSystemCameraExportsItselfAndItsVisibilityListBecomes
     EXPECT_FALSE(parse().nodes) << "without its list the camera restricts nothing";
 }
 
+TEST_F(CameraParserTest, AShiftedLensArrivesAsAShearWithTheLenssOwnFieldOfView) {
+    ::Object* const camera = TestSupport::newPluginCamera();
+    ASSERT_NE(camera, nullptr);
+    IParamBlock2* const block = camera->GetParamBlock(0);
+    const f32 fov = 0.8f;
+    block->SetValue(CAM_FOV, 0, fov);
+    struct Case {
+        f32 horizontal;
+        f32 vertical;
+    };
+    const Case cases[] = {{0.f, 0.f}, {0.5f, 0.f}, {0.f, -0.25f}, {0.3f, 0.2f}};
+    addCamera(static_cast<CameraObject*>(camera));
+    for (const Case& c : cases) {
+        block->SetValue(CAM_HORIZONTAL_SHIFT, 0, c.horizontal);
+        block->SetValue(CAM_VERTICAL_SHIFT, 0, c.vertical);
+        const ParsedCamera parsed = parse();
+        // The lens's field of view, however far it is shifted.
+        EXPECT_FLOAT_EQ(parsed.camera.get(parsed.camera.fieldOfView)[0], fov) << c.horizontal << " " << c.vertical;
+        // Camera space is sheared before it is placed: its Z axis leans by twice the shift times tan(fov / 2).
+        const Optional<AffineTm> cameraToWorld = parsed.camera.get(parsed.camera.transform)[0].inverse();
+        ASSERT_TRUE(cameraToWorld);
+        const Dir z = cameraToWorld->axis(2);
+        EXPECT_NEAR(z.x, 2.f * c.horizontal * std::tan(0.5f * fov), 1e-5f);
+        EXPECT_NEAR(z.y, 2.f * c.vertical * std::tan(0.5f * fov), 1e-5f);
+        EXPECT_NEAR(z.z, 1.f, 1e-5f);
+        EXPECT_NEAR(cameraToWorld->translationPart().z, 50.f, 1e-4f);
+    }
+}
+
 } // namespace
 
 } // namespace Tulmar::Vantor

@@ -81,7 +81,9 @@ public:
     /// The object offset followed by the node transform.
     virtual Matrix3 GetObjectTM(TimeValue t, Interval* valid = nullptr);
     virtual Matrix3 GetObjTMBeforeWSM(TimeValue t, Interval* valid = nullptr) { return GetObjectTM(t, valid); }
-    virtual Matrix3 GetObjTMAfterWSM(TimeValue t, Interval* valid = nullptr) { return GetObjectTM(t, valid); }
+    /// The object transform, preceded by the transform that the evaluated state of a camera or light carries:
+    /// such objects are not deformed but placed by their state's transform (a camera's tilt and shift).
+    virtual Matrix3 GetObjTMAfterWSM(TimeValue t, Interval* valid = nullptr);
     virtual Matrix3 GetParentTM(TimeValue t);
     virtual Point3 GetObjOffsetPos() { return mOffsetPos; }
     virtual void SetObjOffsetPos(const Point3& p) { mOffsetPos = p; }
@@ -277,7 +279,9 @@ public:
     Mtl* GetMtl() override { return node->GetMtl(); }
     Matrix3 GetNodeTM(TimeValue t, Interval* valid = nullptr) override { return node->GetNodeTM(t, valid) * tm; }
     Matrix3 GetObjectTM(TimeValue t, Interval* valid = nullptr) override { return node->GetObjectTM(t, valid) * tm; }
-    Matrix3 GetObjTMAfterWSM(TimeValue t, Interval* valid = nullptr) override { return GetObjectTM(t, valid); }
+    Matrix3 GetObjTMAfterWSM(TimeValue t, Interval* valid = nullptr) override {
+        return node->GetObjTMAfterWSM(t, valid) * tm;
+    }
     const ObjectState& EvalWorldState(TimeValue t, BOOL evalHidden = TRUE) override;
     int Renderable() override { return node->Renderable(); }
     DWORD GetWireColor() override { return node->GetWireColor(); }

@@ -203,7 +203,11 @@ const ObjectState& INode::EvalWorldState(const TimeValue t, const BOOL evalHidde
     }
     ObjectState os = mObject->Eval(t);
     Interval valid = FOREVER;
-    Matrix3 tm = GetObjTMAfterWSM(t, &valid);
+    Matrix3 tm = GetObjectTM(t, &valid);
+    if (Matrix3* own = os.GetTM()) {
+        tm = *own * tm;
+        valid &= os.tmValid();
+    }
     os.SetTM(&tm, valid);
     mState = os;
     return mState;
@@ -247,6 +251,22 @@ Matrix3 INode::GetObjectTM(const TimeValue t, Interval* valid) {
     mOffsetRot.MakeMatrix(offset);
     offset = ScaleMatrix(mOffsetScale.s) * offset * TransMatrix(mOffsetPos);
     return offset * GetNodeTM(t, valid);
+}
+
+Matrix3 INode::GetObjTMAfterWSM(const TimeValue t, Interval* valid) {
+    Matrix3 tm = GetObjectTM(t, valid);
+    Object* const base = mObject ? mObject->FindBaseObject() : nullptr;
+    if (!base || (base->SuperClassID() != CAMERA_CLASS_ID && base->SuperClassID() != LIGHT_CLASS_ID)) {
+        return tm;
+    }
+    ObjectState os = base->Eval(t);
+    if (Matrix3* own = os.GetTM()) {
+        tm = *own * tm;
+        if (valid) {
+            *valid &= os.tmValid();
+        }
+    }
+    return tm;
 }
 
 BOOL INode::SetTMController(Control* control) {

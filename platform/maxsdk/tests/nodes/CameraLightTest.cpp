@@ -71,6 +71,36 @@ TEST_F(CameraTargetTest, TheTargetDistanceFollowsTheTargetNode) {
     EXPECT_NEAR(camera->GetTDist(0), 5.f, 1e-5f);
 }
 
+/// A camera whose evaluated state carries its own transform, as a camera with a shifted lens does.
+class ShearedCamera final : public StdCamera {
+public:
+    ObjectState Eval(TimeValue) override {
+        ObjectState state(this);
+        Matrix3 shear;
+        shear.SetRow(2, Point3(0.5f, -0.25f, 1.f));
+        state.SetTM(&shear, FOREVER);
+        return state;
+    }
+};
+
+TEST_F(CameraTargetTest, ACamerasStateTransformComesBeforeItsNodesInTheObjectTransform) {
+    Interface* ip = GetCOREInterface();
+    INode* node = ip->CreateObjectNode(new ShearedCamera());
+    Matrix3 placed = RotateZMatrix(0.5f) * TransMatrix(Point3(1.f, 2.f, 3.f));
+    node->SetNodeTM(0, placed);
+    Matrix3 shear;
+    shear.SetRow(2, Point3(0.5f, -0.25f, 1.f));
+    // A point is sheared first, then placed by the node; the world state and the object transform agree.
+    const Matrix3 expected = shear * placed;
+    const Point3 p(2.f, -1.f, 4.f);
+    EXPECT_LT(Length(p * node->GetObjTMAfterWSM(0) - p * expected), 1e-4f);
+    EXPECT_LT(Length(p * *const_cast<ObjectState&>(node->EvalWorldState(0)).GetTM() - p * expected), 1e-4f);
+    // Geometry is placed by its node alone.
+    INode* mesh = ip->CreateObjectNode(CreateNewTriObject());
+    mesh->SetNodeTM(0, placed);
+    EXPECT_LT(Length(p * mesh->GetObjTMAfterWSM(0) - p * placed), 1e-4f);
+}
+
 TEST(LightTest, EachTypeHasItsClassAndReportsItsKindInTheState) {
     struct Case {
         int type;

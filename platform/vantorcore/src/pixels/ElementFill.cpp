@@ -1,6 +1,8 @@
 #include "ElementFill.h"
 
 #include "vantor/scene/IInstance.h"
+#include "vantor/scene/IMap.h"
+#include "vantor/scene/SettableShadeContext.h"
 
 #include <algorithm>
 
@@ -16,6 +18,7 @@ constexpr i32 CODE_ALBEDO = 1004;
 constexpr i32 CODE_LIGHT_SELECT = 1006;
 constexpr i32 CODE_NORMALS = 1007;
 constexpr i32 CODE_UVW = 1012;
+constexpr i32 CODE_VELOCITY = 1013;
 constexpr i32 CODE_Z_DEPTH = 1014;
 constexpr i32 CODE_WORLD_POSITION = 1015;
 constexpr i32 CODE_WIRE_COLOR = 1017;
@@ -29,6 +32,25 @@ Rgb withAlpha(Rgb color, const f32 alpha) {
 
 Rgb grey(const f32 value, const f32 alpha) {
     return {value, value, value, alpha};
+}
+
+/// How far the surface point of `sample` moves while the shutter is open: in world space, or across the image in
+/// pixels (right and up) with the camera's own motion; none where the camera cannot place it.
+Optional<Dir> motionOf(const CameraSample& sample, const RenderElementParams::VelocityMode mode,
+                       const CameraRays& camera) {
+    const PlacedInstance& placed = *sample.surface.instance;
+    const AnimatedType<AffineTm>& transform = placed.instance->transform();
+    const Pos start = sample.surface.position;
+    const Pos end = transform[std::max(transform.sampleCount() - 1, 0)].transform(placed.worldToObject.transform(start));
+    if (mode == RenderElementParams::VelocityMode::WORLD) {
+        return offset(start, end);
+    }
+    const Optional<Vector2> from = camera.project(start, false);
+    const Optional<Vector2> to = camera.project(end, true);
+    if (!from || !to) {
+        return NONE;
+    }
+    return Dir(to->x - from->x, to->y - from->y, 0.f);
 }
 
 bool matchesMask(const RenderElementParams::Mask::Channel& channel, const CameraSample& sample) {
@@ -104,14 +126,18 @@ ElementFill ElementFill::of(const RenderElementData& element, i32& layerCount) {
         fill.kind = Kind::WORLD_POSITION;
         break;
     case CODE_WIRE_COLOR: {
-        // Texture-map elements share the code; they carry their map, which this renderer does not draw.
-        const RenderElementParams::Map map = element.get(element.map);
-        fill.kind = map.get(map.map).usesMap() ? Kind::ZERO : Kind::WIRE_COLOR;
+        // Texture-map elements share the code; they carry their map.
+        fill.map = element.get(element.map);
+        fill.kind = fill.map.get(fill.map.map).usesMap() ? Kind::TEXMAP : Kind::WIRE_COLOR;
         break;
     }
     case CODE_MASK:
         fill.kind = Kind::MASK;
         fill.mask = element.get(element.mask);
+        break;
+    case CODE_VELOCITY:
+        fill.kind = Kind::VELOCITY;
+        fill.velocity = element.get(element.velocity);
         break;
     default:
         break;
@@ -119,7 +145,7 @@ ElementFill ElementFill::of(const RenderElementData& element, i32& layerCount) {
     return fill;
 }
 
-Rgb ElementFill::value(const CameraSample& sample) const {
+Rgb ElementFill::value(const CameraSample& sample, const SampleOrigin& origin) const {
     const f32 alpha = sample.alpha;
     switch (kind) {
     case Kind::ZERO:
@@ -146,9 +172,9 @@ Rgb ElementFill::value(const CameraSample& sample) const {
     default:
         break;
     }
-    // The remaining kinds describe the surface; the environment has none.
+    // The remaining kinds describe the surface; the environment has none, unless a map element gives it a colour.
     if (!sample.hit) {
-        return {};
+        return kind == Kind::TEXMAP && map.get(map.overrideBackground) ? map.get(map.overrideBackgroundColor) : Rgb();
     }
     const SurfacePoint& surface = sample.surface;
     switch (kind) {
@@ -192,6 +218,20 @@ Rgb ElementFill::value(const CameraSample& sample) const {
         return {surface.position.x, surface.position.y, surface.position.z, alpha};
     case Kind::WIRE_COLOR:
         return withAlpha(surface.instance->wireColor.value_or(Rgb()), alpha);
+    case Kind::VELOCITY: {
+        const Dir motion = motionOf(sample, velocity.get(velocity.mode), origin.camera).value_or(Dir());
+        const f32 scale = velocity.get(velocity.multiplier);
+        const f32 shift = velocity.get(velocity.offset);
+        return {shift + scale * motion.x, shift + scale * motion.y, shift + scale * motion.z, alpha};
+    }
+    case Kind::TEXMAP: {
+        if (!map.get(map.excluded).passes(surface.instance->instance->node())) {
+            return grey(0.f, alpha);
+        }
+        SettableShadeContext context;
+        fillContext(context, surface, origin.ray, origin.pixel, origin.imageSize, origin.camera.worldToCamera());
+        return withAlpha(map.get(map.map).map->evalColorImpl(context, nullptr).color, alpha);
+    }
     case Kind::MASK: {
         const StaticArray<RenderElementParams::Mask::Channel, 3> channels = mask.get(mask.channels);
         if (mask.get(mask.mode) == RenderElementParams::Mask::Mode::MONO) {

@@ -6,6 +6,15 @@
 
 namespace Tulmar::Vantor {
 
+/// Where a camera sample came from: the camera, its ray and the image position, for the elements that place the
+/// sample or evaluate maps there.
+struct SampleOrigin {
+    const CameraRays& camera;
+    CameraRay ray;
+    Vector2 pixel;
+    Pixel imageSize;
+};
+
 /// How one render element's channel is filled from a camera sample.
 struct ElementFill {
     enum class Kind {
@@ -23,6 +32,8 @@ struct ElementFill {
         WORLD_POSITION,
         WIRE_COLOR,
         MASK,
+        VELOCITY,
+        TEXMAP,
     };
 
     Kind kind = Kind::ZERO;
@@ -35,12 +46,14 @@ struct ElementFill {
     i32 uvwChannel = 0;
     RenderElementParams::ZDepth zDepth;
     RenderElementParams::Mask mask;
+    RenderElementParams::Velocity velocity;
+    RenderElementParams::Map map;
 
     /// The fill of an element record; light-select elements take the next layer from `layerCount`.
     static ElementFill of(const RenderElementData& element, i32& layerCount);
 
     /// The channel's value for the sample (alpha in the fourth lane).
-    Rgb value(const CameraSample& sample) const;
+    Rgb value(const CameraSample& sample, const SampleOrigin& origin) const;
 };
 
 /// The layers of the light-select fills that take each part of the light. A light goes to the fills naming its

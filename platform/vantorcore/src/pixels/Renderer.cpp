@@ -111,6 +111,7 @@ void Renderer::renderPass(const RenderPassContext& context) {
         }
         mShader =
             std::make_unique<Shader>(*mRayScene, *mCamera, size, assignLightLayers(*mRayScene, fills), layerCount);
+        mLayerCount = layerCount;
         const bool gather = context.settings.getProperty(PROP_DENOISING_MODE).asInt() != 0;
         mAccumulator = std::make_unique<PixelAccumulator>(size, std::move(fills),
                                                           gather ? denoisingLayers(frameBuffer) : Stack<HiddenLayer>());
@@ -145,8 +146,21 @@ void Renderer::renderPass(const RenderPassContext& context) {
             for (i32 x = x0; x < x1; ++x) {
                 PixelRandom random(x, y, context.pass);
                 const Vector2 position(f32(x) + random.next(), f32(y) + random.next());
-                mShader->shade(mCamera->ray(position.x, position.y), position, random, sample);
+                Vector2 lens;
+                if (mCamera->hasLens()) {
+                    lens.x = random.next();
+                    lens.y = random.next();
+                }
+                const Optional<CameraRay> ray = mCamera->ray(position.x, position.y, lens);
+                if (ray) {
+                    mShader->shade(*ray, position, random, sample);
+                } else {
+                    // Where the projection shows nothing the pixel stays empty: black, transparent.
+                    sample = CameraSample();
+                    sample.layers.resize(mLayerCount);
+                }
                 rays += sample.rays;
+                const SampleOrigin origin{*mCamera, ray.value_or(CameraRay()), position, size};
                 const Pixel pixel{x, y};
                 const i32 at = (y - y0) * tileWidth + (x - x0);
                 Rgb& beauty = mAccumulator->sum(FrameBufferChannel::BEAUTY, pixel);
@@ -154,7 +168,7 @@ void Renderer::renderPass(const RenderPassContext& context) {
                 averages[at] = beauty * weight;
                 for (i32 k = 0; k < fills.size(); ++k) {
                     Rgb& sum = mAccumulator->sum(k, pixel);
-                    const Rgb value = fills[k].value(sample);
+                    const Rgb value = fills[k].value(sample, origin);
                     sum += value;
                     averages[(k + 1) * tileArea + at] = sum * weight;
                     if (!sources.empty()) {

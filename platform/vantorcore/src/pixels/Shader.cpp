@@ -31,6 +31,8 @@ void frame(const Dir& w, Dir& u, Dir& v) {
     v = cross(w, u);
 }
 
+} // namespace
+
 void fillContext(SettableShadeContext& context, const SurfacePoint& point, const CameraRay& ray, const Vector2& pixel,
                  const Pixel& imageSize, const AffineTm& worldToCamera) {
     context.rayValue = {ray.origin, ray.direction};
@@ -52,6 +54,8 @@ void fillContext(SettableShadeContext& context, const SurfacePoint& point, const
     context.materialIndexValue = point.materialId;
     context.primitive = context.face = point.primitive;
 }
+
+namespace {
 
 /// A surface point that answers the light response of its material, for lights evaluated outside the core: the
 /// diffuse part in the first component, the glossy lobe in the third. Its shadow queries trace shadow rays from
@@ -123,9 +127,6 @@ Shader::Shader(const RayScene& scene, const CameraRays& camera, const Pixel& ima
 void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& random, CameraSample& sample) const {
     sample = CameraSample();
     sample.layers.resize(mLayerCount);
-    if (!ray.covered) {
-        return;
-    }
     f32 tNear = 0.f;
     for (i32 layer = 0; layer < MAX_LAYERS; ++layer) {
         ++sample.rays;

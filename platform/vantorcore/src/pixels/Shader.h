@@ -31,6 +31,13 @@ struct CameraSample {
     Rgb beauty() const { return emission + directDiffuse + directGlossy + environment; }
 };
 
+class SettableShadeContext;
+
+/// Fills `context` with what maps read at the surface point `point` that camera ray `ray` met at image position
+/// `pixel`.
+void fillContext(SettableShadeContext& context, const SurfacePoint& point, const CameraRay& ray, const Vector2& pixel,
+                 const Pixel& imageSize, const AffineTm& worldToCamera);
+
 /// Which light-select layers each part of the light feeds; together they hold the whole beauty, so that a light mix
 /// at its neutral values gives the beauty back.
 struct LightLayers {

@@ -25,9 +25,11 @@ Rgb blackbodyRgb(const f32 kelvin) {
     return {std::max(rgb.r, 1e-4f), std::max(rgb.g, 1e-4f), std::max(rgb.b, 1e-4f)};
 }
 
-/// Turns a black body at `kelvin` into the colour of one at 6500 K, keeping the luminance of white.
-Rgb whiteBalanceMultiplier(const f32 kelvin) {
+/// Turns a black body at `kelvin` into the colour of one at 6500 K, its green scaled by 1 - tint / 2 for the
+/// green-magenta tint, keeping the luminance of white.
+Rgb whiteBalanceMultiplier(const f32 kelvin, const f32 tint) {
     Rgb multiplier = blackbodyRgb(6500.f) / blackbodyRgb(kelvin);
+    multiplier.g *= 1.f - 0.5f * tint;
     multiplier.a = 0.f;
     return multiplier / luminance(multiplier);
 }
@@ -78,7 +80,7 @@ f32 logEncode(const f32 x) {
 ColorMapping::ColorMapping(const PostProcessData& data, const SharedPtr<ILogger>& logger)
     : mData(data)
     , mScalarMultiplier(exposureMultiplier(data))
-    , mWhiteBalance(whiteBalanceMultiplier(data.whiteBalance))
+    , mWhiteBalance(whiteBalanceMultiplier(data.whiteBalance, data.greenMagentaTint))
     , mTint(data.colorTint.r, data.colorTint.g, data.colorTint.b)
     , mCurvesEnabled(data.curvesEnabled)
     // NaN fails the comparison as well.

@@ -33,6 +33,7 @@ PostProcessData getPostProcessData(const ISettings& settings, const Pixel& image
     data.shutterSpeed = real(settings, 343);
     data.whiteBalance = real(settings, 333);
     data.colorTint = settings.getProperty(344).asRgb();
+    data.greenMagentaTint = real(settings, 891);
 
     data.toneMapping = flag(settings, 331);
     data.highlightCompression = real(settings, 332);

@@ -39,10 +39,13 @@ f32 sanitized(const f32 value) {
     return std::isfinite(value) && value > 0.f ? value : 0.f;
 }
 
-// The stored description keeps the element's switches: bits 0, 4 and 5 are the ones the image editor reads; the
-// denoise switch rides on bit 1, which the editor ignores.
-constexpr u32 DESCRIPTION_ANTIALIAS = u32(RenderElementFlag::BIT_0);
+// The stored description: bit 0 marks an element that holds light, which colour mapping and lens effects apply
+// to (the image editor shows and saves the others, data such as normals or depth, as they are); bits 4 and 5 the
+// bloom and glare switches. The editor reads those three; the antialias and denoise switches ride on bits 2 and 1,
+// which it ignores.
+constexpr u32 DESCRIPTION_LIGHT = u32(RenderElementFlag::BIT_0);
 constexpr u32 DESCRIPTION_DENOISE = 1u << 1;
+constexpr u32 DESCRIPTION_ANTIALIAS = 1u << 2;
 constexpr u32 DESCRIPTION_BLOOM = u32(RenderElementFlag::BIT_4);
 constexpr u32 DESCRIPTION_GLARE = u32(RenderElementFlag::BIT_5);
 
@@ -51,7 +54,8 @@ String layerOf(const RenderElementData& element) {
 }
 
 RenderElementInfo describe(const RenderElementData& element) {
-    const u32 bits = (element.get(element.antialias) ? DESCRIPTION_ANTIALIAS : 0u) |
+    const u32 bits = (element.holdsLight() ? DESCRIPTION_LIGHT : 0u) |
+                     (element.get(element.antialias) ? DESCRIPTION_ANTIALIAS : 0u) |
                      (element.get(element.denoise) ? DESCRIPTION_DENOISE : 0u) |
                      (element.get(element.bloom) ? DESCRIPTION_BLOOM : 0u) |
                      (element.get(element.glare) ? DESCRIPTION_GLARE : 0u);
@@ -393,14 +397,16 @@ Expected<i32> IFrameBuffer::resolveChannel(const i32 channel) const {
     return resolved;
 }
 
-Rgb IFrameBuffer::convert(Rgb value, const Pixel& position, const u32 flags) const {
+Rgb IFrameBuffer::convert(Rgb value, const Pixel& position, const u32 flags, const bool light) const {
     if (!(flags & FetchFlag::WITH_ALPHA)) {
         value.a = 1.f;
     }
     if (flags & FetchFlag::SANITIZE) {
-        value = Rgb(sanitized(value.r), sanitized(value.g), sanitized(value.b), sanitized(value.a));
+        // Light is never negative; data (normals, velocities, positions) may well be.
+        const auto clean = [light](const f32 c) { return light ? sanitized(c) : (std::isfinite(c) ? c : 0.f); };
+        value = Rgb(clean(value.r), clean(value.g), clean(value.b), sanitized(value.a));
     }
-    if (flags & FetchFlag::COLOR_MAPPING) {
+    if ((flags & FetchFlag::COLOR_MAPPING) && light) {
         const Rgb mapped = mColorMapping ? mColorMapping(value, position) : value;
         value = Rgb(std::clamp(mapped.r, 0.f, 1.f), std::clamp(mapped.g, 0.f, 1.f), std::clamp(mapped.b, 0.f, 1.f),
                     value.a);
@@ -436,11 +442,12 @@ Expected<PixelRows> IFrameBuffer::getPixels(const i32 channel, const Bucket& reg
     rows.stride = (rows.width + ROW_ALIGNMENT - 1) / ROW_ALIGNMENT * ROW_ALIGNMENT;
     rows.pixels.resize(rows.stride * rows.height);
     const Channel& source = channelAt(*resolved);
+    const bool light = *resolved == FrameBufferChannel::BEAUTY || mElements[*resolved].holdsLight();
     const auto convertRow = [&](const i32 r) {
         const i32 y = rect.y0 + r;
         for (i32 x = 0; x < rows.width; ++x) {
             rows.pixels[r * rows.stride + x] =
-                convert(source.pixels[y * mSize.x + rect.x0 + x], Pixel{rect.x0 + x, y}, flags);
+                convert(source.pixels[y * mSize.x + rect.x0 + x], Pixel{rect.x0 + x, y}, flags, light);
         }
     };
     if (flags & FetchFlag::MULTITHREADED) {

@@ -2,12 +2,23 @@
 
 #include "tulmar/data/GroupRegistration.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Tulmar::Vantor {
 
 Optional<i32> RenderElementData::elementType() const {
     const RenderElementType value = get(type);
     const i32* code = std::get_if<i32>(&value);
     return code ? Optional<i32>(*code) : NONE;
+}
+
+bool RenderElementData::holdsLight() const {
+    // Components, shadows, a raw component, light select, caustics, the beauty and the interactive bloom-and-glare
+    // and light-mix elements. The others hold data: alpha, colours of surfaces, geometry, IDs, masks and maps.
+    static constexpr i32 LIGHT_CODES[] = {1002, 1003, 1005, 1006, 1018, 2000, 2003, 2004};
+    const Optional<i32> code = elementType();
+    return code && std::find(std::begin(LIGHT_CODES), std::end(LIGHT_CODES), *code) != std::end(LIGHT_CODES);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -125,6 +126,17 @@ struct Bench {
         const SharedPtr<IInstance> instance = group->addInstance(AnimatedType<AffineTm>(AffineTm()), node(nodeIndex));
         instance->addMaterial(material);
         return instance;
+    }
+
+    /// The rectangle from `low` to `high` at z = 0, facing +Z, placed by `transform`.
+    void addQuad(const Vector2& low, const Vector2& high, const AnimatedType<AffineTm>& transform,
+                 const i32 nodeIndex) {
+        const SharedPtr<IGeometryGroup> group = scene.createGeometryGroup(nodeIndex, false);
+        Mesh& mesh = group->createMesh(2, 0);
+        mesh.setPositions(0, {Pos(low.x, low.y, 0.f), Pos(high.x, low.y, 0.f), Pos(high.x, high.y, 0.f),
+                              Pos(low.x, high.y, 0.f)});
+        mesh.faces() = {Face{0, 1, 2}, Face{0, 2, 3}};
+        group->addInstance(transform, node(nodeIndex))->addMaterial(diffuseMaterial(MaterialMapSlot::scalar(0.5f)));
     }
 
     void lookAt(const Pos& eye, const Pos& target, const f32 fov) {
@@ -469,6 +481,9 @@ TEST(RendererTest, ElementsDescribeTheSurface) {
     RenderElementParams::Map texmapParams;
     texmapParams.set(texmapParams.map, ColorOrMap(Rgb(), makeShared<WorldChecker>()));
     texmap.set(texmap.map, texmapParams);
+    RenderElementData texmapExcluding = texmap;
+    texmapParams.set(texmapParams.excluded, ExcludedNodes{{b.node(0)}, false});
+    texmapExcluding.set(texmapExcluding.map, texmapParams);
 
     struct Case {
         const char* what;
@@ -486,8 +501,11 @@ TEST(RendererTest, ElementsDescribeTheSurface) {
         {"wire colour", element(1017), Rgb(0.f, 1.f, 0.f, 1.f)},
         {"mask", mask, Rgb(1.f, 1.f, 1.f, 1.f)},
         {"diffuse light", directLight(), Rgb(0.5f / PI, 1.f / PI, 1.5f / PI, 1.f)},
-        {"unfilled kind", element(1013), Rgb(0.f, 0.f, 0.f, 0.f)},
-        {"texture-map element, which shares the wire colour's code", texmap, Rgb(0.f, 0.f, 0.f, 0.f)},
+        {"velocity of a still scene", element(1013), Rgb(0.f, 0.f, 0.f, 1.f)},
+        {"unfilled kind", element(1003), Rgb(0.f, 0.f, 0.f, 0.f)},
+        // The checker's cell (2, 1, 0) is a light one.
+        {"texture-map element, which shares the wire colour's code", texmap, Rgb(0.8f, 0.8f, 0.8f, 1.f)},
+        {"texture-map element excluding the ground", texmapExcluding, Rgb(0.f, 0.f, 0.f, 1.f)},
     };
     for (const Case& c : cases) {
         b.frameBuffer.addElement(c.element);
@@ -502,6 +520,43 @@ TEST(RendererTest, ElementsDescribeTheSurface) {
     }
     const Rgb beauty = b.frameBuffer.getStoredPixel(FrameBufferChannel::BEAUTY, {6, 2});
     EXPECT_NEAR(beauty.g, 1.f / PI, 1e-4f);
+}
+
+TEST(RendererTest, VelocityIsTheSurfacesMotionOverTheShutterScaledAndOffset) {
+    struct Case {
+        const char* what;
+        RenderElementParams::VelocityMode mode;
+        Rgb expected;
+    };
+    // The ground moves by (0.5, 0.25, 0) over the shutter; the 4-unit wide view spans 8 pixels: 2 pixels a unit.
+    const Case cases[] = {
+        {"world", RenderElementParams::VelocityMode::WORLD, Rgb(2.f * 0.5f + 0.5f, 2.f * 0.25f + 0.5f, 0.5f, 1.f)},
+        {"camera", RenderElementParams::VelocityMode::CAMERA, Rgb(2.f * 1.f + 0.5f, 2.f * 0.5f + 0.5f, 0.5f, 1.f)},
+    };
+    for (const Case& c : cases) {
+        Bench b;
+        AnimatedType<AffineTm> moving;
+        moving.samples().push(AffineTm());
+        moving.samples().push(AffineTm::translation(Dir(0.25f, 0.125f, 0.f)));
+        moving.samples().push(AffineTm::translation(Dir(0.5f, 0.25f, 0.f)));
+        b.addQuad({-50.f, -50.f}, {50.f, 50.f}, moving, 0);
+        CameraData camera;
+        ASSERT_TRUE(camera.createOrtho(AnimatedType<AffineTm>(AffineTm::translation(Dir(0.f, 0.f, -10.f))), 4.f));
+        b.scene.setCameraData(camera);
+        RenderElementData velocity = element(1013);
+        RenderElementParams::Velocity params;
+        params.set(params.mode, c.mode);
+        params.set(params.multiplier, 2.f);
+        params.set(params.offset, 0.5f);
+        velocity.set(velocity.velocity, params);
+        b.frameBuffer.addElement(velocity);
+        b.frameBuffer.resize({8, 8});
+        b.render(1, 1);
+        const Rgb got = b.frameBuffer.getStoredPixel(0, {3, 5});
+        for (i32 lane = 0; lane < 4; ++lane) {
+            EXPECT_NEAR(got[lane], c.expected[lane], 1e-4f) << c.what << " lane " << lane;
+        }
+    }
 }
 
 TEST(RendererTest, PartlyOpaqueSurfaceCoversItsFraction) {
@@ -586,16 +641,70 @@ TEST(RendererTest, HostLightsSeeTheSceneThroughTheirShadowQueries) {
     EXPECT_GT(lit, 0);
 }
 
+TEST(RendererTest, DepthOfFieldBlursAnEdgeOverTheLenssCircleOfConfusion) {
+    // A camera 50 units above a half-plane (x <= 0) looks straight down, focused at 100. A 36-unit film over a field
+    // with tan(fov / 2) = 0.5 gives a focal length of 36; at f-number N the lens radius is 9 / N. A pixel whose
+    // pinhole ray meets the plane at x sees the plane through the part of the lens with offset below
+    // -x / (1 - 50 / 100): the blur radius on the image is R (1 - d / s) / d in tangent units, 64 times that in pixels.
+    struct Case {
+        f32 fStop;
+        f32 radiusPx;
+    };
+    const Case cases[] = {{2.f, 5.76f}, {8.f, 1.44f}};
+    for (const Case& c : cases) {
+        Bench b;
+        b.addQuad({-500.f, -500.f}, {0.f, 500.f}, AnimatedType<AffineTm>(AffineTm()), 0);
+        CameraData camera;
+        ASSERT_TRUE(camera.createPerspective(AnimatedType<AffineTm>(AffineTm::translation(Dir(0.f, 0.f, -50.f))),
+                                             AnimatedType<f32>(2.f * std::atan(0.5f))));
+        camera.set(camera.dofEnabled, true);
+        camera.set(camera.sensorWidth, 36.f);
+        camera.set(camera.fStop, c.fStop);
+        camera.set(camera.focusDistance, AnimatedType<f32>(100.f));
+        b.scene.setCameraData(camera);
+        b.frameBuffer.resize({64, 1});
+        b.render(2, 1024);
+        // The share of a unit disc left of -h, averaged over the pixel's width.
+        const auto covered = [&](const i32 column) {
+            f32 sum = 0.f;
+            for (i32 k = 0; k < 64; ++k) {
+                const f32 h = std::clamp((f32(column) + (f32(k) + 0.5f) / 64.f - 32.f) / c.radiusPx, -1.f, 1.f);
+                sum += (std::acos(h) - h * std::sqrt(1.f - h * h)) / PI;
+            }
+            return sum / 64.f;
+        };
+        for (i32 column = 20; column < 44; ++column) {
+            EXPECT_NEAR(b.frameBuffer.getStoredPixel(FrameBufferChannel::BEAUTY, {column, 0}).a, covered(column), 0.04f)
+                << "f/" << c.fStop << " column " << column;
+        }
+    }
+}
+
+TEST(RendererTest, AFisheyeLeavesThePixelsPastItsFieldEmpty) {
+    Bench b;
+    b.scene.setEnvironment(-1, ColorOrMap(Rgb(0.2f, 0.4f, 0.6f)));
+    CameraData camera;
+    ASSERT_TRUE(camera.createOrtho(AnimatedType<AffineTm>(AffineTm()), 1.f));
+    camera.set(camera.type, CameraType::FISHEYE);
+    b.scene.setCameraData(camera);
+    b.frameBuffer.resize({16, 16});
+    b.render(1, 1);
+    // The corner lies outside the circle; the centre sees the environment.
+    EXPECT_EQ(b.frameBuffer.getStoredPixel(FrameBufferChannel::BEAUTY, {0, 0}), Rgb(0.f, 0.f, 0.f, 0.f));
+    const Rgb centre = b.frameBuffer.getStoredPixel(FrameBufferChannel::BEAUTY, {8, 8});
+    EXPECT_NEAR(centre.b, 0.6f, 1e-5f);
+}
+
 TEST(RendererTest, RefusesWhatItCannotRender) {
     struct Case {
         const char* what;
         void (*spoil)(Bench&);
     };
     const Case cases[] = {
-        {"fisheye camera",
+        {"bake camera",
          [](Bench& b) {
              CameraData camera = b.scene.cameraData();
-             camera.set(camera.type, CameraType::FISHEYE);
+             camera.set(camera.type, CameraType::BAKE);
              b.scene.setCameraData(camera);
          }},
         {"face past the vertices",

@@ -165,6 +165,20 @@ TEST(ColorMappingTest, WhiteBalanceKeepsWhiteAtDaylightAndCompensatesWarmLight) 
     expectNear(warm.getOverallMultiplier(), 2.f * multiplier);
 }
 
+TEST(ColorMappingTest, TheGreenMagentaTintScalesTheWhiteBalancesGreen) {
+    // Green times 1 - tint / 2 against red and blue, at unit luminance of white.
+    for (const f32 tint : {-1.f, 0.5f, 1.f}) {
+        PostProcessData data = plain();
+        data.whiteBalance = 4000.f;
+        const Rgb neutral = ColorMapping(data).getWhiteBalanceMultiplier();
+        data.greenMagentaTint = tint;
+        const Rgb tinted = ColorMapping(data).getWhiteBalanceMultiplier();
+        EXPECT_NEAR((tinted.g / tinted.r) / (neutral.g / neutral.r), 1.f - 0.5f * tint, 1e-4f) << tint;
+        EXPECT_NEAR(tinted.b / tinted.r, neutral.b / neutral.r, 1e-4f) << tint;
+        EXPECT_NEAR(0.2126f * tinted.r + 0.7152f * tinted.g + 0.0722f * tinted.b, 1.f, 1e-4f) << tint;
+    }
+}
+
 TEST(ColorMappingTest, VignetteDarkensTowardsTheCorners) {
     PostProcessData data = plain();
     data.vignetteIntensity = 1.f;
@@ -289,7 +303,9 @@ TEST(ColorMappingTest, PostProcessDataIsReadFromTheSettings) {
     settings.setProperty(355, Property(6));
     settings.setProperty(360, Property(4.f));
     settings.setProperty(330, Property(1.8f));
+    settings.setProperty(891, Property(-0.5f));
     const PostProcessData data = getPostProcessData(settings);
+    EXPECT_EQ(data.greenMagentaTint, -0.5f);
     EXPECT_EQ(data.exposureValue, 1.5f);
     EXPECT_TRUE(data.photographicExposure);
     EXPECT_TRUE(data.lutEnabled);

@@ -1,13 +1,17 @@
 #include "vantor/render/FrameBuffer.h"
 #include "vantor/render/Statistics.h"
 
+#include "base/image/ExrLoader.h"
 #include "base/image/ExrSaver.h"
+#include "tulmar/string/ExportString.h"
+#include "vantor/scene/RenderElementInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -252,5 +256,44 @@ TEST_F(FrameBufferExrTest, framesThatCannotBeStoredFaithfullyAreNotSaved) {
         ASSERT_FALSE(written) << c.what;
         EXPECT_EQ(written.error(), String(c.error)) << c.what;
         EXPECT_FALSE(std::filesystem::exists(path.toStd())) << c.what;
+    }
+}
+
+TEST_F(FrameBufferExrTest, theFileDescribesLightElementsAsColourAndDataAsRaw) {
+    IFrameBuffer frameBuffer;
+    struct Case {
+        const char16_t* name;
+        i32 code;
+        bool bloom;
+        bool glare;
+        u32 bits;
+    };
+    // Bit 0 marks light (which the image editor colour maps), bits 4 and 5 the bloom and glare switches.
+    const Case cases[] = {
+        {u"LightSelect", 1006, true, false, 0x11},
+        {u"Beauty", 2000, true, true, 0x31},
+        {u"Normals", 1007, false, false, 0x0},
+        {u"ZDepth", 1014, false, true, 0x20},
+        {u"Albedo", 1004, false, false, 0x0},
+    };
+    for (const Case& c : cases) {
+        frameBuffer.addElement(element(c.name, c.code, false, false, c.bloom, c.glare));
+    }
+    frameBuffer.resize({2, 2});
+    const Io::Path path = at(u"described.vxr");
+    ASSERT_TRUE(frameBuffer.saveLayeredExr(path, statistics));
+
+    const Expected<ChannelImage> image = ExrLoader().load(path);
+    ASSERT_TRUE(image) << image.error();
+    const auto* list = image->findAttribute<String>(AttributeNames::ELEMENTS);
+    ASSERT_NE(list, nullptr);
+    std::wistringstream stream(list->value().toWide());
+    const Stack<String> items = Str::readExportedStringArray(stream);
+    ASSERT_EQ(items.size(), i32(std::size(cases)));
+    for (i32 k = 0; k < items.size(); ++k) {
+        const Expected<RenderElementInfo> info = RenderElementInfo::deserialize(items[k]);
+        ASSERT_TRUE(info) << info.error();
+        EXPECT_EQ(info->name(), String(cases[k].name));
+        EXPECT_EQ(info->flags().bits() & 0x31u, cases[k].bits) << String(cases[k].name);
     }
 }

@@ -206,6 +206,39 @@ TEST_F(FrameBufferTest, faultyFetchesFailWithText) {
     }
 }
 
+TEST(FrameBufferElementsTest, onlyLightIsColourMappedAndDataKeepsItsSign) {
+    IFrameBuffer frameBuffer;
+    struct Case {
+        const char16_t* name;
+        i32 code;
+        bool light;
+    };
+    const Case cases[] = {
+        {u"Direct", 1002, true},          {u"Shadows", 1003, true},      {u"RawComponent", 1005, true},
+        {u"LightSelect", 1006, true},     {u"Caustics", 1018, true},     {u"Beauty", 2000, true},
+        {u"Alpha", 1000, false},          {u"SourceColor", 1001, false}, {u"Albedo", 1004, false},
+        {u"Normals", 1007, false},        {u"UVW", 1012, false},         {u"Velocity", 1013, false},
+        {u"ZDepth", 1014, false},         {u"WorldPosition", 1015, false}, {u"ID", 1016, false},
+        {u"WireColor", 1017, false},      {u"Mask", 1019, false},
+    };
+    for (const Case& c : cases) {
+        frameBuffer.addElement(element(c.name, c.code));
+    }
+    frameBuffer.resize({1, 1});
+    const Rgb stored(-0.5f, 0.25f, 3.f, 0.5f);
+    for (i32 k = 0; k < i32(std::size(cases)); ++k) {
+        frameBuffer.setPixel(k, {0, 0}, stored);
+    }
+    frameBuffer.setColorMapping([](const Rgb& c, const Pixel&) { return c * 2.f; });
+    // What the element save asks for: colour mapping, alpha and the clean-up of what light cannot hold.
+    const u32 flags = FetchFlag::COLOR_MAPPING | FetchFlag::WITH_ALPHA | FetchFlag::SANITIZE;
+    for (i32 k = 0; k < i32(std::size(cases)); ++k) {
+        const Rgb got = frameBuffer.getPixels(k, {0, 0, 1, 1}, flags).value().at(0, 0);
+        const Rgb expected = cases[k].light ? Rgb(0.f, 0.5f, 1.f, 0.5f) : stored;
+        EXPECT_EQ(got, expected) << String(cases[k].name);
+    }
+}
+
 TEST_F(FrameBufferTest, copiesAreWholeImagesWithTheirOptions) {
     frameBuffer.setColorMapping([](const Rgb& c, const Pixel&) { return c * 2.f; });
     const Expected<PixelRows> plain = frameBuffer.copyImage(FrameBufferChannel::BEAUTY, 49);

@@ -27,7 +27,7 @@ public:
     ~Renderer();
 
     /// Renders pass `context.pass`. Pass 0 reads the scene and the camera afresh; later passes reuse them and add
-    /// their samples to the average. Fails (throws) for a camera projection it does not model.
+    /// their samples to the average. Fails (throws) for a bake camera, which it does not model.
     void renderPass(const RenderPassContext& context);
 
     /// Rays cast so far: camera rays, their continuations through transparent surfaces, and shadow rays.
@@ -44,6 +44,7 @@ private:
     std::unique_ptr<PixelAccumulator> mAccumulator;
     /// The pass the averages began with.
     i32 mFirstPass = 0;
+    i32 mLayerCount = 0;
     std::atomic<u64> mRays{0};
     std::atomic<u64> mSamples{0};
     std::atomic<u64> mRenderNs{0};

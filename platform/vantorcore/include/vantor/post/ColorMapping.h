@@ -22,7 +22,8 @@ public:
 
     /// The exposure factor: 2 to the exposure value, or the photographic exposure relative to ISO 100, f/8, 1/100 s.
     f32 getScalarMultiplier() const { return mScalarMultiplier; }
-    /// Maps the white balance's black-body colour to white, with unit luminance.
+    /// Maps the white balance's black-body colour to white, its green scaled by the green-magenta tint, with unit
+    /// luminance.
     const Rgb& getWhiteBalanceMultiplier() const { return mWhiteBalance; }
     const Rgb& getTintMultiplier() const { return mTint; }
     /// The scalar multiplier times the two colour multipliers, component by component.

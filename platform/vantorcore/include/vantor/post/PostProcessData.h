@@ -59,6 +59,8 @@ struct PostProcessData {
     /// Kelvin; the colour of a black body at this temperature maps to white.
     f32 whiteBalance = 6500.f;
     Rgb colorTint = Rgb(1.f, 1.f, 1.f);
+    /// -1 .. 1: the white balance's green is scaled by 1 - tint / 2 (positive values pull towards magenta).
+    f32 greenMagentaTint = 0.f;
 
     // Tone mapping.
     bool toneMapping = true;

@@ -23,7 +23,8 @@ namespace FetchFlag {
 /// Rows are converted on the high-priority scheduler's workers; the pixels are the same either way.
 constexpr u32 MULTITHREADED = 0x1;
 /// Display colour mapping: red, green and blue go through the render's colour mapping (`setColorMapping`), then
-/// are clamped to 0..1; alpha stays.
+/// are clamped to 0..1; alpha stays. Only channels that hold light (the beauty and the light elements) are mapped;
+/// data elements and alpha read as they are.
 constexpr u32 COLOR_MAPPING = 0x2;
 /// The render stamp band, when one is set, is drawn over the bottom rows.
 constexpr u32 RENDER_STAMP = 0x4;
@@ -32,7 +33,7 @@ constexpr u32 RENDER_STAMP = 0x4;
 constexpr u32 REGION_FROM_BOTTOM = 0x8;
 /// The fourth lane carries the stored alpha; without this bit it reads 1.
 constexpr u32 WITH_ALPHA = 0x10;
-/// Components that are not finite or are negative read 0.
+/// Components that are not finite read 0, and so do negative ones of light and alpha.
 constexpr u32 SANITIZE = 0x20;
 /// Ask for the denoised and the lens-effect layers. This frame buffer keeps neither, so both read the plain image.
 constexpr u32 DENOISED = 0x40;
@@ -188,7 +189,8 @@ private:
     i64 pixelIndex(const Pixel& position) const;
     /// Copies `values` (rows of `rect`, which must lie in the image) into `target`; the caller holds the lock.
     void copyIn(Channel& target, const Bucket& rect, const Rgb* values) const;
-    Rgb convert(Rgb value, const Pixel& position, u32 flags) const;
+    /// `light`: the channel holds light (the beauty or a light element), which alone is colour mapped.
+    Rgb convert(Rgb value, const Pixel& position, u32 flags, bool light) const;
 
     mutable SimpleLock mLock;
     Pixel mSize;

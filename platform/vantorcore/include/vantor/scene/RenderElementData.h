@@ -39,6 +39,9 @@ struct RenderElementData : DataObjects::Group<RenderElementData> {
     /// Back to the core's default: no type, so the element produces nothing but keeps its name and switches.
     void resetElementType() { set(type, RenderElementType()); }
     Optional<i32> elementType() const;
+    /// Whether the element holds light, which colour mapping applies to, rather than data (normals, depth, surface
+    /// colours, masks...), which is shown and saved as it is.
+    bool holdsLight() const;
 };
 
 /// Queues the delayed registrations of the fifteen element types (the fourteen `RenderElementParams` groups and

@@ -8,7 +8,8 @@
 
 namespace Tulmar::Vantor {
 
-/// Bits of an element description; the editor reads bits 0, 4 and 5.
+/// Bits of an element description; the editor reads bits 0, 4 and 5: bit 0 set marks an element that holds light
+/// (colour mapped), bit 4 and bit 5 one that takes bloom and glare.
 enum class RenderElementFlag : u32 {
     BIT_0 = 1u << 0,
     BIT_4 = 1u << 4,
