@@ -18,6 +18,10 @@ struct CameraSample {
     Rgb directGlossy;
     /// What the camera saw of the environment (escaped rays).
     Rgb environment;
+    /// The light that came through the first surface's refraction (and through what lies behind it).
+    Rgb refraction;
+    /// The light that media along the camera ray emitted and scattered towards it.
+    Rgb medium;
     /// The direct light of each light-select layer.
     Stack<Rgb> layers;
     Rgb diffuseColor;
@@ -28,11 +32,19 @@ struct CameraSample {
     /// Rays cast for this sample.
     u32 rays = 0;
 
-    Rgb beauty() const { return emission + directDiffuse + directGlossy + environment; }
+    Rgb beauty() const { return emission + directDiffuse + directGlossy + environment + refraction + medium; }
 };
 
 /// Which light-select layers each light of the ray scene feeds.
 using LightLayers = Stack<Stack<i32>>;
+
+/// One light's sample as seen from a point: the direction and distance to the point chosen on the light, and the
+/// light arriving from there, already divided by the probability of choosing it.
+struct LightArrival {
+    Dir toLight;
+    f32 distance = 1e30f;
+    Rgb incoming;
+};
 
 /// Shades camera rays with the scene's materials and direct light.
 class Shader {
@@ -40,14 +52,26 @@ public:
     Shader(const RayScene& scene, const CameraRays& camera, const Pixel& imageSize, LightLayers lightLayers,
            i32 layerCount);
 
-    /// Follows `ray` through surfaces that its opacity lets pass, then shades the first opaque one or the
-    /// environment. `pixel` is the image position for maps.
+    /// Follows `ray` through surfaces that its opacity lets pass and that refract it, through the media inside
+    /// them, until it ends on an opaque surface or in the environment. `pixel` is the image position for maps.
     void shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& random, CameraSample& sample) const;
 
 private:
+    /// The emission and direct light of a surface that `ray` meets, into `out`.
+    void shadeSurface(const SurfacePoint& point, const SurfaceMaterial& material, const SurfaceColours& colours,
+                      const ShadingRay& ray, const Vector2& pixel, PixelRandom& random, CameraSample& out) const;
     void addDirectLight(const SurfacePoint& point, const Dir& view, const Rgb& diffuse, const Rgb& reflect,
                         f32 glossiness, PixelRandom& random, CameraSample& sample) const;
-    Rgb environment(const CameraRay& ray, const Vector2& pixel) const;
+    /// How much of the light that would reach a shadow catcher's point its shadows take away, 0 to 1, times the
+    /// catcher's shadow amount (clamped to 1).
+    f32 catcherShadow(const SurfacePoint& point, const SurfaceMaterial& material, const ShadingRay& ray,
+                      const Vector2& pixel, PixelRandom& random, CameraSample& out) const;
+    /// The light of one light at `position`, or nothing when the light cannot reach it.
+    Optional<LightArrival> arrival(const DirectLight& light, const Pos& position, const SurfacePoint* surface,
+                                   f32 u1, f32 u2) const;
+    /// The light a medium adds to a ray over the segment from `from` to `to`.
+    Rgb mediumLight(const IMedium& medium, const Pos& from, const Pos& to, PixelRandom& random, u32& rays) const;
+    Rgb environment(const Pos& origin, const Dir& direction, const Vector2& pixel) const;
 
     const RayScene& mScene;
     const CameraRays& mCamera;

@@ -381,6 +381,8 @@ TEST(RendererTest, ElementsDescribeTheSurface) {
     ground->setAttribute(hashCoreAttributeKey(CoreAttributeKeys::WIRE_COLOR),
                          AttributeValue::of(AttributeType::COLOR, Rgb(0.f, 1.f, 0.f, 1.f)));
     Sun sun;
+    // A sun of a known irradiance: the realistic modes would filter it through the air.
+    sun.set(sun.colorMode, Sun::ColorMode::CONSTANT_WHITE);
     sun.set(sun.dirToSun, Dir(0.f, 0.f, 1.f));
     sun.set(sun.colorMultiplier, Rgb(2.f, 2.f, 2.f));
     b.scene.addSun(sun, b.node(5));
@@ -452,6 +454,8 @@ TEST(RendererTest, PartlyOpaqueSurfaceCoversItsFraction) {
     material->data().set(material->data().common, common);
     b.addGround(50.f, material, 0);
     Sun sun;
+    // A sun of a known irradiance: the realistic modes would filter it through the air.
+    sun.set(sun.colorMode, Sun::ColorMode::CONSTANT_WHITE);
     sun.set(sun.dirToSun, Dir(0.f, 0.f, 1.f));
     sun.set(sun.colorMultiplier, Rgb(PI, PI, PI));
     b.scene.addSun(sun, b.node(5));
