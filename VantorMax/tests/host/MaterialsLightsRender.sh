@@ -3,7 +3,8 @@
 # parameter at two values, and checks that one channel of one element's mean over an image region moves the way
 # the parameter says: glass refracts what lies behind it, emitters glow and light, skin and hair show their colours,
 # a volume absorbs, a shadow catcher darkens its shadows, portals and ray switches hide or replace what the camera
-# sees, double-sided and top/bottom materials pick their sides, each area-light shape lights by its size and its
+# sees, a select material shows its selected entry, a layer's mask hides it, double-sided and top/bottom materials
+# pick their sides, each area-light shape lights by its size and its
 # photometric profile, area lights by their colour, temperature and texture, and the sun and sky follow their settings.
 # Usage: MaterialsLightsRender.sh <maxhost> <plug-in folder> <scene template> <work folder> <photometric file>
 set -u
@@ -65,6 +66,13 @@ cases=(
         { \"name\": \"Window\", \"object\": \"crate\", \"material\": \"@V@\" $AT_60 }|"
     "raySwitch|Beauty|$CENTRE|1|rises|blueGlow|redGlow|{ \"name\": \"paint\", \"class\": \"VantorRaySwitchMtl\",
         \"parameters\": { \"giMtl\": \"black\", \"directMtl\": \"@V@\" } }||"
+    "selectMaterial|Beauty|$CENTRE|1|rises|0|1|{ \"name\": \"paint\", \"class\": \"VantorSelectMtl\",
+        \"parameters\": { \"mtlCount\": 2, \"materials\": [\"blueGlow\", \"redGlow\"], \"selected\": @V@ } }||"
+    "layerMask|Beauty|$CENTRE|2|falls|false|true|{ \"name\": \"goldGlow\", \"class\": \"Standard\",
+        \"parameters\": { \"diffuse\": [0, 0, 0], \"useSelfIllumColor\": true, \"selfIllumColor\": [1, 0.8, 0] } },
+        { \"name\": \"blackMask\", \"class\": \"Checker\", \"parameters\": { \"color1\": [0, 0, 0], \"color2\": [0, 0, 0] } },
+        { \"name\": \"paint\", \"class\": \"VantorLayeredMtl\", \"parameters\": { \"baseMtl\": \"redGlow\",
+        \"layers\": [\"goldGlow\"], \"amounts\": [1], \"mixmaps\": [\"blackMask\"], \"masksOn\": [@V@] } }||"
     "doubleSided|Beauty|$CENTRE|1|falls|0|100|{ \"name\": \"paint\", \"class\": \"Double Sided\",
         \"parameters\": { \"material1\": \"redGlow\", \"material2\": \"blueGlow\", \"translucency\": @V@ } }||"
     "topBottom|Beauty|$CENTRE|1|falls|0|100|{ \"name\": \"paint\", \"class\": \"Top/Bottom\",
@@ -77,6 +85,8 @@ cases=(
         \"parameters\": { \"shape\": 2, \"width\": @V@ } }|$LAMP_NODE|"
     "areaCylinderSize|Direct|$LEFT|1|rises|5|20|$WHITE_PAINT, { \"name\": \"lamp\", \"class\": \"VantorLight\",
         \"parameters\": { \"shape\": 3, \"width\": @V@, \"height\": 20 } }|$LAMP_NODE|"
+    "areaSeenDirectly|Beauty|$CENTRE|1|falls|true|false|$WHITE_PAINT, { \"name\": \"lamp\", \"class\": \"VantorLight\",
+        \"parameters\": { \"shape\": 2, \"width\": 40, \"intensity\": 0.5, \"visibleDirectly\": @V@ } }|$LAMP_NODE|"
     "areaColour|Direct|$LEFT|1|rises|[0, 0, 1]|[1, 0, 0]|$WHITE_PAINT, { \"name\": \"lamp\", \"class\": \"VantorLight\",
         \"parameters\": { \"shape\": 1, \"width\": 20, \"height\": 20, \"color\": @V@ } }|$LAMP_NODE|"
     "areaTemperature|Direct|$LEFT|3|falls|9000|3000|$WHITE_PAINT, { \"name\": \"lamp\", \"class\": \"VantorLight\",
