@@ -363,6 +363,13 @@ void RayScene::addGroup(const IGeometryGroup& group, const i32 index) {
         addStrandsAndElements(group, built);
         rtcCommitScene(built.scene);
     }
+    if (group.volume() && !group.volume()->bounds().isEmpty()) {
+        for (const SharedPtr<IInstance>& instance : group.instances()) {
+            if (const Optional<AffineTm> inverse = instance->transform()[0].inverse()) {
+                mVolumes.push(VolumeBox{group.volume().get(), *inverse, group.volume()->bounds()});
+            }
+        }
+    }
     if (!built.scene) {
         return;
     }

@@ -171,6 +171,13 @@ struct SurfacePoint {
     i32 primitive = 0;
 };
 
+/// A medium confined to a box of its own (a volume grid), placed by an instance.
+struct VolumeBox {
+    const IMediumWithGeometry* medium = nullptr;
+    AffineTm worldToObject;
+    AxisBox bounds;
+};
+
 /// The scene as Embree sees it: one BVH per geometry group (meshes and spheres) and one top-level BVH of
 /// instances referring to them, plus the lights that direct lighting samples.
 class RayScene : public Noncopyable {
@@ -192,6 +199,8 @@ public:
     SurfacePoint surface(const RayHit& hit, const Pos& origin, const Dir& direction) const;
 
     const Stack<DirectLight>& lights() const { return mLights; }
+    /// The placed media with boxes of their own, which rays cross without meeting a surface.
+    const Stack<VolumeBox>& volumes() const { return mVolumes; }
     /// The lights evaluated by code outside the core (host lights), owned by nodes or not.
     const Stack<SharedPtr<ILightShader>>& lightShaders() const { return mLightShaders; }
     const Optional<ColorOrMap>& environment() const { return mEnvironment; }
@@ -226,6 +235,7 @@ private:
     std::map<const IMaterialHandle*, std::unique_ptr<SurfaceMaterial>> mMaterials;
     SurfaceMaterial mDefaultMaterial;
     Stack<DirectLight> mLights;
+    Stack<VolumeBox> mVolumes;
     Stack<SharedPtr<ILightShader>> mLightShaders;
     Optional<ColorOrMap> mEnvironment;
 };

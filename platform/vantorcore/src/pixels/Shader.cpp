@@ -14,6 +14,8 @@ namespace {
 constexpr f32 PI = 3.14159265358979f;
 /// Surfaces a camera ray may pass or refract through before it gives up and sees the environment.
 constexpr i32 MAX_SURFACES = 16;
+/// The most steps a ray takes through one medium, however long the segment; a finer step is coarsened to fit.
+constexpr i32 MAX_MEDIUM_STEPS = 64;
 
 f32 mean(const Rgb& c) {
     return (c.r + c.g + c.b) / 3.f;
@@ -151,9 +153,13 @@ void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& rand
         ++sample.rays;
         const Optional<RayHit> hit = mScene.intersect(origin, direction, 0.f, 1e30f);
         if (medium != nullptr && hit) {
-            const Pos end = origin + direction * hit->distance;
-            sample.medium += throughput * mediumLight(*medium, origin, end, random, sample.rays);
-            throughput *= medium->march(origin, end);
+            const MediumCrossing crossing =
+                crossMedium(*medium, nullptr, origin, origin + direction * hit->distance, random, sample.rays);
+            sample.medium += throughput * crossing.light;
+            throughput *= crossing.transmission;
+        }
+        if (!mScene.volumes().empty()) {
+            crossVolumes(origin, direction, hit ? hit->distance : 1e30f, random, throughput, sample);
         }
         if (!hit) {
             break;
@@ -458,39 +464,84 @@ void Shader::addDirectLight(const SurfacePoint& point, const Dir& view, const Rg
     }
 }
 
-Rgb Shader::mediumLight(const IMedium& medium, const Pos& from, const Pos& to, PixelRandom& random, u32& rays) const {
-    // Homogeneous over the segment: what the middle emits and scatters (evenly in all directions) of the light
-    // reaching it, integrated against the medium's own attenuation: L (1 - T) / extinction per channel.
-    const f32 length0 = length(offset(from, to));
-    if (!(length0 > 0.f)) {
-        return {};
+Shader::MediumCrossing Shader::crossMedium(const IMedium& medium, const AffineTm* toMedium, const Pos& from,
+                                          const Pos& to, PixelRandom& random, u32& rays) const {
+    // In steps of the medium's step size (one step for a homogeneous medium, at most MAX_MEDIUM_STEPS): what the
+    // step's middle emits and scatters (evenly in all directions) of the light reaching it, integrated against the
+    // step's own attenuation, L (1 - T) / extinction per channel, and attenuated by the steps before it.
+    MediumCrossing crossing;
+    const Dir segment = offset(from, to);
+    const f32 distance = length(segment);
+    if (!(distance > 0.f)) {
+        return crossing;
     }
-    const Pos middle = from + offset(from, to) * 0.5f;
-    const MediumSample at = medium.evaluate(middle);
-    Rgb inScattered = at.emission;
-    if (at.scattering.maxComponent() > 0.f) {
-        Rgb arriving;
-        for (const DirectLight& light : mScene.lights()) {
-            const f32 u1 = random.next();
-            const f32 u2 = random.next();
-            const Optional<LightArrival> arrived = arrival(light, middle, nullptr, u1, u2);
-            if (!arrived) {
+    const f32 step = medium.stepSize();
+    const i32 steps = step > 0.f ? i32(std::clamp(std::ceil(distance / step), 1.f, f32(MAX_MEDIUM_STEPS))) : 1;
+    const f32 stepLength = distance / f32(steps);
+    for (i32 i = 0; i < steps; ++i) {
+        const Pos middle = from + segment * ((f32(i) + 0.5f) / f32(steps));
+        const MediumSample at = medium.evaluate(toMedium ? toMedium->transform(middle) : middle);
+        Rgb inScattered = at.emission;
+        if (at.scattering.maxComponent() > 0.f) {
+            Rgb arriving;
+            for (const DirectLight& light : mScene.lights()) {
+                const f32 u1 = random.next();
+                const f32 u2 = random.next();
+                const Optional<LightArrival> arrived = arrival(light, middle, nullptr, u1, u2);
+                if (!arrived) {
+                    continue;
+                }
+                ++rays;
+                if (!mScene.occluded(middle, arrived->toLight, arrived->distance, light)) {
+                    arriving += arrived->incoming;
+                }
+            }
+            inScattered += at.scattering * arriving * (1.f / (4.f * PI));
+        }
+        const Rgb extinction = at.absorption + at.scattering;
+        for (i32 c = 0; c < 3; ++c) {
+            const f32 through = std::exp(-extinction[c] * stepLength);
+            const f32 emitted =
+                extinction[c] > 0.f ? inScattered[c] * (1.f - through) / extinction[c] : inScattered[c] * stepLength;
+            crossing.light[c] += crossing.transmission[c] * emitted;
+            crossing.transmission[c] *= through;
+        }
+    }
+    return crossing;
+}
+
+void Shader::crossVolumes(const Pos& origin, const Dir& direction, const f32 distance, PixelRandom& random,
+                          Rgb& throughput, CameraSample& sample) const {
+    for (const VolumeBox& volume : mScene.volumes()) {
+        // The ray's entry and exit of the box, in the box's own space (the ray's parameter is the same there).
+        const Pos from = volume.worldToObject.transform(origin);
+        const Dir along = volume.worldToObject.transform(direction);
+        f32 t0 = 0.f;
+        f32 t1 = distance;
+        for (i32 axis = 0; axis < 3 && t0 <= t1; ++axis) {
+            const f32 o = from[axis];
+            const f32 d = along[axis];
+            const f32 low = volume.bounds.min[axis];
+            const f32 high = volume.bounds.max[axis];
+            if (d == 0.f) {
+                if (o < low || o > high) {
+                    t1 = -1.f;
+                }
                 continue;
             }
-            ++rays;
-            if (!mScene.occluded(middle, arrived->toLight, arrived->distance, light)) {
-                arriving += arrived->incoming;
-            }
+            const f32 a = (low - o) / d;
+            const f32 b = (high - o) / d;
+            t0 = std::max(t0, std::min(a, b));
+            t1 = std::min(t1, std::max(a, b));
         }
-        inScattered += at.scattering * arriving * (1.f / (4.f * PI));
+        if (!(t1 > t0)) {
+            continue;
+        }
+        const MediumCrossing crossing = crossMedium(*volume.medium, &volume.worldToObject, origin + direction * t0,
+                                                    origin + direction * t1, random, sample.rays);
+        sample.medium += throughput * crossing.light;
+        throughput *= crossing.transmission;
     }
-    const Rgb through = medium.march(from, to);
-    const Rgb extinction = at.absorption + at.scattering;
-    Rgb result;
-    for (i32 c = 0; c < 3; ++c) {
-        result[c] = extinction[c] > 0.f ? inScattered[c] * (1.f - through[c]) / extinction[c] : inScattered[c] * length0;
-    }
-    return result;
 }
 
 Rgb Shader::environment(const Pos& origin, const Dir& direction, const Vector2& pixel) const {

@@ -69,8 +69,17 @@ private:
     /// The light of one light at `position`, or nothing when the light cannot reach it.
     Optional<LightArrival> arrival(const DirectLight& light, const Pos& position, const SurfacePoint* surface,
                                    f32 u1, f32 u2) const;
-    /// The light a medium adds to a ray over the segment from `from` to `to`.
-    Rgb mediumLight(const IMedium& medium, const Pos& from, const Pos& to, PixelRandom& random, u32& rays) const;
+    /// What a medium does to a ray over the segment from `from` to `to` (world positions; `toMedium` takes them into
+    /// the medium's own space, null when it needs none): the light it adds and the fraction it lets through.
+    struct MediumCrossing {
+        Rgb light;
+        Rgb transmission{1.f, 1.f, 1.f, 1.f};
+    };
+    MediumCrossing crossMedium(const IMedium& medium, const AffineTm* toMedium, const Pos& from, const Pos& to,
+                               PixelRandom& random, u32& rays) const;
+    /// The placed volume boxes' part of the segment from `origin` along `direction` up to `distance`.
+    void crossVolumes(const Pos& origin, const Dir& direction, f32 distance, PixelRandom& random, Rgb& throughput,
+                      CameraSample& sample) const;
     Rgb environment(const Pos& origin, const Dir& direction, const Vector2& pixel) const;
 
     const RayScene& mScene;

@@ -507,6 +507,61 @@ TEST(ShadingTest, ScatteringMediumShowsTheLightItIsIn) {
     EXPECT_NEAR(through(true), 0.75f, 1e-4f);
 }
 
+/// A medium in the box |x|, |y| <= 1, 0 <= z <= 2 of its own space that absorbs ln 2 per unit where x > 0 and
+/// glows 0.25 per unit elsewhere.
+class HalfBoxMedium final : public IMediumWithGeometry {
+public:
+    MediumSample evaluate(const Pos& p) const override {
+        MediumSample sample;
+        if (std::abs(p.x) > 1.f || std::abs(p.y) > 1.f || p.z < 0.f || p.z > 2.f) {
+            return sample;
+        }
+        if (p.x > 0.f) {
+            sample.absorption = grey(std::log(2.f));
+        } else {
+            sample.emission = grey(0.25f);
+        }
+        return sample;
+    }
+    Rgb march(const Pos& from, const Pos& to) const override {
+        Rgb through(1.f, 1.f, 1.f, 1.f);
+        constexpr i32 STEPS = 256;
+        for (i32 i = 0; i < STEPS; ++i) {
+            const f32 k = evaluate(from + offset(from, to) * ((f32(i) + 0.5f) / STEPS)).absorption.r;
+            through = through * std::exp(-k * length(offset(from, to)) / STEPS);
+        }
+        return through;
+    }
+    f32 stepSize() const override { return 0.05f; }
+    bool singleScatteringOnly() const override { return false; }
+    AxisBox bounds() const override { return AxisBox{Pos(-1.f, -1.f, 0.f), Pos(1.f, 1.f, 2.f)}; }
+    u8 mediumKind() const override { return u8(IGeometryGroup::MediumKind::GRID); }
+    AnimatedType<AffineTm> instanceTransform() const override { return AnimatedType<AffineTm>(AffineTm()); }
+};
+
+TEST(ShadingTest, VolumeBoxesAreMarchedInTheirOwnSpace) {
+    Stage s;
+    s.square(20.f, 0.f, glow(MaterialMapSlot(grey(1.f))), 0);
+    const SharedPtr<IGeometryGroup> group = s.scene.createGeometryGroup(50, true);
+    group->setVolume(SharedPtr<IMediumWithGeometry>(makeShared<HalfBoxMedium>()));
+    // Placed one unit towards +x and three up: its absorbing half covers 1 <= x <= 2 of the world.
+    group->addInstance(AnimatedType<AffineTm>(AffineTm::translation(Dir(1.f, 0.f, 3.f))), s.node(3));
+    s.render(1);
+    struct Case {
+        const char* what;
+        f32 x;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"absorbing half, 2 units deep", 1.75f, grey(0.25f)},
+        {"glowing half, 2 units deep", 0.75f, grey(1.5f)},
+        {"beside the box", 3.25f, grey(1.f)},
+    };
+    for (const Case& c : cases) {
+        expectColour(s.beauty(c.x, 0.f), c.expected, 1e-4f, c.what);
+    }
+}
+
 TEST(ShadingTest, SunColourFollowsItsModeElevationTurbidityAndSize) {
     const Dir toSun = normalize(Dir(0.f, 1.f, 1.f));
     const f32 height = toSun.z;
