@@ -259,6 +259,7 @@ const SurfaceMaterial* RayScene::materialFor(const IMaterialHandle* handle) {
         material->emissive = glows(emission);
         material->lightsScene = emits(emission);
         material->emission = emission.get(emission.color);
+        material->twoSidedEmission = emission.get(emission.twoSided);
         material->profile = dynamicPointerCast<Io::IesLight>(emission.get(emission.profile));
         const Stack<StaticArray<f32, 12>> rotations = emission.get(emission.rotations);
         if (!rotations.empty()) {
@@ -451,6 +452,7 @@ void RayScene::addMeshLights(const i32 instanceIndex) {
         }
         light.kind = DirectLight::Kind::MESH;
         light.emitter = placed.instance;
+        light.twoSided = material->twoSidedEmission;
         finishAreaLight(light, *material, instanceIndex);
         if (material->emission.usesMap()) {
             light.emissionMap = material->emission;

@@ -48,6 +48,8 @@ struct SurfaceMaterial {
     /// Also a light for the rest of the scene.
     bool lightsScene = false;
     MaterialMapSlot emission = MaterialMapSlot::scalar(0.f);
+    /// Whether the back of a face glows and sends light too; otherwise it is black.
+    bool twoSidedEmission = true;
     /// An emitter's photometric profile, or null, and the rotation of the frame it shines down the -Z axis of (the
     /// emitter's own when none is given).
     SharedPtr<Io::IesLight> profile;
@@ -117,6 +119,8 @@ struct DirectLight {
     /// both sides emit the radiance `color`.
     Stack<Pos> corners;
     Stack<f32> areaSums;
+    /// Mesh lights: whether the faces send light from their backs too.
+    bool twoSided = true;
     /// Mesh lights whose emission reads a map: the slot, and the map-channel 1 coordinates of each face's corners.
     Optional<MaterialMapSlot> emissionMap;
     Stack<Pos> cornerUvws;

@@ -190,7 +190,10 @@ void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& rand
         }
         const IShadeContext* maps = context ? &*context : nullptr;
         const Rgb opacity = evaluateSlot(material.opacity, maps);
-        const SurfaceColours colours = surfaceColours(material, maps);
+        SurfaceColours colours = surfaceColours(material, maps);
+        if (point.backFace && !material.twoSidedEmission) {
+            colours.emission = Rgb();
+        }
         // A partly transparent surface is met by that fraction of the rays; the rest go on through it. Its glow is
         // seen either way.
         const f32 coverage = std::clamp(mean(opacity), 0.f, 1.f);
@@ -389,7 +392,11 @@ Optional<LightArrival> Shader::arrival(const DirectLight& light, const Pos& posi
         }
         result.toLight = toPoint / d;
         const Dir faceNormal = normalize(cross(offset(a, b), offset(a, c)));
-        const f32 lightCosine = std::abs(dot(faceNormal, result.toLight));
+        const f32 facing = -dot(faceNormal, result.toLight);
+        if (!light.twoSided && facing <= 0.f) {
+            return NONE;
+        }
+        const f32 lightCosine = std::abs(facing);
         // Short of the light's own face, which the shadow ray must not take for a blocker.
         result.distance = d * (1.f - 1e-3f);
         Rgb radiance = light.color;

@@ -65,6 +65,14 @@ SharedPtr<NativeMtlHandle> glow(const MaterialMapSlot& colour, const bool lights
     return material;
 }
 
+/// The emitter with its faces' backs glowing and lighting too (or not).
+SharedPtr<NativeMtlHandle> twoSided(SharedPtr<NativeMtlHandle> material, const bool on = true) {
+    EmissionData emission = material->data().get(material->data().emission);
+    emission.set(emission.twoSided, on);
+    material->data().set(material->data().emission, emission);
+    return material;
+}
+
 /// Glass: no diffuse part, all light refracted with the colour and index given.
 SharedPtr<NativeMtlHandle> glass(const Rgb& colour, const f32 ior) {
     const SharedPtr<NativeMtlHandle> material = diffuse(MaterialMapSlot::scalar(0.f));
@@ -97,6 +105,16 @@ struct Stage {
     }
 
     OpaqueHandle node(const i32 index) { return OpaqueHandle::of(&nodes[index]); }
+
+    /// The camera 20 units below the ground, looking up +Z at the backs of surfaces facing up.
+    void lookUpFromBelow() {
+        CameraData camera;
+        const AffineTm below = *AffineTm::fromAxes(Dir(1.f, 0.f, 0.f), Dir(0.f, -1.f, 0.f), Dir(0.f, 0.f, -1.f),
+                                                    Pos(0.f, 0.f, -20.f))
+                                    .inverse();
+        EXPECT_TRUE(camera.createOrtho(AnimatedType<AffineTm>(below), WIDTH));
+        scene.setCameraData(camera);
+    }
 
     SharedPtr<IInstance> place(const SharedPtr<IGeometryGroup>& group, const AffineTm& tm,
                                const SharedPtr<IMaterialHandle>& material, const i32 nodeIndex) {
@@ -244,7 +262,8 @@ TEST(ShadingTest, EmissionIsSeenAsColourTimesMultiplierAndLightsWhereAllowed) {
     for (const Case& k : cases) {
         Stage s;
         s.square(20.f, 0.f, diffuse(MaterialMapSlot::scalar(1.f)), 0);
-        const SharedPtr<NativeMtlHandle> lamp = glow(MaterialMapSlot(c, nullptr, true, multiplier), true);
+        // Facing up, away from the ground it lights with its back.
+        const SharedPtr<NativeMtlHandle> lamp = twoSided(glow(MaterialMapSlot(c, nullptr, true, multiplier), true));
         EmissionData emission = lamp->data().get(lamp->data().emission);
         emission.set(emission.enabled, k.enabled);
         emission.set(emission.noLightEmission, k.noLightEmission);
@@ -254,6 +273,26 @@ TEST(ShadingTest, EmissionIsSeenAsColourTimesMultiplierAndLightsWhereAllowed) {
         expectColour(s.beauty(0.f, 0.f), k.seen, 1e-4f, k.what);
         const Rgb ground = s.beauty(3.f, 3.f);
         EXPECT_EQ(ground.maxComponent() > 0.f, k.lightsGround) << k.what;
+    }
+}
+
+TEST(ShadingTest, OneSidedEmittersAreBlackAndDarkBehindTheirFaces) {
+    // A glowing square facing up, 5 above a white ground, seen from above (its front) and from below (its back).
+    for (const bool both : {false, true}) {
+        const std::string what = both ? "two-sided" : "one-sided";
+        const auto lamp = twoSided(glow(MaterialMapSlot(grey(4.f)), true), both);
+        Stage above;
+        above.square(20.f, 0.f, diffuse(MaterialMapSlot::scalar(1.f)), 0);
+        above.square(1.f, 5.f, lamp, 1);
+        above.render(4);
+        expectColour(above.beauty(0.f, 0.f), grey(4.f), 1e-5f, what + " front");
+        EXPECT_EQ(above.beauty(3.f, 3.f).g > 0.f, both) << what << ": the ground behind it";
+        Stage below;
+        below.lookUpFromBelow();
+        below.square(1.f, 5.f, lamp, 1);
+        below.render(1);
+        const Rgb back = below.frameBuffer.getStoredPixel(FrameBufferChannel::BEAUTY, {8, 8});
+        expectColour(back, both ? grey(4.f) : Rgb(), 1e-5f, what + " back");
     }
 }
 
@@ -337,20 +376,17 @@ TEST(ShadingTest, MapsKnowWhichSideOfASurfaceTheyShade) {
     // A two-sided layer: the top material covers only the back of the square.
     const SharedPtr<LayeredMtlHandle> layered = makeShared<LayeredMtlHandle>();
     LayeredMtlData& data = layered->data();
-    data.set(data.baseMaterial, SharedPtr<IMaterialHandle>(glow(MaterialMapSlot(Rgb(1.f, 0.f, 0.f, 1.f)))));
+    // Both glow on either side of the square.
+    data.set(data.baseMaterial, SharedPtr<IMaterialHandle>(twoSided(glow(MaterialMapSlot(Rgb(1.f, 0.f, 0.f, 1.f))))));
     const SharedPtr<IMap> backOnly = makeShared<RuleMap>([](const IShadeContext& c) { return grey(c.backFace() ? 1.f : 0.f); });
     data.append(data.layers,
-                LayeredMtlData::MtlEntry{glow(MaterialMapSlot(Rgb(0.f, 0.f, 1.f, 1.f))), MaterialMapSlot(Rgb(), backOnly)});
+                LayeredMtlData::MtlEntry{twoSided(glow(MaterialMapSlot(Rgb(0.f, 0.f, 1.f, 1.f)))),
+                                         MaterialMapSlot(Rgb(), backOnly)});
     for (const bool fromBelow : {false, true}) {
         Stage s;
-        CameraData camera;
-        // From below the camera looks up +Z at the square's back.
-        const AffineTm below = *AffineTm::fromAxes(Dir(1.f, 0.f, 0.f), Dir(0.f, -1.f, 0.f), Dir(0.f, 0.f, -1.f),
-                                                    Pos(0.f, 0.f, -20.f))
-                                    .inverse();
-        ASSERT_TRUE(camera.createOrtho(
-            AnimatedType<AffineTm>(fromBelow ? below : AffineTm::translation(Dir(0.f, 0.f, -20.f))), Stage::WIDTH));
-        s.scene.setCameraData(camera);
+        if (fromBelow) {
+            s.lookUpFromBelow();
+        }
         s.square(20.f, 0.f, layered);
         s.render(1);
         const Rgb seen = s.frameBuffer.getStoredPixel(FrameBufferChannel::BEAUTY, {8, 8});
@@ -606,7 +642,8 @@ TEST(ShadingTest, LargerSunsSoftenShadowEdges) {
 
 /// An emitter of radiance `colour` that the camera does not see, so that the ground below it shows.
 SharedPtr<IMaterialHandle> panel(const MaterialMapSlot& colour, SharedPtr<Entity> profile = nullptr) {
-    const SharedPtr<NativeMtlHandle> lamp = glow(colour, true);
+    // Facing up, away from the ground it lights with its back.
+    const SharedPtr<NativeMtlHandle> lamp = twoSided(glow(colour, true));
     EmissionData emission = lamp->data().get(lamp->data().emission);
     emission.set(emission.profile, std::move(profile));
     lamp->data().set(lamp->data().emission, emission);
