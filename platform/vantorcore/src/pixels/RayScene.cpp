@@ -174,6 +174,7 @@ RayScene::RayScene(const IScene& scene) {
         light.toLight = normalize(entry.sun.get(entry.sun.dirToSun));
         light.color = sunlightColor(entry.sun);
         light.coneCosine = std::cos(SUN_DISC_RADIUS * entry.sun.get(entry.sun.sizeMultiplier));
+        light.reaches = entry.sun.get(entry.sun.excluded);
         light.node = entry.node;
         mLights.push(light);
     }
@@ -260,6 +261,7 @@ const SurfaceMaterial* RayScene::materialFor(const IMaterialHandle* handle) {
         material->lightsScene = emits(emission);
         material->emission = emission.get(emission.color);
         material->twoSidedEmission = emission.get(emission.twoSided);
+        material->lightsNodes = emission.get(emission.excludeList);
         material->profile = dynamicPointerCast<Io::IesLight>(emission.get(emission.profile));
         const Stack<StaticArray<f32, 12>> rotations = emission.get(emission.rotations);
         if (!rotations.empty()) {
@@ -554,6 +556,7 @@ void RayScene::finishAreaLight(DirectLight& light, const SurfaceMaterial& materi
     const PlacedInstance& placed = mInstances[instanceIndex];
     light.color = evaluateSlot(material.emission, nullptr);
     light.node = placed.instance->node();
+    light.reaches = material.lightsNodes;
     light.profile = material.profile;
     if (material.profileFrame) {
         light.profileFrame = *material.profileFrame;

@@ -4,6 +4,7 @@
 #include "tulmar/core/Stack.h"
 #include "tulmar/math/AffineTm.h"
 #include "tulmar/math/ColorOrMap.h"
+#include "tulmar/math/ExcludedNodes.h"
 #include "tulmar/math/OpaqueHandle.h"
 #include "tulmar/math/Rgb.h"
 #include "tulmar/math/Vector3.h"
@@ -50,6 +51,8 @@ struct SurfaceMaterial {
     MaterialMapSlot emission = MaterialMapSlot::scalar(0.f);
     /// Whether the back of a face glows and sends light too; otherwise it is black.
     bool twoSidedEmission = true;
+    /// The nodes the emitted light reaches.
+    ExcludedNodes lightsNodes;
     /// An emitter's photometric profile, or null, and the rotation of the frame it shines down the -Z axis of (the
     /// emitter's own when none is given).
     SharedPtr<Io::IesLight> profile;
@@ -107,6 +110,8 @@ struct DirectLight {
     Dir toLight{0.f, 0.f, 1.f};
     f32 coneCosine = 1.f;
     Rgb color;
+    /// The nodes whose surfaces the light reaches.
+    ExcludedNodes reaches;
     /// Sphere and mesh lights: the photometric profile that shapes their light (null: even in every direction), in
     /// the light's frame, which shines down its -Z axis.
     SharedPtr<Io::IesLight> profile;

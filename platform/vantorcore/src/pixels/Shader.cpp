@@ -289,6 +289,9 @@ f32 Shader::catcherShadow(const SurfacePoint& point, const SurfaceMaterial& mate
     for (const DirectLight& light : mScene.lights()) {
         const f32 u1 = random.next();
         const f32 u2 = random.next();
+        if (!light.reaches.passes(point.instance->instance->node())) {
+            continue;
+        }
         const Optional<LightArrival> arrived = arrival(light, point.position, &point, u1, u2);
         if (!arrived) {
             continue;
@@ -442,6 +445,9 @@ void Shader::addDirectLight(const SurfacePoint& point, const Dir& view, const Rg
         // Both numbers are drawn for every light, so that each light uses the same slots of the sequence.
         const f32 u1 = random.next();
         const f32 u2 = random.next();
+        if (!light.reaches.passes(point.instance->instance->node())) {
+            continue;
+        }
         const Optional<LightArrival> arrived = arrival(light, point.position, &point, u1, u2);
         if (!arrived) {
             continue;

@@ -296,6 +296,48 @@ TEST(ShadingTest, OneSidedEmittersAreBlackAndDarkBehindTheirFaces) {
     }
 }
 
+TEST(ShadingTest, LightsReachOnlyTheNodesTheirListsLetPass) {
+    // The ground is node 0; a sun and an emitting ball above it, each with its own list.
+    struct Case {
+        const char* what;
+        Stack<i32> nodes;
+        bool include;
+        bool lit;
+    };
+    const Case cases[] = {
+        {"an empty exclude list", {}, false, true},
+        {"the ground excluded", {0}, false, false},
+        {"another node excluded", {5}, false, true},
+        {"the ground included", {0}, true, true},
+        {"only another node included", {5}, true, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool sun : {true, false}) {
+            Stage s;
+            s.square(20.f, 0.f, diffuse(MaterialMapSlot::scalar(1.f)), 0);
+            ExcludedNodes list;
+            for (const i32 n : c.nodes) {
+                list.nodes.push(s.node(n));
+            }
+            list.include = c.include;
+            if (sun) {
+                Sun data;
+                data.set(data.colorMode, Sun::ColorMode::CONSTANT_WHITE);
+                data.set(data.excluded, list);
+                s.scene.addSun(data, s.node(7));
+            } else {
+                const SharedPtr<NativeMtlHandle> lamp = glow(MaterialMapSlot(grey(10.f)), true);
+                EmissionData emission = lamp->data().get(lamp->data().emission);
+                emission.set(emission.excludeList, list);
+                lamp->data().set(lamp->data().emission, emission);
+                s.sphere(Pos(0.f, 0.f, 5.f), 0.5f, lamp, 1);
+            }
+            s.render(1);
+            EXPECT_EQ(s.beauty(2.f, 2.f).g > 0.f, c.lit) << c.what << (sun ? " (sun)" : " (ball)");
+        }
+    }
+}
+
 TEST(ShadingTest, RaySwitcherShowsEachRayKindItsOwnMaterial) {
     const SharedPtr<NativeMtlHandle> base = diffuse(MaterialMapSlot::scalar(1.f));
     const Rgb groundGlow(0.f, 0.5f, 0.f, 1.f);
