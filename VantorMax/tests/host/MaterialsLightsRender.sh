@@ -5,7 +5,7 @@
 # a volume absorbs, a shadow catcher darkens its shadows, portals and ray switches hide or replace what the camera
 # sees, a select material shows its selected entry, a layer's mask hides it, double-sided and top/bottom materials
 # pick their sides, each area-light shape lights by its size and its photometric profile, area lights by their colour,
-# temperature and texture, are seen where they face and hidden where asked, and the sun and sky follow their settings.
+# temperature, texture and directionality, are seen where they face and hidden where asked, and the sun and sky follow their settings.
 # Usage: MaterialsLightsRender.sh <maxhost> <plug-in folder> <scene template> <work folder> <photometric file>
 set -u
 host=$1
@@ -89,6 +89,8 @@ cases=(
         \"parameters\": { \"shape\": 0, \"width\": 25, \"intensity\": 0.5, \"visibleDirectly\": @V@ } }|$LAMP_NODE|"
     "areaTwoSided|Beauty|$CENTRE|1|rises|false|true|$WHITE_PAINT, { \"name\": \"lamp\", \"class\": \"VantorLight\",
         \"parameters\": { \"shape\": 2, \"width\": 40, \"intensity\": 0.5, \"twosidedEmission\": @V@ } }|$LAMP_NODE|"
+    "areaDirectionality|Direct|$LEFT|1|falls|0|0.8|$WHITE_PAINT, { \"name\": \"lamp\", \"class\": \"VantorLight\",
+        \"parameters\": { \"shape\": 1, \"width\": 20, \"height\": 20, \"directionality\": @V@ } }|$LAMP_NODE|"
     "areaColour|Direct|$LEFT|1|rises|[0, 0, 1]|[1, 0, 0]|$WHITE_PAINT, { \"name\": \"lamp\", \"class\": \"VantorLight\",
         \"parameters\": { \"shape\": 1, \"width\": 20, \"height\": 20, \"color\": @V@ } }|$LAMP_NODE|"
     "areaTemperature|Direct|$LEFT|3|falls|9000|3000|$WHITE_PAINT, { \"name\": \"lamp\", \"class\": \"VantorLight\",

@@ -146,6 +146,15 @@ SurfaceColours surfaceColours(const SurfaceMaterial& material, const IShadeConte
     return colours;
 }
 
+f32 directionalEmission(const f32 directionality, const f32 cosine) {
+    if (!(directionality > 0.f)) {
+        return 1.f;
+    }
+    const f32 spread = std::max(1.f - std::min(directionality, 1.f), 1e-2f);
+    const f32 n = 1.f / (spread * spread) - 1.f;
+    return 0.5f * (n + 2.f) * std::pow(std::clamp(cosine, 0.f, 1.f), n);
+}
+
 bool slotsUseMaps(const SurfaceMaterial& material) {
     return material.diffuse.usesMap() || material.reflect.usesMap() || material.opacity.usesMap() ||
            material.refract.usesMap() || material.backplate.usesMap() || (material.emissive && material.emission.usesMap()) ||
@@ -262,6 +271,7 @@ const SurfaceMaterial* RayScene::materialFor(const IMaterialHandle* handle) {
         material->emission = emission.get(emission.color);
         material->twoSidedEmission = emission.get(emission.twoSided);
         material->lightsNodes = emission.get(emission.excludeList);
+        material->directionality = emission.get(emission.directionality);
         material->profile = dynamicPointerCast<Io::IesLight>(emission.get(emission.profile));
         const Stack<StaticArray<f32, 12>> rotations = emission.get(emission.rotations);
         if (!rotations.empty()) {
@@ -455,6 +465,7 @@ void RayScene::addMeshLights(const i32 instanceIndex) {
         light.kind = DirectLight::Kind::MESH;
         light.emitter = placed.instance;
         light.twoSided = material->twoSidedEmission;
+        light.directionality = material->directionality;
         finishAreaLight(light, *material, instanceIndex);
         if (material->emission.usesMap()) {
             light.emissionMap = material->emission;

@@ -53,6 +53,8 @@ struct SurfaceMaterial {
     bool twoSidedEmission = true;
     /// The nodes the emitted light reaches.
     ExcludedNodes lightsNodes;
+    /// How much the emission gathers around the face normal: 0 even, towards 1 a narrow beam.
+    f32 directionality = 0.f;
     /// An emitter's photometric profile, or null, and the rotation of the frame it shines down the -Z axis of (the
     /// emitter's own when none is given).
     SharedPtr<Io::IesLight> profile;
@@ -95,6 +97,9 @@ struct SurfaceColours {
     Rgb emission;
 };
 SurfaceColours surfaceColours(const SurfaceMaterial& material, const IShadeContext* context);
+/// What a directional emitter sends at `cosine` from its face normal, relative to an even one: (n + 2)/2 cos^n with
+/// n = 1/(1 - d)^2 - 1, which keeps the total light the same.
+f32 directionalEmission(f32 directionality, f32 cosine);
 /// Whether any slot of the material or of its layers reads a map.
 bool slotsUseMaps(const SurfaceMaterial& material);
 
@@ -124,8 +129,10 @@ struct DirectLight {
     /// both sides emit the radiance `color`.
     Stack<Pos> corners;
     Stack<f32> areaSums;
-    /// Mesh lights: whether the faces send light from their backs too.
+    /// Mesh lights: whether the faces send light from their backs too, and how much they gather it around their
+    /// normals.
     bool twoSided = true;
+    f32 directionality = 0.f;
     /// Mesh lights whose emission reads a map: the slot, and the map-channel 1 coordinates of each face's corners.
     Optional<MaterialMapSlot> emissionMap;
     Stack<Pos> cornerUvws;

@@ -194,6 +194,7 @@ void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& rand
         if (point.backFace && !material.twoSidedEmission) {
             colours.emission = Rgb();
         }
+        colours.emission *= directionalEmission(material.directionality, -dot(point.shadingNormal, direction));
         // A partly transparent surface is met by that fraction of the rays; the rest go on through it. Its glow is
         // seen either way.
         const f32 coverage = std::clamp(mean(opacity), 0.f, 1.f);
@@ -399,7 +400,7 @@ Optional<LightArrival> Shader::arrival(const DirectLight& light, const Pos& posi
         if (!light.twoSided && facing <= 0.f) {
             return NONE;
         }
-        const f32 lightCosine = std::abs(facing);
+        const f32 lightCosine = std::abs(facing) * directionalEmission(light.directionality, std::abs(facing));
         // Short of the light's own face, which the shadow ray must not take for a blocker.
         result.distance = d * (1.f - 1e-3f);
         Rgb radiance = light.color;

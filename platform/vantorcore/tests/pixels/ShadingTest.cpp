@@ -683,11 +683,13 @@ TEST(ShadingTest, LargerSunsSoftenShadowEdges) {
 }
 
 /// An emitter of radiance `colour` that the camera does not see, so that the ground below it shows.
-SharedPtr<IMaterialHandle> panel(const MaterialMapSlot& colour, SharedPtr<Entity> profile = nullptr) {
+SharedPtr<IMaterialHandle> panel(const MaterialMapSlot& colour, SharedPtr<Entity> profile = nullptr,
+                                 const f32 directionality = 0.f) {
     // Facing up, away from the ground it lights with its back.
     const SharedPtr<NativeMtlHandle> lamp = twoSided(glow(colour, true));
     EmissionData emission = lamp->data().get(lamp->data().emission);
     emission.set(emission.profile, std::move(profile));
+    emission.set(emission.directionality, directionality);
     lamp->data().set(lamp->data().emission, emission);
     const SharedPtr<RaySwitcherMtlHandle> hidden = makeShared<RaySwitcherMtlHandle>();
     RaySwitcherMtlData& data = hidden->data();
@@ -718,6 +720,28 @@ TEST(ShadingTest, PhotometricProfileShapesAnAreaLight) {
         EXPECT_NEAR(groundUnderPanel(panel(colour, profile), 0.25f, 4.f, x).g / plain, 1.f - angle / 90.f, 0.03f)
             << angle << " degrees";
     }
+}
+
+TEST(ShadingTest, DirectionalAreaLightGathersItsLightAroundItsNormal) {
+    // Directionality 0.5: n = 1 / 0.25 - 1 = 3, so the light at angle a from the normal scales by 2.5 cos^3 a.
+    const MaterialMapSlot colour(grey(10.f));
+    for (const f32 x : {0.25f, 2.75f}) {
+        const f32 cosine = 4.f / std::hypot(x, 4.f);
+        const f32 plain = groundUnderPanel(panel(colour), 0.25f, 4.f, x).g;
+        ASSERT_GT(plain, 0.f);
+        EXPECT_NEAR(groundUnderPanel(panel(colour, nullptr, 0.5f), 0.25f, 4.f, x).g / plain,
+                    2.5f * cosine * cosine * cosine, 0.05f)
+            << x;
+    }
+    // Seen along its normal it glows brighter by the same factor.
+    Stage s;
+    const SharedPtr<NativeMtlHandle> beam = glow(MaterialMapSlot(grey(1.f)));
+    EmissionData emission = beam->data().get(beam->data().emission);
+    emission.set(emission.directionality, 0.5f);
+    beam->data().set(beam->data().emission, emission);
+    s.square(1.f, 6.f, beam, 2);
+    s.render(1);
+    expectColour(s.beauty(0.f, 0.f), grey(2.5f), 1e-5f, "seen along the normal");
 }
 
 TEST(ShadingTest, TexturedAreaLightLightsWithItsMap) {
