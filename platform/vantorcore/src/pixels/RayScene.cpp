@@ -302,6 +302,11 @@ const SurfaceMaterial* RayScene::materialFor(const IMaterialHandle* handle) {
         material->reflect = data.get(data.colorlessSpecular);
         material->glossiness = evaluateSlotMono(data.get(data.glossiness), nullptr);
         readCommon(data, *material);
+    } else if (const auto* particles = dynamic_cast<const ParticleMtlHandle*>(handle)) {
+        const ParticleMtlData& data = particles->data();
+        readCommon(data, *material);
+        material->diffuse = data.get(data.diffuse);
+        material->diffuse.multiplier *= data.get(data.diffuseMultiplier);
     } else if (const auto* catcher = dynamic_cast<const ShadowCatcherMtlHandle*>(handle)) {
         const ShadowCatcherMtlData& data = catcher->data();
         readCommon(data, *material);

@@ -437,7 +437,7 @@ TEST(ShadingTest, MapsKnowWhichSideOfASurfaceTheyShade) {
     }
 }
 
-TEST(ShadingTest, SkinAndHairShadeWithTheirBaseColours) {
+TEST(ShadingTest, SkinHairAndParticlesShadeWithTheirBaseColours) {
     // Under a sun of irradiance pi a diffuse colour d reads d.
     const Rgb skinColour(0.8f, 0.5f, 0.4f, 1.f);
     const SharedPtr<SkinMtlHandle> skin = makeShared<SkinMtlHandle>();
@@ -456,7 +456,12 @@ TEST(ShadingTest, SkinAndHairShadeWithTheirBaseColours) {
         SharedPtr<IMaterialHandle> material;
         Rgb expected;
     };
-    const Case cases[] = {{"skin", skin, skinColour}, {"hair", hair, hairColour}};
+    const SharedPtr<ParticleMtlHandle> particles = makeShared<ParticleMtlHandle>();
+    particles->data().set(particles->data().diffuse, MaterialMapSlot(Rgb(0.2f, 0.4f, 0.3f, 1.f)));
+    particles->data().set(particles->data().diffuseMultiplier, 2.f);
+    const Case cases[] = {{"skin", skin, skinColour},
+                          {"hair", hair, hairColour},
+                          {"particles: the diffuse colour times its multiplier", particles, Rgb(0.4f, 0.8f, 0.6f, 1.f)}};
     for (const Case& c : cases) {
         Stage s;
         s.square(20.f, 0.f, c.material);
