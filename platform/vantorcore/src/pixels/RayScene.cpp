@@ -262,6 +262,10 @@ const SurfaceMaterial* RayScene::materialFor(const IMaterialHandle* handle) {
         material->reflect = data.get(data.reflect);
         material->glossiness = data.get(data.reflectGlossiness).color.r;
         material->refract = data.get(data.refract);
+        material->refractBackground = data.get(data.refractBgOverride);
+        if (material->refractBackground && material->refractBackground->usesMap()) {
+            material->refractBackground->map->ensurePrepared();
+        }
         // Thin surfaces (refract mode 1) let the light through without bending it.
         material->ior = data.get(data.refractMode) == 1 ? 1.f : data.get(data.ior).color.r;
         readCommon(data, *material);

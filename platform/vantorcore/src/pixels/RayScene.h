@@ -44,6 +44,8 @@ struct SurfaceMaterial {
     /// The fraction of light that passes through the surface, bent by the index of refraction.
     MaterialMapSlot refract = MaterialMapSlot::scalar(0.f);
     f32 ior = 1.f;
+    /// What rays refracted by the surface see where they leave the scene, in place of the environment.
+    Optional<ColorOrMap> refractBackground;
     /// Seen to glow.
     bool emissive = false;
     /// Also a light for the rest of the scene.

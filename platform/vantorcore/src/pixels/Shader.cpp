@@ -149,6 +149,8 @@ void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& rand
     // Light found beyond the first shaded surface goes to its refraction.
     const auto beyond = [&]() -> Rgb& { return sample.hit ? sample.refraction : sample.emission; };
     f32 travelled = 0.f;
+    // The override of the environment that the last refracting surface set, if any.
+    const Optional<ColorOrMap>* refractBackground = nullptr;
     for (i32 step = 0; step < MAX_SURFACES; ++step) {
         ++sample.rays;
         const Optional<RayHit> hit = mScene.intersect(origin, direction, 0.f, 1e30f);
@@ -258,9 +260,16 @@ void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& rand
             throughput *= refract;
         }
         kind = RayKind::REFRACTED;
+        if (material.refractBackground) {
+            refractBackground = &material.refractBackground;
+        }
         passOn(refracted(direction, point.shadingNormal, point.backFace ? ior : 1.f / ior));
     }
-    (sample.hit ? sample.refraction : sample.environment) += throughput * environment(origin, direction, pixel);
+    const Optional<ColorOrMap>& beyondAll = refractBackground ? *refractBackground : mScene.environment();
+    if (beyondAll) {
+        (sample.hit ? sample.refraction : sample.environment) +=
+            throughput * background(*beyondAll, origin, direction, pixel);
+    }
 }
 
 void Shader::shadeSurface(const SurfacePoint& point, const SurfaceMaterial& material, const SurfaceColours& colours,
@@ -558,13 +567,10 @@ void Shader::crossVolumes(const Pos& origin, const Dir& direction, const f32 dis
     }
 }
 
-Rgb Shader::environment(const Pos& origin, const Dir& direction, const Vector2& pixel) const {
-    const Optional<ColorOrMap>& environment = mScene.environment();
-    if (!environment) {
-        return {};
-    }
-    if (!environment->usesMap()) {
-        return environment->color;
+Rgb Shader::background(const ColorOrMap& background, const Pos& origin, const Dir& direction,
+                       const Vector2& pixel) const {
+    if (!background.usesMap()) {
+        return background.color;
     }
     SettableShadeContext context;
     context.kindValue = IShadeContext::ENVIRONMENT;
@@ -573,7 +579,7 @@ Rgb Shader::environment(const Pos& origin, const Dir& direction, const Vector2& 
     context.imagePositionValue = pixel;
     context.resolutionValue = {mImageSize.x, mImageSize.y};
     context.worldToCamera = mCamera.worldToCamera();
-    return environment->map->evalColorImpl(context, nullptr).color;
+    return background.map->evalColorImpl(context, nullptr).color;
 }
 
 } // namespace Tulmar::Vantor

@@ -80,7 +80,8 @@ private:
     /// The placed volume boxes' part of the segment from `origin` along `direction` up to `distance`.
     void crossVolumes(const Pos& origin, const Dir& direction, f32 distance, PixelRandom& random, Rgb& throughput,
                       CameraSample& sample) const;
-    Rgb environment(const Pos& origin, const Dir& direction, const Vector2& pixel) const;
+    /// What a ray that leaves the scene sees of `background` (the environment, or a refraction's override).
+    Rgb background(const ColorOrMap& background, const Pos& origin, const Dir& direction, const Vector2& pixel) const;
 
     const RayScene& mScene;
     const CameraRays& mCamera;

@@ -231,6 +231,24 @@ TEST(ShadingTest, GlassTransmitsWhatLiesBehindItBentByItsIndex) {
     }
 }
 
+TEST(ShadingTest, RefractedRaysLeavingTheSceneSeeTheMaterialsBackground) {
+    const Rgb sky(0.f, 0.f, 1.f, 1.f);
+    const Rgb behindGlass(0.f, 1.f, 0.f, 1.f);
+    for (const bool overridden : {false, true}) {
+        Stage s;
+        s.scene.setEnvironment(-1, ColorOrMap(sky));
+        const SharedPtr<NativeMtlHandle> ball = glass(Rgb(1.f, 1.f, 1.f, 1.f), 1.f);
+        if (overridden) {
+            ball->data().set(ball->data().refractBgOverride, Optional<ColorOrMap>(ColorOrMap(behindGlass)));
+        }
+        s.sphere(Pos(0.f, 0.f, 10.f), 2.f, ball);
+        s.render(1);
+        expectColour(s.beauty(0.25f, 0.25f), overridden ? behindGlass : sky, 1e-5f, overridden ? "override" : "none");
+        // Rays that miss the ball see the environment.
+        expectColour(s.beauty(3.f, 3.f), sky, 1e-5f, "beside the ball");
+    }
+}
+
 TEST(ShadingTest, RefractionTakesItsShareOfTheDiffuseLight) {
     // Lit by a sun of irradiance pi, a white diffuse ground reads 1; refracting r of the light leaves 1 - r.
     for (const f32 r : {0.f, 0.25f, 1.f}) {
