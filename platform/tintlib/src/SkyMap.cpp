@@ -60,10 +60,8 @@ f32 SkyMap::getAverageSunLuminance() const {
 }
 
 Rgb SkyMap::getAverageSunLuminance(const Vantor::Sun& sun, const i32 samples) {
-    // The disc's angular radius, the radiance of the sun outside the air, and the air's extinction per channel.
-    constexpr f32 DISC_RADIUS = 0.00465f;
+    // The radiance of the sun outside the air.
     constexpr f32 OUTSIDE_RADIANCE = 1.0e5f;
-    const Rgb extinction(0.06f, 0.1f, 0.16f);
     const Dir toSun = normalize(sun.get(sun.dirToSun));
     const Dir up = normalize(sun.get(sun.dirUp));
     const f32 turbidity = sun.get(sun.turbidity);
@@ -72,15 +70,8 @@ Rgb SkyMap::getAverageSunLuminance(const Vantor::Sun& sun, const i32 samples) {
     Rgb sum(0.f);
     for (i32 i = 0; i < count; ++i) {
         // Stratified across the disc's vertical diameter, where the elevation changes.
-        const f32 offset = DISC_RADIUS * (2.f * (f32(i) + 0.5f) / f32(count) - 1.f);
-        const f32 height = std::sin(elevation + offset);
-        if (height <= 0.f) {
-            continue;
-        }
-        const f32 airMass = 1.f / std::max(height, 0.01f);
-        for (const i32 c : {0, 1, 2}) {
-            sum[c] += OUTSIDE_RADIANCE * std::exp(-extinction[c] * turbidity * airMass);
-        }
+        const f32 offset = Vantor::SUN_DISC_RADIUS * (2.f * (f32(i) + 0.5f) / f32(count) - 1.f);
+        sum += Vantor::atmosphereTransmission(turbidity, std::sin(elevation + offset)) * OUTSIDE_RADIANCE;
     }
     const Rgb multiplier = sun.get(sun.colorMultiplier);
     Rgb result(sum.r / f32(count) * multiplier.r, sum.g / f32(count) * multiplier.g, sum.b / f32(count) * multiplier.b);

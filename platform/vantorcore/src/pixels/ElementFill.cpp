@@ -229,7 +229,8 @@ Rgb ElementFill::value(const CameraSample& sample, const SampleOrigin& origin) c
             return grey(0.f, alpha);
         }
         SettableShadeContext context;
-        fillContext(context, surface, origin.ray, origin.pixel, origin.imageSize, origin.camera.worldToCamera());
+        fillContext(context, surface, ShadingRay{origin.ray.origin, origin.ray.direction}, origin.pixel, origin.imageSize,
+                    origin.camera.worldToCamera());
         return withAlpha(map.get(map.map).map->evalColorImpl(context, nullptr).color, alpha);
     }
     case Kind::MASK: {

@@ -55,23 +55,54 @@ RTCRayHit makeRay(const Pos& origin, const Dir& direction, const f32 tNear, cons
     return ray;
 }
 
-/// A shadow ray's context: the kernel's own first, so that filters can find the light the ray aims at.
+/// A shadow ray's context: the kernel's own first, so that filters can find the scene and the light the ray aims at.
 struct ShadowContext {
     RTCIntersectContext kernel;
+    const RayScene* scene;
     u32 instance;
     u32 sphere;
 };
 
-/// Lets shadow rays pass the sphere light they aim at. The distance to a sphere is too ill-conditioned near its
-/// silhouette to stop the ray just short of it, so the light is skipped by identity instead.
-void passTargetLight(const RTCFilterFunctionNArguments* args) {
+/// Lets shadow rays pass the sphere light they aim at and surfaces that cast no shadow. The distance to a sphere is
+/// too ill-conditioned near its silhouette to stop the ray just short of it, so the light is skipped by identity
+/// instead.
+void passShadowRay(const RTCFilterFunctionNArguments* args) {
     const auto* context = reinterpret_cast<const ShadowContext*>(args->context);
     for (u32 i = 0; i < args->N; ++i) {
-        if (args->valid[i] != 0 && RTCHitN_instID(args->hit, args->N, i, 0) == context->instance &&
-            RTCHitN_primID(args->hit, args->N, i) == context->sphere) {
+        if (args->valid[i] == 0) {
+            continue;
+        }
+        const u32 instance = RTCHitN_instID(args->hit, args->N, i, 0);
+        const u32 geometry = RTCHitN_geomID(args->hit, args->N, i);
+        const u32 primitive = RTCHitN_primID(args->hit, args->N, i);
+        if ((instance == context->instance && primitive == context->sphere && context->scene->isSphere(instance, geometry)) ||
+            !context->scene->stopsShadowRays(instance, geometry, primitive)) {
             args->valid[i] = 0;
         }
     }
+}
+
+/// What every material kind has: its opacity and G-buffer id. A surface that no ray can meet casts no shadow.
+template <typename D> void readCommon(const D& data, SurfaceMaterial& material) {
+    const CommonMtlData common = data.get(data.common);
+    material.opacity = common.get(common.opacity);
+    material.materialIndex = common.get(common.gBufferId);
+    material.castsShadows = material.opacity.usesMap() || material.opacity.color.maxComponent() > 0.f;
+}
+
+/// The colour of hair fibres from their pigments: the tint through the light that eumelanin and pheomelanin
+/// absorb, exp(-4 (melanin (0.419, 0.697, 1.37) + pheomelanin (0.187, 0.4, 1.05))).
+Rgb hairColor(const HairMtlData& data) {
+    const f32 eumelanin = evaluateSlotMono(data.get(data.melanin), nullptr);
+    const f32 pheomelanin = evaluateSlotMono(data.get(data.pheomelanin), nullptr);
+    const Rgb tint = evaluateSlot(data.get(data.tint), nullptr);
+    const f32 eu[3] = {0.419f, 0.697f, 1.37f};
+    const f32 pheo[3] = {0.187f, 0.4f, 1.05f};
+    Rgb color(0.f, 0.f, 0.f, 1.f);
+    for (i32 c = 0; c < 3; ++c) {
+        color[c] = tint[c] * std::exp(-4.f * (eumelanin * eu[c] + pheomelanin * pheo[c]));
+    }
+    return color;
 }
 
 } // namespace
@@ -90,23 +121,43 @@ Rgb evaluateSlot(const MaterialMapSlot& slot, const IShadeContext* context) {
     return value * slot.factor * slot.multiplier;
 }
 
+f32 evaluateSlotMono(const MaterialMapSlot& slot, const IShadeContext* context) {
+    const auto mean = [](const Rgb& c) { return (c.r + c.g + c.b) / 3.f; };
+    f32 value = mean(slot.color);
+    if (slot.usesMap() && context) {
+        const f32 weight = mapWeight(slot);
+        value = value * (1.f - weight) + slot.map->evalMonoImpl(*context, nullptr).value * weight;
+    }
+    return value * mean(slot.factor) * slot.multiplier;
+}
+
 SurfaceColours surfaceColours(const SurfaceMaterial& material, const IShadeContext* context) {
     SurfaceColours colours{evaluateSlot(material.diffuse, context), evaluateSlot(material.reflect, context),
+                           evaluateSlot(material.refract, context),
                            material.emissive ? evaluateSlot(material.emission, context) : Rgb()};
     for (const SurfaceMaterial::Layer& layer : material.layers) {
-        const Rgb amount = evaluateSlot(layer.amount, context);
-        const f32 a = std::clamp((amount.r + amount.g + amount.b) / 3.f, 0.f, 1.f);
+        const f32 a = std::clamp(evaluateSlotMono(layer.amount, context), 0.f, 1.f);
         const SurfaceColours top = surfaceColours(*layer.material, context);
         colours.diffuse = colours.diffuse * (1.f - a) + top.diffuse * a;
         colours.reflect = colours.reflect * (1.f - a) + top.reflect * a;
+        colours.refract = colours.refract * (1.f - a) + top.refract * a;
         colours.emission = colours.emission * (1.f - a) + top.emission * a;
     }
     return colours;
 }
 
+f32 directionalEmission(const f32 directionality, const f32 cosine) {
+    if (!(directionality > 0.f)) {
+        return 1.f;
+    }
+    const f32 spread = std::max(1.f - std::min(directionality, 1.f), 1e-2f);
+    const f32 n = 1.f / (spread * spread) - 1.f;
+    return 0.5f * (n + 2.f) * std::pow(std::clamp(cosine, 0.f, 1.f), n);
+}
+
 bool slotsUseMaps(const SurfaceMaterial& material) {
     return material.diffuse.usesMap() || material.reflect.usesMap() || material.opacity.usesMap() ||
-           (material.emissive && material.emission.usesMap()) ||
+           material.refract.usesMap() || material.backplate.usesMap() || (material.emissive && material.emission.usesMap()) ||
            std::any_of(material.layers.begin(), material.layers.end(), [](const SurfaceMaterial::Layer& layer) {
                return layer.amount.usesMap() || slotsUseMaps(*layer.material);
            });
@@ -130,7 +181,9 @@ RayScene::RayScene(const IScene& scene, const Optional<MaterialPreviewParams>& p
     for (const IScene::SunEntry& entry : scene.suns()) {
         DirectLight light;
         light.toLight = normalize(entry.sun.get(entry.sun.dirToSun));
-        light.color = entry.sun.get(entry.sun.colorMultiplier);
+        light.color = sunlightColor(entry.sun);
+        light.coneCosine = std::cos(SUN_DISC_RADIUS * entry.sun.get(entry.sun.sizeMultiplier));
+        light.reaches = entry.sun.get(entry.sun.excluded);
         light.node = entry.node;
         mLights.push(light);
     }
@@ -197,19 +250,28 @@ const SurfaceMaterial* RayScene::materialFor(const IMaterialHandle* handle) {
     if (found != mMaterials.end()) {
         return found->second.get();
     }
-    // Camera rays see a ray switcher's base material.
+    auto material = std::make_unique<SurfaceMaterial>();
     if (const auto* switcher = dynamic_cast<const RaySwitcherMtlHandle*>(handle)) {
-        const SharedPtr<IMaterialHandle> base = switcher->data().get(switcher->data().baseMaterial);
-        if (base) {
-            const SurfaceMaterial* const resolved = materialFor(base.get());
-            mMaterials.emplace(handle, std::make_unique<SurfaceMaterial>(*resolved));
-            return mMaterials.at(handle).get();
+        // The base lights the scene and casts the shadows; each ray kind sees its own material where one is set,
+        // and nothing where its switch is off.
+        const RaySwitcherMtlData& data = switcher->data();
+        if (const SharedPtr<IMaterialHandle> base = data.get(data.baseMaterial)) {
+            *material = *materialFor(base.get());
         }
-    }
-    // A layered material shades as its base with its layers over it.
-    if (const auto* layered = dynamic_cast<const LayeredMtlHandle*>(handle)) {
+        material->castsShadows = material->castsShadows && data.get(data.gi);
+        const std::pair<const PropertyLocator<bool>*, const PropertyLocator<SharedPtr<IMaterialHandle>>*> kinds[] = {
+            {&data.direct, &data.directMaterial}, {&data.refract, &data.refractMaterial}};
+        for (i32 k = 0; k < 2; ++k) {
+            material->visibleTo[k] = data.get(*kinds[k].first);
+            const SharedPtr<IMaterialHandle> seen = data.get(*kinds[k].second);
+            material->seenAs[k] = seen ? materialFor(seen.get()) : nullptr;
+        }
+    } else if (const auto* layered = dynamic_cast<const LayeredMtlHandle*>(handle)) {
+        // A layered material shades as its base with its layers over it.
         const SharedPtr<IMaterialHandle> base = layered->data().get(layered->data().baseMaterial);
-        auto material = std::make_unique<SurfaceMaterial>(base ? *materialFor(base.get()) : SurfaceMaterial());
+        if (base) {
+            *material = *materialFor(base.get());
+        }
         for (const LayeredMtlData::MtlEntry& entry : layered->data().get(layered->data().layers)) {
             if (entry.material) {
                 const SurfaceMaterial* const top = materialFor(entry.material.get());
@@ -218,26 +280,74 @@ const SurfaceMaterial* RayScene::materialFor(const IMaterialHandle* handle) {
                 prepareSlot(entry.amount);
             }
         }
-        return mMaterials.emplace(handle, std::move(material)).first->second.get();
-    }
-    auto material = std::make_unique<SurfaceMaterial>();
-    // Other material kinds shade with the default diffuse grey.
-    if (const auto* native = dynamic_cast<const NativeMtlHandle*>(handle)) {
+    } else if (const auto* native = dynamic_cast<const NativeMtlHandle*>(handle)) {
         const NativeMtlData& data = native->data();
         material->diffuse = data.get(data.diffuse);
         material->reflect = data.get(data.reflect);
         material->glossiness = data.get(data.reflectGlossiness).color.r;
-        const CommonMtlData common = data.get(data.common);
-        material->opacity = common.get(common.opacity);
-        material->materialIndex = common.get(common.gBufferId);
+        material->refract = data.get(data.refract);
+        material->refractBackground = data.get(data.refractBgOverride);
+        if (material->refractBackground && material->refractBackground->usesMap()) {
+            material->refractBackground->map->ensurePrepared();
+        }
+        // Thin surfaces (refract mode 1) let the light through without bending it.
+        material->ior = data.get(data.refractMode) == 1 ? 1.f : data.get(data.ior).color.r;
+        readCommon(data, *material);
         const EmissionData emission = data.get(data.emission);
         material->emissive = glows(emission);
         material->lightsScene = emits(emission);
         material->emission = emission.get(emission.color);
-        for (const MaterialMapSlot* slot :
-             {&material->diffuse, &material->reflect, &material->opacity, &material->emission}) {
-            prepareSlot(*slot);
+        material->twoSidedEmission = emission.get(emission.twoSided);
+        material->lightsNodes = emission.get(emission.excludeList);
+        material->directionality = emission.get(emission.directionality);
+        material->profile = dynamicPointerCast<Io::IesLight>(emission.get(emission.profile));
+        const Stack<StaticArray<f32, 12>> rotations = emission.get(emission.rotations);
+        if (!rotations.empty()) {
+            AffineTm& frame = material->profileFrame.emplace();
+            for (i32 r = 0; r < 3; ++r) {
+                for (i32 c = 0; c < 4; ++c) {
+                    frame(r, c) = rotations[0][4 * r + c];
+                }
+            }
         }
+        if (const SharedPtr<IMediumParams> medium = data.get(data.medium)) {
+            // Parameters that make no medium leave the inside empty.
+            if (Expected<SharedPtr<IMedium>> made = medium->createMedium()) {
+                material->medium = *made;
+            }
+        }
+    } else if (const auto* skin = dynamic_cast<const SkinMtlHandle*>(handle)) {
+        // The skin colour as the diffuse part, the first reflection layer as the glossy lobe.
+        const SkinMtlData& data = skin->data();
+        material->diffuse = data.get(data.skinColor);
+        const SkinMtlData::ReflectionLayer lobe = data.get(data.reflectionLayers)[0];
+        material->reflect = lobe.color;
+        material->glossiness = evaluateSlotMono(lobe.glossiness, nullptr);
+        readCommon(data, *material);
+    } else if (const auto* hair = dynamic_cast<const HairMtlHandle*>(handle)) {
+        const HairMtlData& data = hair->data();
+        material->diffuse = MaterialMapSlot(hairColor(data));
+        material->reflect = data.get(data.colorlessSpecular);
+        material->glossiness = evaluateSlotMono(data.get(data.glossiness), nullptr);
+        readCommon(data, *material);
+    } else if (const auto* particles = dynamic_cast<const ParticleMtlHandle*>(handle)) {
+        const ParticleMtlData& data = particles->data();
+        readCommon(data, *material);
+        material->diffuse = data.get(data.diffuse);
+        material->diffuse.multiplier *= data.get(data.diffuseMultiplier);
+    } else if (const auto* catcher = dynamic_cast<const ShadowCatcherMtlHandle*>(handle)) {
+        const ShadowCatcherMtlData& data = catcher->data();
+        readCommon(data, *material);
+        material->shadowCatcher = true;
+        material->diffuse = MaterialMapSlot::scalar(0.f);
+        material->backplate = data.get(data.backplate);
+        material->shadowAmount = data.get(data.shadowAmount);
+        material->catcherAlphaMode = data.get(data.alphaMode);
+    }
+    // Other material kinds shade with the default diffuse grey.
+    for (const MaterialMapSlot* slot : {&material->diffuse, &material->reflect, &material->opacity, &material->refract,
+                                        &material->emission, &material->backplate}) {
+        prepareSlot(*slot);
     }
     return mMaterials.emplace(handle, std::move(material)).first->second.get();
 }
@@ -275,6 +385,7 @@ void RayScene::addGroup(const IGeometryGroup& group, const i32 index) {
                     indices[3 * f + c] = u32(vertex);
                 }
             }
+            rtcSetGeometryOccludedFilterFunction(geometry, passShadowRay);
             rtcCommitGeometry(geometry);
             rtcAttachGeometryByID(built.scene, geometry, u32(m));
             rtcReleaseGeometry(geometry);
@@ -290,13 +401,20 @@ void RayScene::addGroup(const IGeometryGroup& group, const i32 index) {
                 points[4 * i + 2] = spheres[i].center.z;
                 points[4 * i + 3] = spheres[i].radius;
             }
-            rtcSetGeometryOccludedFilterFunction(geometry, passTargetLight);
+            rtcSetGeometryOccludedFilterFunction(geometry, passShadowRay);
             rtcCommitGeometry(geometry);
             rtcAttachGeometryByID(built.scene, geometry, u32(group.meshCount()));
             rtcReleaseGeometry(geometry);
         }
         addStrandsAndElements(group, built);
         rtcCommitScene(built.scene);
+    }
+    if (group.volume() && !group.volume()->bounds().isEmpty()) {
+        for (const SharedPtr<IInstance>& instance : group.instances()) {
+            if (const Optional<AffineTm> inverse = instance->transform()[0].inverse()) {
+                mVolumes.push(VolumeBox{group.volume().get(), *inverse, group.volume()->bounds()});
+            }
+        }
     }
     if (!built.scene) {
         return;
@@ -357,10 +475,17 @@ void RayScene::addMeshLights(const i32 instanceIndex) {
             }
             DirectLight& light = byMaterial[material];
             const Face& face = mesh.faces()[f];
+            const MapChannel* const uvws = mesh.mapChannel(1);
             Pos world[3];
             for (i32 c = 0; c < 3; ++c) {
                 world[c] = placed.objectToWorld.transform(positions[face[c]]);
                 light.corners.push(world[c]);
+                Pos uvw;
+                if (uvws != nullptr && f < uvws->faces.size()) {
+                    const i32 at = uvws->faces[f][c];
+                    uvw = at >= 0 && at < uvws->vertices.size() ? uvws->vertices[at] : Pos();
+                }
+                light.cornerUvws.push(uvw);
             }
             const f32 area = 0.5f * length(cross(offset(world[0], world[1]), offset(world[0], world[2])));
             light.areaSums.push((light.areaSums.empty() ? 0.f : light.areaSums[light.areaSums.size() - 1]) + area);
@@ -371,9 +496,13 @@ void RayScene::addMeshLights(const i32 instanceIndex) {
             continue;
         }
         light.kind = DirectLight::Kind::MESH;
-        light.color = evaluateSlot(material->emission, nullptr);
-        light.node = placed.instance->node();
         light.emitter = placed.instance;
+        light.twoSided = material->twoSidedEmission;
+        light.directionality = material->directionality;
+        finishAreaLight(light, *material, instanceIndex);
+        if (material->emission.usesMap()) {
+            light.emissionMap = material->emission;
+        }
         mLights.push(std::move(light));
     }
 }
@@ -406,6 +535,7 @@ void RayScene::addStrandsAndElements(const IGeometryGroup& group, Group& built) 
         auto* const starts = static_cast<u32*>(rtcSetNewGeometryBuffer(
             geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT, sizeof(u32), size_t(segments.size())));
         std::copy(segments.begin(), segments.end(), starts);
+        rtcSetGeometryOccludedFilterFunction(geometry, passShadowRay);
         rtcCommitGeometry(geometry);
         rtcAttachGeometryByID(built.scene, geometry, u32(group.meshCount() + 1));
         rtcReleaseGeometry(geometry);
@@ -432,6 +562,7 @@ void RayScene::addStrandsAndElements(const IGeometryGroup& group, Group& built) 
             spheres[4 * i + 2] = sphere.center.z;
             spheres[4 * i + 3] = sphere.radius;
         }
+        rtcSetGeometryOccludedFilterFunction(geometry, passShadowRay);
         rtcCommitGeometry(geometry);
         rtcAttachGeometryByID(built.scene, geometry, u32(group.meshCount() + 2));
         rtcReleaseGeometry(geometry);
@@ -458,11 +589,25 @@ void RayScene::addSphereLights(const i32 instanceIndex) {
                            length(placed.objectToWorld.axis(2))) /
                           3.f;
         light.radius = sphere.radius * scale;
-        light.color = evaluateSlot(material.emission, nullptr);
-        light.node = placed.instance->node();
         light.instance = instanceIndex;
         light.sphere = s;
+        finishAreaLight(light, material, instanceIndex);
         mLights.push(light);
+    }
+}
+
+void RayScene::finishAreaLight(DirectLight& light, const SurfaceMaterial& material, const i32 instanceIndex) {
+    const PlacedInstance& placed = mInstances[instanceIndex];
+    light.color = evaluateSlot(material.emission, nullptr);
+    light.node = placed.instance->node();
+    light.reaches = material.lightsNodes;
+    light.profile = material.profile;
+    if (material.profileFrame) {
+        light.profileFrame = *material.profileFrame;
+    } else {
+        light.profileFrame = AffineTm::fromAxes(normalize(placed.objectToWorld.axis(0)),
+                                                normalize(placed.objectToWorld.axis(1)),
+                                                normalize(placed.objectToWorld.axis(2)), Pos());
     }
 }
 
@@ -491,11 +636,31 @@ Optional<RayHit> RayScene::intersect(const Pos& origin, const Dir& direction, co
 bool RayScene::occluded(const Pos& origin, const Dir& direction, const f32 distance, const DirectLight& light) const {
     ShadowContext context;
     rtcInitIntersectContext(&context.kernel);
+    context.scene = this;
     context.instance = u32(light.instance);
     context.sphere = u32(light.sphere);
     RTCRay ray = makeRay(origin, direction, 0.f, distance).ray;
     rtcOccluded1(mTop, &context.kernel, &ray);
     return ray.tfar < 0.f;
+}
+
+bool RayScene::isSphere(const u32 instance, const u32 geometry) const {
+    return i32(geometry) == mGroups[mInstances[instance].group].source->meshCount();
+}
+
+bool RayScene::stopsShadowRays(const u32 instance, const u32 geometry, const u32 primitive) const {
+    const PlacedInstance& placed = mInstances[instance];
+    if (placed.materials.empty()) {
+        return mDefaultMaterial.castsShadows;
+    }
+    const IGeometryGroup& group = *mGroups[placed.group].source;
+    i32 materialId = 0;
+    if (i32(geometry) < group.meshCount()) {
+        materialId = group.mesh(i32(geometry)).materialId(i32(primitive));
+    } else if (isSphere(instance, geometry)) {
+        materialId = group.spheres()[i32(primitive)].materialId;
+    }
+    return placed.materialFor(materialId)->castsShadows;
 }
 
 bool RayScene::occluded(const Pos& origin, const Dir& direction, const f32 distance) const {

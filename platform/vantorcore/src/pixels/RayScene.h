@@ -5,6 +5,7 @@
 #include "tulmar/core/Stack.h"
 #include "tulmar/math/AffineTm.h"
 #include "tulmar/math/ColorOrMap.h"
+#include "tulmar/math/ExcludedNodes.h"
 #include "tulmar/math/OpaqueHandle.h"
 #include "tulmar/math/Rgb.h"
 #include "tulmar/math/Vector3.h"
@@ -13,6 +14,9 @@
 #include "vantor/scene/Lights.h"
 #include "vantor/scene/MaterialMapSlot.h"
 #include "vantor/scene/Primitives.h"
+#include "vantor/files/IesLight.h"
+#include "vantor/scene/Medium.h"
+#include "tulmar/math/StaticArray.h"
 
 #include <embree3/rtcore.h>
 
@@ -31,33 +35,76 @@ class IInstance;
 class IGeometryGroup;
 class IMaterialHandle;
 
+/// The kinds of rays that may see a surface differently (a ray switcher's direct and refraction switches).
+enum class RayKind { CAMERA = 0, REFRACTED = 1 };
+
 /// What shading needs of a material, read once per render from its data group.
 struct SurfaceMaterial {
     MaterialMapSlot diffuse = MaterialMapSlot::scalar(0.5f);
     MaterialMapSlot reflect = MaterialMapSlot::scalar(0.f);
     f32 glossiness = 1.f;
     MaterialMapSlot opacity = MaterialMapSlot::scalar(1.f);
+    /// The fraction of light that passes through the surface, bent by the index of refraction.
+    MaterialMapSlot refract = MaterialMapSlot::scalar(0.f);
+    f32 ior = 1.f;
+    /// What rays refracted by the surface see where they leave the scene, in place of the environment.
+    Optional<ColorOrMap> refractBackground;
     /// Seen to glow.
     bool emissive = false;
     /// Also a light for the rest of the scene.
     bool lightsScene = false;
     MaterialMapSlot emission = MaterialMapSlot::scalar(0.f);
+    /// Whether the back of a face glows and sends light too; otherwise it is black.
+    bool twoSidedEmission = true;
+    /// The nodes the emitted light reaches.
+    ExcludedNodes lightsNodes;
+    /// How much the emission gathers around the face normal: 0 even, towards 1 a narrow beam.
+    f32 directionality = 0.f;
+    /// An emitter's photometric profile, or null, and the rotation of the frame it shines down the -Z axis of (the
+    /// emitter's own when none is given).
+    SharedPtr<Io::IesLight> profile;
+    Optional<AffineTm> profileFrame;
     i32 materialIndex = 0;
+    /// The medium filling the inside of closed surfaces of this material, or null.
+    SharedPtr<IMedium> medium;
+    /// Whether shadow rays stop at the surface.
+    bool castsShadows = true;
+    /// Shadow catchers show the backplate darkened where the scene's lights are blocked.
+    bool shadowCatcher = false;
+    MaterialMapSlot backplate;
+    f32 shadowAmount = 1.f;
+    /// 1 always solid, 2 the shadow's strength, 3 always transparent.
+    u8 catcherAlphaMode = 1;
+    /// What each ray kind sees instead of this material (null: this material), and whether it sees the surface.
+    StaticArray<const SurfaceMaterial*, 2> seenAs{};
+    StaticArray<bool, 2> visibleTo{true, true};
     /// A layered material's layers, bottom first: each covers what lies below it by the mean of its amount.
     struct Layer {
         const SurfaceMaterial* material = nullptr;
         MaterialMapSlot amount;
     };
     Stack<Layer> layers;
+
+    /// The material a ray of the kind shades with, or null when the surface is hidden from it.
+    const SurfaceMaterial* viewFor(const RayKind kind) const {
+        if (!visibleTo[i32(kind)]) {
+            return nullptr;
+        }
+        return seenAs[i32(kind)] ? seenAs[i32(kind)] : this;
+    }
 };
 
 /// The colours of a material at a point: its own, with its layers blended over them.
 struct SurfaceColours {
     Rgb diffuse;
     Rgb reflect;
+    Rgb refract;
     Rgb emission;
 };
 SurfaceColours surfaceColours(const SurfaceMaterial& material, const IShadeContext* context);
+/// What a directional emitter sends at `cosine` from its face normal, relative to an even one: (n + 2)/2 cos^n with
+/// n = 1/(1 - d)^2 - 1, which keeps the total light the same.
+f32 directionalEmission(f32 directionality, f32 cosine);
 /// Whether any slot of the material or of its layers reads a map.
 bool slotsUseMaps(const SurfaceMaterial& material);
 
@@ -68,9 +115,17 @@ struct DirectLight {
     /// Sphere lights: the world centre and radius and the emitted radiance.
     Pos center;
     f32 radius = 0.f;
-    /// Directional lights: the direction towards the light and the irradiance it gives a surface facing it.
+    /// Directional lights: the direction towards the light and the irradiance it gives a surface facing it, which
+    /// comes evenly from the cone of directions within `coneCosine` of it.
     Dir toLight{0.f, 0.f, 1.f};
+    f32 coneCosine = 1.f;
     Rgb color;
+    /// The nodes whose surfaces the light reaches.
+    ExcludedNodes reaches;
+    /// Sphere and mesh lights: the photometric profile that shapes their light (null: even in every direction), in
+    /// the light's frame, which shines down its -Z axis.
+    SharedPtr<Io::IesLight> profile;
+    AffineTm profileFrame;
     OpaqueHandle node;
     /// The sphere itself, which its own shadow rays pass: the index of its placed instance and its sphere.
     i32 instance = -1;
@@ -79,6 +134,13 @@ struct DirectLight {
     /// both sides emit the radiance `color`.
     Stack<Pos> corners;
     Stack<f32> areaSums;
+    /// Mesh lights: whether the faces send light from their backs too, and how much they gather it around their
+    /// normals.
+    bool twoSided = true;
+    f32 directionality = 0.f;
+    /// Mesh lights whose emission reads a map: the slot, and the map-channel 1 coordinates of each face's corners.
+    Optional<MaterialMapSlot> emissionMap;
+    Stack<Pos> cornerUvws;
     /// The instance whose faces emit; it does not light itself.
     const IInstance* emitter = nullptr;
 };
@@ -124,10 +186,17 @@ struct SurfacePoint {
     const SurfaceMaterial* material = nullptr;
     const PlacedInstance* instance = nullptr;
     i32 materialId = 0;
+    /// The ray met the side its normal faces away from (the normals above are turned to face the ray).
+    bool backFace = false;
     /// The face (or primitive) of the hit within its mesh.
     i32 primitive = 0;
-    /// Whether the ray met the back of the surface (the normals above are then turned towards the ray).
-    bool backFace = false;
+};
+
+/// A medium confined to a box of its own (a volume grid), placed by an instance.
+struct VolumeBox {
+    const IMediumWithGeometry* medium = nullptr;
+    AffineTm worldToObject;
+    AxisBox bounds;
 };
 
 /// The scene as Embree sees it: one BVH per geometry group (meshes and spheres) and one top-level BVH of
@@ -144,9 +213,16 @@ public:
     bool occluded(const Pos& origin, const Dir& direction, f32 distance, const DirectLight& light) const;
     /// Whether anything lies on the segment (0, distance).
     bool occluded(const Pos& origin, const Dir& direction, f32 distance) const;
+    /// Whether the primitive `primitive` of the group's geometry `geometry` in the placed instance stops shadow
+    /// rays: its material casts shadows.
+    bool stopsShadowRays(u32 instance, u32 geometry, u32 primitive) const;
+    /// Whether the group's geometry `geometry` in the placed instance holds the group's spheres.
+    bool isSphere(u32 instance, u32 geometry) const;
     SurfacePoint surface(const RayHit& hit, const Pos& origin, const Dir& direction) const;
 
     const Stack<DirectLight>& lights() const { return mLights; }
+    /// The placed media with boxes of their own, which rays cross without meeting a surface.
+    const Stack<VolumeBox>& volumes() const { return mVolumes; }
     /// The lights evaluated by code outside the core (host lights), owned by nodes or not.
     const Stack<SharedPtr<ILightShader>>& lightShaders() const { return mLightShaders; }
     const Optional<ColorOrMap>& environment() const { return mEnvironment; }
@@ -173,6 +249,8 @@ private:
     /// Every emitting sphere of the placed instance becomes a sphere light.
     void addMeshLights(i32 instanceIndex);
     void addSphereLights(i32 instanceIndex);
+    /// The emission, node and profile of a light on the placed instance's surfaces of the material.
+    void finishAreaLight(DirectLight& light, const SurfaceMaterial& material, i32 instanceIndex);
     void release();
 
     RTCDevice mDevice = nullptr;
@@ -182,6 +260,7 @@ private:
     std::map<const IMaterialHandle*, std::unique_ptr<SurfaceMaterial>> mMaterials;
     SurfaceMaterial mDefaultMaterial;
     Stack<DirectLight> mLights;
+    Stack<VolumeBox> mVolumes;
     Stack<SharedPtr<ILightShader>> mLightShaders;
     Optional<ColorOrMap> mEnvironment;
 };
@@ -189,5 +268,8 @@ private:
 /// A slot's colour at a shading point: its constant, blended towards the map by the map amount, then scaled.
 /// `context` may be null when the slot uses no map.
 Rgb evaluateSlot(const MaterialMapSlot& slot, const IShadeContext* context);
+/// A scalar slot's value: the mean of its constant, blended towards the map's mono value by the map amount, then
+/// scaled by the mean of its factor and by its multiplier.
+f32 evaluateSlotMono(const MaterialMapSlot& slot, const IShadeContext* context);
 
 } // namespace Tulmar::Vantor

@@ -12,8 +12,10 @@ namespace Tulmar::Vantor {
 namespace {
 
 constexpr f32 PI = 3.14159265358979f;
-/// Surfaces a camera ray may pass through (by their opacity) before it gives up and counts as transparent.
-constexpr i32 MAX_LAYERS = 8;
+/// Surfaces a camera ray may pass or refract through before it gives up and sees the environment.
+constexpr i32 MAX_SURFACES = 16;
+/// The most steps a ray takes through one medium, however long the segment; a finer step is coarsened to fit.
+constexpr i32 MAX_MEDIUM_STEPS = 64;
 
 f32 mean(const Rgb& c) {
     return (c.r + c.g + c.b) / 3.f;
@@ -33,9 +35,9 @@ void frame(const Dir& w, Dir& u, Dir& v) {
 
 } // namespace
 
-void fillContext(SettableShadeContext& context, const SurfacePoint& point, const CameraRay& ray, const Vector2& pixel,
+void fillContext(SettableShadeContext& context, const SurfacePoint& point, const ShadingRay& ray, const Vector2& pixel,
                  const Pixel& imageSize, const AffineTm& worldToCamera) {
-    context.rayValue = {ray.origin, ray.direction};
+    context.rayValue = ray;
     // Every point this renderer shades is a surface hit, which the kind code says to maps and lights.
     context.kindCodeValue = IShadeContext::HOST_CONTEXT_CODE;
     context.backFaceValue = point.backFace;
@@ -88,6 +90,9 @@ public:
     }
 
     Rgb shadowTransmission(const Pos& target) const override {
+        if (!mShadows) {
+            return Rgb(1.f, 1.f, 1.f, 1.f);
+        }
         const Dir toTarget = offset(mStart, target);
         const f32 distance = length(toTarget);
         if (!(distance > 0.f)) {
@@ -99,20 +104,37 @@ public:
     }
 
     u32 shadowRays() const { return mShadowRays; }
-
     /// The lights' own sampling (an area shadow's points) draws from the pixel's sequence.
     f32 random(const i32 dimension) const override { return PixelRandom::entry(mSeed, dimension); }
+    /// Without shadows every shadow query answers that nothing is in the way.
+    void setShadows(const bool on) { mShadows = on; }
 
 private:
     const RayScene& mScene;
     u32 mSeed;
     Pos mStart;
     mutable u32 mShadowRays = 0;
+    bool mShadows = true;
     Dir mView;
     Rgb mDiffuse;
     Rgb mReflect;
     f32 mExponent = 0.f;
 };
+
+/// The direction of a ray that leaves a surface of normal `n` (facing the ray `d`) through a medium change of
+/// `eta` = outside index over inside index; the mirror direction when the light is totally reflected.
+Dir refracted(const Dir& d, const Dir& n, const f32 eta) {
+    const f32 cosIn = -dot(n, d);
+    const f32 sin2Out = eta * eta * std::max(0.f, 1.f - cosIn * cosIn);
+    if (sin2Out >= 1.f) {
+        return normalize(d + n * (2.f * cosIn));
+    }
+    return normalize(d * eta + n * (eta * cosIn - std::sqrt(1.f - sin2Out)));
+}
+
+Rgb clamp01(const Rgb& c) {
+    return Rgb(std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f), c.a);
+}
 
 } // namespace
 
@@ -127,62 +149,150 @@ Shader::Shader(const RayScene& scene, const CameraRays& camera, const Pixel& ima
 void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& random, CameraSample& sample) const {
     sample = CameraSample();
     sample.layers.resize(mLayerCount);
-    f32 tNear = 0.f;
-    for (i32 layer = 0; layer < MAX_LAYERS; ++layer) {
+    Pos origin = ray.origin;
+    Dir direction = ray.direction;
+    RayKind kind = RayKind::CAMERA;
+    // What of the light from further along the ray reaches the camera.
+    Rgb throughput(1.f, 1.f, 1.f, 1.f);
+    // The medium the ray travels in (entered through the front of a surface whose material holds one).
+    const IMedium* medium = nullptr;
+    // Light found beyond the first shaded surface goes to its refraction.
+    const auto beyond = [&]() -> Rgb& { return sample.hit ? sample.refraction : sample.emission; };
+    f32 travelled = 0.f;
+    // The override of the environment that the last refracting surface set, if any.
+    const Optional<ColorOrMap>* refractBackground = nullptr;
+    for (i32 step = 0; step < MAX_SURFACES; ++step) {
         ++sample.rays;
-        const Optional<RayHit> hit = mScene.intersect(ray.origin, ray.direction, tNear, 1e30f);
+        const Optional<RayHit> hit = mScene.intersect(origin, direction, 0.f, 1e30f);
+        if (medium != nullptr && hit) {
+            const MediumCrossing crossing =
+                crossMedium(*medium, nullptr, origin, origin + direction * hit->distance, random, sample.rays);
+            sample.medium += throughput * crossing.light;
+            throughput *= crossing.transmission;
+        }
+        if (!mScene.volumes().empty()) {
+            crossVolumes(origin, direction, hit ? hit->distance : 1e30f, random, throughput, sample);
+        }
         if (!hit) {
             break;
         }
-        SurfacePoint point = mScene.surface(*hit, ray.origin, ray.direction);
-        const SurfaceMaterial& material = *point.material;
+        SurfacePoint point = mScene.surface(*hit, origin, direction);
+        const SurfaceMaterial& hitMaterial = *point.material;
+        const SurfaceMaterial* const seen = hitMaterial.viewFor(kind);
+        const auto passOn = [&](const Dir& next) {
+            if (hitMaterial.medium) {
+                medium = point.backFace ? nullptr : hitMaterial.medium.get();
+            }
+            const bool sameSide = dot(next, point.geometricNormal) > 0.f;
+            origin = liftOff(point.position, sameSide ? point.geometricNormal : -point.geometricNormal);
+            direction = next;
+        };
+        const f32 distance = travelled + hit->distance;
+        travelled = distance;
+        if (seen == nullptr) {
+            passOn(direction);
+            continue;
+        }
+        const SurfaceMaterial& material = *seen;
         // Shading contexts are built only for materials whose slots read maps.
         std::optional<SettableShadeContext> context;
         if (slotsUseMaps(material)) {
             context.emplace();
-            fillContext(*context, point, ray, pixel, mImageSize, mCamera.worldToCamera());
+            fillContext(*context, point, ShadingRay{origin, direction}, pixel, mImageSize, mCamera.worldToCamera());
         }
         const IShadeContext* maps = context ? &*context : nullptr;
         const Rgb opacity = evaluateSlot(material.opacity, maps);
-        // A partly transparent surface is met by that fraction of the camera rays; the rest go on through it.
+        SurfaceColours colours = surfaceColours(material, maps);
+        if (point.backFace && !material.twoSidedEmission) {
+            colours.emission = Rgb();
+        }
+        colours.emission *= directionalEmission(material.directionality, -dot(point.shadingNormal, direction));
+        // A partly transparent surface is met by that fraction of the rays; the rest go on through it. Its glow is
+        // seen either way.
         const f32 coverage = std::clamp(mean(opacity), 0.f, 1.f);
         if (coverage < 1.f && random.next() >= coverage) {
-            tNear = hit->distance * (1.f + 1e-5f) + 1e-5f;
+            beyond() += throughput * colours.emission;
+            addToLayers(emissionLayers(point), throughput * colours.emission, sample);
+            passOn(direction);
             continue;
         }
-        sample.hit = true;
-        sample.alpha = 1.f;
-        sample.depth = hit->distance * ray.depthPerDistance;
-        sample.opacity = opacity;
-        const SurfaceColours colours = surfaceColours(material, maps);
-        sample.diffuseColor = colours.diffuse;
-        sample.reflectColor = colours.reflect;
-        sample.emission = colours.emission;
-        if (sample.emission.r != 0.f || sample.emission.g != 0.f || sample.emission.b != 0.f) {
-            for (const i32 layer : emissionLayers(point)) {
-                sample.layers[layer] += sample.emission;
-            }
+        const bool first = !sample.hit;
+        const Rgb refract = clamp01(colours.refract);
+        SurfaceColours lit = colours;
+        // Refraction takes its share of the light first; the diffuse part has what is left.
+        lit.diffuse = colours.diffuse * (Rgb(1.f, 1.f, 1.f, 1.f) - refract);
+        if (first) {
+            sample.hit = true;
+            sample.alpha = 1.f;
+            sample.depth = distance * ray.depthPerDistance;
+            sample.opacity = opacity;
+            sample.diffuseColor = lit.diffuse;
+            sample.reflectColor = colours.reflect;
         }
-        addDirectLight(point, ray.direction, sample.diffuseColor, sample.reflectColor, material.glossiness, random,
-                       sample);
-        if (!mScene.lightShaders().empty()) {
-            LitPointContext lit(mScene, liftOff(point.position, point.geometricNormal), ray.direction,
-                                sample.diffuseColor, sample.reflectColor, material.glossiness,
-                                u32(random.next() * 0x1p24f));
-            fillContext(lit, point, ray, pixel, mImageSize, mCamera.worldToCamera());
-            for (const SharedPtr<ILightShader>& light : mScene.lightShaders()) {
-                const LightSample answer = light->illuminate(lit);
-                sample.directDiffuse += (answer.components[0] + answer.components[1]) * answer.transmission;
-                sample.directGlossy += (answer.components[2] + answer.components[3]) * answer.transmission;
+        CameraSample own;
+        own.layers.resize(mLayerCount);
+        if (material.shadowCatcher) {
+            // The catcher stands for the background it shows.
+            const f32 shadow = catcherShadow(point, material, ShadingRay{origin, direction}, pixel, random, own);
+            const Rgb backplate = evaluateSlot(material.backplate, maps) * (1.f - shadow);
+            (first ? sample.environment : sample.refraction) += throughput * backplate;
+            addToLayers(mLightLayers.environment, throughput * backplate, sample);
+            sample.rays += own.rays;
+            if (first) {
+                sample.alpha = material.catcherAlphaMode == 3 ? 0.f : material.catcherAlphaMode == 2 ? shadow : 1.f;
+                sample.surface = std::move(point);
             }
-            sample.rays += lit.shadowRays();
+            return;
         }
-        sample.surface = std::move(point);
+        shadeSurface(point, material, lit, ShadingRay{origin, direction}, pixel, random, own);
+        sample.rays += own.rays;
+        if (first) {
+            // What reaches the camera of the first surface's own light is what the media before it let through.
+            sample.emission += throughput * own.emission;
+            sample.directDiffuse += throughput * own.directDiffuse;
+            sample.directGlossy += throughput * own.directGlossy;
+        } else {
+            sample.refraction += throughput * (own.emission + own.directDiffuse + own.directGlossy);
+        }
+        for (i32 layer = 0; layer < mLayerCount; ++layer) {
+            sample.layers[layer] += throughput * own.layers[layer];
+        }
+        if (refract.maxComponent() <= 0.f) {
+            if (first) {
+                sample.surface = std::move(point);
+            }
+            return;
+        }
+        if (first) {
+            sample.surface = point;
+        }
+        // Entering the surface the light bends by 1 / IOR and takes the refract colour; leaving it, it bends by IOR.
+        const f32 ior = material.ior > 0.f ? material.ior : 1.f;
+        if (!point.backFace) {
+            throughput *= refract;
+        }
+        kind = RayKind::REFRACTED;
+        if (material.refractBackground) {
+            refractBackground = &material.refractBackground;
+        }
+        passOn(refracted(direction, point.shadingNormal, point.backFace ? ior : 1.f / ior));
+    }
+    const Optional<ColorOrMap>& beyondAll = refractBackground ? *refractBackground : mScene.environment();
+    if (beyondAll) {
+        const Rgb seenBeyond = throughput * background(*beyondAll, origin, direction, pixel);
+        (sample.hit ? sample.refraction : sample.environment) += seenBeyond;
+        addToLayers(mLightLayers.environment, seenBeyond, sample);
+    }
+    // The media's glow and scattered light belong to no light of their own.
+    addToLayers(mLightLayers.rest, sample.medium, sample);
+}
+
+void Shader::addToLayers(const Stack<i32>& layers, const Rgb& light, CameraSample& sample) {
+    if (light.r == 0.f && light.g == 0.f && light.b == 0.f) {
         return;
     }
-    sample.environment = environment(ray, pixel);
-    for (const i32 layer : mLightLayers.environment) {
-        sample.layers[layer] += sample.environment;
+    for (const i32 layer : layers) {
+        sample.layers[layer] += light;
     }
 }
 
@@ -197,6 +307,178 @@ const Stack<i32>& Shader::emissionLayers(const SurfacePoint& point) const {
     return mLightLayers.rest;
 }
 
+void Shader::shadeSurface(const SurfacePoint& point, const SurfaceMaterial& material, const SurfaceColours& colours,
+                          const ShadingRay& ray, const Vector2& pixel, PixelRandom& random, CameraSample& out) const {
+    out.emission += colours.emission;
+    addToLayers(emissionLayers(point), colours.emission, out);
+    addDirectLight(point, ray.direction, colours.diffuse, colours.reflect, material.glossiness, random, out);
+    if (mScene.lightShaders().empty()) {
+        return;
+    }
+    LitPointContext lit(mScene, liftOff(point.position, point.geometricNormal), ray.direction, colours.diffuse,
+                        colours.reflect, material.glossiness, u32(random.next() * 0x1p24f));
+    fillContext(lit, point, ray, pixel, mImageSize, mCamera.worldToCamera());
+    for (const SharedPtr<ILightShader>& light : mScene.lightShaders()) {
+        const LightSample answer = light->illuminate(lit);
+        out.directDiffuse += (answer.components[0] + answer.components[1]) * answer.transmission;
+        out.directGlossy += (answer.components[2] + answer.components[3]) * answer.transmission;
+    }
+    out.rays += lit.shadowRays();
+}
+
+f32 Shader::catcherShadow(const SurfacePoint& point, const SurfaceMaterial& material, const ShadingRay& ray,
+                          const Vector2& pixel, PixelRandom& random, CameraSample& out) const {
+    // The light a white diffuse surface would get, with and without the shadows.
+    const Pos start = liftOff(point.position, point.geometricNormal);
+    f32 shadowed = 0.f;
+    f32 open = 0.f;
+    for (const DirectLight& light : mScene.lights()) {
+        const f32 u1 = random.next();
+        const f32 u2 = random.next();
+        if (!light.reaches.passes(point.instance->instance->node())) {
+            continue;
+        }
+        const Optional<LightArrival> arrived = arrival(light, point.position, &point, u1, u2);
+        if (!arrived) {
+            continue;
+        }
+        const f32 cosine = dot(point.shadingNormal, arrived->toLight);
+        if (cosine <= 0.f || dot(point.geometricNormal, arrived->toLight) <= 0.f) {
+            continue;
+        }
+        const f32 received = mean(arrived->incoming) * cosine;
+        open += received;
+        ++out.rays;
+        if (!mScene.occluded(start, arrived->toLight, arrived->distance, light)) {
+            shadowed += received;
+        }
+    }
+    if (!mScene.lightShaders().empty()) {
+        const Rgb white(1.f, 1.f, 1.f, 1.f);
+        LitPointContext lit(mScene, start, ray.direction, white, Rgb(), material.glossiness,
+                            u32(random.next() * 0x1p24f));
+        fillContext(lit, point, ray, pixel, mImageSize, mCamera.worldToCamera());
+        for (const bool shadows : {true, false}) {
+            lit.setShadows(shadows);
+            for (const SharedPtr<ILightShader>& light : mScene.lightShaders()) {
+                const LightSample answer = light->illuminate(lit);
+                const f32 received = mean((answer.components[0] + answer.components[1]) * answer.transmission);
+                (shadows ? shadowed : open) += received;
+            }
+        }
+        out.rays += lit.shadowRays();
+    }
+    if (!(open > 0.f)) {
+        return 0.f;
+    }
+    return std::clamp(material.shadowAmount * (1.f - shadowed / open), 0.f, 1.f);
+}
+
+Optional<LightArrival> Shader::arrival(const DirectLight& light, const Pos& position, const SurfacePoint* surface,
+                                       const f32 u1, const f32 u2) const {
+    LightArrival result;
+    result.toLight = light.toLight;
+    result.incoming = light.color;
+    Pos onLight;
+    if (light.kind == DirectLight::Kind::DIRECTIONAL) {
+        if (light.coneCosine < 1.f) {
+            // Directions spread evenly over the sun's disc.
+            const f32 cosTheta = 1.f - u1 * (1.f - light.coneCosine);
+            const f32 sinTheta = std::sqrt(std::max(0.f, 1.f - cosTheta * cosTheta));
+            const f32 phi = 2.f * PI * u2;
+            Dir u;
+            Dir v;
+            frame(light.toLight, u, v);
+            result.toLight = normalize(u * (sinTheta * std::cos(phi)) + v * (sinTheta * std::sin(phi)) +
+                                       light.toLight * cosTheta);
+        }
+        return result;
+    }
+    if (light.kind == DirectLight::Kind::SPHERE) {
+        const Dir toCenter = offset(position, light.center);
+        const f32 centerDistance = length(toCenter);
+        if (centerDistance <= light.radius) {
+            return NONE;
+        }
+        // Uniform directions in the cone the sphere fills.
+        const Dir w = toCenter / centerDistance;
+        const f32 sinMax2 = (light.radius * light.radius) / (centerDistance * centerDistance);
+        const f32 cosMax = std::sqrt(std::max(0.f, 1.f - sinMax2));
+        const f32 cosTheta = 1.f - u1 * (1.f - cosMax);
+        const f32 sinTheta = std::sqrt(std::max(0.f, 1.f - cosTheta * cosTheta));
+        const f32 phi = 2.f * PI * u2;
+        Dir u;
+        Dir v;
+        frame(w, u, v);
+        result.toLight = normalize(u * (sinTheta * std::cos(phi)) + v * (sinTheta * std::sin(phi)) + w * cosTheta);
+        const f32 along = centerDistance * cosTheta;
+        const f32 across2 = centerDistance * centerDistance - along * along;
+        result.distance = along - std::sqrt(std::max(0.f, light.radius * light.radius - across2));
+        result.incoming = light.color * (2.f * PI * (1.f - cosMax));
+        onLight = position + result.toLight * result.distance;
+    } else {
+        if (surface != nullptr && surface->instance->instance == light.emitter) {
+            return NONE;
+        }
+        // A face chosen by its share of the area, then a uniform point on it.
+        const f32 total = light.areaSums[light.areaSums.size() - 1];
+        const f32 pick = u1 * total;
+        i32 f = 0;
+        while (f + 1 < light.areaSums.size() && light.areaSums[f] < pick) {
+            ++f;
+        }
+        const f32 before = f > 0 ? light.areaSums[f - 1] : 0.f;
+        const f32 faceArea = light.areaSums[f] - before;
+        const f32 s = std::sqrt(faceArea > 0.f ? std::clamp((pick - before) / faceArea, 0.f, 1.f) : 0.f);
+        const f32 weights[3] = {1.f - s, s * (1.f - u2), s * u2};
+        const Pos& a = light.corners[3 * f];
+        const Pos& b = light.corners[3 * f + 1];
+        const Pos& c = light.corners[3 * f + 2];
+        onLight = a + offset(a, b) * weights[1] + offset(a, c) * weights[2];
+        const Dir toPoint = offset(position, onLight);
+        const f32 d = length(toPoint);
+        if (d <= 0.f) {
+            return NONE;
+        }
+        result.toLight = toPoint / d;
+        const Dir faceNormal = normalize(cross(offset(a, b), offset(a, c)));
+        const f32 facing = -dot(faceNormal, result.toLight);
+        if (!light.twoSided && facing <= 0.f) {
+            return NONE;
+        }
+        const f32 lightCosine = std::abs(facing) * directionalEmission(light.directionality, std::abs(facing));
+        // Short of the light's own face, which the shadow ray must not take for a blocker.
+        result.distance = d * (1.f - 1e-3f);
+        Rgb radiance = light.color;
+        if (light.emissionMap) {
+            // A textured emitter glows with its map at the point chosen on it.
+            SettableShadeContext context;
+            context.positionValue = onLight;
+            context.shadingNormal = context.geometricNormal = faceNormal;
+            Dir uvw;
+            for (i32 k = 0; k < 3; ++k) {
+                const Pos& corner = light.cornerUvws[3 * f + k];
+                uvw = uvw + Dir(corner.x, corner.y, corner.z) * weights[k];
+            }
+            context.channels[1].uvw = Pos(uvw.x, uvw.y, uvw.z);
+            context.primitive = context.face = f;
+            radiance = evaluateSlot(*light.emissionMap, &context);
+        }
+        result.incoming = radiance * (lightCosine * total / (d * d));
+    }
+    if (light.profile) {
+        // The profile shapes the light by the candela value towards the point over the profile's largest.
+        const f32 peak = light.profile->maxValue();
+        const Dir out = offset(onLight, position);
+        const AffineTm& frameTm = light.profileFrame;
+        const Dir local(frameTm(0, 0) * out.x + frameTm(1, 0) * out.y + frameTm(2, 0) * out.z,
+                        frameTm(0, 1) * out.x + frameTm(1, 1) * out.y + frameTm(2, 1) * out.z,
+                        frameTm(0, 2) * out.x + frameTm(1, 2) * out.y + frameTm(2, 2) * out.z);
+        result.incoming = result.incoming * (peak > 0.f ? light.profile->value(local) / peak : 0.f);
+    }
+    return result;
+}
+
 void Shader::addDirectLight(const SurfacePoint& point, const Dir& view, const Rgb& diffuse, const Rgb& reflect,
                             const f32 glossiness, PixelRandom& random, CameraSample& sample) const {
     const Pos start = liftOff(point.position, point.geometricNormal);
@@ -207,72 +489,26 @@ void Shader::addDirectLight(const SurfacePoint& point, const Dir& view, const Rg
     const Stack<DirectLight>& lights = mScene.lights();
     for (i32 l = 0; l < lights.size(); ++l) {
         const DirectLight& light = lights[l];
-        Dir toLight = light.toLight;
-        f32 distance = 1e30f;
-        // The light arriving, already divided by the probability of the sampled direction.
-        Rgb incoming = light.color;
         // Both numbers are drawn for every light, so that each light uses the same slots of the sequence.
         const f32 u1 = random.next();
         const f32 u2 = random.next();
-        if (light.kind == DirectLight::Kind::SPHERE) {
-            const Dir toCenter = offset(point.position, light.center);
-            const f32 centerDistance = length(toCenter);
-            if (centerDistance <= light.radius) {
-                continue;
-            }
-            // Uniform directions in the cone the sphere fills.
-            const Dir w = toCenter / centerDistance;
-            const f32 sinMax2 = (light.radius * light.radius) / (centerDistance * centerDistance);
-            const f32 cosMax = std::sqrt(std::max(0.f, 1.f - sinMax2));
-            const f32 cosTheta = 1.f - u1 * (1.f - cosMax);
-            const f32 sinTheta = std::sqrt(std::max(0.f, 1.f - cosTheta * cosTheta));
-            const f32 phi = 2.f * PI * u2;
-            Dir u;
-            Dir v;
-            frame(w, u, v);
-            toLight = normalize(u * (sinTheta * std::cos(phi)) + v * (sinTheta * std::sin(phi)) + w * cosTheta);
-            const f32 along = centerDistance * cosTheta;
-            const f32 across2 = centerDistance * centerDistance - along * along;
-            distance = along - std::sqrt(std::max(0.f, light.radius * light.radius - across2));
-            incoming = light.color * (2.f * PI * (1.f - cosMax));
-        } else if (light.kind == DirectLight::Kind::MESH) {
-            if (point.instance->instance == light.emitter) {
-                continue;
-            }
-            // A face chosen by its share of the area, then a uniform point on it.
-            const f32 total = light.areaSums[light.areaSums.size() - 1];
-            const f32 pick = u1 * total;
-            i32 f = 0;
-            while (f + 1 < light.areaSums.size() && light.areaSums[f] < pick) {
-                ++f;
-            }
-            const f32 before = f > 0 ? light.areaSums[f - 1] : 0.f;
-            const f32 faceArea = light.areaSums[f] - before;
-            const f32 s = std::sqrt(faceArea > 0.f ? std::clamp((pick - before) / faceArea, 0.f, 1.f) : 0.f);
-            const Pos& a = light.corners[3 * f];
-            const Pos& b = light.corners[3 * f + 1];
-            const Pos& c = light.corners[3 * f + 2];
-            const Pos onLight = a + offset(a, b) * (s * (1.f - u2)) + offset(a, c) * (s * u2);
-            const Dir toPoint = offset(point.position, onLight);
-            const f32 d = length(toPoint);
-            if (d <= 0.f) {
-                continue;
-            }
-            toLight = toPoint / d;
-            const f32 lightCosine = std::abs(dot(normalize(cross(offset(a, b), offset(a, c))), toLight));
-            // Short of the light's own face, which the shadow ray must not take for a blocker.
-            distance = d * (1.f - 1e-3f);
-            incoming = light.color * (lightCosine * total / (d * d));
+        if (!light.reaches.passes(point.instance->instance->node())) {
+            continue;
         }
+        const Optional<LightArrival> arrived = arrival(light, point.position, &point, u1, u2);
+        if (!arrived) {
+            continue;
+        }
+        const Dir& toLight = arrived->toLight;
         const f32 cosine = dot(point.shadingNormal, toLight);
         if (cosine <= 0.f || dot(point.geometricNormal, toLight) <= 0.f) {
             continue;
         }
         ++sample.rays;
-        if (mScene.occluded(start, toLight, distance, light)) {
+        if (mScene.occluded(start, toLight, arrived->distance, light)) {
             continue;
         }
-        const Rgb irradiance = incoming * cosine;
+        const Rgb irradiance = arrived->incoming * cosine;
         const Rgb diffuseLight = diffuse * irradiance * (1.f / PI);
         Rgb glossyLight;
         if (glossy) {
@@ -288,22 +524,99 @@ void Shader::addDirectLight(const SurfacePoint& point, const Dir& view, const Rg
     }
 }
 
-Rgb Shader::environment(const CameraRay& ray, const Vector2& pixel) const {
-    const Optional<ColorOrMap>& environment = mScene.environment();
-    if (!environment) {
-        return {};
+Shader::MediumCrossing Shader::crossMedium(const IMedium& medium, const AffineTm* toMedium, const Pos& from,
+                                          const Pos& to, PixelRandom& random, u32& rays) const {
+    // In steps of the medium's step size (one step for a homogeneous medium, at most MAX_MEDIUM_STEPS): what the
+    // step's middle emits and scatters (evenly in all directions) of the light reaching it, integrated against the
+    // step's own attenuation, L (1 - T) / extinction per channel, and attenuated by the steps before it.
+    MediumCrossing crossing;
+    const Dir segment = offset(from, to);
+    const f32 distance = length(segment);
+    if (!(distance > 0.f)) {
+        return crossing;
     }
-    if (!environment->usesMap()) {
-        return environment->color;
+    const f32 step = medium.stepSize();
+    const i32 steps = step > 0.f ? i32(std::clamp(std::ceil(distance / step), 1.f, f32(MAX_MEDIUM_STEPS))) : 1;
+    const f32 stepLength = distance / f32(steps);
+    for (i32 i = 0; i < steps; ++i) {
+        const Pos middle = from + segment * ((f32(i) + 0.5f) / f32(steps));
+        const MediumSample at = medium.evaluate(toMedium ? toMedium->transform(middle) : middle);
+        Rgb inScattered = at.emission;
+        if (at.scattering.maxComponent() > 0.f) {
+            Rgb arriving;
+            for (const DirectLight& light : mScene.lights()) {
+                const f32 u1 = random.next();
+                const f32 u2 = random.next();
+                const Optional<LightArrival> arrived = arrival(light, middle, nullptr, u1, u2);
+                if (!arrived) {
+                    continue;
+                }
+                ++rays;
+                if (!mScene.occluded(middle, arrived->toLight, arrived->distance, light)) {
+                    arriving += arrived->incoming;
+                }
+            }
+            inScattered += at.scattering * arriving * (1.f / (4.f * PI));
+        }
+        const Rgb extinction = at.absorption + at.scattering;
+        for (i32 c = 0; c < 3; ++c) {
+            const f32 through = std::exp(-extinction[c] * stepLength);
+            const f32 emitted =
+                extinction[c] > 0.f ? inScattered[c] * (1.f - through) / extinction[c] : inScattered[c] * stepLength;
+            crossing.light[c] += crossing.transmission[c] * emitted;
+            crossing.transmission[c] *= through;
+        }
+    }
+    return crossing;
+}
+
+void Shader::crossVolumes(const Pos& origin, const Dir& direction, const f32 distance, PixelRandom& random,
+                          Rgb& throughput, CameraSample& sample) const {
+    for (const VolumeBox& volume : mScene.volumes()) {
+        // The ray's entry and exit of the box, in the box's own space (the ray's parameter is the same there).
+        const Pos from = volume.worldToObject.transform(origin);
+        const Dir along = volume.worldToObject.transform(direction);
+        f32 t0 = 0.f;
+        f32 t1 = distance;
+        for (i32 axis = 0; axis < 3 && t0 <= t1; ++axis) {
+            const f32 o = from[axis];
+            const f32 d = along[axis];
+            const f32 low = volume.bounds.min[axis];
+            const f32 high = volume.bounds.max[axis];
+            if (d == 0.f) {
+                if (o < low || o > high) {
+                    t1 = -1.f;
+                }
+                continue;
+            }
+            const f32 a = (low - o) / d;
+            const f32 b = (high - o) / d;
+            t0 = std::max(t0, std::min(a, b));
+            t1 = std::min(t1, std::max(a, b));
+        }
+        if (!(t1 > t0)) {
+            continue;
+        }
+        const MediumCrossing crossing = crossMedium(*volume.medium, &volume.worldToObject, origin + direction * t0,
+                                                    origin + direction * t1, random, sample.rays);
+        sample.medium += throughput * crossing.light;
+        throughput *= crossing.transmission;
+    }
+}
+
+Rgb Shader::background(const ColorOrMap& background, const Pos& origin, const Dir& direction,
+                       const Vector2& pixel) const {
+    if (!background.usesMap()) {
+        return background.color;
     }
     SettableShadeContext context;
     context.kindValue = IShadeContext::ENVIRONMENT;
-    context.rayValue = {ray.origin, ray.direction};
-    context.positionValue = ray.origin;
+    context.rayValue = {origin, direction};
+    context.positionValue = origin;
     context.imagePositionValue = pixel;
     context.resolutionValue = {mImageSize.x, mImageSize.y};
     context.worldToCamera = mCamera.worldToCamera();
-    return environment->map->evalColorImpl(context, nullptr).color;
+    return background.map->evalColorImpl(context, nullptr).color;
 }
 
 } // namespace Tulmar::Vantor

@@ -318,8 +318,11 @@ TEST(CameraRaysTest, StereoPanoramasShowTheLeftEyeAboveOrBeforeTheRightOne) {
     }
 }
 
-TEST(CameraRaysTest, RefusesBakeCameras) {
-    EXPECT_THROW(CameraRays(cameraOf(CameraType::BAKE), {4, 4}), Exception);
+TEST(CameraRaysTest, RefusesATransformThatCannotBeInverted) {
+    const CameraData flat = cameraOf(CameraType::PERSPECTIVE, [](CameraData& c) {
+        c.set(c.transform, AnimatedType<AffineTm>(AffineTm(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0)));
+    });
+    EXPECT_THROW(CameraRays(flat, {4, 4}), Exception);
 }
 
 } // namespace

@@ -453,6 +453,8 @@ TEST(RendererTest, ElementsDescribeTheSurface) {
     ground->setAttribute(hashCoreAttributeKey(CoreAttributeKeys::WIRE_COLOR),
                          AttributeValue::of(AttributeType::COLOR, Rgb(0.f, 1.f, 0.f, 1.f)));
     Sun sun;
+    // A sun of a known irradiance: the realistic modes would filter it through the air.
+    sun.set(sun.colorMode, Sun::ColorMode::CONSTANT_WHITE);
     sun.set(sun.dirToSun, Dir(0.f, 0.f, 1.f));
     sun.set(sun.colorMultiplier, Rgb(2.f, 2.f, 2.f));
     b.scene.addSun(sun, b.node(5));
@@ -567,6 +569,8 @@ TEST(RendererTest, PartlyOpaqueSurfaceCoversItsFraction) {
     material->data().set(material->data().common, common);
     b.addGround(50.f, material, 0);
     Sun sun;
+    // A sun of a known irradiance: the realistic modes would filter it through the air.
+    sun.set(sun.colorMode, Sun::ColorMode::CONSTANT_WHITE);
     sun.set(sun.dirToSun, Dir(0.f, 0.f, 1.f));
     sun.set(sun.colorMultiplier, Rgb(PI, PI, PI));
     b.scene.addSun(sun, b.node(5));
@@ -701,10 +705,10 @@ TEST(RendererTest, RefusesWhatItCannotRender) {
         void (*spoil)(Bench&);
     };
     const Case cases[] = {
-        {"bake camera",
+        {"camera that cannot be looked through",
          [](Bench& b) {
              CameraData camera = b.scene.cameraData();
-             camera.set(camera.type, CameraType::BAKE);
+             camera.set(camera.transform, AnimatedType<AffineTm>(AffineTm(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0)));
              b.scene.setCameraData(camera);
          }},
         {"face past the vertices",

@@ -29,4 +29,16 @@ struct Sun : DataObjects::Group<Sun> {
     DataObjects::PropertyLocator<bool> legacyColor{*this, u"legacyColor"};
 };
 
+/// The angular radius of the sun's disc at size multiplier 1, in radians.
+constexpr f32 SUN_DISC_RADIUS = 0.00465f;
+
+/// The fraction of each channel of sunlight that crosses the air at the turbidity toward a sun whose direction has
+/// the height `height` (the sine of its elevation): exp(-k turbidity / max(height, 0.01)) with k = (0.06, 0.1, 0.16);
+/// nothing below the horizon.
+Rgb atmosphereTransmission(f32 turbidity, f32 height);
+
+/// The irradiance the sun gives a surface facing it: its colour multiplier, and in the realistic modes also what the
+/// air lets through at the sun's elevation and turbidity.
+Rgb sunlightColor(const Sun& sun);
+
 } // namespace Tulmar::Vantor
