@@ -50,8 +50,9 @@ TEST_F(DefaultRendererTest, stopEndsTheRenderWithinOnePass) {
     while (passes() < 2) {
         std::this_thread::yield();
     }
-    const u64 atStop = passes();
     core->stop();
+    // Counted once the stop is made: passes are quick, and more may end between a count taken earlier and the stop.
+    const u64 atStop = passes();
     core->stopRender();
     // The pass running when the stop came may still finish; no further pass starts. The passes before the stop
     // are the result of a stopped render.
