@@ -605,18 +605,35 @@ TEST(RendererTest, TheIdElementShowsTheIdItsSettingsName) {
     }
 }
 
-/// A grey ground seen straight down under a sun 45 degrees up in +x, and a ball high above the ground that shades
-/// the pixel (1, 5).
-TEST(RendererTest, ShadowsHoldTheLightTheShadowTookAway) {
-    Bench b;
-    b.addGround(50.f, diffuseMaterial(MaterialMapSlot::scalar(0.5f)), 0);
-    b.addSphere(Pos(1.75f, -0.75f, 3.f), 1.f, diffuseMaterial(MaterialMapSlot::scalar(0.5f)), 1);
-    b.lookDownInSun(normalize(Dir(1.f, 0.f, 1.f)), 2.f);
-    b.frameBuffer.addElement(element(1003));
-    b.frameBuffer.addElement(element(1005));
-    b.render(2, 64);
+/// A light outside the core from far away toward `toLight`, of irradiance `irradiance` at normal incidence, that
+/// asks the point how it responds and whether it is shadowed.
+class DistantHostLight final : public ILightShader {
+public:
+    DistantHostLight(const Dir& toLight, const f32 irradiance)
+        : mToLight(toLight)
+        , mIrradiance(irradiance) {}
 
-    // The sun's irradiance on the ground: 2 cos 45 degrees.
+    LightSample illuminate(const IShadeContext& point) const override {
+        const f32 cosine = dot(point.normal(0), mToLight);
+        const LightResponse response = point.lightResponse(mToLight, cosine);
+        LightSample sample;
+        for (i32 c = 0; c < 4; ++c) {
+            sample.components[c] = response.components[c] * mIrradiance;
+        }
+        sample.transmission = point.shadowTransmission(point.position() + mToLight * 1000.f);
+        return sample;
+    }
+
+private:
+    Dir mToLight;
+    f32 mIrradiance;
+};
+
+/// A grey ground seen straight down under a light 45 degrees up in +x (the core's sun, or a host light), and a
+/// ball high above the ground that shades the pixel (1, 5).
+TEST(RendererTest, ShadowsHoldTheLightTheShadowTookAway) {
+    const Dir toLight = normalize(Dir(1.f, 0.f, 1.f));
+    // The light's irradiance on the ground: 2 cos 45 degrees.
     const f32 light = 0.5f * std::sqrt(2.f) / PI;
     struct Case {
         const char* what;
@@ -627,12 +644,26 @@ TEST(RendererTest, ShadowsHoldTheLightTheShadowTookAway) {
     };
     const Case cases[] = {
         {"in the ball's shadow", {1, 5}, 0.f, light, 0.f},
-        {"in the sun", {6, 2}, light, 0.f, std::sqrt(2.f) / PI},
+        {"in the light", {6, 2}, light, 0.f, std::sqrt(2.f) / PI},
     };
-    for (const Case& c : cases) {
-        EXPECT_NEAR(b.frameBuffer.getStoredPixel(FrameBufferChannel::BEAUTY, c.pixel).g, c.beauty, 0.01f) << c.what;
-        EXPECT_NEAR(b.frameBuffer.getStoredPixel(0, c.pixel).g, c.shadow, 0.01f) << c.what;
-        EXPECT_NEAR(b.frameBuffer.getStoredPixel(1, c.pixel).g, c.raw, 0.01f) << c.what;
+    for (const bool host : {false, true}) {
+        Bench b;
+        b.addGround(50.f, diffuseMaterial(MaterialMapSlot::scalar(0.5f)), 0);
+        b.addSphere(Pos(1.75f, -0.75f, 3.f), 1.f, diffuseMaterial(MaterialMapSlot::scalar(0.5f)), 1);
+        b.lookDownInSun(toLight, host ? 0.f : 2.f);
+        if (host) {
+            b.scene.addLightShader(b.node(2), makeShared<DistantHostLight>(toLight, 2.f));
+        }
+        b.frameBuffer.addElement(element(1003));
+        b.frameBuffer.addElement(element(1005));
+        b.render(2, 64);
+        const char* const kind = host ? "host light " : "sun ";
+        for (const Case& c : cases) {
+            EXPECT_NEAR(b.frameBuffer.getStoredPixel(FrameBufferChannel::BEAUTY, c.pixel).g, c.beauty, 0.01f)
+                << kind << c.what;
+            EXPECT_NEAR(b.frameBuffer.getStoredPixel(0, c.pixel).g, c.shadow, 0.01f) << kind << c.what;
+            EXPECT_NEAR(b.frameBuffer.getStoredPixel(1, c.pixel).g, c.raw, 0.01f) << kind << c.what;
+        }
     }
 }
 
