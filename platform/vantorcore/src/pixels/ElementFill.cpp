@@ -5,6 +5,7 @@
 #include "vantor/scene/SettableShadeContext.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Tulmar::Vantor {
 
@@ -14,16 +15,21 @@ namespace {
 constexpr i32 CODE_ALPHA = 1000;
 constexpr i32 CODE_SOURCE_COLOR = 1001;
 constexpr i32 CODE_COMPONENTS = 1002;
+constexpr i32 CODE_SHADOWS = 1003;
 constexpr i32 CODE_ALBEDO = 1004;
+constexpr i32 CODE_RAW_COMPONENT = 1005;
 constexpr i32 CODE_LIGHT_SELECT = 1006;
 constexpr i32 CODE_NORMALS = 1007;
+constexpr i32 CODE_NORMALS_DOT_PRODUCT = 1008;
 constexpr i32 CODE_UVW = 1012;
 constexpr i32 CODE_VELOCITY = 1013;
 constexpr i32 CODE_Z_DEPTH = 1014;
 constexpr i32 CODE_WORLD_POSITION = 1015;
+constexpr i32 CODE_ID = 1016;
 constexpr i32 CODE_WIRE_COLOR = 1017;
 constexpr i32 CODE_MASK = 1019;
 constexpr i32 CODE_BEAUTY = 2000;
+constexpr i32 CODE_SAMPLING_FOCUS = 2002;
 
 Rgb withAlpha(Rgb color, const f32 alpha) {
     color.a = alpha;
@@ -74,6 +80,23 @@ bool matchesMask(const RenderElementParams::Mask::Channel& channel, const Camera
 }
 
 } // namespace
+
+i32 ElementFill::idOf(const CameraSample& sample) const {
+    const SurfacePoint& surface = sample.surface;
+    switch (id) {
+    case RenderElementParams::IdType::PRIMITIVE:
+        return surface.primitive;
+    case RenderElementParams::IdType::GEOMETRY_GROUP:
+        return surface.instance->group;
+    case RenderElementParams::IdType::INSTANCE:
+        return surface.instance->index;
+    case RenderElementParams::IdType::MATERIAL:
+        return surface.material->materialIndex;
+    case RenderElementParams::IdType::SOURCE_NODE:
+        return surface.instance->nodeIndex;
+    }
+    return 0;
+}
 
 ElementFill ElementFill::of(const RenderElementData& element, i32& layerCount) {
     ElementFill fill;
@@ -128,7 +151,12 @@ ElementFill ElementFill::of(const RenderElementData& element, i32& layerCount) {
     case CODE_WIRE_COLOR: {
         // Texture-map elements share the code; they carry their map.
         fill.map = element.get(element.map);
-        fill.kind = fill.map.get(fill.map.map).usesMap() ? Kind::TEXMAP : Kind::WIRE_COLOR;
+        const ColorOrMap shown = fill.map.get(fill.map.map);
+        fill.kind = shown.usesMap() ? Kind::TEXMAP : Kind::WIRE_COLOR;
+        if (fill.kind == Kind::TEXMAP) {
+            // Like the scene's maps, the element's map fills its caches before the first evaluation.
+            shown.map->ensurePrepared();
+        }
         break;
     }
     case CODE_MASK:
@@ -139,6 +167,30 @@ ElementFill ElementFill::of(const RenderElementData& element, i32& layerCount) {
         fill.kind = Kind::VELOCITY;
         fill.velocity = element.get(element.velocity);
         break;
+    case CODE_SHADOWS:
+        fill.kind = Kind::SHADOWS;
+        break;
+    case CODE_RAW_COMPONENT: {
+        fill.kind = Kind::RAW_COMPONENT;
+        const RenderElementParams::RawComponent raw = element.get(element.rawComponent);
+        fill.rawComponent = raw.get(raw.type);
+        break;
+    }
+    case CODE_NORMALS_DOT_PRODUCT:
+        fill.kind = Kind::NORMALS_DOT_PRODUCT;
+        break;
+    case CODE_ID: {
+        fill.kind = Kind::ID;
+        const RenderElementParams::IdInfo id = element.get(element.idInfo);
+        fill.id = id.get(id.type);
+        break;
+    }
+    case CODE_SAMPLING_FOCUS: {
+        fill.kind = Kind::SAMPLING_FOCUS;
+        const RenderElementParams::SamplingFocus focus = element.get(element.samplingFocus);
+        fill.samplingFocus = focus.get(focus.multiplier);
+        break;
+    }
     default:
         break;
     }
@@ -169,6 +221,11 @@ Rgb ElementFill::value(const CameraSample& sample, const SampleOrigin& origin) c
         }
         return grey(scaled, 1.f);
     }
+    case Kind::SHADOWS:
+        return withAlpha(sample.shadow, alpha);
+    case Kind::SAMPLING_FOCUS:
+        // Every pixel takes one sample a pass: the focus is even, its share of the samples the mean share.
+        return grey(samplingFocus, 1.f);
     default:
         break;
     }
@@ -214,6 +271,22 @@ Rgb ElementFill::value(const CameraSample& sample, const SampleOrigin& origin) c
         return found == surface.uvws.end() ? grey(0.f, alpha)
                                            : Rgb(found->second.x, found->second.y, found->second.z, alpha);
     }
+    case Kind::RAW_COMPONENT:
+        switch (rawComponent) {
+        case BsdfComp::DIFFUSE:
+            return withAlpha(sample.rawDiffuse, alpha);
+        case BsdfComp::REFLECT:
+            return withAlpha(sample.rawGlossy, alpha);
+        default:
+            // Neither refraction nor translucency is lit directly here.
+            return grey(0.f, alpha);
+        }
+    case Kind::NORMALS_DOT_PRODUCT: {
+        const f32 facing = std::abs(dot(surface.shadingNormal, normalize(offset(surface.position, origin.ray.origin))));
+        return grey(facing, alpha);
+    }
+    case Kind::ID:
+        return grey(f32(idOf(sample)), alpha);
     case Kind::WORLD_POSITION:
         return {surface.position.x, surface.position.y, surface.position.z, alpha};
     case Kind::WIRE_COLOR:

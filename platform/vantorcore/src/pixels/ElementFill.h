@@ -18,7 +18,7 @@ struct SampleOrigin {
 /// How one render element's channel is filled from a camera sample.
 struct ElementFill {
     enum class Kind {
-        /// Kinds this renderer cannot fill honestly (indirect light, velocity, ...) read zeros.
+        /// Kinds this renderer cannot fill honestly (caustics, normals discrepancy, ...) read zeros.
         ZERO,
         ALPHA,
         BEAUTY,
@@ -34,6 +34,11 @@ struct ElementFill {
         MASK,
         VELOCITY,
         TEXMAP,
+        SHADOWS,
+        RAW_COMPONENT,
+        NORMALS_DOT_PRODUCT,
+        ID,
+        SAMPLING_FOCUS,
     };
 
     Kind kind = Kind::ZERO;
@@ -48,12 +53,19 @@ struct ElementFill {
     RenderElementParams::Mask mask;
     RenderElementParams::Velocity velocity;
     RenderElementParams::Map map;
+    BsdfComp rawComponent = BsdfComp::DIFFUSE;
+    RenderElementParams::IdType id = RenderElementParams::IdType::PRIMITIVE;
+    f32 samplingFocus = 1.f;
 
     /// The fill of an element record; light-select elements take the next layer from `layerCount`.
     static ElementFill of(const RenderElementData& element, i32& layerCount);
 
     /// The channel's value for the sample (alpha in the fourth lane).
     Rgb value(const CameraSample& sample, const SampleOrigin& origin) const;
+
+private:
+    /// The id of the surface the sample met that an ID element shows.
+    i32 idOf(const CameraSample& sample) const;
 };
 
 /// The layers of the light-select fills that take each part of the light. A light goes to the fills naming its

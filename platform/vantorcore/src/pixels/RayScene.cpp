@@ -451,6 +451,12 @@ void RayScene::addGroup(const IGeometryGroup& group, const i32 index) {
         rtcCommitGeometry(geometry);
         rtcAttachGeometryByID(mTop, geometry, u32(mInstances.size()));
         rtcReleaseGeometry(geometry);
+        placed.index = mInstances.size();
+        const auto known = std::find(mNodes.begin(), mNodes.end(), instance->node());
+        placed.nodeIndex = i32(known - mNodes.begin());
+        if (known == mNodes.end()) {
+            mNodes.push(instance->node());
+        }
         mInstances.push(std::move(placed));
         addSphereLights(mInstances.size() - 1);
         addMeshLights(mInstances.size() - 1);

@@ -155,6 +155,10 @@ struct PlacedInstance {
     Stack<const SurfaceMaterial*> materials;
     Optional<Rgb> wireColor;
     Optional<i32> objectId;
+    /// The instance's place among the scene's placed instances, and its node's among the nodes (in the order the
+    /// instances name them), from 0.
+    i32 index = 0;
+    i32 nodeIndex = 0;
 
     /// The material of a material id, wrapping round the list; the list must not be empty.
     const SurfaceMaterial* materialFor(i32 id) const;
@@ -257,6 +261,8 @@ private:
     RTCScene mTop = nullptr;
     Stack<Group> mGroups;
     Stack<PlacedInstance> mInstances;
+    /// The nodes of the placed instances, each once, numbering them.
+    Stack<OpaqueHandle> mNodes;
     std::map<const IMaterialHandle*, std::unique_ptr<SurfaceMaterial>> mMaterials;
     SurfaceMaterial mDefaultMaterial;
     Stack<DirectLight> mLights;

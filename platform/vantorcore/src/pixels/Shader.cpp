@@ -251,6 +251,9 @@ void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& rand
             sample.emission += throughput * own.emission;
             sample.directDiffuse += throughput * own.directDiffuse;
             sample.directGlossy += throughput * own.directGlossy;
+            sample.shadow += throughput * own.shadow;
+            sample.rawDiffuse += throughput * own.rawDiffuse;
+            sample.rawGlossy += throughput * own.rawGlossy;
         } else {
             sample.refraction += throughput * (own.emission + own.directDiffuse + own.directGlossy);
         }
@@ -315,15 +318,26 @@ void Shader::shadeSurface(const SurfacePoint& point, const SurfaceMaterial& mate
     if (mScene.lightShaders().empty()) {
         return;
     }
-    LitPointContext lit(mScene, liftOff(point.position, point.geometricNormal), ray.direction, colours.diffuse,
-                        colours.reflect, material.glossiness, u32(random.next() * 0x1p24f));
+    const Pos start = liftOff(point.position, point.geometricNormal);
+    const u32 seed = u32(random.next() * 0x1p24f);
+    LitPointContext lit(mScene, start, ray.direction, colours.diffuse, colours.reflect, material.glossiness, seed);
     fillContext(lit, point, ray, pixel, mImageSize, mCamera.worldToCamera());
+    // The same point with white colours, with the same random numbers, answers the light before the colours.
+    const Rgb white(1.f, 1.f, 1.f, 1.f);
+    LitPointContext raw(mScene, start, ray.direction, white, white, material.glossiness, seed);
+    fillContext(raw, point, ray, pixel, mImageSize, mCamera.worldToCamera());
     for (const SharedPtr<ILightShader>& light : mScene.lightShaders()) {
         const LightSample answer = light->illuminate(lit);
         out.directDiffuse += (answer.components[0] + answer.components[1]) * answer.transmission;
         out.directGlossy += (answer.components[2] + answer.components[3]) * answer.transmission;
+        const Rgb blocked = white - answer.transmission;
+        out.shadow += (answer.components[0] + answer.components[1] + answer.components[2] + answer.components[3]) *
+                      blocked;
+        const LightSample unfiltered = light->illuminate(raw);
+        out.rawDiffuse += (unfiltered.components[0] + unfiltered.components[1]) * unfiltered.transmission;
+        out.rawGlossy += (unfiltered.components[2] + unfiltered.components[3]) * unfiltered.transmission;
     }
-    out.rays += lit.shadowRays();
+    out.rays += lit.shadowRays() + raw.shadowRays();
 }
 
 f32 Shader::catcherShadow(const SurfacePoint& point, const SurfaceMaterial& material, const ShadingRay& ray,
@@ -505,17 +519,19 @@ void Shader::addDirectLight(const SurfacePoint& point, const Dir& view, const Rg
             continue;
         }
         ++sample.rays;
+        const Rgb irradiance = arrived->incoming * cosine;
+        const Rgb rawDiffuse = irradiance * (1.f / PI);
+        const Dir half = normalize(toLight - view);
+        const f32 lobe = std::pow(std::max(0.f, dot(point.shadingNormal, half)), exponent);
+        const Rgb rawGlossy = irradiance * ((exponent + 2.f) / (2.f * PI) * lobe);
+        const Rgb diffuseLight = diffuse * irradiance * (1.f / PI);
+        const Rgb glossyLight = glossy ? reflect * irradiance * ((exponent + 2.f) / (2.f * PI) * lobe) : Rgb();
         if (mScene.occluded(start, toLight, arrived->distance, light)) {
+            sample.shadow += diffuseLight + glossyLight;
             continue;
         }
-        const Rgb irradiance = arrived->incoming * cosine;
-        const Rgb diffuseLight = diffuse * irradiance * (1.f / PI);
-        Rgb glossyLight;
-        if (glossy) {
-            const Dir half = normalize(toLight - view);
-            const f32 lobe = std::pow(std::max(0.f, dot(point.shadingNormal, half)), exponent);
-            glossyLight = reflect * irradiance * ((exponent + 2.f) / (2.f * PI) * lobe);
-        }
+        sample.rawDiffuse += rawDiffuse;
+        sample.rawGlossy += rawGlossy;
         sample.directDiffuse += diffuseLight;
         sample.directGlossy += glossyLight;
         for (const i32 layer : mLightLayers.lights[l]) {

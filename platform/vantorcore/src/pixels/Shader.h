@@ -16,6 +16,13 @@ struct CameraSample {
     Rgb emission;
     Rgb directDiffuse;
     Rgb directGlossy;
+    /// The direct light that shadows kept from the surface (what it would have received unshadowed, less what it
+    /// did).
+    Rgb shadow;
+    /// The direct light reaching the surface before its colours filter it: the irradiance over pi, and the glossy
+    /// lobe's light for a white reflect colour.
+    Rgb rawDiffuse;
+    Rgb rawGlossy;
     /// What the camera saw of the environment (escaped rays).
     Rgb environment;
     /// The light that came through the first surface's refraction (and through what lies behind it).

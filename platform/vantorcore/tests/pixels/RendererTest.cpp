@@ -47,9 +47,32 @@ public:
     void prepareForRendering() const override {}
 };
 
+/// A map that knows its colour only once it is prepared for rendering, as maps that fill caches from their data do.
+class PreparedColour final : public IMap {
+public:
+    explicit PreparedColour(const Rgb& color)
+        : mColor(color) {}
+
+    RgbAlpha evalColorImpl(const IShadeContext&, MapCache*) const override { return {mShown, 1.f}; }
+    MonoAlpha evalMonoImpl(const IShadeContext&, MapCache*) const override { return {mShown.r}; }
+    Dir evalBumpImpl(const IShadeContext&, MapCache*) const override { return {}; }
+    void prepareForRendering() const override { mShown = mColor; }
+
+private:
+    Rgb mColor;
+    mutable Rgb mShown;
+};
+
 SharedPtr<NativeMtlHandle> diffuseMaterial(const MaterialMapSlot& diffuse) {
     const SharedPtr<NativeMtlHandle> material = makeShared<NativeMtlHandle>();
     material->data().set(material->data().diffuse, diffuse);
+    return material;
+}
+
+SharedPtr<NativeMtlHandle> withGBufferId(SharedPtr<NativeMtlHandle> material, const i32 id) {
+    CommonMtlData common = material->data().get(material->data().common);
+    common.set(common.gBufferId, id);
+    material->data().set(material->data().common, common);
     return material;
 }
 
@@ -147,6 +170,20 @@ struct Bench {
         ASSERT_TRUE(camera.createPerspective(
             AnimatedType<AffineTm>(*AffineTm::fromAxes(right, up, back, eye).inverse()), AnimatedType<f32>(fov)));
         scene.setCameraData(camera);
+    }
+
+    /// A sun of a known irradiance toward `dirToSun` (the realistic modes would filter it through the air), and an
+    /// orthographic camera 4 units wide looking straight down from 10 units up on an 8 x 8 image.
+    void lookDownInSun(const Dir& dirToSun, const f32 irradiance) {
+        Sun sun;
+        sun.set(sun.colorMode, Sun::ColorMode::CONSTANT_WHITE);
+        sun.set(sun.dirToSun, dirToSun);
+        sun.set(sun.colorMultiplier, Rgb(irradiance, irradiance, irradiance));
+        scene.addSun(sun, node(5));
+        CameraData camera;
+        ASSERT_TRUE(camera.createOrtho(AnimatedType<AffineTm>(AffineTm::translation(Dir(0.f, 0.f, -10.f))), 4.f));
+        scene.setCameraData(camera);
+        frameBuffer.resize({8, 8});
     }
 
     void render(const i32 threads, const i32 passes) {
@@ -445,23 +482,12 @@ TEST(RendererTest, ThreadCountNeverChangesAPixel) {
 /// A ground seen straight down from 10 units up, lit by a sun, so that every element has a known value.
 TEST(RendererTest, ElementsDescribeTheSurface) {
     Bench b;
-    const SharedPtr<NativeMtlHandle> material = diffuseMaterial(MaterialMapSlot(Rgb(0.25f, 0.5f, 0.75f, 1.f)));
-    CommonMtlData common = material->data().get(material->data().common);
-    common.set(common.gBufferId, 7);
-    material->data().set(material->data().common, common);
+    const SharedPtr<NativeMtlHandle> material =
+        withGBufferId(diffuseMaterial(MaterialMapSlot(Rgb(0.25f, 0.5f, 0.75f, 1.f))), 7);
     const SharedPtr<IInstance> ground = b.addGround(50.f, material, 0);
     ground->setAttribute(hashCoreAttributeKey(CoreAttributeKeys::WIRE_COLOR),
                          AttributeValue::of(AttributeType::COLOR, Rgb(0.f, 1.f, 0.f, 1.f)));
-    Sun sun;
-    // A sun of a known irradiance: the realistic modes would filter it through the air.
-    sun.set(sun.colorMode, Sun::ColorMode::CONSTANT_WHITE);
-    sun.set(sun.dirToSun, Dir(0.f, 0.f, 1.f));
-    sun.set(sun.colorMultiplier, Rgb(2.f, 2.f, 2.f));
-    b.scene.addSun(sun, b.node(5));
-    CameraData camera;
-    ASSERT_TRUE(camera.createOrtho(AnimatedType<AffineTm>(AffineTm::translation(Dir(0.f, 0.f, -10.f))), 4.f));
-    b.scene.setCameraData(camera);
-    b.frameBuffer.resize({8, 8});
+    b.lookDownInSun(Dir(0.f, 0.f, 1.f), 2.f);
 
     RenderElementData uvw = element(1012);
     RenderElementParams::Uvws uvws;
@@ -479,10 +505,24 @@ TEST(RendererTest, ElementsDescribeTheSurface) {
     masks.set(masks.channels, StaticArray<RenderElementParams::Mask::Channel, 3>{byMaterial, {}, {}});
     mask.set(mask.mask, masks);
 
+    RenderElementData rawDiffuse = element(1005);
+    RenderElementData rawRefract = element(1005);
+    RenderElementParams::RawComponent raw;
+    raw.set(raw.type, BsdfComp::REFRACT);
+    rawRefract.set(rawRefract.rawComponent, raw);
+    RenderElementData focus = element(2002);
+    RenderElementParams::SamplingFocus focusParams;
+    focusParams.set(focusParams.multiplier, 2.f);
+    focus.set(focus.samplingFocus, focusParams);
+
     RenderElementData texmap = element(1017);
     RenderElementParams::Map texmapParams;
     texmapParams.set(texmapParams.map, ColorOrMap(Rgb(), makeShared<WorldChecker>()));
     texmap.set(texmap.map, texmapParams);
+    RenderElementData texmapPrepared = element(1017);
+    RenderElementParams::Map preparedParams;
+    preparedParams.set(preparedParams.map, ColorOrMap(Rgb(), makeShared<PreparedColour>(Rgb(0.f, 0.f, 1.f, 1.f))));
+    texmapPrepared.set(texmapPrepared.map, preparedParams);
     RenderElementData texmapExcluding = texmap;
     texmapParams.set(texmapParams.excluded, ExcludedNodes{{b.node(0)}, false});
     texmapExcluding.set(texmapExcluding.map, texmapParams);
@@ -504,10 +544,16 @@ TEST(RendererTest, ElementsDescribeTheSurface) {
         {"mask", mask, Rgb(1.f, 1.f, 1.f, 1.f)},
         {"diffuse light", directLight(), Rgb(0.5f / PI, 1.f / PI, 1.5f / PI, 1.f)},
         {"velocity of a still scene", element(1013), Rgb(0.f, 0.f, 0.f, 1.f)},
-        {"unfilled kind", element(1003), Rgb(0.f, 0.f, 0.f, 0.f)},
+        {"unfilled kind", element(1018), Rgb(0.f, 0.f, 0.f, 0.f)},
+        {"shadows where none falls", element(1003), Rgb(0.f, 0.f, 0.f, 1.f)},
+        {"raw diffuse light, before the diffuse colour", rawDiffuse, Rgb(2.f / PI, 2.f / PI, 2.f / PI, 1.f)},
+        {"raw refraction, which no light reaches directly", rawRefract, Rgb(0.f, 0.f, 0.f, 1.f)},
+        {"normals dot product of a surface facing the camera", element(1008), Rgb(1.f, 1.f, 1.f, 1.f)},
+        {"sampling focus of an even sampler", focus, Rgb(2.f, 2.f, 2.f, 1.f)},
         // The checker's cell (2, 1, 0) is a light one.
         {"texture-map element, which shares the wire colour's code", texmap, Rgb(0.8f, 0.8f, 0.8f, 1.f)},
         {"texture-map element excluding the ground", texmapExcluding, Rgb(0.f, 0.f, 0.f, 1.f)},
+        {"texture-map element of a map that must be prepared", texmapPrepared, Rgb(0.f, 0.f, 1.f, 1.f)},
     };
     for (const Case& c : cases) {
         b.frameBuffer.addElement(c.element);
@@ -522,6 +568,103 @@ TEST(RendererTest, ElementsDescribeTheSurface) {
     }
     const Rgb beauty = b.frameBuffer.getStoredPixel(FrameBufferChannel::BEAUTY, {6, 2});
     EXPECT_NEAR(beauty.g, 1.f / PI, 1e-4f);
+}
+
+/// A ground seen straight down and a ball on the same node above it, lit by a sun straight above.
+TEST(RendererTest, TheIdElementShowsTheIdItsSettingsName) {
+    Bench b;
+    b.addGround(50.f, withGBufferId(diffuseMaterial(MaterialMapSlot::scalar(0.5f)), 7), 0);
+    b.addSphere(Pos(1.25f, 0.75f, 1.f), 1.f, withGBufferId(diffuseMaterial(MaterialMapSlot::scalar(0.5f)), 3), 0);
+    b.lookDownInSun(Dir(0.f, 0.f, 1.f), 1.f);
+
+    struct Case {
+        RenderElementParams::IdType what;
+        f32 ball;
+        f32 ground;
+    };
+    // The pixel (6, 2) sees the ball; (1, 5) the ground at x = -1.25, y = -0.75, inside its second face (y > x).
+    const Case cases[] = {
+        {RenderElementParams::IdType::PRIMITIVE, 0.f, 1.f},
+        {RenderElementParams::IdType::GEOMETRY_GROUP, 1.f, 0.f},
+        {RenderElementParams::IdType::INSTANCE, 1.f, 0.f},
+        {RenderElementParams::IdType::MATERIAL, 3.f, 7.f},
+        {RenderElementParams::IdType::SOURCE_NODE, 0.f, 0.f},
+    };
+    for (const Case& c : cases) {
+        RenderElementData data = element(1016);
+        RenderElementParams::IdInfo id;
+        id.set(id.type, c.what);
+        data.set(data.idInfo, id);
+        b.frameBuffer.addElement(data);
+    }
+    b.render(2, 16);
+    for (i32 k = 0; k < i32(std::size(cases)); ++k) {
+        EXPECT_NEAR(b.frameBuffer.getStoredPixel(k, {6, 2}).r, cases[k].ball, 1e-4f) << "id kind " << k;
+        EXPECT_NEAR(b.frameBuffer.getStoredPixel(k, {1, 5}).g, cases[k].ground, 1e-4f) << "id kind " << k;
+        EXPECT_EQ(b.frameBuffer.getStoredPixel(k, {1, 5}).a, 1.f) << "id kind " << k;
+    }
+}
+
+/// A light outside the core from far away toward `toLight`, of irradiance `irradiance` at normal incidence, that
+/// asks the point how it responds and whether it is shadowed.
+class DistantHostLight final : public ILightShader {
+public:
+    DistantHostLight(const Dir& toLight, const f32 irradiance)
+        : mToLight(toLight)
+        , mIrradiance(irradiance) {}
+
+    LightSample illuminate(const IShadeContext& point) const override {
+        const f32 cosine = dot(point.normal(0), mToLight);
+        const LightResponse response = point.lightResponse(mToLight, cosine);
+        LightSample sample;
+        for (i32 c = 0; c < 4; ++c) {
+            sample.components[c] = response.components[c] * mIrradiance;
+        }
+        sample.transmission = point.shadowTransmission(point.position() + mToLight * 1000.f);
+        return sample;
+    }
+
+private:
+    Dir mToLight;
+    f32 mIrradiance;
+};
+
+/// A grey ground seen straight down under a light 45 degrees up in +x (the core's sun, or a host light), and a
+/// ball high above the ground that shades the pixel (1, 5).
+TEST(RendererTest, ShadowsHoldTheLightTheShadowTookAway) {
+    const Dir toLight = normalize(Dir(1.f, 0.f, 1.f));
+    // The light's irradiance on the ground: 2 cos 45 degrees.
+    const f32 light = 0.5f * std::sqrt(2.f) / PI;
+    struct Case {
+        const char* what;
+        Pixel pixel;
+        f32 beauty;
+        f32 shadow;
+        f32 raw;
+    };
+    const Case cases[] = {
+        {"in the ball's shadow", {1, 5}, 0.f, light, 0.f},
+        {"in the light", {6, 2}, light, 0.f, std::sqrt(2.f) / PI},
+    };
+    for (const bool host : {false, true}) {
+        Bench b;
+        b.addGround(50.f, diffuseMaterial(MaterialMapSlot::scalar(0.5f)), 0);
+        b.addSphere(Pos(1.75f, -0.75f, 3.f), 1.f, diffuseMaterial(MaterialMapSlot::scalar(0.5f)), 1);
+        b.lookDownInSun(toLight, host ? 0.f : 2.f);
+        if (host) {
+            b.scene.addLightShader(b.node(2), makeShared<DistantHostLight>(toLight, 2.f));
+        }
+        b.frameBuffer.addElement(element(1003));
+        b.frameBuffer.addElement(element(1005));
+        b.render(2, 64);
+        const char* const kind = host ? "host light " : "sun ";
+        for (const Case& c : cases) {
+            EXPECT_NEAR(b.frameBuffer.getStoredPixel(FrameBufferChannel::BEAUTY, c.pixel).g, c.beauty, 0.01f)
+                << kind << c.what;
+            EXPECT_NEAR(b.frameBuffer.getStoredPixel(0, c.pixel).g, c.shadow, 0.01f) << kind << c.what;
+            EXPECT_NEAR(b.frameBuffer.getStoredPixel(1, c.pixel).g, c.raw, 0.01f) << kind << c.what;
+        }
+    }
 }
 
 TEST(RendererTest, VelocityIsTheSurfacesMotionOverTheShutterScaledAndOffset) {
