@@ -133,6 +133,48 @@ def setup_element_area_light(scene):
     scene["nodes"][2] = node("Light", "area", LIGHT)
 
 
+def setup_modifier(scene):
+    scene["objects"].append({"name": "fine", "class": "Plane",
+                             "parameters": {"length": 500, "width": 500, "lengthsegs": 16, "widthsegs": 16}})
+    scene["nodes"] = planes("white") + standard_view()
+    scene["nodes"][0] = dict(node("Left", "fine", LEFT, "red"), modifiers=["subject"])
+
+
+def setup_camera_modifier(scene):
+    setup_renderer(scene)
+    scene["nodes"][3]["modifiers"] = ["subject"]
+
+
+def setup_shadow_generator(scene):
+    # A box between the lamp and the left plane casts its shadow there.
+    scene["objects"].append({"name": "block", "class": "Box", "parameters": {"length": 40, "width": 40, "height": 10}})
+    scene["objects"].append({"name": "lamp", "class": "Omni", "shadowGenerator": "subject"})
+    scene["nodes"] = planes("red") + [node("Block", "block", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [-100, 0, 20]], "white"),
+                                      node("Light", "lamp", LIGHT), node("Camera", "camera", ABOVE)]
+
+
+
+def setup_scatter(scene):
+    # The scattered box stands far outside the view: only its copies on the left plane show.
+    scene["objects"].append({"name": "block", "class": "Box", "parameters": {"length": 20, "width": 20, "height": 20}})
+    scene["nodes"] = planes("red") + standard_view() + [
+        node("Box", "block", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [5000, 0, 0]], "white"),
+        node("Scatter", "subject", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [0, 0, 0]])]
+
+
+def setup_bake(scene):
+    # The left plane, selected, bakes the subject into its texture space, where its checker shows.
+    scene["objects"] += [{"name": "chequered", "class": "Standard", "parameters": {"diffuse": [0, 0, 0],
+                                                                               "diffuseMap": "checker",
+                                                                               "useSelfIllumColor": True,
+                                                                               "selfIllumColor": [0, 0, 0]}},
+                         {"name": "mapped plane", "class": "Plane",
+                          "parameters": {"length": 500, "width": 500, "mapcoords": True}}]
+    scene["nodes"] = [dict(node("Left", "mapped plane", LEFT, "chequered"), selected=True,
+                           bake={"elements": ["subject"], "channel": 1})] + standard_view()
+    scene["render"]["type"] = 7
+
+
 SETUPS = {
     "renderer": setup_renderer,
     "material": setup_material,
@@ -145,6 +187,11 @@ SETUPS = {
     "element": setup_element,
     "elementBall": setup_element_ball,
     "elementAreaLight": setup_element_area_light,
+    "modifier": setup_modifier,
+    "cameraModifier": setup_camera_modifier,
+    "shadowGenerator": setup_shadow_generator,
+    "scatter": setup_scatter,
+    "bake": setup_bake,
 }
 
 COLUMNS = ["class", "parameter", "a", "b", "setup", "with", "element", "region", "change", "steady"]
@@ -178,7 +225,7 @@ def build_scene(row, value):
     # The subject is an object of the scene, a render element, or (for the renderer) the render settings.
     subject = {"name": "subject", "class": row["class"], "parameters": fixed}
     elements = []
-    if row["element"] not in ("beauty", "jpeg"):
+    if row["element"] not in ("beauty", "jpeg", "bake"):
         elements.append({"class": row["element"], "name": row["element"]})
     if row["setup"] == "renderer":
         subject = scene["render"]
@@ -305,10 +352,17 @@ def run_case(host, plugins, row, work):
     outputs = {}
     faults = []
     for tag in ("A", "B"):
-        output, failed = render(host, plugins, work, tag, build_scene(row, json.loads(row[tag.lower()])),
-                                row["element"] == "jpeg", row["class"] in DEVELOPMENT_ONLY)
+        scene = build_scene(row, json.loads(row[tag.lower()]))
+        baked = os.path.join(work, f"{tag}_baked.vxr")
+        if row["setup"] == "bake":
+            next(o for o in scene["objects"] if o["name"] == "subject")["parameters"]["filename"] = baked
+        output, failed = render(host, plugins, work, tag, scene, row["element"] == "jpeg",
+                                row["class"] in DEVELOPMENT_ONLY)
         faults += [f"{label}: {fault}" for fault in failed]
-        outputs[tag] = output
+        # What a bake makes is the baked file, which the picture checks look at.
+        outputs[tag] = baked if row["element"] == "bake" else output
+        if not failed and not os.path.exists(outputs[tag]):
+            faults.append(f"{label}: the render with {tag} wrote no {os.path.basename(outputs[tag])}")
     if faults:
         return faults
     for tag, output in outputs.items():
@@ -319,7 +373,7 @@ def run_case(host, plugins, row, work):
             faults.append(f"{label}: the picture with {tag} is one flat colour {whole['Avg'][:3]}")
 
     def element_file(tag):
-        if row["element"] in ("beauty", "jpeg"):
+        if row["element"] in ("beauty", "jpeg", "bake"):
             return outputs[tag]
         return outputs[tag][:-len(".vxr")] + f"_{row['element']}.vxr"
 
