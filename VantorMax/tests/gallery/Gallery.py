@@ -133,11 +133,17 @@ def setup_element_area_light(scene):
     scene["nodes"][2] = node("Light", "area", LIGHT)
 
 
-def setup_modifier(scene):
+def fine_left_plane(scene):
+    """The left plane, red, made of many faces (which modifiers move and a scatter places on)."""
     scene["objects"].append({"name": "fine", "class": "Plane",
                              "parameters": {"length": 500, "width": 500, "lengthsegs": 16, "widthsegs": 16}})
     scene["nodes"] = planes("white") + standard_view()
-    scene["nodes"][0] = dict(node("Left", "fine", LEFT, "red"), modifiers=["subject"])
+    scene["nodes"][0] = node("Left", "fine", LEFT, "red")
+
+
+def setup_modifier(scene):
+    fine_left_plane(scene)
+    scene["nodes"][0]["modifiers"] = ["subject"]
 
 
 def setup_camera_modifier(scene):
@@ -157,7 +163,8 @@ def setup_shadow_generator(scene):
 def setup_scatter(scene):
     # The scattered box stands far outside the view: only its copies on the left plane show.
     scene["objects"].append({"name": "block", "class": "Box", "parameters": {"length": 20, "width": 20, "height": 20}})
-    scene["nodes"] = planes("red") + standard_view() + [
+    fine_left_plane(scene)
+    scene["nodes"] += [
         node("Box", "block", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [5000, 0, 0]], "white"),
         node("Scatter", "subject", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [0, 0, 0]])]
 
