@@ -169,17 +169,25 @@ def setup_scatter(scene):
         node("Scatter", "subject", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [0, 0, 0]])]
 
 
-def setup_bake(scene):
+def setup_bake(scene, material="chequered"):
     # The left plane, selected, bakes the subject into its texture space, where its checker shows.
     scene["objects"] += [{"name": "chequered", "class": "Standard", "parameters": {"diffuse": [0, 0, 0],
                                                                                "diffuseMap": "checker",
                                                                                "useSelfIllumColor": True,
-                                                                               "selfIllumColor": [0, 0, 0]}},
+                                                                               "selfIllumColor": [0, 0, 0],
+                                                                               "selfIllumMap": "checker"}},
                          {"name": "mapped plane", "class": "Plane",
                           "parameters": {"length": 500, "width": 500, "mapcoords": True}}]
-    scene["nodes"] = [dict(node("Left", "mapped plane", LEFT, "chequered"), selected=True,
+    scene["nodes"] = [dict(node("Left", "mapped plane", LEFT, material), selected=True,
                            bake={"elements": ["subject"], "channel": 1})] + standard_view()
     scene["render"]["type"] = 7
+
+
+def setup_bake_layers(scene):
+    # The same bake of a material whose reflection colour shows the checker as well.
+    scene["objects"].append({"name": "layers", "class": "VantorMtl", "parameters": {
+        "texmapDiffuse": "checker", "texmapReflect": "checker", "colorReflect": [1, 1, 1], "levelReflect": 1}})
+    setup_bake(scene, "layers")
 
 
 SETUPS = {
@@ -199,6 +207,7 @@ SETUPS = {
     "shadowGenerator": setup_shadow_generator,
     "scatter": setup_scatter,
     "bake": setup_bake,
+    "bakeLayers": setup_bake_layers,
 }
 
 COLUMNS = ["class", "parameter", "a", "b", "setup", "with", "element", "region", "change", "steady"]
@@ -361,7 +370,7 @@ def run_case(host, plugins, row, work):
     for tag in ("A", "B"):
         scene = build_scene(row, json.loads(row[tag.lower()]))
         baked = os.path.join(work, f"{tag}_baked.vxr")
-        if row["setup"] == "bake":
+        if row["setup"].startswith("bake"):
             next(o for o in scene["objects"] if o["name"] == "subject")["parameters"]["filename"] = baked
         output, failed = render(host, plugins, work, tag, scene, row["element"] == "jpeg",
                                 row["class"] in DEVELOPMENT_ONLY)
