@@ -190,6 +190,15 @@ def setup_bake_layers(scene):
     setup_bake(scene, "layers")
 
 
+
+def setup_vr_warp(scene):
+    # The render camera makes a spherical panorama with VR on, in which the warp hangs over the left plane.
+    camera = next(o for o in scene["objects"] if o["name"] == "camera")
+    camera["parameters"].update({"projection": 2, "enableVr": True})
+    setup_renderer(scene)
+    scene["nodes"].append(node("Warp", "subject", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [-100, 0, 50]]))
+
+
 SETUPS = {
     "renderer": setup_renderer,
     "material": setup_material,
@@ -208,6 +217,7 @@ SETUPS = {
     "scatter": setup_scatter,
     "bake": setup_bake,
     "bakeLayers": setup_bake_layers,
+    "vrWarp": setup_vr_warp,
 }
 
 COLUMNS = ["class", "parameter", "a", "b", "setup", "with", "element", "region", "change", "steady"]
@@ -241,7 +251,7 @@ def build_scene(row, value):
     # The subject is an object of the scene, a render element, or (for the renderer) the render settings.
     subject = {"name": "subject", "class": row["class"], "parameters": fixed}
     elements = []
-    if row["element"] not in ("beauty", "jpeg", "bake"):
+    if row["element"] not in ("beauty", "jpeg", "warps", "bake"):
         elements.append({"class": row["element"], "name": row["element"]})
     if row["setup"] == "renderer":
         subject = scene["render"]
@@ -282,6 +292,17 @@ def stats(path, region):
     if set(found) != {"Min", "Max", "Avg"}:
         raise RuntimeError(f"{path}: no statistics in {result.stdout!r}")
     return found
+
+
+def warp_numbers(path):
+    """The numbers of the warp records a JPEG picture carries in its image description ("$name%destination%
+    longitude%latitude%radius%size$..."), in order."""
+    result = subprocess.run(["oiiotool", "--info", "-v", path], capture_output=True, text=True)
+    found = re.search(r'^\s*ImageDescription: "(.*)"$', result.stdout, re.MULTILINE)
+    if result.returncode != 0 or found is None:
+        raise RuntimeError(f"{path} carries no warps: {result.stdout.strip()} {result.stderr.strip()}")
+    records = [record.split("%") for record in found.group(1).split("$") if record]
+    return [float(field) for record in records for field in record[2:]]
 
 
 def mean_difference(first, second, region):
@@ -372,7 +393,7 @@ def run_case(host, plugins, row, work):
         baked = os.path.join(work, f"{tag}_baked.vxr")
         if row["setup"].startswith("bake"):
             next(o for o in scene["objects"] if o["name"] == "subject")["parameters"]["filename"] = baked
-        output, failed = render(host, plugins, work, tag, scene, row["element"] == "jpeg",
+        output, failed = render(host, plugins, work, tag, scene, row["element"] in ("jpeg", "warps"),
                                 row["class"] in DEVELOPMENT_ONLY)
         faults += [f"{label}: {fault}" for fault in failed]
         # What a bake makes is the baked file, which the picture checks look at.
@@ -389,13 +410,16 @@ def run_case(host, plugins, row, work):
             faults.append(f"{label}: the picture with {tag} is one flat colour {whole['Avg'][:3]}")
 
     def element_file(tag):
-        if row["element"] in ("beauty", "jpeg", "bake"):
+        if row["element"] in ("beauty", "jpeg", "warps", "bake"):
             return outputs[tag]
         return outputs[tag][:-len(".vxr")] + f"_{row['element']}.vxr"
 
     where = f"{label}: {row['element']} in {row['region']}"
-    before = stats(element_file("A"), row["region"])["Avg"]
-    after = stats(element_file("B"), row["region"])["Avg"]
+    if row["element"] == "warps":
+        before, after = warp_numbers(outputs["A"]), warp_numbers(outputs["B"])
+    else:
+        before = stats(element_file("A"), row["region"])["Avg"]
+        after = stats(element_file("B"), row["region"])["Avg"]
     print(f"{where}: {before} with A, {after} with B, expected: {row['change']}")
     faults += check_change(where, row["change"], before, after,
                            lambda: mean_difference(element_file("A"), element_file("B"), row["region"]))
