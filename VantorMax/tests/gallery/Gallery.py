@@ -184,9 +184,10 @@ def setup_bake(scene, material="chequered"):
 
 
 def setup_bake_layers(scene):
-    # The same bake of a material whose reflection colour shows the checker as well.
+    # The same bake of a material whose reflection and refraction colours show the checker as well.
     scene["objects"].append({"name": "layers", "class": "VantorMtl", "parameters": {
-        "texmapDiffuse": "checker", "texmapReflect": "checker", "colorReflect": [1, 1, 1], "levelReflect": 1}})
+        "texmapDiffuse": "checker", "texmapReflect": "checker", "colorReflect": [1, 1, 1], "levelReflect": 1,
+        "texmapRefract": "checker", "colorRefract": [1, 1, 1], "levelRefract": 1}})
     setup_bake(scene, "layers")
 
 

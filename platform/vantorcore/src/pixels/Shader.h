@@ -26,6 +26,7 @@ struct CameraSample {
     Stack<Rgb> layers;
     Rgb diffuseColor;
     Rgb reflectColor;
+    Rgb refractColor;
     Rgb opacity;
     SurfacePoint surface;
     f32 depth = 0.f;
