@@ -184,10 +184,11 @@ def setup_bake(scene, material="chequered"):
 
 
 def setup_bake_layers(scene):
-    # The same bake of a material whose reflection and refraction colours show the checker as well.
+    # The same bake of a material whose reflection, refraction and translucency colours show the checker as well.
     scene["objects"].append({"name": "layers", "class": "VantorMtl", "parameters": {
         "texmapDiffuse": "checker", "texmapReflect": "checker", "colorReflect": [1, 1, 1], "levelReflect": 1,
-        "texmapRefract": "checker", "colorRefract": [1, 1, 1], "levelRefract": 1}})
+        "texmapRefract": "checker", "colorRefract": [1, 1, 1], "levelRefract": 1,
+        "texmapTranslucency": "checker", "colorTranslucency": [1, 1, 1], "levelTranslucency": 1}})
     setup_bake(scene, "layers")
 
 

@@ -27,6 +27,7 @@ struct CameraSample {
     Rgb diffuseColor;
     Rgb reflectColor;
     Rgb refractColor;
+    Rgb translucencyColor;
     Rgb opacity;
     SurfacePoint surface;
     f32 depth = 0.f;
