@@ -133,6 +133,74 @@ def setup_element_area_light(scene):
     scene["nodes"][2] = node("Light", "area", LIGHT)
 
 
+def fine_left_plane(scene):
+    """The left plane, red, made of many faces (which modifiers move and a scatter places on)."""
+    scene["objects"].append({"name": "fine", "class": "Plane",
+                             "parameters": {"length": 500, "width": 500, "lengthsegs": 16, "widthsegs": 16}})
+    scene["nodes"] = planes("white") + standard_view()
+    scene["nodes"][0] = node("Left", "fine", LEFT, "red")
+
+
+def setup_modifier(scene):
+    fine_left_plane(scene)
+    scene["nodes"][0]["modifiers"] = ["subject"]
+
+
+def setup_camera_modifier(scene):
+    setup_renderer(scene)
+    scene["nodes"][3]["modifiers"] = ["subject"]
+
+
+def setup_shadow_generator(scene):
+    # A box between the lamp and the left plane casts its shadow there.
+    scene["objects"].append({"name": "block", "class": "Box", "parameters": {"length": 40, "width": 40, "height": 10}})
+    scene["objects"].append({"name": "lamp", "class": "Omni", "shadowGenerator": "subject"})
+    scene["nodes"] = planes("red") + [node("Block", "block", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [-100, 0, 20]], "white"),
+                                      node("Light", "lamp", LIGHT), node("Camera", "camera", ABOVE)]
+
+
+
+def setup_scatter(scene):
+    # The scattered box stands far outside the view: only its copies on the left plane show.
+    scene["objects"].append({"name": "block", "class": "Box", "parameters": {"length": 20, "width": 20, "height": 20}})
+    fine_left_plane(scene)
+    scene["nodes"] += [
+        node("Box", "block", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [5000, 0, 0]], "white"),
+        node("Scatter", "subject", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [0, 0, 0]])]
+
+
+def setup_bake(scene, material="chequered"):
+    # The left plane, selected, bakes the subject into its texture space, where its checker shows.
+    scene["objects"] += [{"name": "chequered", "class": "Standard", "parameters": {"diffuse": [0, 0, 0],
+                                                                               "diffuseMap": "checker",
+                                                                               "useSelfIllumColor": True,
+                                                                               "selfIllumColor": [0, 0, 0],
+                                                                               "selfIllumMap": "checker"}},
+                         {"name": "mapped plane", "class": "Plane",
+                          "parameters": {"length": 500, "width": 500, "mapcoords": True}}]
+    scene["nodes"] = [dict(node("Left", "mapped plane", LEFT, material), selected=True,
+                           bake={"elements": ["subject"], "channel": 1})] + standard_view()
+    scene["render"]["type"] = 7
+
+
+def setup_bake_layers(scene):
+    # The same bake of a material whose reflection, refraction and translucency colours show the checker as well.
+    scene["objects"].append({"name": "layers", "class": "VantorMtl", "parameters": {
+        "texmapDiffuse": "checker", "texmapReflect": "checker", "colorReflect": [1, 1, 1], "levelReflect": 1,
+        "texmapRefract": "checker", "colorRefract": [1, 1, 1], "levelRefract": 1,
+        "texmapTranslucency": "checker", "colorTranslucency": [1, 1, 1], "levelTranslucency": 1}})
+    setup_bake(scene, "layers")
+
+
+
+def setup_vr_warp(scene):
+    # The render camera makes a spherical panorama with VR on, in which the warp hangs over the left plane.
+    camera = next(o for o in scene["objects"] if o["name"] == "camera")
+    camera["parameters"].update({"projection": 2, "enableVr": True})
+    setup_renderer(scene)
+    scene["nodes"].append(node("Warp", "subject", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [-100, 0, 50]]))
+
+
 SETUPS = {
     "renderer": setup_renderer,
     "material": setup_material,
@@ -145,6 +213,13 @@ SETUPS = {
     "element": setup_element,
     "elementBall": setup_element_ball,
     "elementAreaLight": setup_element_area_light,
+    "modifier": setup_modifier,
+    "cameraModifier": setup_camera_modifier,
+    "shadowGenerator": setup_shadow_generator,
+    "scatter": setup_scatter,
+    "bake": setup_bake,
+    "bakeLayers": setup_bake_layers,
+    "vrWarp": setup_vr_warp,
 }
 
 COLUMNS = ["class", "parameter", "a", "b", "setup", "with", "element", "region", "change", "steady"]
@@ -178,7 +253,7 @@ def build_scene(row, value):
     # The subject is an object of the scene, a render element, or (for the renderer) the render settings.
     subject = {"name": "subject", "class": row["class"], "parameters": fixed}
     elements = []
-    if row["element"] not in ("beauty", "jpeg"):
+    if row["element"] not in ("beauty", "jpeg", "warps", "bake"):
         elements.append({"class": row["element"], "name": row["element"]})
     if row["setup"] == "renderer":
         subject = scene["render"]
@@ -219,6 +294,17 @@ def stats(path, region):
     if set(found) != {"Min", "Max", "Avg"}:
         raise RuntimeError(f"{path}: no statistics in {result.stdout!r}")
     return found
+
+
+def warp_numbers(path):
+    """The numbers of the warp records a JPEG picture carries in its image description ("$name%destination%
+    longitude%latitude%radius%size$..."), in order."""
+    result = subprocess.run(["oiiotool", "--info", "-v", path], capture_output=True, text=True)
+    found = re.search(r'^\s*ImageDescription: "(.*)"$', result.stdout, re.MULTILINE)
+    if result.returncode != 0 or found is None:
+        raise RuntimeError(f"{path} carries no warps: {result.stdout.strip()} {result.stderr.strip()}")
+    records = [record.split("%") for record in found.group(1).split("$") if record]
+    return [float(field) for record in records for field in record[2:]]
 
 
 def mean_difference(first, second, region):
@@ -305,10 +391,17 @@ def run_case(host, plugins, row, work):
     outputs = {}
     faults = []
     for tag in ("A", "B"):
-        output, failed = render(host, plugins, work, tag, build_scene(row, json.loads(row[tag.lower()])),
-                                row["element"] == "jpeg", row["class"] in DEVELOPMENT_ONLY)
+        scene = build_scene(row, json.loads(row[tag.lower()]))
+        baked = os.path.join(work, f"{tag}_baked.vxr")
+        if row["setup"].startswith("bake"):
+            next(o for o in scene["objects"] if o["name"] == "subject")["parameters"]["filename"] = baked
+        output, failed = render(host, plugins, work, tag, scene, row["element"] in ("jpeg", "warps"),
+                                row["class"] in DEVELOPMENT_ONLY)
         faults += [f"{label}: {fault}" for fault in failed]
-        outputs[tag] = output
+        # What a bake makes is the baked file, which the picture checks look at.
+        outputs[tag] = baked if row["element"] == "bake" else output
+        if not failed and not os.path.exists(outputs[tag]):
+            faults.append(f"{label}: the render with {tag} wrote no {os.path.basename(outputs[tag])}")
     if faults:
         return faults
     for tag, output in outputs.items():
@@ -319,13 +412,16 @@ def run_case(host, plugins, row, work):
             faults.append(f"{label}: the picture with {tag} is one flat colour {whole['Avg'][:3]}")
 
     def element_file(tag):
-        if row["element"] in ("beauty", "jpeg"):
+        if row["element"] in ("beauty", "jpeg", "warps", "bake"):
             return outputs[tag]
         return outputs[tag][:-len(".vxr")] + f"_{row['element']}.vxr"
 
     where = f"{label}: {row['element']} in {row['region']}"
-    before = stats(element_file("A"), row["region"])["Avg"]
-    after = stats(element_file("B"), row["region"])["Avg"]
+    if row["element"] == "warps":
+        before, after = warp_numbers(outputs["A"]), warp_numbers(outputs["B"])
+    else:
+        before = stats(element_file("A"), row["region"])["Avg"]
+        after = stats(element_file("B"), row["region"])["Avg"]
     print(f"{where}: {before} with A, {after} with B, expected: {row['change']}")
     faults += check_change(where, row["change"], before, after,
                            lambda: mean_difference(element_file("A"), element_file("B"), row["region"]))

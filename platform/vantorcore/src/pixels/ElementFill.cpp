@@ -255,6 +255,10 @@ Rgb ElementFill::value(const CameraSample& sample, const SampleOrigin& origin) c
             return withAlpha(sample.diffuseColor, alpha);
         case RenderElementParams::SourceColorType::REFLECT:
             return withAlpha(sample.reflectColor, alpha);
+        case RenderElementParams::SourceColorType::REFRACT:
+            return withAlpha(sample.refractColor, alpha);
+        case RenderElementParams::SourceColorType::TRANSLUCENCY:
+            return withAlpha(sample.translucencyColor, alpha);
         case RenderElementParams::SourceColorType::OPACITY:
             return withAlpha(sample.opacity, alpha);
         default:

@@ -134,7 +134,8 @@ f32 evaluateSlotMono(const MaterialMapSlot& slot, const IShadeContext* context) 
 SurfaceColours surfaceColours(const SurfaceMaterial& material, const IShadeContext* context) {
     SurfaceColours colours{evaluateSlot(material.diffuse, context), evaluateSlot(material.reflect, context),
                            evaluateSlot(material.refract, context),
-                           material.emissive ? evaluateSlot(material.emission, context) : Rgb()};
+                           material.emissive ? evaluateSlot(material.emission, context) : Rgb(),
+                           evaluateSlot(material.translucency, context)};
     for (const SurfaceMaterial::Layer& layer : material.layers) {
         const f32 a = std::clamp(evaluateSlotMono(layer.amount, context), 0.f, 1.f);
         const SurfaceColours top = surfaceColours(*layer.material, context);
@@ -142,6 +143,7 @@ SurfaceColours surfaceColours(const SurfaceMaterial& material, const IShadeConte
         colours.reflect = colours.reflect * (1.f - a) + top.reflect * a;
         colours.refract = colours.refract * (1.f - a) + top.refract * a;
         colours.emission = colours.emission * (1.f - a) + top.emission * a;
+        colours.translucency = colours.translucency * (1.f - a) + top.translucency * a;
     }
     return colours;
 }
@@ -157,7 +159,8 @@ f32 directionalEmission(const f32 directionality, const f32 cosine) {
 
 bool slotsUseMaps(const SurfaceMaterial& material) {
     return material.diffuse.usesMap() || material.reflect.usesMap() || material.opacity.usesMap() ||
-           material.refract.usesMap() || material.backplate.usesMap() || (material.emissive && material.emission.usesMap()) ||
+           material.refract.usesMap() || material.translucency.usesMap() || material.backplate.usesMap() ||
+           (material.emissive && material.emission.usesMap()) ||
            std::any_of(material.layers.begin(), material.layers.end(), [](const SurfaceMaterial::Layer& layer) {
                return layer.amount.usesMap() || slotsUseMaps(*layer.material);
            });
@@ -286,6 +289,7 @@ const SurfaceMaterial* RayScene::materialFor(const IMaterialHandle* handle) {
         material->reflect = data.get(data.reflect);
         material->glossiness = data.get(data.reflectGlossiness).color.r;
         material->refract = data.get(data.refract);
+        material->translucency = data.get(data.translucency);
         material->refractBackground = data.get(data.refractBgOverride);
         if (material->refractBackground && material->refractBackground->usesMap()) {
             material->refractBackground->map->ensurePrepared();
@@ -346,7 +350,7 @@ const SurfaceMaterial* RayScene::materialFor(const IMaterialHandle* handle) {
     }
     // Other material kinds shade with the default diffuse grey.
     for (const MaterialMapSlot* slot : {&material->diffuse, &material->reflect, &material->opacity, &material->refract,
-                                        &material->emission, &material->backplate}) {
+                                        &material->translucency, &material->emission, &material->backplate}) {
         prepareSlot(*slot);
     }
     return mMaterials.emplace(handle, std::move(material)).first->second.get();

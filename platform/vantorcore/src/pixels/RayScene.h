@@ -47,6 +47,8 @@ struct SurfaceMaterial {
     /// The fraction of light that passes through the surface, bent by the index of refraction.
     MaterialMapSlot refract = MaterialMapSlot::scalar(0.f);
     f32 ior = 1.f;
+    /// The colour of the light that would pass through and scatter inside; only its element shows it.
+    MaterialMapSlot translucency = MaterialMapSlot::scalar(0.f);
     /// What rays refracted by the surface see where they leave the scene, in place of the environment.
     Optional<ColorOrMap> refractBackground;
     /// Seen to glow.
@@ -100,6 +102,7 @@ struct SurfaceColours {
     Rgb reflect;
     Rgb refract;
     Rgb emission;
+    Rgb translucency;
 };
 SurfaceColours surfaceColours(const SurfaceMaterial& material, const IShadeContext* context);
 /// What a directional emitter sends at `cosine` from its face normal, relative to an even one: (n + 2)/2 cos^n with

@@ -228,6 +228,8 @@ void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& rand
             sample.opacity = opacity;
             sample.diffuseColor = lit.diffuse;
             sample.reflectColor = colours.reflect;
+            sample.refractColor = refract;
+            sample.translucencyColor = colours.translucency;
         }
         CameraSample own;
         own.layers.resize(mLayerCount);

@@ -33,6 +33,8 @@ struct CameraSample {
     Stack<Rgb> layers;
     Rgb diffuseColor;
     Rgb reflectColor;
+    Rgb refractColor;
+    Rgb translucencyColor;
     Rgb opacity;
     SurfacePoint surface;
     f32 depth = 0.f;
