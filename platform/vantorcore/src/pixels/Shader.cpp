@@ -349,12 +349,7 @@ f32 Shader::catcherShadow(const SurfacePoint& point, const SurfaceMaterial& mate
     f32 shadowed = 0.f;
     f32 open = 0.f;
     for (const DirectLight& light : mScene.lights()) {
-        const f32 u1 = random.next();
-        const f32 u2 = random.next();
-        if (!light.reaches.passes(point.instance->instance->node())) {
-            continue;
-        }
-        const Optional<LightArrival> arrived = arrival(light, point.position, &point, u1, u2);
+        const Optional<LightArrival> arrived = arrival(light, point.position, &point, random);
         if (!arrived) {
             continue;
         }
@@ -391,7 +386,13 @@ f32 Shader::catcherShadow(const SurfacePoint& point, const SurfaceMaterial& mate
 }
 
 Optional<LightArrival> Shader::arrival(const DirectLight& light, const Pos& position, const SurfacePoint* surface,
-                                       const f32 u1, const f32 u2) const {
+                                       PixelRandom& random) const {
+    // Both numbers are drawn for every light, so that each light uses the same slots of the sequence.
+    const f32 u1 = random.next();
+    const f32 u2 = random.next();
+    if (surface != nullptr && !light.reaches.passes(surface->instance->instance->node())) {
+        return NONE;
+    }
     LightArrival result;
     result.toLight = light.toLight;
     result.incoming = light.color;
@@ -505,13 +506,7 @@ void Shader::addDirectLight(const SurfacePoint& point, const Dir& view, const Rg
     const Stack<DirectLight>& lights = mScene.lights();
     for (i32 l = 0; l < lights.size(); ++l) {
         const DirectLight& light = lights[l];
-        // Both numbers are drawn for every light, so that each light uses the same slots of the sequence.
-        const f32 u1 = random.next();
-        const f32 u2 = random.next();
-        if (!light.reaches.passes(point.instance->instance->node())) {
-            continue;
-        }
-        const Optional<LightArrival> arrived = arrival(light, point.position, &point, u1, u2);
+        const Optional<LightArrival> arrived = arrival(light, point.position, &point, random);
         if (!arrived) {
             continue;
         }
@@ -563,9 +558,7 @@ Shader::MediumCrossing Shader::crossMedium(const IMedium& medium, const AffineTm
         if (at.scattering.maxComponent() > 0.f) {
             Rgb arriving;
             for (const DirectLight& light : mScene.lights()) {
-                const f32 u1 = random.next();
-                const f32 u2 = random.next();
-                const Optional<LightArrival> arrived = arrival(light, middle, nullptr, u1, u2);
+                const Optional<LightArrival> arrived = arrival(light, middle, nullptr, random);
                 if (!arrived) {
                     continue;
                 }

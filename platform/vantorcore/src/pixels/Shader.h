@@ -90,9 +90,10 @@ private:
     /// catcher's shadow amount (clamped to 1).
     f32 catcherShadow(const SurfacePoint& point, const SurfaceMaterial& material, const ShadingRay& ray,
                       const Vector2& pixel, PixelRandom& random, CameraSample& out) const;
-    /// The light of one light at `position`, or nothing when the light cannot reach it.
+    /// The light of one light at `position` (on `surface` when it is one), sampled with the sequence's next two
+    /// numbers, or nothing when the light cannot reach it or its lists keep it from the surface's node.
     Optional<LightArrival> arrival(const DirectLight& light, const Pos& position, const SurfacePoint* surface,
-                                   f32 u1, f32 u2) const;
+                                   PixelRandom& random) const;
     /// What a medium does to a ray over the segment from `from` to `to` (world positions; `toMedium` takes them into
     /// the medium's own space, null when it needs none): the light it adds and the fraction it lets through.
     struct MediumCrossing {
