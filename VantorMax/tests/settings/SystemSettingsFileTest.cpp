@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace Tulmar::Vantor::SettingsTest {
 namespace {
@@ -25,7 +26,8 @@ protected:
     void SetUp() override {
         SettingsFixture::SetUp();
         folder = std::filesystem::temp_directory_path() /
-                 ("vantor-settings-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("vantor-settings-" + std::to_string(::getpid()) + "-" +
+                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         bundleRoot = Io::StandardPaths::bundleRoot();

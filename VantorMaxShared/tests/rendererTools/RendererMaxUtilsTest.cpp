@@ -1,7 +1,7 @@
 #include "VantorMaxShared/rendererTools/RendererMaxUtils.h"
 
-#include "VantorMaxShared/SceneHelpers.h"
 #include "../helpers/HelpersFixture.h"
+#include "VantorMaxShared/SceneHelpers.h"
 
 #include "maxsdk/ForeignPluginFakes.h"
 #include "tulmar/core/Exception.h"
@@ -16,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 using namespace Tulmar;
 using namespace Tulmar::Vantor;
@@ -171,9 +172,9 @@ namespace {
 class InstalledScriptsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mFolder = std::filesystem::temp_directory_path() /
-                  ("vantorScripts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        mFolder =
+            std::filesystem::temp_directory_path() / ("vantorScripts-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(mFolder);
         std::filesystem::create_directories(mFolder);
         MaxStandIn::resetScripts();
@@ -247,8 +248,9 @@ TEST_F(InstalledScriptsTest, NoMatchOrAFailingScriptRaisesTheUsersText) {
     const std::wstring script = file("VantorConverter_v4.ms").nativeStr().toWide();
     MaxStandIn::setFileInResult(script.c_str(), false, L"syntax error");
     EXPECT_EQ(failureText(), scriptFailureMessage(file("VantorConverter_v4.ms"), u"syntax error"));
-    EXPECT_EQ(scriptFailureMessage(Io::Path(u"/s/a.ms"), u"line 3"),
-              String(u"Execution of MAXScript script /s/a.ms has failed (line 3). Please, try to run installer to fix it."));
+    EXPECT_EQ(
+        scriptFailureMessage(Io::Path(u"/s/a.ms"), u"line 3"),
+        String(u"Execution of MAXScript script /s/a.ms has failed (line 3). Please, try to run installer to fix it."));
     EXPECT_EQ(scriptFailureMessage(Io::Path(u"/s/a.ms"), u""),
               String(u"Execution of MAXScript script /s/a.ms has failed. Please, try to run installer to fix it."));
 }

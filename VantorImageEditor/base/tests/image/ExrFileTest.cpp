@@ -45,8 +45,9 @@ namespace fs = std::filesystem;
 class ExrFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mFolder = fs::temp_directory_path() /
-                  ("editorcore-exr-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        mFolder =
+            fs::temp_directory_path() / ("editorcore-exr-" + std::to_string(::getpid()) + "-" +
+                                         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(mFolder);
         fs::create_directories(mFolder);
     }

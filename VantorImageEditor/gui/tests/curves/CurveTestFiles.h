@@ -8,14 +8,15 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <unistd.h>
 
 /// A folder of its own for each test, removed at the end, and curve files written byte by byte into it.
 class CurveFileFolder {
 public:
     CurveFileFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        mFolder = std::filesystem::temp_directory_path() /
-                  (std::string("vantor-curves-") + info->test_suite_name() + "-" + info->name());
+        mFolder = std::filesystem::temp_directory_path() / (std::string("vantor-curves-") + std::to_string(::getpid()) +
+                                                            "-" + info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(mFolder);
         std::filesystem::create_directories(mFolder);
     }

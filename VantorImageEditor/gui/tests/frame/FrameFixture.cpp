@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <unistd.h>
 
 namespace Tulmar::Vantor::Wx::Testing {
 
@@ -39,7 +40,8 @@ bool runEventsUntil(const Function<bool()>& done) {
 
 void FrameFixture::SetUp() {
     scratch = std::filesystem::temp_directory_path() /
-              ("frame-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("frame-" + std::to_string(::getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(scratch);
     std::filesystem::create_directories(scratch);
     Registry::writeValue(Registry::LAST_DIRECTORY, u".");
@@ -125,7 +127,8 @@ std::string commandOutput(const std::string& command) {
 
 void EditorFixture::SetUp() {
     scratch = std::filesystem::temp_directory_path() /
-              ("editor-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("editor-" + std::to_string(::getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(scratch);
     std::filesystem::create_directories(scratch);
     Registry::writeValue(Registry::LAST_DIRECTORY, u".");

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -16,9 +17,9 @@ class CuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         WinApiStandIn_reset();
-        dir = std::filesystem::temp_directory_path() /
-              ("cui-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("cui-test-" + std::to_string(::getpid()) +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {
