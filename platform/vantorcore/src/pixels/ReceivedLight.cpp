@@ -121,8 +121,11 @@ void Shader::addBounceLight(const SurfacePoint& point, const Rgb& diffuse, const
     const f32 coverage = std::clamp(mean(evaluateSlot(material.opacity, maps)), 0.f, 1.f);
     CameraSample back;
     back.layers.resize(mLayerCount);
-    const Rgb backDiffuse = colours.diffuse * (Rgb(1.f, 1.f, 1.f, 1.f) - clamp01(colours.refract));
+    SurfaceColours lit = colours;
+    lit.diffuse = colours.diffuse * (Rgb(1.f, 1.f, 1.f, 1.f) - clamp01(colours.refract));
+    const Rgb& backDiffuse = lit.diffuse;
     addDirectLight(there, direction, backDiffuse, colours.reflect, material.glossiness, random, back);
+    addHostLights(there, material, lit, ShadingRay{start, direction}, pixel, random, back);
     addEnvironmentLight(there, direction, backDiffuse, colours.reflect, material.glossiness,
                         BOUNCE_ENVIRONMENT_SAMPLES, pixel, random, back);
     sample.rays += back.rays;

@@ -304,7 +304,12 @@ void Shader::shadeSurface(const SurfacePoint& point, const SurfaceMaterial& mate
     addDirectLight(point, ray.direction, colours.diffuse, colours.reflect, material.glossiness, random, out);
     addEnvironmentLight(point, ray.direction, colours.diffuse, colours.reflect, material.glossiness,
                         ENVIRONMENT_SAMPLES, pixel, random, out);
+    addHostLights(point, material, colours, ray, pixel, random, out);
     addBounceLight(point, colours.diffuse, pixel, random, out);
+}
+
+void Shader::addHostLights(const SurfacePoint& point, const SurfaceMaterial& material, const SurfaceColours& colours,
+                           const ShadingRay& ray, const Vector2& pixel, PixelRandom& random, CameraSample& out) const {
     if (mScene.lightShaders().empty()) {
         return;
     }

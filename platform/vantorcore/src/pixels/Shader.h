@@ -108,12 +108,15 @@ private:
                       const ShadingRay& ray, const Vector2& pixel, PixelRandom& random, CameraSample& out) const;
     void addDirectLight(const SurfacePoint& point, const Dir& view, const Rgb& diffuse, const Rgb& reflect,
                         f32 glossiness, PixelRandom& random, CameraSample& sample) const;
+    /// The light of the lights evaluated outside the core (host lights), each answering for the point's response.
+    void addHostLights(const SurfacePoint& point, const SurfaceMaterial& material, const SurfaceColours& colours,
+                       const ShadingRay& ray, const Vector2& pixel, PixelRandom& random, CameraSample& out) const;
     /// The environment's light on the surface: `samples` cosine-weighted directions for the diffuse part and one
     /// direction of the glossy lobe, each with a shadow ray, into the direct light and the environment's layers.
     void addEnvironmentLight(const SurfacePoint& point, const Dir& view, const Rgb& diffuse, const Rgb& reflect,
                              f32 glossiness, i32 samples, const Vector2& pixel, PixelRandom& random,
                              CameraSample& sample) const;
-    /// One cosine-weighted bounce: the direct and environment light that the surface the bounce ray meets sends
+    /// One cosine-weighted bounce: the direct, host and environment light that the surface the bounce ray meets sends
     /// back, times `diffuse`, into the indirect light and the layers of the lights it came from.
     void addBounceLight(const SurfacePoint& point, const Rgb& diffuse, const Vector2& pixel, PixelRandom& random,
                         CameraSample& sample) const;
