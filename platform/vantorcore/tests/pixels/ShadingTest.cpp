@@ -856,6 +856,33 @@ TEST(ShadingTest, TheEnvironmentLightsWhatItsUnblockedSkyReaches) {
     }
 }
 
+TEST(ShadingTest, AGlossySurfaceReflectsTheSkyThroughItsLobe) {
+    // At glossiness 0 the lobe's exponent is 0: (0 + 2)/2π cos⁰ = 1/π, so a white reflect colour under an even sky
+    // of radiance L returns L, the raw glossy component too. The mean over the whole image evens out the lobe's
+    // samples.
+    Stage s;
+    const SharedPtr<NativeMtlHandle> glossy = diffuse(MaterialMapSlot::scalar(0.f));
+    glossy->data().set(glossy->data().reflect, MaterialMapSlot::scalar(1.f));
+    glossy->data().set(glossy->data().reflectGlossiness, MaterialMapSlot::scalar(0.f));
+    s.square(50.f, 0.f, glossy, 0);
+    const Rgb sky = grey(1.f);
+    s.scene.setEnvironment(-1, ColorOrMap(sky));
+    RenderElementData rawGlossy = elementOf(1005);
+    RenderElementParams::RawComponent raw;
+    raw.set(raw.type, BsdfComp::REFLECT);
+    rawGlossy.set(rawGlossy.rawComponent, raw);
+    s.frameBuffer.addElement(rawGlossy);
+    s.render(64);
+    for (const i32 channel : {FrameBufferChannel::BEAUTY, 0}) {
+        Rgb mean;
+        const Stack<Rgb> pixels = s.frameBuffer.copyImage(channel, FetchFlag::WITH_ALPHA)->pixels;
+        for (const Rgb& pixel : pixels) {
+            mean += pixel * (1.f / f32(Stage::SIZE * Stage::SIZE));
+        }
+        expectColour(mean, sky, 0.04f, channel == 0 ? "raw glossy" : "beauty");
+    }
+}
+
 /// The share of a plane below that a point at height h above it sees of the rectangle of sides w and l with a
 /// corner under the point, weighted by the cosine (the form factor of a parallel rectangle).
 f32 cornerShare(const f32 w, const f32 l, const f32 h) {
