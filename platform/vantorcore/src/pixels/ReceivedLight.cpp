@@ -126,8 +126,8 @@ void Shader::addBounceLight(const SurfacePoint& point, const Rgb& diffuse, const
     const Rgb& backDiffuse = lit.diffuse;
     addDirectLight(there, direction, backDiffuse, colours.reflect, material.glossiness, random, back);
     addHostLights(there, material, lit, ShadingRay{start, direction}, pixel, random, back);
-    addEnvironmentLight(there, direction, backDiffuse, colours.reflect, material.glossiness,
-                        BOUNCE_ENVIRONMENT_SAMPLES, pixel, random, back);
+    addEnvironmentLight(there, direction, backDiffuse, colours.reflect, material.glossiness, BOUNCE_ENVIRONMENT_SAMPLES,
+                        pixel, random, back);
     sample.rays += back.rays;
     // With the bounce drawn as cos θ / π, the diffuse surface's D/π L cos θ over the density is D L.
     const Rgb weight = diffuse * coverage;

@@ -7,6 +7,7 @@
 #include "vantor/scene/SettableShadeContext.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace Tulmar::Vantor {
@@ -83,8 +84,11 @@ public:
             return Rgb(1.f, 1.f, 1.f, 1.f);
         }
         ++mShadowRays;
-        return mScene.occluded(mStart, toTarget / distance, distance) ? Rgb(0.f, 0.f, 0.f, 1.f)
-                                                                      : Rgb(1.f, 1.f, 1.f, 1.f);
+        const bool blocked = mScene.occluded(mStart, toTarget / distance, distance);
+        if (mCarried) {
+            return blocked ? mCarried(mStart, toTarget / distance, distance) : Rgb(0.f, 0.f, 0.f, 1.f);
+        }
+        return blocked ? Rgb(0.f, 0.f, 0.f, 1.f) : Rgb(1.f, 1.f, 1.f, 1.f);
     }
 
     u32 shadowRays() const { return mShadowRays; }
@@ -92,6 +96,9 @@ public:
     f32 random(const i32 dimension) const override { return PixelRandom::entry(mSeed, dimension); }
     /// Without shadows every shadow query answers that nothing is in the way.
     void setShadows(const bool on) { mShadows = on; }
+    /// From now on a shadow query answers only what `carried` lets past the blockers of its shadow ray (from, the
+    /// direction, the distance), and nothing where no blocker is: the light that reaches the point as caustics.
+    void carryPastBlockers(std::function<Rgb(const Pos&, const Dir&, f32)> carried) { mCarried = std::move(carried); }
 
 private:
     const RayScene& mScene;
@@ -99,6 +106,7 @@ private:
     Pos mStart;
     mutable u32 mShadowRays = 0;
     bool mShadows = true;
+    std::function<Rgb(const Pos&, const Dir&, f32)> mCarried;
     Dir mView;
     Rgb mDiffuse;
     Rgb mReflect;
@@ -331,6 +339,18 @@ void Shader::addHostLights(const SurfacePoint& point, const SurfaceMaterial& mat
         const LightSample unfiltered = light->illuminate(raw);
         out.rawDiffuse += (unfiltered.components[0] + unfiltered.components[1]) * unfiltered.transmission;
         out.rawGlossy += (unfiltered.components[2] + unfiltered.components[3]) * unfiltered.transmission;
+    }
+    if (mOptions.caustics) {
+        // The same lights once more, each shadow query answering what refracting surfaces carry past its blockers.
+        const DirectLight noGeometry;
+        lit.carryPastBlockers([&](const Pos& from, const Dir& direction, const f32 distance) {
+            return throughRefraction(from, direction, distance, noGeometry, out.rays);
+        });
+        for (const SharedPtr<ILightShader>& light : mScene.lightShaders()) {
+            const LightSample answer = light->illuminate(lit);
+            out.caustics += (answer.components[0] + answer.components[1] + answer.components[2] +
+                             answer.components[3]) * answer.transmission;
+        }
     }
     out.rays += lit.shadowRays() + raw.shadowRays();
 }

@@ -1,3 +1,5 @@
+#include "DistantHostLight.h"
+
 #include "vantor/pixels/Renderer.h"
 
 #include "tulmar/core/Exception.h"
@@ -633,30 +635,6 @@ TEST(RendererTest, TheIdElementShowsTheIdItsSettingsName) {
         EXPECT_EQ(b.frameBuffer.getStoredPixel(k, {1, 5}).a, 1.f) << "id kind " << k;
     }
 }
-
-/// A light outside the core from far away toward `toLight`, of irradiance `irradiance` at normal incidence, that
-/// asks the point how it responds and whether it is shadowed.
-class DistantHostLight final : public ILightShader {
-public:
-    DistantHostLight(const Dir& toLight, const f32 irradiance)
-        : mToLight(toLight)
-        , mIrradiance(irradiance) {}
-
-    LightSample illuminate(const IShadeContext& point) const override {
-        const f32 cosine = dot(point.normal(0), mToLight);
-        const LightResponse response = point.lightResponse(mToLight, cosine);
-        LightSample sample;
-        for (i32 c = 0; c < 4; ++c) {
-            sample.components[c] = response.components[c] * mIrradiance;
-        }
-        sample.transmission = point.shadowTransmission(point.position() + mToLight * 1000.f);
-        return sample;
-    }
-
-private:
-    Dir mToLight;
-    f32 mIrradiance;
-};
 
 /// A grey ground seen straight down under a light 45 degrees up in +x (the core's sun, or a host light), and a
 /// ball high above the ground that shades the pixel (1, 5).

@@ -1,6 +1,8 @@
 // The stand-in renderer's shading of each kind of material and light data, checked against the formulas the
 // platform README gives for them.
 
+#include "DistantHostLight.h"
+
 #include "vantor/pixels/Renderer.h"
 
 #include "tulmar/thread/Scheduler.h"
@@ -941,8 +943,9 @@ TEST(ShadingTest, OneBounceCarriesTheLightOfTheSurfaceItMeets) {
 }
 
 TEST(ShadingTest, CausticsCarryTheLightThroughRefractionInCausticsMode) {
-    // A glass box (|x|, |y| <= 0.5, 3 <= z <= 3.2) in a sun at 45 degrees from +X casts its shadow on the ground
-    // at x from -3.7 to -2.5, beside the box as the camera sees it. The ground (colour 0.5) gets 0.5 in the open.
+    // A glass box (|x|, |y| <= 0.5, 3 <= z <= 3.2) in a sun (or a host light) at 45 degrees from +X casts its shadow
+    // on the ground at x from -3.7 to -2.5, beside the box as the camera sees it. The ground (colour 0.5) gets 0.5 in
+    // the open.
     struct Case {
         const char* what;
         bool enabled;
@@ -960,23 +963,33 @@ TEST(ShadingTest, CausticsCarryTheLightThroughRefractionInCausticsMode) {
         {"thin glass", true, false, 1, Rgb(), false},
         {"plain refraction", true, false, 2, Rgb(), false},
     };
-    for (const Case& c : cases) {
-        Stage s;
-        s.square(20.f, 0.f, diffuse(MaterialMapSlot::scalar(0.5f)), 0);
-        const SharedPtr<NativeMtlHandle> glassy = glass(colour, 1.5f);
-        glassy->data().set(glassy->data().refractMode, c.refractMode);
-        s.box(0.5f, 3.f, 3.2f, glassy);
-        s.sun(normalize(Dir(1.f, 0.f, 1.f)), grey(PI * std::sqrt(2.f)));
-        s.settings.setProperty(945, Property(c.enabled));
-        s.settings.setProperty(952, Property(c.onlyInElement));
-        s.frameBuffer.addElement(elementOf(1018));
-        s.frameBuffer.addElement(lightSelectOf({s.node(7)}, false, {}));
-        s.render(16);
-        const Pixel shadowed = Stage::over(-3.1f, 0.f);
-        const Rgb beauty = s.frameBuffer.getStoredPixel(FrameBufferChannel::BEAUTY, shadowed);
-        expectColour(s.frameBuffer.getStoredPixel(0, shadowed), c.caustics, 1e-3f, std::string(c.what) + ", element");
-        expectColour(beauty, c.inBeauty ? c.caustics : Rgb(), 1e-3f, std::string(c.what) + ", beauty");
-        expectColour(s.frameBuffer.getStoredPixel(1, shadowed), beauty, 1e-4f, std::string(c.what) + ", sun's layer");
-        expectColour(s.beauty(2.f, 0.f), grey(0.5f), 1e-3f, std::string(c.what) + ", in the open");
+    for (const bool host : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(host ? "host light, " : "sun, ") + c.what;
+            Stage s;
+            s.square(20.f, 0.f, diffuse(MaterialMapSlot::scalar(0.5f)), 0);
+            const SharedPtr<NativeMtlHandle> glassy = glass(colour, 1.5f);
+            glassy->data().set(glassy->data().refractMode, c.refractMode);
+            s.box(0.5f, 3.f, 3.2f, glassy);
+            const Dir toLight = normalize(Dir(1.f, 0.f, 1.f));
+            if (host) {
+                s.scene.addLightShader(s.node(7), makeShared<DistantHostLight>(toLight, PI * std::sqrt(2.f)));
+            } else {
+                s.sun(toLight, grey(PI * std::sqrt(2.f)));
+            }
+            s.settings.setProperty(945, Property(c.enabled));
+            s.settings.setProperty(952, Property(c.onlyInElement));
+            s.frameBuffer.addElement(elementOf(1018));
+            s.frameBuffer.addElement(lightSelectOf({s.node(7)}, false, {}));
+            s.render(16);
+            const Pixel shadowed = Stage::over(-3.1f, 0.f);
+            const Rgb beauty = s.frameBuffer.getStoredPixel(FrameBufferChannel::BEAUTY, shadowed);
+            expectColour(s.frameBuffer.getStoredPixel(0, shadowed), c.caustics, 1e-3f, what + ", element");
+            expectColour(beauty, c.inBeauty ? c.caustics : Rgb(), 1e-3f, what + ", beauty");
+            if (!host) {
+                expectColour(s.frameBuffer.getStoredPixel(1, shadowed), beauty, 1e-4f, what + ", sun's layer");
+            }
+            expectColour(s.beauty(2.f, 0.f), grey(0.5f), 1e-3f, what + ", in the open");
+        }
     }
 }
