@@ -201,6 +201,17 @@ def setup_vr_warp(scene):
     scene["nodes"].append(node("Warp", "subject", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [-100, 0, 50]]))
 
 
+def setup_element_caustics(scene):
+    # A glass block in caustics mode between the area light and the left plane: its shadow falls on the plane at x -150 to
+    # -90, beside the block as the camera sees it (x -90 to -54). The render computes caustics.
+    scene["objects"].append({"name": "block", "class": "Box", "parameters": {"length": 30, "width": 30, "height": 10}})
+    scene["objects"].append({"name": "glass", "class": "VantorMtl", "parameters": {
+        "levelDiffuse": 0, "levelReflect": 0, "colorRefract": [1, 1, 1], "levelRefract": 1}})
+    setup_element_area_light(scene)
+    scene["nodes"].append(node("Block", "block", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [-60, 0, 45]], "glass"))
+    scene["render"]["parameters"]["caustics_enable"] = True
+
+
 SETUPS = {
     "renderer": setup_renderer,
     "material": setup_material,
@@ -213,6 +224,7 @@ SETUPS = {
     "element": setup_element,
     "elementBall": setup_element_ball,
     "elementAreaLight": setup_element_area_light,
+    "elementCaustics": setup_element_caustics,
     "modifier": setup_modifier,
     "cameraModifier": setup_camera_modifier,
     "shadowGenerator": setup_shadow_generator,

@@ -27,6 +27,7 @@ constexpr i32 CODE_Z_DEPTH = 1014;
 constexpr i32 CODE_WORLD_POSITION = 1015;
 constexpr i32 CODE_ID = 1016;
 constexpr i32 CODE_WIRE_COLOR = 1017;
+constexpr i32 CODE_CAUSTICS = 1018;
 constexpr i32 CODE_MASK = 1019;
 constexpr i32 CODE_BEAUTY = 2000;
 constexpr i32 CODE_SAMPLING_FOCUS = 2002;
@@ -179,6 +180,9 @@ ElementFill ElementFill::of(const RenderElementData& element, i32& layerCount) {
     case CODE_NORMALS_DOT_PRODUCT:
         fill.kind = Kind::NORMALS_DOT_PRODUCT;
         break;
+    case CODE_CAUSTICS:
+        fill.kind = Kind::CAUSTICS;
+        break;
     case CODE_ID: {
         fill.kind = Kind::ID;
         const RenderElementParams::IdInfo id = element.get(element.idInfo);
@@ -223,6 +227,8 @@ Rgb ElementFill::value(const CameraSample& sample, const SampleOrigin& origin) c
     }
     case Kind::SHADOWS:
         return withAlpha(sample.shadow, alpha);
+    case Kind::CAUSTICS:
+        return withAlpha(sample.caustics, alpha);
     case Kind::SAMPLING_FOCUS:
         // Every pixel takes one sample a pass: the focus is even, its share of the samples the mean share.
         return grey(samplingFocus, 1.f);
@@ -243,6 +249,10 @@ Rgb ElementFill::value(const CameraSample& sample, const SampleOrigin& origin) c
         }
         if (direct.has(BsdfComp::REFLECT)) {
             sum += sample.directGlossy;
+        }
+        // The one bounce is diffuse: the light it brings falls on the diffuse component.
+        if (components.get(components.indirectIncluded).has(BsdfComp::DIFFUSE)) {
+            sum += sample.indirect;
         }
         if (components.get(components.emissionIncluded)) {
             sum += sample.emission;

@@ -18,7 +18,7 @@ struct SampleOrigin {
 /// How one render element's channel is filled from a camera sample.
 struct ElementFill {
     enum class Kind {
-        /// Kinds this renderer cannot fill honestly (caustics, normals discrepancy, ...) read zeros.
+        /// Kinds this renderer cannot fill honestly (normals discrepancy, ...) read zeros.
         ZERO,
         ALPHA,
         BEAUTY,
@@ -39,6 +39,7 @@ struct ElementFill {
         NORMALS_DOT_PRODUCT,
         ID,
         SAMPLING_FOCUS,
+        CAUSTICS,
     };
 
     Kind kind = Kind::ZERO;

@@ -296,6 +296,7 @@ const SurfaceMaterial* RayScene::materialFor(const IMaterialHandle* handle) {
         }
         // Thin surfaces (refract mode 1) let the light through without bending it.
         material->ior = data.get(data.refractMode) == 1 ? 1.f : data.get(data.ior).color.r;
+        material->causticRefraction = data.get(data.refractMode) == 0;
         readCommon(data, *material);
         const EmissionData emission = data.get(data.emission);
         material->emissive = glows(emission);

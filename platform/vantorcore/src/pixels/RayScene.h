@@ -47,6 +47,8 @@ struct SurfaceMaterial {
     /// The fraction of light that passes through the surface, bent by the index of refraction.
     MaterialMapSlot refract = MaterialMapSlot::scalar(0.f);
     f32 ior = 1.f;
+    /// Refraction in caustics mode: the lights' light passes through the surface to what lies behind it.
+    bool causticRefraction = false;
     /// The colour of the light that would pass through and scatter inside; only its element shows it.
     MaterialMapSlot translucency = MaterialMapSlot::scalar(0.f);
     /// What rays refracted by the surface see where they leave the scene, in place of the environment.

@@ -109,8 +109,8 @@ void Renderer::renderPass(const RenderPassContext& context) {
         for (i32 k = 0; k < frameBuffer.getChannelCount(); ++k) {
             fills.push(ElementFill::of(*frameBuffer.getElement(k), layerCount));
         }
-        mShader =
-            std::make_unique<Shader>(*mRayScene, *mCamera, size, assignLightLayers(*mRayScene, fills), layerCount);
+        mShader = std::make_unique<Shader>(*mRayScene, *mCamera, size, assignLightLayers(*mRayScene, fills),
+                                           layerCount, LightingOptions::of(context.settings));
         mLayerCount = layerCount;
         const bool gather = context.settings.getProperty(PROP_DENOISING_MODE).asInt() != 0;
         mAccumulator = std::make_unique<PixelAccumulator>(size, std::move(fills),

@@ -1,37 +1,23 @@
 #include "Shader.h"
 
+#include "ShadingMath.h"
+
 #include "vantor/scene/IInstance.h"
 #include "vantor/scene/IMap.h"
 #include "vantor/scene/SettableShadeContext.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace Tulmar::Vantor {
 
 namespace {
 
-constexpr f32 PI = 3.14159265358979f;
-/// Surfaces a camera ray may pass or refract through before it gives up and sees the environment.
-constexpr i32 MAX_SURFACES = 16;
 /// The most steps a ray takes through one medium, however long the segment; a finer step is coarsened to fit.
 constexpr i32 MAX_MEDIUM_STEPS = 64;
-
-f32 mean(const Rgb& c) {
-    return (c.r + c.g + c.b) / 3.f;
-}
-
-/// Moves a ray's start off the surface it leaves, far enough for the surface's own float error.
-Pos liftOff(const Pos& position, const Dir& normal) {
-    const f32 scale = std::max({1.f, std::abs(position.x), std::abs(position.y), std::abs(position.z)});
-    return position + normal * (1e-4f * scale);
-}
-
-/// Two unit vectors completing `w` to an orthonormal frame.
-void frame(const Dir& w, Dir& u, Dir& v) {
-    u = normalize(std::abs(w.x) > 0.5f ? cross(Dir(0.f, 1.f, 0.f), w) : cross(Dir(1.f, 0.f, 0.f), w));
-    v = cross(w, u);
-}
+/// Cosine-weighted directions of the environment's diffuse light per shading point.
+constexpr i32 ENVIRONMENT_SAMPLES = 2;
 
 } // namespace
 
@@ -72,8 +58,7 @@ public:
         , mView(view)
         , mDiffuse(diffuse)
         , mReflect(reflect) {
-        const f32 roughness = std::max(1.f - glossiness, 1e-2f);
-        mExponent = 2.f / (roughness * roughness) - 2.f;
+        mExponent = lobeExponent(glossiness);
     }
 
     LightResponse lightResponse(const Dir& direction, const f32 cosine) const override {
@@ -99,8 +84,11 @@ public:
             return Rgb(1.f, 1.f, 1.f, 1.f);
         }
         ++mShadowRays;
-        return mScene.occluded(mStart, toTarget / distance, distance) ? Rgb(0.f, 0.f, 0.f, 1.f)
-                                                                      : Rgb(1.f, 1.f, 1.f, 1.f);
+        const bool blocked = mScene.occluded(mStart, toTarget / distance, distance);
+        if (mCarried) {
+            return blocked ? mCarried(mStart, toTarget / distance, distance) : Rgb(0.f, 0.f, 0.f, 1.f);
+        }
+        return blocked ? Rgb(0.f, 0.f, 0.f, 1.f) : Rgb(1.f, 1.f, 1.f, 1.f);
     }
 
     u32 shadowRays() const { return mShadowRays; }
@@ -108,6 +96,9 @@ public:
     f32 random(const i32 dimension) const override { return PixelRandom::entry(mSeed, dimension); }
     /// Without shadows every shadow query answers that nothing is in the way.
     void setShadows(const bool on) { mShadows = on; }
+    /// From now on a shadow query answers only what `carried` lets past the blockers of its shadow ray (from, the
+    /// direction, the distance), and nothing where no blocker is: the light that reaches the point as caustics.
+    void carryPastBlockers(std::function<Rgb(const Pos&, const Dir&, f32)> carried) { mCarried = std::move(carried); }
 
 private:
     const RayScene& mScene;
@@ -115,6 +106,7 @@ private:
     Pos mStart;
     mutable u32 mShadowRays = 0;
     bool mShadows = true;
+    std::function<Rgb(const Pos&, const Dir&, f32)> mCarried;
     Dir mView;
     Rgb mDiffuse;
     Rgb mReflect;
@@ -132,23 +124,21 @@ Dir refracted(const Dir& d, const Dir& n, const f32 eta) {
     return normalize(d * eta + n * (eta * cosIn - std::sqrt(1.f - sin2Out)));
 }
 
-Rgb clamp01(const Rgb& c) {
-    return Rgb(std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f), c.a);
-}
-
 } // namespace
 
 Shader::Shader(const RayScene& scene, const CameraRays& camera, const Pixel& imageSize, LightLayers lightLayers,
-               const i32 layerCount)
+               const i32 layerCount, const LightingOptions options)
     : mScene(scene)
     , mCamera(camera)
     , mImageSize(imageSize)
     , mLightLayers(std::move(lightLayers))
-    , mLayerCount(layerCount) {}
+    , mLayerCount(layerCount)
+    , mOptions(options) {}
 
 void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& random, CameraSample& sample) const {
     sample = CameraSample();
     sample.layers.resize(mLayerCount);
+    sample.causticsInBeauty = !mOptions.causticsOnlyInElement;
     Pos origin = ray.origin;
     Dir direction = ray.direction;
     RayKind kind = RayKind::CAMERA;
@@ -256,8 +246,11 @@ void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& rand
             sample.shadow += throughput * own.shadow;
             sample.rawDiffuse += throughput * own.rawDiffuse;
             sample.rawGlossy += throughput * own.rawGlossy;
+            sample.indirect += throughput * own.indirect;
+            sample.caustics += throughput * own.caustics;
         } else {
-            sample.refraction += throughput * (own.emission + own.directDiffuse + own.directGlossy);
+            sample.refraction += throughput * (own.emission + own.directDiffuse + own.directGlossy + own.indirect +
+                                               (sample.causticsInBeauty ? own.caustics : Rgb()));
         }
         for (i32 layer = 0; layer < mLayerCount; ++layer) {
             sample.layers[layer] += throughput * own.layers[layer];
@@ -317,6 +310,14 @@ void Shader::shadeSurface(const SurfacePoint& point, const SurfaceMaterial& mate
     out.emission += colours.emission;
     addToLayers(emissionLayers(point), colours.emission, out);
     addDirectLight(point, ray.direction, colours.diffuse, colours.reflect, material.glossiness, random, out);
+    addEnvironmentLight(point, ray.direction, colours.diffuse, colours.reflect, material.glossiness,
+                        ENVIRONMENT_SAMPLES, pixel, random, out);
+    addHostLights(point, material, colours, ray, pixel, random, out);
+    addBounceLight(point, colours.diffuse, pixel, random, out);
+}
+
+void Shader::addHostLights(const SurfacePoint& point, const SurfaceMaterial& material, const SurfaceColours& colours,
+                           const ShadingRay& ray, const Vector2& pixel, PixelRandom& random, CameraSample& out) const {
     if (mScene.lightShaders().empty()) {
         return;
     }
@@ -338,6 +339,18 @@ void Shader::shadeSurface(const SurfacePoint& point, const SurfaceMaterial& mate
         const LightSample unfiltered = light->illuminate(raw);
         out.rawDiffuse += (unfiltered.components[0] + unfiltered.components[1]) * unfiltered.transmission;
         out.rawGlossy += (unfiltered.components[2] + unfiltered.components[3]) * unfiltered.transmission;
+    }
+    if (mOptions.caustics) {
+        // The same lights once more, each shadow query answering what refracting surfaces carry past its blockers.
+        const DirectLight noGeometry;
+        lit.carryPastBlockers([&](const Pos& from, const Dir& direction, const f32 distance) {
+            return throughRefraction(from, direction, distance, noGeometry, out.rays);
+        });
+        for (const SharedPtr<ILightShader>& light : mScene.lightShaders()) {
+            const LightSample answer = light->illuminate(lit);
+            out.caustics += (answer.components[0] + answer.components[1] + answer.components[2] +
+                             answer.components[3]) * answer.transmission;
+        }
     }
     out.rays += lit.shadowRays() + raw.shadowRays();
 }
@@ -400,14 +413,7 @@ Optional<LightArrival> Shader::arrival(const DirectLight& light, const Pos& posi
     if (light.kind == DirectLight::Kind::DIRECTIONAL) {
         if (light.coneCosine < 1.f) {
             // Directions spread evenly over the sun's disc.
-            const f32 cosTheta = 1.f - u1 * (1.f - light.coneCosine);
-            const f32 sinTheta = std::sqrt(std::max(0.f, 1.f - cosTheta * cosTheta));
-            const f32 phi = 2.f * PI * u2;
-            Dir u;
-            Dir v;
-            frame(light.toLight, u, v);
-            result.toLight = normalize(u * (sinTheta * std::cos(phi)) + v * (sinTheta * std::sin(phi)) +
-                                       light.toLight * cosTheta);
+            result.toLight = around(light.toLight, 1.f - u1 * (1.f - light.coneCosine), 2.f * PI * u2);
         }
         return result;
     }
@@ -422,12 +428,7 @@ Optional<LightArrival> Shader::arrival(const DirectLight& light, const Pos& posi
         const f32 sinMax2 = (light.radius * light.radius) / (centerDistance * centerDistance);
         const f32 cosMax = std::sqrt(std::max(0.f, 1.f - sinMax2));
         const f32 cosTheta = 1.f - u1 * (1.f - cosMax);
-        const f32 sinTheta = std::sqrt(std::max(0.f, 1.f - cosTheta * cosTheta));
-        const f32 phi = 2.f * PI * u2;
-        Dir u;
-        Dir v;
-        frame(w, u, v);
-        result.toLight = normalize(u * (sinTheta * std::cos(phi)) + v * (sinTheta * std::sin(phi)) + w * cosTheta);
+        result.toLight = around(w, cosTheta, 2.f * PI * u2);
         const f32 along = centerDistance * cosTheta;
         const f32 across2 = centerDistance * centerDistance - along * along;
         result.distance = along - std::sqrt(std::max(0.f, light.radius * light.radius - across2));
@@ -500,8 +501,7 @@ void Shader::addDirectLight(const SurfacePoint& point, const Dir& view, const Rg
                             const f32 glossiness, PixelRandom& random, CameraSample& sample) const {
     const Pos start = liftOff(point.position, point.geometricNormal);
     // A Blinn-Phong lobe, normalised, whose exponent grows as the glossiness nears 1.
-    const f32 roughness = std::max(1.f - glossiness, 1e-2f);
-    const f32 exponent = 2.f / (roughness * roughness) - 2.f;
+    const f32 exponent = lobeExponent(glossiness);
     const bool glossy = reflect.r > 0.f || reflect.g > 0.f || reflect.b > 0.f;
     const Stack<DirectLight>& lights = mScene.lights();
     for (i32 l = 0; l < lights.size(); ++l) {
@@ -525,6 +525,14 @@ void Shader::addDirectLight(const SurfacePoint& point, const Dir& view, const Rg
         const Rgb glossyLight = glossy ? reflect * irradiance * ((exponent + 2.f) / (2.f * PI) * lobe) : Rgb();
         if (mScene.occluded(start, toLight, arrived->distance, light)) {
             sample.shadow += diffuseLight + glossyLight;
+            if (mOptions.caustics) {
+                const Rgb carried = throughRefraction(start, toLight, arrived->distance, light, sample.rays);
+                const Rgb caustic = (diffuseLight + glossyLight) * carried;
+                sample.caustics += caustic;
+                if (!mOptions.causticsOnlyInElement) {
+                    addToLayers(mLightLayers.lights[l], caustic, sample);
+                }
+            }
             continue;
         }
         sample.rawDiffuse += rawDiffuse;

@@ -23,6 +23,12 @@ struct CameraSample {
     /// lobe's light for a white reflect colour.
     Rgb rawDiffuse;
     Rgb rawGlossy;
+    /// The light that reached the surface by one diffuse bounce off another surface.
+    Rgb indirect;
+    /// The light of the lights that reached the surface through refracting surfaces (caustics), and whether the
+    /// beauty shows it or only its element does.
+    Rgb caustics;
+    bool causticsInBeauty = true;
     /// What the camera saw of the environment (escaped rays).
     Rgb environment;
     /// The light that came through the first surface's refraction (and through what lies behind it).
@@ -41,7 +47,10 @@ struct CameraSample {
     /// Rays cast for this sample.
     u32 rays = 0;
 
-    Rgb beauty() const { return emission + directDiffuse + directGlossy + environment + refraction + medium; }
+    Rgb beauty() const {
+        return emission + directDiffuse + directGlossy + indirect + (causticsInBeauty ? caustics : Rgb()) +
+               environment + refraction + medium;
+    }
 };
 
 class SettableShadeContext;
@@ -70,11 +79,24 @@ struct LightArrival {
     Rgb incoming;
 };
 
-/// Shades camera rays with the scene's materials and direct light.
+class ISettings;
+
+/// Which light beyond the lights' direct light the surfaces receive, from the render settings.
+struct LightingOptions {
+    /// One diffuse bounce off other surfaces (a ray depth of at least 2).
+    bool bounce = true;
+    /// Lights' light carried through refracting surfaces in caustics mode, and whether only its element shows it.
+    bool caustics = false;
+    bool causticsOnlyInElement = false;
+
+    static LightingOptions of(const ISettings& settings);
+};
+
+/// Shades camera rays with the scene's materials, the lights' and the environment's light and one bounce.
 class Shader {
 public:
     Shader(const RayScene& scene, const CameraRays& camera, const Pixel& imageSize, LightLayers lightLayers,
-           i32 layerCount);
+           i32 layerCount, LightingOptions options = {});
 
     /// Follows `ray` through surfaces that its opacity lets pass and that refract it, through the media inside
     /// them, until it ends on an opaque surface or in the environment. `pixel` is the image position for maps.
@@ -86,6 +108,21 @@ private:
                       const ShadingRay& ray, const Vector2& pixel, PixelRandom& random, CameraSample& out) const;
     void addDirectLight(const SurfacePoint& point, const Dir& view, const Rgb& diffuse, const Rgb& reflect,
                         f32 glossiness, PixelRandom& random, CameraSample& sample) const;
+    /// The light of the lights evaluated outside the core (host lights), each answering for the point's response.
+    void addHostLights(const SurfacePoint& point, const SurfaceMaterial& material, const SurfaceColours& colours,
+                       const ShadingRay& ray, const Vector2& pixel, PixelRandom& random, CameraSample& out) const;
+    /// The environment's light on the surface: `samples` cosine-weighted directions for the diffuse part and one
+    /// direction of the glossy lobe, each with a shadow ray, into the direct light and the environment's layers.
+    void addEnvironmentLight(const SurfacePoint& point, const Dir& view, const Rgb& diffuse, const Rgb& reflect,
+                             f32 glossiness, i32 samples, const Vector2& pixel, PixelRandom& random,
+                             CameraSample& sample) const;
+    /// One cosine-weighted bounce: the direct, host and environment light that the surface the bounce ray meets sends
+    /// back, times `diffuse`, into the indirect light and the layers of the lights it came from.
+    void addBounceLight(const SurfacePoint& point, const Rgb& diffuse, const Vector2& pixel, PixelRandom& random,
+                        CameraSample& sample) const;
+    /// What of a light's light a blocked shadow ray from `origin` carries through refracting surfaces in caustics
+    /// mode (their refract colours where it enters them); black when anything else blocks it.
+    Rgb throughRefraction(Pos origin, const Dir& direction, f32 distance, const DirectLight& light, u32& rays) const;
     /// How much of the light that would reach a shadow catcher's point its shadows take away, 0 to 1, times the
     /// catcher's shadow amount (clamped to 1).
     f32 catcherShadow(const SurfacePoint& point, const SurfaceMaterial& material, const ShadingRay& ray,
@@ -118,6 +155,7 @@ private:
 
     LightLayers mLightLayers;
     i32 mLayerCount;
+    LightingOptions mOptions;
 };
 
 } // namespace Tulmar::Vantor

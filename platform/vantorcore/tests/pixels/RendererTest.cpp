@@ -1,3 +1,5 @@
+#include "DistantHostLight.h"
+
 #include "vantor/pixels/Renderer.h"
 
 #include "tulmar/core/Exception.h"
@@ -246,6 +248,31 @@ f32 angleBetween(const Dir& a, const Dir& b) {
     return std::acos(std::clamp(dot(a, b), -1.f, 1.f));
 }
 
+/// The share of the sky that a surface point p of normal n sees, weighted by the cosine (what the environment's
+/// light on it is out of the unblocked sky's): directions over a grid of the cosine-weighted hemisphere, blocked by
+/// the ball, the lamp and (from above it) the ground.
+f32 skyShare(const LitScene& s, const Pos& p, const Dir& n) {
+    constexpr i32 GRID = 12;
+    const Dir u = normalize(std::abs(n.x) > 0.5f ? cross(Dir(0.f, 1.f, 0.f), n) : cross(Dir(1.f, 0.f, 0.f), n));
+    const Dir v = cross(n, u);
+    const Pos start = p + n * 1e-3f;
+    i32 open = 0;
+    for (i32 j = 0; j < GRID; ++j) {
+        for (i32 i = 0; i < GRID; ++i) {
+            // A point of the unit disc lifted onto the hemisphere is distributed as the cosine.
+            const f32 r = std::sqrt((f32(i) + 0.5f) / GRID);
+            const f32 phi = 2.f * PI * (f32(j) + 0.5f) / GRID;
+            const Dir d = normalize(u * (r * std::cos(phi)) + v * (r * std::sin(phi)) + n * std::sqrt(1.f - r * r));
+            const bool blocked = raySphere(start, d, s.ball, LitScene::ballRadius) < INFINITY ||
+                                 raySphere(start, d, s.lamp, LitScene::lampRadius) < INFINITY;
+            const Pos ground = start + d * (d.z < 0.f ? -start.z / d.z : 0.f);
+            const bool onGround = d.z < 0.f && std::abs(ground.x) <= 20.f && std::abs(ground.y) <= 20.f;
+            open += blocked || onGround ? 0 : 1;
+        }
+    }
+    return f32(open) / f32(GRID * GRID);
+}
+
 Expected expectAt(const LitScene& s, const f32 px, const f32 py) {
     // The field of view spans the image's width; image rows run downwards.
     const Dir back = normalize(offset(s.target, s.eye));
@@ -302,7 +329,8 @@ Expected expectAt(const LitScene& s, const f32 px, const f32 py) {
         const f32 sin2 = std::sin(lampAngle) * std::sin(lampAngle);
         e.lampLight = Rgb(albedo * LitScene::radiance * sin2 * std::cos(tilt));
     }
-    e.beauty = e.lampLight;
+    // The sky lights what it reaches of the surface: albedo × sky × its share.
+    e.beauty = e.lampLight + s.sky * (albedo * skyShare(s, p, normal));
     return e;
 }
 
@@ -326,6 +354,8 @@ Expected expectPixel(const LitScene& s, const i32 x, const i32 y) {
 
 TEST(RendererTest, LitSceneMatchesClosedFormLighting) {
     LitScene s;
+    // The lamp's and the sky's light straight onto the surfaces, without the bounce between ball and ground.
+    s.settings.setProperty(117, Property(1));
     s.frameBuffer.addElement(lightSelect({s.node(2)}, false));
     s.frameBuffer.addElement(element(1000));
     s.render(4, 64);
@@ -544,7 +574,8 @@ TEST(RendererTest, ElementsDescribeTheSurface) {
         {"mask", mask, Rgb(1.f, 1.f, 1.f, 1.f)},
         {"diffuse light", directLight(), Rgb(0.5f / PI, 1.f / PI, 1.5f / PI, 1.f)},
         {"velocity of a still scene", element(1013), Rgb(0.f, 0.f, 0.f, 1.f)},
-        {"unfilled kind", element(1018), Rgb(0.f, 0.f, 0.f, 0.f)},
+        {"unfilled kind", element(1009), Rgb(0.f, 0.f, 0.f, 0.f)},
+        {"caustics where no light passes a refracting surface", element(1018), Rgb(0.f, 0.f, 0.f, 1.f)},
         {"shadows where none falls", element(1003), Rgb(0.f, 0.f, 0.f, 1.f)},
         {"raw diffuse light, before the diffuse colour", rawDiffuse, Rgb(2.f / PI, 2.f / PI, 2.f / PI, 1.f)},
         {"raw refraction, which no light reaches directly", rawRefract, Rgb(0.f, 0.f, 0.f, 1.f)},
@@ -604,30 +635,6 @@ TEST(RendererTest, TheIdElementShowsTheIdItsSettingsName) {
         EXPECT_EQ(b.frameBuffer.getStoredPixel(k, {1, 5}).a, 1.f) << "id kind " << k;
     }
 }
-
-/// A light outside the core from far away toward `toLight`, of irradiance `irradiance` at normal incidence, that
-/// asks the point how it responds and whether it is shadowed.
-class DistantHostLight final : public ILightShader {
-public:
-    DistantHostLight(const Dir& toLight, const f32 irradiance)
-        : mToLight(toLight)
-        , mIrradiance(irradiance) {}
-
-    LightSample illuminate(const IShadeContext& point) const override {
-        const f32 cosine = dot(point.normal(0), mToLight);
-        const LightResponse response = point.lightResponse(mToLight, cosine);
-        LightSample sample;
-        for (i32 c = 0; c < 4; ++c) {
-            sample.components[c] = response.components[c] * mIrradiance;
-        }
-        sample.transmission = point.shadowTransmission(point.position() + mToLight * 1000.f);
-        return sample;
-    }
-
-private:
-    Dir mToLight;
-    f32 mIrradiance;
-};
 
 /// A grey ground seen straight down under a light 45 degrees up in +x (the core's sun, or a host light), and a
 /// ball high above the ground that shades the pixel (1, 5).
@@ -723,14 +730,15 @@ TEST(RendererTest, PartlyOpaqueSurfaceCoversItsFraction) {
     b.scene.setCameraData(camera);
     b.frameBuffer.resize({16, 16});
     b.render(2, 64);
-    // A quarter of the camera rays stop at the white ground (lit to 1), the rest see the blue environment.
+    // A quarter of the camera rays stop at the white ground (lit to 1 by the sun, and by the blue environment's 2),
+    // the rest see the blue environment.
     Rgb mean;
     for (const Rgb& pixel : pixelsOf(b.frameBuffer, FrameBufferChannel::BEAUTY)) {
         mean += pixel * (1.f / 256.f);
     }
     EXPECT_NEAR(mean.a, 0.25f, 0.02f);
     EXPECT_NEAR(mean.r, 0.25f, 0.02f);
-    EXPECT_NEAR(mean.b, 0.25f + 0.75f * 2.f, 0.05f);
+    EXPECT_NEAR(mean.b, 0.25f * (1.f + 2.f) + 0.75f * 2.f, 0.05f);
 }
 
 /// A light evaluated outside the core at `position`: it keeps what each shading point's shadow query toward it

@@ -1,6 +1,8 @@
 // The stand-in renderer's shading of each kind of material and light data, checked against the formulas the
 // platform README gives for them.
 
+#include "DistantHostLight.h"
+
 #include "vantor/pixels/Renderer.h"
 
 #include "tulmar/thread/Scheduler.h"
@@ -10,6 +12,7 @@
 #include "vantor/scene/IScene.h"
 #include "vantor/scene/MaterialHandle.h"
 #include "vantor/scene/Medium.h"
+#include "vantor/scene/RenderElementData.h"
 
 #include <gtest/gtest.h>
 
@@ -106,11 +109,12 @@ struct Stage {
 
     OpaqueHandle node(const i32 index) { return OpaqueHandle::of(&nodes[index]); }
 
-    /// The camera 20 units below the ground, looking up +Z at the backs of surfaces facing up.
-    void lookUpFromBelow() {
+    /// The camera at `height` (20 units below the ground unless told), looking up +Z at the backs of surfaces
+    /// facing up.
+    void lookUpFromBelow(const f32 height = -20.f) {
         CameraData camera;
         const AffineTm below = *AffineTm::fromAxes(Dir(1.f, 0.f, 0.f), Dir(0.f, -1.f, 0.f), Dir(0.f, 0.f, -1.f),
-                                                    Pos(0.f, 0.f, -20.f))
+                                                    Pos(0.f, 0.f, height))
                                     .inverse();
         EXPECT_TRUE(camera.createOrtho(AnimatedType<AffineTm>(below), WIDTH));
         scene.setCameraData(camera);
@@ -782,3 +786,210 @@ TEST(ShadingTest, TexturedAreaLightLightsWithItsMap) {
 }
 
 } // namespace
+
+RenderElementData elementOf(const i32 code) {
+    RenderElementData data;
+    data.setElementType(code);
+    return data;
+}
+
+/// A light-select element of the nodes, also taking the environment when `environment`.
+RenderElementData lightSelectOf(const Stack<OpaqueHandle>& nodes, const bool environment, OpaqueHandle sky) {
+    RenderElementData data = elementOf(1006);
+    RenderElementParams::LightSelect select;
+    select.set(select.includedNodes, nodes);
+    if (environment) {
+        select.set(select.includedEnvironments, Stack<OpaqueHandle>{sky});
+    }
+    data.set(data.lightSelect, select);
+    return data;
+}
+
+/// A components element of the diffuse component's direct or indirect light.
+RenderElementData diffuseComponent(const bool indirect) {
+    RenderElementData data = elementOf(1002);
+    RenderElementParams::Components components;
+    BsdfCompSelector diffuseOnly;
+    diffuseOnly.set(BsdfComp::DIFFUSE, true);
+    components.set(indirect ? components.indirectIncluded : components.directIncluded, diffuseOnly);
+    data.set(data.components, components);
+    return data;
+}
+
+TEST(ShadingTest, TheEnvironmentLightsWhatItsUnblockedSkyReaches) {
+    // A white ground under the environment: it receives D × the cosine-weighted mean of the sky it sees. The pixel
+    // over the origin; a black ball of radius 1 centred at (2, 0, 2) hides sin²α cos θ = (1/8)(1/√2) of the sky.
+    struct Case {
+        const char* what;
+        std::function<Rgb(const Dir&)> sky;
+        bool ball;
+        Rgb expected;
+    };
+    const Rgb blue(0.2f, 0.4f, 0.8f, 1.f);
+    const f32 hidden = 0.125f / std::sqrt(2.f);
+    const Case cases[] = {
+        {"an even sky", [&](const Dir&) { return blue; }, false, blue},
+        {"a sky above the horizon only", [](const Dir& d) { return d.z > 0.f ? grey(1.f) : grey(5.f); }, false,
+         grey(1.f)},
+        // A cap of 60 degrees round the zenith holds sin² 60° of the cosine-weighted hemisphere.
+        {"a cap round the zenith", [](const Dir& d) { return d.z > 0.5f ? grey(1.f) : Rgb(0.f, 0.f, 0.f, 1.f); },
+         false, grey(0.75f)},
+        {"an even sky partly hidden by a ball", [](const Dir&) { return grey(1.f); }, true, grey(1.f - hidden)},
+    };
+    for (const Case& c : cases) {
+        Stage s;
+        s.square(50.f, 0.f, diffuse(MaterialMapSlot::scalar(1.f)), 0);
+        if (c.ball) {
+            s.sphere(Pos(2.f, 0.f, 2.f), 1.f, diffuse(MaterialMapSlot::scalar(0.f)));
+        }
+        const std::function<Rgb(const Dir&)> sky = c.sky;
+        s.scene.setEnvironment(-1, ColorOrMap(Rgb(), makeShared<RuleMap>([sky](const IShadeContext& context) {
+            return sky(context.ray().direction);
+        })));
+        s.frameBuffer.addElement(lightSelectOf({}, true, s.node(6)));
+        s.frameBuffer.addElement(diffuseComponent(false));
+        s.render(256);
+        const Pixel centre = Stage::over(0.f, 0.f);
+        const Rgb beauty = s.frameBuffer.getStoredPixel(FrameBufferChannel::BEAUTY, centre);
+        expectColour(beauty, c.expected, 0.03f, c.what);
+        // It is the environment's light, direct light of the diffuse component.
+        expectColour(s.frameBuffer.getStoredPixel(0, centre), beauty, 1e-4f, std::string(c.what) + ", its layer");
+        expectColour(s.frameBuffer.getStoredPixel(1, centre), beauty, 1e-4f, std::string(c.what) + ", direct");
+    }
+}
+
+TEST(ShadingTest, AGlossySurfaceReflectsTheSkyThroughItsLobe) {
+    // At glossiness 0 the lobe's exponent is 0: (0 + 2)/2π cos⁰ = 1/π, so a white reflect colour under an even sky
+    // of radiance L returns L, the raw glossy component too. The mean over the whole image evens out the lobe's
+    // samples.
+    Stage s;
+    const SharedPtr<NativeMtlHandle> glossy = diffuse(MaterialMapSlot::scalar(0.f));
+    glossy->data().set(glossy->data().reflect, MaterialMapSlot::scalar(1.f));
+    glossy->data().set(glossy->data().reflectGlossiness, MaterialMapSlot::scalar(0.f));
+    s.square(50.f, 0.f, glossy, 0);
+    const Rgb sky = grey(1.f);
+    s.scene.setEnvironment(-1, ColorOrMap(sky));
+    RenderElementData rawGlossy = elementOf(1005);
+    RenderElementParams::RawComponent raw;
+    raw.set(raw.type, BsdfComp::REFLECT);
+    rawGlossy.set(rawGlossy.rawComponent, raw);
+    s.frameBuffer.addElement(rawGlossy);
+    s.render(64);
+    for (const i32 channel : {FrameBufferChannel::BEAUTY, 0}) {
+        Rgb mean;
+        const Stack<Rgb> pixels = s.frameBuffer.copyImage(channel, FetchFlag::WITH_ALPHA)->pixels;
+        for (const Rgb& pixel : pixels) {
+            mean += pixel * (1.f / f32(Stage::SIZE * Stage::SIZE));
+        }
+        expectColour(mean, sky, 0.04f, channel == 0 ? "raw glossy" : "beauty");
+    }
+}
+
+/// The share of a plane below that a point at height h above it sees of the rectangle of sides w and l with a
+/// corner under the point, weighted by the cosine (the form factor of a parallel rectangle).
+f32 cornerShare(const f32 w, const f32 l, const f32 h) {
+    const f32 x = w / h;
+    const f32 y = l / h;
+    const f32 rx = std::sqrt(1.f + x * x);
+    const f32 ry = std::sqrt(1.f + y * y);
+    return (x / rx * std::atan(y / rx) + y / ry * std::atan(x / ry)) / (2.f * PI);
+}
+
+TEST(ShadingTest, OneBounceCarriesTheLightOfTheSurfaceItMeets) {
+    // A ceiling (half size 2, 4 above a large floor of colour F) seen from below: the sun overhead lights the floor
+    // (radiance F, its irradiance being pi) but not the ceiling's underside, which gets only the floor's light by
+    // one bounce: D × F × the floor's share outside the ceiling's shadow, the square of half size 2 under it.
+    struct Case {
+        const char* what;
+        Rgb floor;
+        i32 rayDepth;
+        bool bounces;
+    };
+    const Case cases[] = {
+        {"a white floor", grey(1.f), 25, true},
+        {"a coloured floor", Rgb(1.f, 0.5f, 0.f, 1.f), 25, true},
+        {"the least depth with a bounce", grey(1.f), 2, true},
+        {"camera rays only", grey(1.f), 1, false},
+    };
+    constexpr f32 ceilingAlbedo = 0.5f;
+    const f32 px = 0.25f;
+    const f32 py = 0.25f;
+    f32 shadow = 0.f;
+    for (const f32 w : {2.f - px, 2.f + px}) {
+        for (const f32 l : {2.f - py, 2.f + py}) {
+            shadow += cornerShare(w, l, 4.f);
+        }
+    }
+    for (const Case& c : cases) {
+        Stage s;
+        s.square(400.f, 0.f, diffuse(MaterialMapSlot(c.floor)), 0);
+        s.square(2.f, 4.f, diffuse(MaterialMapSlot::scalar(ceilingAlbedo)), 1);
+        s.sun(Dir(0.f, 0.f, 1.f), grey(PI));
+        s.lookUpFromBelow(0.5f);
+        s.settings.setProperty(117, Property(c.rayDepth));
+        s.frameBuffer.addElement(diffuseComponent(true));
+        s.frameBuffer.addElement(diffuseComponent(false));
+        s.frameBuffer.addElement(lightSelectOf({s.node(7)}, false, {}));
+        s.render(256);
+        const Pixel at = Stage::over(px, py);
+        const Rgb beauty = s.frameBuffer.getStoredPixel(FrameBufferChannel::BEAUTY, at);
+        const Rgb expected = c.bounces ? c.floor * (ceilingAlbedo * (1.f - shadow)) : Rgb();
+        expectColour(beauty, expected, 0.02f, c.what);
+        expectColour(s.frameBuffer.getStoredPixel(0, at), beauty, 1e-4f, std::string(c.what) + ", indirect");
+        expectColour(s.frameBuffer.getStoredPixel(1, at), Rgb(), 1e-6f, std::string(c.what) + ", direct");
+        // The bounce of the sun's light is the sun's.
+        expectColour(s.frameBuffer.getStoredPixel(2, at), beauty, 1e-4f, std::string(c.what) + ", sun's layer");
+    }
+}
+
+TEST(ShadingTest, CausticsCarryTheLightThroughRefractionInCausticsMode) {
+    // A glass box (|x|, |y| <= 0.5, 3 <= z <= 3.2) in a sun (or a host light) at 45 degrees from +X casts its shadow
+    // on the ground at x from -3.7 to -2.5, beside the box as the camera sees it. The ground (colour 0.5) gets 0.5 in
+    // the open.
+    struct Case {
+        const char* what;
+        bool enabled;
+        bool onlyInElement;
+        u8 refractMode;
+        Rgb caustics;
+        bool inBeauty;
+    };
+    const Rgb colour(1.f, 0.5f, 0.25f, 1.f);
+    const Rgb through = colour * 0.5f;
+    const Case cases[] = {
+        {"caustics off", false, false, 0, Rgb(), false},
+        {"through glass in caustics mode", true, false, 0, through, true},
+        {"only in the caustics element", true, true, 0, through, false},
+        {"thin glass", true, false, 1, Rgb(), false},
+        {"plain refraction", true, false, 2, Rgb(), false},
+    };
+    for (const bool host : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(host ? "host light, " : "sun, ") + c.what;
+            Stage s;
+            s.square(20.f, 0.f, diffuse(MaterialMapSlot::scalar(0.5f)), 0);
+            const SharedPtr<NativeMtlHandle> glassy = glass(colour, 1.5f);
+            glassy->data().set(glassy->data().refractMode, c.refractMode);
+            s.box(0.5f, 3.f, 3.2f, glassy);
+            const Dir toLight = normalize(Dir(1.f, 0.f, 1.f));
+            if (host) {
+                s.scene.addLightShader(s.node(7), makeShared<DistantHostLight>(toLight, PI * std::sqrt(2.f)));
+            } else {
+                s.sun(toLight, grey(PI * std::sqrt(2.f)));
+            }
+            s.settings.setProperty(945, Property(c.enabled));
+            s.settings.setProperty(952, Property(c.onlyInElement));
+            s.frameBuffer.addElement(elementOf(1018));
+            s.frameBuffer.addElement(lightSelectOf({s.node(7)}, false, {}));
+            s.render(16);
+            const Pixel shadowed = Stage::over(-3.1f, 0.f);
+            const Rgb beauty = s.frameBuffer.getStoredPixel(FrameBufferChannel::BEAUTY, shadowed);
+            expectColour(s.frameBuffer.getStoredPixel(0, shadowed), c.caustics, 1e-3f, what + ", element");
+            expectColour(beauty, c.inBeauty ? c.caustics : Rgb(), 1e-3f, what + ", beauty");
+            if (!host) {
+                expectColour(s.frameBuffer.getStoredPixel(1, shadowed), beauty, 1e-4f, what + ", sun's layer");
+            }
+            expectColour(s.beauty(2.f, 0.f), grey(0.5f), 1e-3f, what + ", in the open");
+        }
+    }
+}

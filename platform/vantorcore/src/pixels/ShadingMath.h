@@ -1,0 +1,50 @@
+#pragma once
+
+#include "tulmar/math/Rgb.h"
+#include "tulmar/math/Vector3.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tulmar::Vantor {
+
+constexpr f32 PI = 3.14159265358979f;
+/// Surfaces a ray may pass or refract through before it gives up and sees the environment.
+constexpr i32 MAX_SURFACES = 16;
+
+inline f32 mean(const Rgb& c) {
+    return (c.r + c.g + c.b) / 3.f;
+}
+
+inline Rgb clamp01(const Rgb& c) {
+    return Rgb(std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f), c.a);
+}
+
+/// Moves a ray's start off the surface it leaves, far enough for the surface's own float error.
+inline Pos liftOff(const Pos& position, const Dir& normal) {
+    const f32 scale = std::max({1.f, std::abs(position.x), std::abs(position.y), std::abs(position.z)});
+    return position + normal * (1e-4f * scale);
+}
+
+/// Two unit vectors completing `w` to an orthonormal frame.
+inline void frame(const Dir& w, Dir& u, Dir& v) {
+    u = normalize(std::abs(w.x) > 0.5f ? cross(Dir(0.f, 1.f, 0.f), w) : cross(Dir(1.f, 0.f, 0.f), w));
+    v = cross(w, u);
+}
+
+/// The direction at angle acos(cosTheta) from `w`, turned by phi round it.
+inline Dir around(const Dir& w, const f32 cosTheta, const f32 phi) {
+    Dir u;
+    Dir v;
+    frame(w, u, v);
+    const f32 sinTheta = std::sqrt(std::max(0.f, 1.f - cosTheta * cosTheta));
+    return normalize(u * (sinTheta * std::cos(phi)) + v * (sinTheta * std::sin(phi)) + w * cosTheta);
+}
+
+/// The Blinn-Phong lobe's exponent for a glossiness: 2/(1 - g)^2 - 2, growing as g nears 1.
+inline f32 lobeExponent(const f32 glossiness) {
+    const f32 roughness = std::max(1.f - glossiness, 1e-2f);
+    return 2.f / (roughness * roughness) - 2.f;
+}
+
+} // namespace Tulmar::Vantor
