@@ -1,5 +1,8 @@
 #include "Shader.h"
 
+#include "NormalPerturbation.h"
+#include "SceneShadeContext.h"
+
 #include "vantor/scene/IInstance.h"
 #include "vantor/scene/IMap.h"
 #include "vantor/scene/SettableShadeContext.h"
@@ -55,6 +58,8 @@ void fillContext(SettableShadeContext& context, const SurfacePoint& point, const
     context.resolutionValue = {imageSize.x, imageSize.y};
     context.materialIndexValue = point.materialId;
     context.primitive = context.face = point.primitive;
+    context.barycentricValue = point.barycentrics;
+    context.instance = u64(point.instance->index);
 }
 
 namespace {
@@ -195,10 +200,12 @@ void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& rand
         }
         const SurfaceMaterial& material = *seen;
         // Shading contexts are built only for materials whose slots read maps.
-        std::optional<SettableShadeContext> context;
+        std::optional<SceneShadeContext> context;
         if (slotsUseMaps(material)) {
-            context.emplace();
+            context.emplace(mScene);
             fillContext(*context, point, ShadingRay{origin, direction}, pixel, mImageSize, mCamera.worldToCamera());
+            // The bump tilts the normal that everything after it sees: the colours, the light and the elements.
+            point.shadingNormal = context->shadingNormal = tiltedNormal(point.shadingNormal, material, *context);
         }
         const IShadeContext* maps = context ? &*context : nullptr;
         const Rgb opacity = evaluateSlot(material.opacity, maps);
