@@ -73,7 +73,8 @@ Dir RoundEdgesMap::roundingSlope(const IShadeContext& context) const {
     if (!nearest) {
         return Dir();
     }
-    const Dir bent = normalize(n + normalize(nearest->normal) * (1.f - std::clamp(nearest->distance / radius, 0.f, 1.f)));
+    const Dir bent =
+        normalize(n + normalize(nearest->normal) * (1.f - std::clamp(nearest->distance / radius, 0.f, 1.f)));
     const f32 along = dot(n, bent);
     if (!(along > 1e-4f)) {
         return Dir();

@@ -27,8 +27,8 @@ void UvwRandomizerMap::prepareForRendering() const {
     mInput = Detail::prepareColorOrMap(mData.get(mData.input));
     mMode = mData.get(mData.mode);
     mSeed = u32(mData.get(mData.seed));
-    mRanges = {mData.get(mData.offsetU), mData.get(mData.offsetV), mData.get(mData.rotationW),
-               mData.get(mData.scaleU), mData.get(mData.scaleV)};
+    mRanges = {mData.get(mData.offsetU), mData.get(mData.offsetV), mData.get(mData.rotationW), mData.get(mData.scaleU),
+               mData.get(mData.scaleV)};
     mScaleLock = mData.get(mData.scaleLock);
     mChannel = mData.get(mData.tilingMapChannel);
 }
