@@ -722,6 +722,19 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
             };
             const Dir uvw = corner(0) * w + corner(1) * hit.u + corner(2) * hit.v;
             point.uvws[channel] = Pos(uvw.x, uvw.y, uvw.z);
+            // dP/du and dP/dv from the face's edges and how U and V change along them.
+            const Dir e1 = offset(positions[face[0]], positions[face[1]]);
+            const Dir e2 = offset(positions[face[0]], positions[face[2]]);
+            const Dir t1 = corner(1) - corner(0);
+            const Dir t2 = corner(2) - corner(0);
+            const f32 det = t1.x * t2.y - t2.x * t1.y;
+            if (std::abs(det) > 1e-12f) {
+                const Dir dPdu = placed.objectToWorld.transform((e1 * t2.y - e2 * t1.y) / det);
+                const Dir dPdv = placed.objectToWorld.transform((e2 * t1.x - e1 * t2.x) / det);
+                if (length(dPdu) > 0.f && length(dPdv) > 0.f) {
+                    point.tangents[channel] = {normalize(dPdu), normalize(dPdv)};
+                }
+            }
         }
         point.materialId = mesh.materialId(hit.primitive);
         point.barycentrics = Dir(w, hit.u, hit.v);

@@ -193,6 +193,8 @@ struct SurfacePoint {
     Dir shadingNormal;
     /// UVW per map channel the geometry has.
     std::map<i32, Pos> uvws;
+    /// Per map channel of a mesh, the world directions in which its U and V grow across the face (unit length).
+    std::map<i32, StaticArray<Dir, 2>> tangents;
     const SurfaceMaterial* material = nullptr;
     const PlacedInstance* instance = nullptr;
     i32 materialId = 0;

@@ -50,6 +50,9 @@ void fillContext(SettableShadeContext& context, const SurfacePoint& point, const
     for (const auto& [channel, uvw] : point.uvws) {
         context.channels[channel].uvw = uvw;
     }
+    for (const auto& [channel, tangents] : point.tangents) {
+        context.channels[channel].tangents = {tangents[0], tangents[1], point.shadingNormal};
+    }
     context.objectToWorld = point.instance->objectToWorld;
     context.worldToCamera = worldToCamera;
     context.node = point.instance->instance->node();

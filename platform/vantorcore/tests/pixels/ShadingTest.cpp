@@ -890,3 +890,44 @@ TEST(ShadingTest, MapsTraceTheSceneForTheNearestSurface) {
         expectColour(s.beauty(1.f, -1.f), expected, 1e-4f, "what the ray found");
     }
 }
+
+TEST(ShadingTest, TangentsPointWhereTheCoordinatesGrowAcrossTheFace) {
+    // The square |x|, |y| <= 4 with channel-1 coordinates laid out in three ways (corners (-4, -4), (4, -4), (4, 4),
+    // (-4, 4)).
+    struct Case {
+        const char* name;
+        Stack<Pos> uvs;
+        Dir u;
+        Dir v;
+    };
+    const Case cases[] = {
+        {"U along X, V along Y", {Pos(0, 0, 0), Pos(1, 0, 0), Pos(1, 1, 0), Pos(0, 1, 0)}, Dir(1, 0, 0), Dir(0, 1, 0)},
+        {"U along Y, V along X", {Pos(0, 0, 0), Pos(0, 1, 0), Pos(1, 1, 0), Pos(1, 0, 0)}, Dir(0, 1, 0), Dir(1, 0, 0)},
+        {"U against X, twice as fast", {Pos(2, 0, 0), Pos(0, 0, 0), Pos(0, 1, 0), Pos(2, 1, 0)}, Dir(-1, 0, 0),
+         Dir(0, 1, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const i32 which : {0, 1}) {
+            Stage s;
+            const SharedPtr<IGeometryGroup> group = s.scene.createGeometryGroup(s.nextGroup++, false);
+            Mesh& mesh = group->createMesh(2, 0);
+            mesh.setPositions(0, {Pos(-4, -4, 0), Pos(4, -4, 0), Pos(4, 4, 0), Pos(-4, 4, 0)});
+            mesh.faces() = {Face{0, 1, 2}, Face{0, 2, 3}};
+            mesh.setMapChannel(1, MapChannel{c.uvs, {Face{0, 1, 2}, Face{0, 2, 3}}});
+            // The square glows with the tangent, t / 2 + 0.5.
+            s.place(group, AffineTm(),
+                    glow(MaterialMapSlot(Rgb(), makeShared<RuleMap>([which](const IShadeContext& context) {
+                        const Dir t = context.tangentFrame(1)[which];
+                        return Rgb(0.5f * t.x + 0.5f, 0.5f * t.y + 0.5f, 0.5f * t.z + 0.5f, 1.f);
+                    }))),
+                    0);
+            s.render(1);
+            const Dir& t = which == 0 ? c.u : c.v;
+            for (const auto& [x, y] : {std::pair{2.f, -2.f}, std::pair{-2.f, 2.f}}) {
+                expectColour(s.beauty(x, y), Rgb(0.5f * t.x + 0.5f, 0.5f * t.y + 0.5f, 0.5f * t.z + 0.5f, 1.f), 1e-4f,
+                             which == 0 ? "U" : "V");
+            }
+        }
+    }
+}
