@@ -123,15 +123,17 @@ struct Stage {
         return instance;
     }
 
-    /// The square |x|, |y| <= half at height z facing +Z, with UVW (u, v) from 0 to 1 across it in channel 1.
+    /// The square |x|, |y| <= half at height z facing +Z, with UVW (u, v) from 0 to 1 across it in channel 1, or
+    /// with the coordinates `uvs` at its corners (-half, -half), (half, -half), (half, half), (-half, half).
     SharedPtr<IInstance> square(const f32 half, const f32 z, const SharedPtr<IMaterialHandle>& material,
-                                const i32 nodeIndex = 0) {
+                                const i32 nodeIndex = 0,
+                                const Stack<Pos>& uvs = {Pos(0.f, 0.f, 0.f), Pos(1.f, 0.f, 0.f), Pos(1.f, 1.f, 0.f),
+                                                         Pos(0.f, 1.f, 0.f)}) {
         const SharedPtr<IGeometryGroup> group = scene.createGeometryGroup(nextGroup++, false);
         Mesh& mesh = group->createMesh(2, 0);
         mesh.setPositions(0, {Pos(-half, -half, z), Pos(half, -half, z), Pos(half, half, z), Pos(-half, half, z)});
         mesh.faces() = {Face{0, 1, 2}, Face{0, 2, 3}};
-        mesh.setMapChannel(1, MapChannel{{Pos(0.f, 0.f, 0.f), Pos(1.f, 0.f, 0.f), Pos(1.f, 1.f, 0.f), Pos(0.f, 1.f, 0.f)},
-                                         {Face{0, 1, 2}, Face{0, 2, 3}}});
+        mesh.setMapChannel(1, MapChannel{uvs, {Face{0, 1, 2}, Face{0, 2, 3}}});
         return place(group, AffineTm(), material, nodeIndex);
     }
 
@@ -910,18 +912,13 @@ TEST(ShadingTest, TangentsPointWhereTheCoordinatesGrowAcrossTheFace) {
         SCOPED_TRACE(c.name);
         for (const i32 which : {0, 1}) {
             Stage s;
-            const SharedPtr<IGeometryGroup> group = s.scene.createGeometryGroup(s.nextGroup++, false);
-            Mesh& mesh = group->createMesh(2, 0);
-            mesh.setPositions(0, {Pos(-4, -4, 0), Pos(4, -4, 0), Pos(4, 4, 0), Pos(-4, 4, 0)});
-            mesh.faces() = {Face{0, 1, 2}, Face{0, 2, 3}};
-            mesh.setMapChannel(1, MapChannel{c.uvs, {Face{0, 1, 2}, Face{0, 2, 3}}});
             // The square glows with the tangent, t / 2 + 0.5.
-            s.place(group, AffineTm(),
-                    glow(MaterialMapSlot(Rgb(), makeShared<RuleMap>([which](const IShadeContext& context) {
-                        const Dir t = context.tangentFrame(1)[which];
-                        return Rgb(0.5f * t.x + 0.5f, 0.5f * t.y + 0.5f, 0.5f * t.z + 0.5f, 1.f);
-                    }))),
-                    0);
+            s.square(4.f, 0.f,
+                     glow(MaterialMapSlot(Rgb(), makeShared<RuleMap>([which](const IShadeContext& context) {
+                         const Dir t = context.tangentFrame(1)[which];
+                         return Rgb(0.5f * t.x + 0.5f, 0.5f * t.y + 0.5f, 0.5f * t.z + 0.5f, 1.f);
+                     }))),
+                     0, c.uvs);
             s.render(1);
             const Dir& t = which == 0 ? c.u : c.v;
             for (const auto& [x, y] : {std::pair{2.f, -2.f}, std::pair{-2.f, 2.f}}) {
