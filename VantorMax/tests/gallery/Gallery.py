@@ -212,6 +212,24 @@ def setup_element_caustics(scene):
     scene["render"]["parameters"]["caustics_enable"] = True
 
 
+def bumped(scene):
+    """A VantorMtl "bumped", white, with the subject in its bump slot."""
+    scene["objects"].append({"name": "bumped", "class": "VantorMtl",
+                             "parameters": {"colorDiffuse": [1, 1, 1], "texmapBump": "subject", "levelReflect": 0}})
+
+
+def setup_bump(scene):
+    bumped(scene)
+    scene["nodes"] = planes("bumped") + standard_view()
+
+
+def setup_bump_box(scene):
+    # A box standing on the left plane, its edges seen from above, made of the bumped material.
+    bumped(scene)
+    scene["objects"].append({"name": "slab", "class": "Box", "parameters": {"length": 120, "width": 120, "height": 40}})
+    scene["nodes"] = planes("white") + [node("Slab", "slab", ASIDE, "bumped")] + standard_view()
+
+
 SETUPS = {
     "renderer": setup_renderer,
     "material": setup_material,
@@ -232,6 +250,8 @@ SETUPS = {
     "bake": setup_bake,
     "bakeLayers": setup_bake_layers,
     "vrWarp": setup_vr_warp,
+    "bump": setup_bump,
+    "bumpBox": setup_bump_box,
 }
 
 COLUMNS = ["class", "parameter", "a", "b", "setup", "with", "element", "region", "change", "steady"]

@@ -2,7 +2,6 @@
 
 #include "tintlib/PreparedInputs.h"
 #include "tulmar/data/GroupRegistration.h"
-#include "vantor/scene/AttributeKey.h"
 #include "vantor/scene/IShadeContext.h"
 
 #include <algorithm>
@@ -22,13 +21,6 @@ const bool REGISTERED = [] {
     Entity::registerClass<MultiMap>();
     return true;
 }();
-
-u64 mix(u64 h, const u64 value) {
-    h ^= value + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    h ^= h >> 31;
-    h *= 0xbf58476d1ce4e5b9ull;
-    return h ^ (h >> 29);
-}
 
 } // namespace
 
@@ -50,41 +42,15 @@ i32 MultiMap::slotIndex(const IShadeContext& context) const {
     if (count == 0) {
         return -1;
     }
-    using M = Randomizer::Mode;
-    const auto byId = [count](const i64 id) { return id < 0 ? 0 : i32(id % count); };
-    u64 key = mix(0, mSeed);
-    switch (mMode) {
-    case M::MATERIAL_ID:
-        return byId(context.materialIndex());
-    case M::OBJECT_GBUFFER_ID: {
-        static const u64 GBUFFER_KEY = Vantor::hashCoreAttributeKey(Vantor::CoreAttributeKeys::GBUFFER_ID);
-        const i32* id = context.attribute<i32>(GBUFFER_KEY);
-        return byId(id ? *id : 0);
+    if (const Optional<i64> id = Randomizer::pointId(mMode, context)) {
+        return *id < 0 ? 0 : i32(*id % count);
     }
-    case M::MATERIAL_GBUFFER_ID:
-        return 0;
-    case M::HASH_PRIMITIVE:
-        key = mix(mix(key, context.instanceId()), u64(u32(context.primitiveIndex())));
-        break;
-    case M::HASH_COMPONENT_ID:
-        key = mix(mix(key, context.instanceId()), u64(u32(context.meshComponent())));
-        break;
-    case M::HASH_INSTANCE:
-        key = mix(key, context.instanceId());
-        break;
-    case M::HASH_MATERIAL_NAME: {
-        const String name = context.materialName();
-        for (const char16_t unit : name.units()) {
-            key = mix(key, unit);
-        }
-        break;
-    }
-    }
+    const u64 key = Randomizer::pointHash(mMode, mSeed, context);
     const f32 total = mCumulative[count - 1];
     if (total <= 0.f) {
         return -1;
     }
-    const f32 pick = f32(key >> 40) / f32(1ull << 24) * total;
+    const f32 pick = Randomizer::unitFraction(key) * total;
     for (i32 i = 0; i < count; ++i) {
         if (pick < mCumulative[i]) {
             return i;

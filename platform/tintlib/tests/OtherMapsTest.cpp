@@ -60,11 +60,8 @@ TEST(BumpConverterMapTest, PassesItsInputThrough) {
          {Rgb(0.6f, 0.3f, 0.f, 1.f), 1.f},
          {0.3f, 1.f},
          Dir()},
-        {"map",
-         ColorOrMap(Rgb(0.6f, 0.3f, 0.f), input),
-         {Rgb(0.1f, 0.2f, 0.3f), 0.5f},
-         {0.7f, 0.5f},
-         Dir(2.f, 4.f, 6.f)},
+        // The bump comes from the input's values around the point, which are the same everywhere here.
+        {"map", ColorOrMap(Rgb(0.6f, 0.3f, 0.f), input), {Rgb(0.1f, 0.2f, 0.3f), 0.5f}, {0.7f, 0.5f}, Dir()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,6 +76,65 @@ TEST(BumpConverterMapTest, PassesItsInputThrough) {
     }
     // The input map was prepared once, by the converter that used it.
     EXPECT_EQ(input->preparations, 1);
+}
+
+/// A map whose mono value is a rule of the point's coordinates in map channel 1.
+class UvRuleMap final : public IMap {
+public:
+    explicit UvRuleMap(std::function<f32(const Pos&)> rule)
+        : mRule(std::move(rule)) {}
+    RgbAlpha evalColorImpl(const IShadeContext& context, MapCache*) const override {
+        const f32 v = mRule(context.uvw(1));
+        return {Rgb(v, v, v), 1.f};
+    }
+    MonoAlpha evalMonoImpl(const IShadeContext& context, MapCache*) const override {
+        return {mRule(context.uvw(1)), 1.f};
+    }
+    Dir evalBumpImpl(const IShadeContext&, MapCache*) const override { return {}; }
+    void prepareForRendering() const override {}
+
+private:
+    std::function<f32(const Pos&)> mRule;
+};
+
+TEST(BumpConverterMapTest, TheBumpIsTheSlopeOfTheInputAroundThePoint) {
+    const SharedPtr<IMap> ramp = makeShared<UvRuleMap>([](const Pos& uvw) { return 2.f * uvw.x + 3.f * uvw.y; });
+    // Black left of u = 0.5, white right of it.
+    const SharedPtr<IMap> step = makeShared<UvRuleMap>([](const Pos& uvw) { return uvw.x < 0.5f ? 0.f : 1.f; });
+    struct Case {
+        const char* name;
+        SharedPtr<IMap> input;
+        i32 channel;
+        f32 multiplier;
+        f32 blurring;
+        f32 u;
+        Dir bump;
+    };
+    const Case cases[] = {
+        {"a ramp along the tangents", ramp, 1, 1.f, 1.f, 0.2f, Dir(2.f, 3.f, 0.f)},
+        {"times the multiplier", ramp, 1, -2.f, 1.f, 0.2f, Dir(-4.f, -6.f, 0.f)},
+        {"the blurring does not change a ramp", ramp, 1, 1.f, 5.f, 0.2f, Dir(2.f, 3.f, 0.f)},
+        {"another channel than the input reads is flat", ramp, 2, 1.f, 1.f, 0.2f, Dir()},
+        // Differences 0.01 x blurring apart: an edge 0.005 away is inside them, the rise spread over 0.02.
+        {"an edge within the blurring", step, 1, 1.f, 1.f, 0.505f, Dir(50.f, 0.f, 0.f)},
+        {"an edge beyond the blurring", step, 1, 1.f, 0.1f, 0.505f, Dir()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vantor::SettableShadeContext context;
+        context.channels[1].uvw = Pos(c.u, 0.4f, 0.f);
+        context.channels[2].uvw = Pos(c.u, 0.4f, 0.f);
+        const SharedPtr<BumpConverterMap> map = makeShared<BumpConverterMap>();
+        map->data().set(map->data().map, Optional<ColorOrMap>(ColorOrMap(Rgb(), c.input)));
+        map->data().set(map->data().mapChannel, c.channel);
+        map->data().set(map->data().multiplier, c.multiplier);
+        map->data().set(map->data().blurring, c.blurring);
+        map->ensurePrepared();
+        const Dir bump = map->evalBumpImpl(context, nullptr);
+        for (i32 axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(bump[axis], c.bump[axis], 1e-2f) << "axis " << axis;
+        }
+    }
 }
 
 TEST(AoMapTest, WithoutRaysAnswersTheUnoccludedInput) {

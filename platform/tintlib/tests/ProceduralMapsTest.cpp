@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numbers>
+#include <set>
 
 namespace Tulmar {
 namespace {
@@ -182,6 +184,189 @@ TEST(PassThroughMapsTest, RandomizerAndRoundEdgesKeepTheirInputs) {
     EXPECT_EQ(edges->data().get(edges->data().radius), 1e-6f);
     edges->ensurePrepared();
     EXPECT_EQ(edges->evalBumpImpl(context, nullptr), Dir());
+}
+
+/// A map showing the point's channel-1 coordinates as its red and green.
+class UvColourMap final : public IMap {
+public:
+    RgbAlpha evalColorImpl(const IShadeContext& context, MapCache*) const override {
+        const Pos uvw = context.uvw(1);
+        return {Rgb(uvw.x, uvw.y, uvw.z), 1.f};
+    }
+    MonoAlpha evalMonoImpl(const IShadeContext&, MapCache*) const override { return {}; }
+    Dir evalBumpImpl(const IShadeContext&, MapCache*) const override { return {}; }
+    void prepareForRendering() const override {}
+};
+
+using Range = UvwRandomizerMap::RandomizedParam;
+
+/// The randomiser over UvColourMap, reading channel 1, its ranges set by `setup`.
+SharedPtr<UvwRandomizerMap> randomizer(const std::function<void(UvwRandomizerMap::UvwRandomizerData&)>& setup) {
+    const SharedPtr<UvwRandomizerMap> map = makeShared<UvwRandomizerMap>();
+    UvwRandomizerMap::UvwRandomizerData& data = map->data();
+    data.set(data.input, ColorOrMap(Rgb(), makeShared<UvColourMap>()));
+    data.set(data.tilingMapChannel, 1);
+    setup(data);
+    map->ensurePrepared();
+    return map;
+}
+
+TEST(UvwRandomizerMapTest, FixedRangesOffsetRotateAndScaleTheCoordinates) {
+    using D = UvwRandomizerMap::UvwRandomizerData;
+    const f32 quarter = std::numbers::pi_v<f32> / 2.f;
+    struct Case {
+        const char* name;
+        std::function<void(D&)> setup;
+        Pos expected;
+    };
+    const Case cases[] = {
+        {"nothing to draw", [](D&) {}, Pos(0.2f, 0.6f, 0.3f)},
+        {"offsets", [](D& d) { d.set(d.offsetU, Range{0.25f, 0.25f, 0.f}), d.set(d.offsetV, Range{-1.f, -1.f, 0.f}); },
+         Pos(0.45f, -0.4f, 0.3f)},
+        {"a quarter turn", [&](D& d) { d.set(d.rotationW, Range{quarter, quarter, 0.f}); }, Pos(-0.6f, 0.2f, 0.3f)},
+        {"scales", [](D& d) { d.set(d.scaleU, Range{2.f, 2.f, 0.f}), d.set(d.scaleV, Range{3.f, 3.f, 0.f}); },
+         Pos(0.4f, 1.8f, 0.3f)},
+        {"locked scales take U's",
+         [](D& d) {
+             d.set(d.scaleU, Range{2.f, 2.f, 0.f}), d.set(d.scaleV, Range{3.f, 3.f, 0.f});
+             d.set(d.scaleLock, true);
+         },
+         Pos(0.4f, 1.2f, 0.3f)},
+        {"scale before offset",
+         [](D& d) { d.set(d.scaleU, Range{2.f, 2.f, 0.f}), d.set(d.offsetU, Range{0.5f, 0.5f, 0.f}); },
+         Pos(0.9f, 0.6f, 0.3f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vantor::SettableShadeContext context;
+        context.channels[1].uvw = Pos(0.2f, 0.6f, 0.3f);
+        const Rgb seen = randomizer(c.setup)->evalColorImpl(context, nullptr).color;
+        EXPECT_NEAR(seen.r, c.expected.x, 1e-5f);
+        EXPECT_NEAR(seen.g, c.expected.y, 1e-5f);
+        EXPECT_NEAR(seen.b, c.expected.z, 1e-5f);
+    }
+}
+
+TEST(UvwRandomizerMapTest, TheKeyOfTheModeDrawsTheValueAndTheStepRestrictsIt) {
+    using M = Randomizer::Mode;
+    // The U offset drawn from [0, 1] with the mode and seed, at a point of the instance and material id given.
+    const auto offsetAt = [](const M mode, const i32 seed, const u64 instance, const i32 materialId,
+                             const f32 step = 0.f) {
+        const SharedPtr<UvwRandomizerMap> map = randomizer([&](UvwRandomizerMap::UvwRandomizerData& d) {
+            d.set(d.mode, mode);
+            d.set(d.seed, seed);
+            d.set(d.offsetU, Range{0.f, 1.f, step});
+        });
+        Vantor::SettableShadeContext context;
+        context.instance = instance;
+        context.materialIndexValue = materialId;
+        return map->evalColorImpl(context, nullptr).color.r;
+    };
+    std::set<f32> bySeed;
+    std::set<f32> byInstance;
+    std::set<f32> byIdAcrossSeeds;
+    for (i32 k = 0; k < 8; ++k) {
+        const f32 offset = offsetAt(M::HASH_INSTANCE, k, 3, 0);
+        EXPECT_GE(offset, 0.f);
+        EXPECT_LE(offset, 1.f);
+        bySeed.insert(offset);
+        byInstance.insert(offsetAt(M::HASH_INSTANCE, 0, u64(k), 0));
+        byIdAcrossSeeds.insert(offsetAt(M::MATERIAL_ID, k, 3, 5));
+        // With a step of 0.5 only 0, 0.5 and 1 can be drawn.
+        const f32 stepped = offsetAt(M::HASH_INSTANCE, k, 3, 0, 0.5f);
+        EXPECT_TRUE(stepped == 0.f || stepped == 0.5f || stepped == 1.f) << stepped;
+    }
+    // Seeds and instances draw other values; an id mode draws by the id alone, whatever the seed.
+    EXPECT_GT(bySeed.size(), 4u);
+    EXPECT_GT(byInstance.size(), 4u);
+    EXPECT_EQ(byIdAcrossSeeds.size(), 1u);
+    EXPECT_NE(offsetAt(M::MATERIAL_ID, 0, 3, 5), offsetAt(M::MATERIAL_ID, 0, 3, 6));
+    // The same point always draws the same value.
+    EXPECT_EQ(offsetAt(M::HASH_INSTANCE, 4, 3, 0), offsetAt(M::HASH_INSTANCE, 4, 3, 0));
+}
+
+/// The top of a box at z = 0 whose side x = `side` rises from it: rays from below the top (inside the box) meet the
+/// side from inside, where its outward normal is +X. The point shaded lies at the origin, facing +Z.
+class BoxEdgeContext final : public Vantor::SettableShadeContext {
+public:
+    explicit BoxEdgeContext(const f32 side)
+        : mSide(side) {}
+    Optional<SurfaceFound> traceSurface(const Pos& origin, const Dir& direction, const f32 maxDistance) const override {
+        if (origin.z >= 0.f || direction.x <= 0.f) {
+            return NONE;
+        }
+        const f32 distance = (mSide - origin.x) / direction.x;
+        if (distance < 0.f || distance > maxDistance) {
+            return NONE;
+        }
+        return SurfaceFound{distance, Dir(1.f, 0.f, 0.f)};
+    }
+
+private:
+    f32 mSide;
+};
+
+TEST(RoundEdgesMapTest, NearAnEdgeTheNormalBendsTowardsTheOtherFace) {
+    struct Case {
+        const char* name;
+        f32 side;
+        f32 radiusMultiplier;
+        // The normal the bump tilts +Z to: normalize(n - slope).
+        Dir tilted;
+    };
+    const Case cases[] = {
+        {"at the edge half-way between the faces", 0.f, 1.f, normalize(Dir(1.f, 0.f, 1.f))},
+        {"half the radius away", 5.f, 1.f, normalize(Dir(0.5f, 0.f, 1.f))},
+        {"a radius multiplier of 2 reaches twice as far", 10.f, 2.f, normalize(Dir(0.5f, 0.f, 1.f))},
+        {"beyond the radius", 12.f, 1.f, Dir(0.f, 0.f, 1.f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SharedPtr<RoundEdgesMap> map = makeShared<RoundEdgesMap>();
+        RoundEdgesMap::RoundEdgesMapData& data = map->data();
+        data.set(data.radius, 10.f);
+        data.set(data.radiusMultiplier, ColorOrMap(Rgb(c.radiusMultiplier, c.radiusMultiplier, c.radiusMultiplier)));
+        // Four directions, one of which points at the side.
+        data.set(data.samplesCount, 4);
+        map->ensurePrepared();
+        const BoxEdgeContext context(c.side);
+        const Dir slope = map->evalBumpImpl(context, nullptr);
+        const Dir tilted = normalize(Dir(0.f, 0.f, 1.f) - slope);
+        for (i32 axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(tilted[axis], c.tilted[axis], 1e-3f) << "axis " << axis;
+        }
+    }
+}
+
+/// A map answering one bump everywhere.
+class FixedBumpMap final : public IMap {
+public:
+    explicit FixedBumpMap(const Dir& bump)
+        : mBump(bump) {}
+    RgbAlpha evalColorImpl(const IShadeContext&, MapCache*) const override { return {}; }
+    MonoAlpha evalMonoImpl(const IShadeContext&, MapCache*) const override { return {}; }
+    Dir evalBumpImpl(const IShadeContext&, MapCache*) const override { return mBump; }
+    void prepareForRendering() const override {}
+
+private:
+    Dir mBump;
+};
+
+TEST(RoundEdgesMapTest, TheOverallMultiplierScalesTheRoundingAndTheAddedBump) {
+    const SharedPtr<FixedBumpMap> added = makeShared<FixedBumpMap>(Dir(0.f, 1.f, 0.f));
+    const SharedPtr<RoundEdgesMap> map = makeShared<RoundEdgesMap>();
+    RoundEdgesMap::RoundEdgesMapData& data = map->data();
+    data.set(data.radius, 10.f);
+    data.set(data.samplesCount, 4);
+    data.set(data.overallBumpMultiplier, 4.f);
+    data.set(data.additionalBump, ColorOrMap(Rgb(), added));
+    data.set(data.additionalBumpStrength, 0.5f);
+    map->ensurePrepared();
+    // At the edge the rounding's slope is (-1, 0, 0); the added bump brings 0.5 (0, 1, 0).
+    const Dir slope = map->evalBumpImpl(BoxEdgeContext(0.f), nullptr);
+    EXPECT_NEAR(slope.x, -4.f, 1e-3f);
+    EXPECT_NEAR(slope.y, 2.f, 1e-3f);
+    EXPECT_NEAR(slope.z, 0.f, 1e-3f);
 }
 
 /// A strand map as the plug-in builds one on the base.

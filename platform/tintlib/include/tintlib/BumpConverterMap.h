@@ -8,8 +8,10 @@
 namespace Tulmar {
 
 /// Turns any input map into a bump map. Colour and mono pass the input through: its map's answer, or its colour
-/// (with alpha 1) when it holds no map, or zero without an input at all. The bump is the input map's bump times the
-/// multiplier (zero without an input map).
+/// (with alpha 1) when it holds no map, or zero without an input at all. The bump is the slope of the input's mono
+/// value around the point, by central differences h = 0.01 x blurring apart in U and V of mapChannel, along the
+/// point's tangents of that channel, times the multiplier: (T_u dm/du + T_v dm/dv) multiplier. An input without a map
+/// is flat.
 class BumpConverterMap : public IMap {
 public:
     struct BumpConverterMapData : DataObjects::Group<BumpConverterMapData> {
@@ -32,6 +34,8 @@ private:
     BumpConverterMapData mData;
     mutable Optional<PreparedColorOrMap> mInput;
     mutable f32 mMultiplier = 1.f;
+    mutable f32 mStep = 0.01f;
+    mutable i32 mChannel = 0;
 };
 
 } // namespace Tulmar

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "tulmar/core/Optional.h"
 #include "tulmar/core/Stack.h"
 #include "tulmar/core/String.h"
 
 #include <utility>
+
+namespace Tulmar {
+class IShadeContext;
+}
 
 namespace Tulmar::Randomizer {
 
@@ -30,6 +35,22 @@ inline const Stack<std::pair<String, Mode>>& modeNames() {
         {u"HashComponentId", Mode::HASH_COMPONENT_ID},
     };
     return NAMES;
+}
+
+/// One step of the 64-bit hash the randomising maps build their keys with.
+u64 mix(u64 hash, u64 value);
+
+/// The id the id modes draw from at the point: the material id, the object G-buffer id (0 when the instance has
+/// none), or 0 for the material G-buffer id; none for the hashing modes.
+Optional<i64> pointId(Mode mode, const IShadeContext& context);
+
+/// The key of a hashing mode at the point: the seed mixed with the instance (and its primitive or mesh component),
+/// or with the material name. Only meaningful where pointId answers none.
+u64 pointHash(Mode mode, u32 seed, const IShadeContext& context);
+
+/// A number in [0, 1) made from the key's top 24 bits.
+inline f32 unitFraction(const u64 key) {
+    return f32(key >> 40) / f32(1ull << 24);
 }
 
 } // namespace Tulmar::Randomizer

@@ -7,9 +7,14 @@
 
 namespace Tulmar {
 
-/// A bump map that rounds sharp edges. Rounding needs the geometry around the shading point, which the point does
-/// not offer, so this map rounds nothing: its bump is the additional bump input's times additionalBumpStrength, and
-/// its colour and mono value are black.
+/// A bump map that rounds sharp edges. Within the radius r (times the radius multiplier's mono value) of the point
+/// it looks for other faces: raytraced_samplesCount rays along directions evenly around the shading normal n, in
+/// the surface's plane, from just below the surface (finding the faces of a convex edge from inside) and just above
+/// it (those of a concave edge). The nearest face found, at distance s with outward normal m, bends the normal to
+/// b = normalize(n + (1 - s / r) m): half-way between the faces at the edge, n at the radius. The bump is the slope
+/// that tilts n to b, -(b - n (n.b)) / (n.b), plus the additional bump input's times additionalBumpStrength, all times
+/// overallBumpMultiplier. Its colour and mono value are black. The algorithm, the exclusions and the legacy mode are
+/// kept for the renderer.
 class RoundEdgesMap : public IMap {
 public:
     enum class Algorithm : i32 { RAYTRACED = 0, GEOMETRY = 1 };
@@ -44,8 +49,15 @@ public:
 
 private:
     RoundEdgesMapData mData;
+    /// The slope that rounds the edges near the point.
+    Dir roundingSlope(const IShadeContext& context) const;
+
     mutable PreparedColorOrMap mAdditional;
+    mutable PreparedColorOrMap mRadiusMultiplier;
     mutable f32 mStrength = 1.f;
+    mutable f32 mRadius = 1.f;
+    mutable f32 mOverall = 1.f;
+    mutable i32 mSamples = 10;
 };
 
 } // namespace Tulmar

@@ -1,15 +1,20 @@
 #pragma once
 
 #include "tintlib/Randomizer.h"
+#include "tintlib/UvTransformedContext.h"
 #include "tulmar/data/GroupObject.h"
 #include "tulmar/math/ColorOrMap.h"
+#include "tulmar/math/StaticArray.h"
 #include "tulmar/math/Vector2.h"
 #include "vantor/scene/IMap.h"
 
 namespace Tulmar {
 
-/// Randomises the UVW placement of its input per instance, primitive or material. The shading point cannot be given
-/// other coordinates, so this map keeps the settings for the renderer and evaluates its input unchanged.
+/// Randomises the UVW placement of its input per instance, primitive, material or id. The point's key (its mode's
+/// hash with the seed, or its id) gives each of the five ranges its own fraction r in [0, 1); a range's value is
+/// from + r (to - from), on a multiple of its step from `from` when the step is above 0. The input is evaluated at
+/// (u', v') = (s_u (u cos w - v sin w) + o_u, s_v (u sin w + v cos w) + o_v) of tiling_mapChannel, with s_v = s_u
+/// under scale_lock. The tiling settings are kept for the renderer: the plane is not cut into tiles here.
 class UvwRandomizerMap : public IMap {
 public:
     /// A value drawn from [from, to] in steps of `step` (any value when the step is 0).
@@ -35,7 +40,6 @@ public:
         DataObjects::PropertyLocator<bool> scaleLock{*this, u"scale_lock"};
         DataObjects::PropertyLocator<f32> tilingCount{*this, u"tiling_count", DataObjects::DefaultValue(1.f),
                                                       DataObjects::ClampToRange(1.f, 10000.f)};
-        // Kept for the renderer: the tiling is not applied here.
         DataObjects::PropertyLocator<bool> tilingStochastic{*this, u"tiling_stochastic"};
         DataObjects::PropertyLocator<f32> tilingBlending{*this, u"tiling_blending", DataObjects::DefaultValue(0.25f),
                                                          DataObjects::ClampToRange(0.f, 1.f)};
@@ -56,8 +60,17 @@ public:
     void prepareForRendering() const override;
 
 private:
+    /// The transform of the coordinates at the point.
+    Detail::UvTransform transformAt(const IShadeContext& context) const;
+
     UvwRandomizerData mData;
     mutable PreparedColorOrMap mInput;
+    mutable Randomizer::Mode mMode = Randomizer::Mode::HASH_INSTANCE;
+    mutable u32 mSeed = 0;
+    /// offset_u, offset_v, rotation_w, scale_u, scale_v.
+    mutable StaticArray<RandomizedParam, 5> mRanges{};
+    mutable bool mScaleLock = false;
+    mutable i32 mChannel = 0;
 };
 
 } // namespace Tulmar

@@ -88,6 +88,15 @@ template <typename D> void readCommon(const D& data, SurfaceMaterial& material) 
     material.opacity = common.get(common.opacity);
     material.materialIndex = common.get(common.gBufferId);
     material.castsShadows = material.opacity.usesMap() || material.opacity.color.maxComponent() > 0.f;
+    if constexpr (requires { data.bump; }) {
+        const BumpData bump = data.get(data.bump);
+        const Optional<ColorOrMap> map = bump.get(bump.map);
+        if (bump.get(bump.enabled) && map && map->usesMap()) {
+            material.bumpMap = map->map;
+            material.bumpMap->ensurePrepared();
+            material.bumpIntensity = bump.get(bump.intensity);
+        }
+    }
 }
 
 /// The colour of hair fibres from their pigments: the tint through the light that eumelanin and pheomelanin
@@ -158,7 +167,7 @@ f32 directionalEmission(const f32 directionality, const f32 cosine) {
 }
 
 bool slotsUseMaps(const SurfaceMaterial& material) {
-    return material.diffuse.usesMap() || material.reflect.usesMap() || material.opacity.usesMap() ||
+    return material.bumpMap || material.diffuse.usesMap() || material.reflect.usesMap() || material.opacity.usesMap() ||
            material.refract.usesMap() || material.translucency.usesMap() || material.backplate.usesMap() ||
            (material.emissive && material.emission.usesMap()) ||
            std::any_of(material.layers.begin(), material.layers.end(), [](const SurfaceMaterial::Layer& layer) {
@@ -714,8 +723,22 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
             };
             const Dir uvw = corner(0) * w + corner(1) * hit.u + corner(2) * hit.v;
             point.uvws[channel] = Pos(uvw.x, uvw.y, uvw.z);
+            // dP/du and dP/dv from the face's edges and how U and V change along them.
+            const Dir e1 = offset(positions[face[0]], positions[face[1]]);
+            const Dir e2 = offset(positions[face[0]], positions[face[2]]);
+            const Dir t1 = corner(1) - corner(0);
+            const Dir t2 = corner(2) - corner(0);
+            const f32 det = t1.x * t2.y - t2.x * t1.y;
+            if (std::abs(det) > 1e-12f) {
+                const Dir dPdu = placed.objectToWorld.transform((e1 * t2.y - e2 * t1.y) / det);
+                const Dir dPdv = placed.objectToWorld.transform((e2 * t1.x - e1 * t2.x) / det);
+                if (length(dPdu) > 0.f && length(dPdv) > 0.f) {
+                    point.tangents[channel] = {normalize(dPdu), normalize(dPdv)};
+                }
+            }
         }
         point.materialId = mesh.materialId(hit.primitive);
+        point.barycentrics = Dir(w, hit.u, hit.v);
     } else if (hit.part == 1) {
         // A strand faces the ray where it is hit.
         objectNormal = length(hit.kernelNormal) > 0.f ? normalize(hit.kernelNormal) : Dir(0.f, 0.f, 1.f);

@@ -77,6 +77,9 @@ struct SurfaceMaterial {
     bool shadowCatcher = false;
     MaterialMapSlot backplate;
     f32 shadowAmount = 1.f;
+    /// The enabled bump map, or null, and its intensity (see tiltedNormal).
+    SharedPtr<IMap> bumpMap;
+    f32 bumpIntensity = 1.f;
     /// 1 always solid, 2 the shadow's strength, 3 always transparent.
     u8 catcherAlphaMode = 1;
     /// What each ray kind sees instead of this material (null: this material), and whether it sees the surface.
@@ -192,6 +195,8 @@ struct SurfacePoint {
     Dir shadingNormal;
     /// UVW per map channel the geometry has.
     std::map<i32, Pos> uvws;
+    /// Per map channel of a mesh, the world directions in which its U and V grow across the face (unit length).
+    std::map<i32, StaticArray<Dir, 2>> tangents;
     const SurfaceMaterial* material = nullptr;
     const PlacedInstance* instance = nullptr;
     i32 materialId = 0;
@@ -199,6 +204,8 @@ struct SurfacePoint {
     bool backFace = false;
     /// The face (or primitive) of the hit within its mesh.
     i32 primitive = 0;
+    /// The weights of the face's three corners at the point (zero off meshes).
+    Dir barycentrics;
 };
 
 /// A medium confined to a box of its own (a volume grid), placed by an instance.

@@ -2,6 +2,9 @@
 
 #include "ShadingMath.h"
 
+#include "NormalPerturbation.h"
+#include "SceneShadeContext.h"
+
 #include "vantor/scene/IInstance.h"
 #include "vantor/scene/IMap.h"
 #include "vantor/scene/SettableShadeContext.h"
@@ -33,6 +36,9 @@ void fillContext(SettableShadeContext& context, const SurfacePoint& point, const
     for (const auto& [channel, uvw] : point.uvws) {
         context.channels[channel].uvw = uvw;
     }
+    for (const auto& [channel, tangents] : point.tangents) {
+        context.channels[channel].tangents = {tangents[0], tangents[1], point.shadingNormal};
+    }
     context.objectToWorld = point.instance->objectToWorld;
     context.worldToCamera = worldToCamera;
     context.node = point.instance->instance->node();
@@ -41,6 +47,8 @@ void fillContext(SettableShadeContext& context, const SurfacePoint& point, const
     context.resolutionValue = {imageSize.x, imageSize.y};
     context.materialIndexValue = point.materialId;
     context.primitive = context.face = point.primitive;
+    context.barycentricValue = point.barycentrics;
+    context.instance = u64(point.instance->index);
 }
 
 namespace {
@@ -185,10 +193,12 @@ void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& rand
         }
         const SurfaceMaterial& material = *seen;
         // Shading contexts are built only for materials whose slots read maps.
-        std::optional<SettableShadeContext> context;
+        std::optional<SceneShadeContext> context;
         if (slotsUseMaps(material)) {
-            context.emplace();
+            context.emplace(mScene);
             fillContext(*context, point, ShadingRay{origin, direction}, pixel, mImageSize, mCamera.worldToCamera());
+            // The bump tilts the normal that everything after it sees: the colours, the light and the elements.
+            point.shadingNormal = context->shadingNormal = tiltedNormal(point.shadingNormal, material, *context);
         }
         const IShadeContext* maps = context ? &*context : nullptr;
         const Rgb opacity = evaluateSlot(material.opacity, maps);

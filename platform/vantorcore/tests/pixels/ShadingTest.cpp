@@ -127,15 +127,17 @@ struct Stage {
         return instance;
     }
 
-    /// The square |x|, |y| <= half at height z facing +Z, with UVW (u, v) from 0 to 1 across it in channel 1.
+    /// The square |x|, |y| <= half at height z facing +Z, with UVW (u, v) from 0 to 1 across it in channel 1, or
+    /// with the coordinates `uvs` at its corners (-half, -half), (half, -half), (half, half), (-half, half).
     SharedPtr<IInstance> square(const f32 half, const f32 z, const SharedPtr<IMaterialHandle>& material,
-                                const i32 nodeIndex = 0) {
+                                const i32 nodeIndex = 0,
+                                const Stack<Pos>& uvs = {Pos(0.f, 0.f, 0.f), Pos(1.f, 0.f, 0.f), Pos(1.f, 1.f, 0.f),
+                                                         Pos(0.f, 1.f, 0.f)}) {
         const SharedPtr<IGeometryGroup> group = scene.createGeometryGroup(nextGroup++, false);
         Mesh& mesh = group->createMesh(2, 0);
         mesh.setPositions(0, {Pos(-half, -half, z), Pos(half, -half, z), Pos(half, half, z), Pos(-half, half, z)});
         mesh.faces() = {Face{0, 1, 2}, Face{0, 2, 3}};
-        mesh.setMapChannel(1, MapChannel{{Pos(0.f, 0.f, 0.f), Pos(1.f, 0.f, 0.f), Pos(1.f, 1.f, 0.f), Pos(0.f, 1.f, 0.f)},
-                                         {Face{0, 1, 2}, Face{0, 2, 3}}});
+        mesh.setMapChannel(1, MapChannel{uvs, {Face{0, 1, 2}, Face{0, 2, 3}}});
         return place(group, AffineTm(), material, nodeIndex);
     }
 
@@ -990,6 +992,150 @@ TEST(ShadingTest, CausticsCarryTheLightThroughRefractionInCausticsMode) {
                 expectColour(s.frameBuffer.getStoredPixel(1, shadowed), beauty, 1e-4f, what + ", sun's layer");
             }
             expectColour(s.beauty(2.f, 0.f), grey(0.5f), 1e-3f, what + ", in the open");
+        }
+    }
+}
+
+TEST(ShadingTest, MapsSeeTheCornerWeightsAndTheInstanceOfTheirPoint) {
+    // The square's faces are (-4, -4), (4, -4), (4, 4) and (-4, -4), (4, 4), (-4, 4); the points are pixel centres.
+    Stage s;
+    s.square(4.f, 0.f, glow(MaterialMapSlot(Rgb(), makeShared<RuleMap>([](const IShadeContext& c) {
+                 const Dir b = c.barycentrics();
+                 return Rgb(b.x, b.y, b.z, 1.f);
+             }))));
+    s.render(16);
+    expectColour(s.beauty(2.25f, -2.25f), Rgb(0.21875f, 0.5625f, 0.21875f, 1.f), 0.02f, "first face");
+    expectColour(s.beauty(-2.25f, 2.25f), Rgb(0.21875f, 0.21875f, 0.5625f, 1.f), 0.02f, "second face");
+
+    // Two placed instances tell themselves apart, in the order they are placed.
+    Stage two;
+    const SharedPtr<NativeMtlHandle> byInstance = glow(MaterialMapSlot(
+        Rgb(), makeShared<RuleMap>([](const IShadeContext& c) { return grey(0.1f * f32(c.instanceId() + 1)); })));
+    two.square(4.f, 0.f, byInstance);
+    two.square(1.f, 1.f, byInstance);
+    two.render(1);
+    expectColour(two.beauty(3.f, 3.f), grey(0.1f), 1e-5f, "the ground");
+    expectColour(two.beauty(0.f, 0.f), grey(0.2f), 1e-5f, "the square above it");
+}
+
+/// A map whose bump is one slope everywhere.
+class SlopeMap final : public IMap {
+public:
+    explicit SlopeMap(const Dir& slope)
+        : mSlope(slope) {}
+    RgbAlpha evalColorImpl(const IShadeContext&, MapCache*) const override { return {}; }
+    MonoAlpha evalMonoImpl(const IShadeContext&, MapCache*) const override { return {}; }
+    Dir evalBumpImpl(const IShadeContext&, MapCache*) const override { return mSlope; }
+    void prepareForRendering() const override {}
+
+private:
+    Dir mSlope;
+};
+
+TEST(ShadingTest, BumpTiltsTheShadingNormalByTheSlopeAlongTheSurface) {
+    struct Case {
+        const char* name;
+        Dir slope;
+        f32 intensity;
+        bool enabled;
+        Dir normal;
+    };
+    const Case cases[] = {
+        {"no slope", Dir(), 1.f, true, Dir(0.f, 0.f, 1.f)},
+        {"a slope along X", Dir(1.f, 0.f, 0.f), 1.f, true, normalize(Dir(-1.f, 0.f, 1.f))},
+        {"times the intensity", Dir(0.f, 2.f, 0.f), 0.25f, true, normalize(Dir(0.f, -0.5f, 1.f))},
+        {"only the part along the surface", Dir(1.f, 0.f, 5.f), 1.f, true, normalize(Dir(-1.f, 0.f, 1.f))},
+        {"a disabled bump", Dir(1.f, 0.f, 0.f), 1.f, false, Dir(0.f, 0.f, 1.f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The square glows with its shading normal, n / 2 + 0.5.
+        const SharedPtr<NativeMtlHandle> material =
+            glow(MaterialMapSlot(Rgb(), makeShared<RuleMap>([](const IShadeContext& context) {
+                const Dir n = context.normal(0);
+                return Rgb(0.5f * n.x + 0.5f, 0.5f * n.y + 0.5f, 0.5f * n.z + 0.5f, 1.f);
+            })));
+        BumpData bump;
+        bump.set(bump.map, Optional<ColorOrMap>(ColorOrMap(Rgb(), makeShared<SlopeMap>(c.slope))));
+        bump.set(bump.intensity, c.intensity);
+        bump.set(bump.enabled, c.enabled);
+        material->data().set(material->data().bump, bump);
+        Stage s;
+        s.square(4.f, 0.f, material);
+        s.render(1);
+        const Dir& n = c.normal;
+        expectColour(s.beauty(1.f, 1.f), Rgb(0.5f * n.x + 0.5f, 0.5f * n.y + 0.5f, 0.5f * n.z + 0.5f, 1.f), 1e-4f,
+                     "the normal");
+    }
+}
+
+TEST(ShadingTest, MapsTraceTheSceneForTheNearestSurface) {
+    struct Case {
+        const char* name;
+        /// Where the ray starts, below the shaded point of the ground, and where it goes.
+        f32 below;
+        Dir direction;
+        f32 reach;
+        /// The distance found and the normal's Z (0: nothing found).
+        f32 distance;
+        f32 normalZ;
+    };
+    const Case cases[] = {
+        {"down to the square below", 0.5f, Dir(0.f, 0.f, -1.f), 10.f, 1.5f, 1.f},
+        {"beyond the reach", 0.5f, Dir(0.f, 0.f, -1.f), 1.f, 0.f, 0.f},
+        {"up to the back of the square below, wound upwards", 3.f, Dir(0.f, 0.f, 1.f), 10.f, 1.f, 1.f},
+        {"nothing above the ground", -0.5f, Dir(0.f, 0.f, 1.f), 100.f, 0.f, 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The ground glows with what the ray found: its distance / 10 in red, its normal's Z / 2 + 0.5 in green.
+        const SharedPtr<NativeMtlHandle> ground =
+            glow(MaterialMapSlot(Rgb(), makeShared<RuleMap>([&c](const IShadeContext& context) {
+                const Pos from = context.position() - Dir(0.f, 0.f, c.below);
+                const Optional<SurfaceFound> found = context.traceSurface(from, c.direction, c.reach);
+                return found ? Rgb(found->distance / 10.f, 0.5f * found->normal.z + 0.5f, 1.f, 1.f) : grey(0.f);
+            })));
+        Stage s;
+        s.square(4.f, 0.f, ground);
+        s.square(4.f, -2.f, diffuse(MaterialMapSlot::scalar(0.5f)));
+        s.render(1);
+        const Rgb expected = c.normalZ == 0.f ? grey(0.f) : Rgb(c.distance / 10.f, 0.5f * c.normalZ + 0.5f, 1.f, 1.f);
+        expectColour(s.beauty(1.f, -1.f), expected, 1e-4f, "what the ray found");
+    }
+}
+
+TEST(ShadingTest, TangentsPointWhereTheCoordinatesGrowAcrossTheFace) {
+    // The square |x|, |y| <= 4 with channel-1 coordinates laid out in three ways (corners (-4, -4), (4, -4), (4, 4),
+    // (-4, 4)).
+    struct Case {
+        const char* name;
+        Stack<Pos> uvs;
+        Dir u;
+        Dir v;
+    };
+    const Case cases[] = {
+        {"U along X, V along Y", {Pos(0, 0, 0), Pos(1, 0, 0), Pos(1, 1, 0), Pos(0, 1, 0)}, Dir(1, 0, 0), Dir(0, 1, 0)},
+        {"U along Y, V along X", {Pos(0, 0, 0), Pos(0, 1, 0), Pos(1, 1, 0), Pos(1, 0, 0)}, Dir(0, 1, 0), Dir(1, 0, 0)},
+        {"U against X, twice as fast", {Pos(2, 0, 0), Pos(0, 0, 0), Pos(0, 1, 0), Pos(2, 1, 0)}, Dir(-1, 0, 0),
+         Dir(0, 1, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const i32 which : {0, 1}) {
+            Stage s;
+            // The square glows with the tangent, t / 2 + 0.5.
+            s.square(4.f, 0.f,
+                     glow(MaterialMapSlot(Rgb(), makeShared<RuleMap>([which](const IShadeContext& context) {
+                         const Dir t = context.tangentFrame(1)[which];
+                         return Rgb(0.5f * t.x + 0.5f, 0.5f * t.y + 0.5f, 0.5f * t.z + 0.5f, 1.f);
+                     }))),
+                     0, c.uvs);
+            s.render(1);
+            const Dir& t = which == 0 ? c.u : c.v;
+            for (const auto& [x, y] : {std::pair{2.f, -2.f}, std::pair{-2.f, 2.f}}) {
+                expectColour(s.beauty(x, y), Rgb(0.5f * t.x + 0.5f, 0.5f * t.y + 0.5f, 0.5f * t.z + 0.5f, 1.f), 1e-4f,
+                             which == 0 ? "U" : "V");
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tulmar/core/Base.h"
+#include "tulmar/core/Optional.h"
 #include "tulmar/core/String.h"
 #include "tulmar/math/AffineTm.h"
 #include "tulmar/math/OpaqueHandle.h"
@@ -25,6 +26,12 @@ struct LightResponse {
     StaticArray<Rgb, 4> components{};
     f32 weight = 0.f;
     friend bool operator==(const LightResponse& a, const LightResponse& b) = default;
+};
+
+/// A surface that a ray from a shading point met: how far along the ray, and the face's outward normal.
+struct SurfaceFound {
+    f32 distance = 0.f;
+    Dir normal;
 };
 
 /// The render core's shading point as maps, lights and volume shaders see it.
@@ -102,6 +109,14 @@ public:
     virtual Rgb shadowTransmission(const Pos& target) const {
         (void)target;
         return Rgb(1.f, 1.f, 1.f, 1.f);
+    }
+    /// The nearest surface a ray from `origin` along the unit `direction` meets within `maxDistance`. A point that
+    /// traces no rays finds nothing.
+    virtual Optional<SurfaceFound> traceSurface(const Pos& origin, const Dir& direction, const f32 maxDistance) const {
+        (void)origin;
+        (void)direction;
+        (void)maxDistance;
+        return NONE;
     }
 
     /// The attribute as a T, read through findAttribute (kind 0); null when absent.

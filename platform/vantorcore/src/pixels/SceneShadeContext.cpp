@@ -1,0 +1,18 @@
+#include "SceneShadeContext.h"
+
+#include "RayScene.h"
+
+namespace Tulmar::Vantor {
+
+Optional<SurfaceFound> SceneShadeContext::traceSurface(const Pos& origin, const Dir& direction,
+                                                       const f32 maxDistance) const {
+    const Optional<RayHit> hit = mScene.intersect(origin, direction, 0.f, maxDistance);
+    if (!hit) {
+        return NONE;
+    }
+    // The surface's normal faces the ray; its own side is the other one where the ray met its back.
+    const SurfacePoint found = mScene.surface(*hit, origin, direction);
+    return SurfaceFound{hit->distance, found.backFace ? -found.geometricNormal : found.geometricNormal};
+}
+
+} // namespace Tulmar::Vantor
