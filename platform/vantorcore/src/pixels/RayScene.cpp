@@ -132,7 +132,8 @@ f32 evaluateSlotMono(const MaterialMapSlot& slot, const IShadeContext* context) 
 }
 
 SurfaceColours surfaceColours(const SurfaceMaterial& material, const IShadeContext* context) {
-    SurfaceColours colours{evaluateSlot(material.diffuse, context), evaluateSlot(material.reflect, context),
+    SurfaceColours colours{evaluateSlot(material.diffuse, context) + material.diffuseBase,
+                           evaluateSlot(material.reflect, context),
                            evaluateSlot(material.refract, context),
                            material.emissive ? evaluateSlot(material.emission, context) : Rgb(),
                            evaluateSlot(material.translucency, context)};
@@ -329,8 +330,10 @@ const SurfaceMaterial* RayScene::materialFor(const IMaterialHandle* handle) {
         material->glossiness = evaluateSlotMono(lobe.glossiness, nullptr);
         readCommon(data, *material);
     } else if (const auto* hair = dynamic_cast<const HairMtlHandle*>(handle)) {
+        // The fibres' colour with the diffuse component (colour and map) added to it.
         const HairMtlData& data = hair->data();
-        material->diffuse = MaterialMapSlot(hairColor(data));
+        material->diffuseBase = hairColor(data);
+        material->diffuse = data.get(data.diffuse);
         material->reflect = data.get(data.colorlessSpecular);
         material->glossiness = evaluateSlotMono(data.get(data.glossiness), nullptr);
         readCommon(data, *material);

@@ -41,6 +41,8 @@ enum class RayKind { CAMERA = 0, REFRACTED = 1 };
 /// What shading needs of a material, read once per render from its data group.
 struct SurfaceMaterial {
     MaterialMapSlot diffuse = MaterialMapSlot::scalar(0.5f);
+    /// A colour the diffuse slot adds to (hair: the fibres' own colour, under their diffuse component).
+    Rgb diffuseBase{0.f, 0.f, 0.f, 0.f};
     MaterialMapSlot reflect = MaterialMapSlot::scalar(0.f);
     f32 glossiness = 1.f;
     MaterialMapSlot opacity = MaterialMapSlot::scalar(1.f);

@@ -460,12 +460,20 @@ TEST(ShadingTest, SkinHairAndParticlesShadeWithTheirBaseColours) {
     const Rgb skinColour(0.8f, 0.5f, 0.4f, 1.f);
     const SharedPtr<SkinMtlHandle> skin = makeShared<SkinMtlHandle>();
     skin->data().set(skin->data().skinColor, MaterialMapSlot(skinColour));
-    const SharedPtr<HairMtlHandle> hair = makeShared<HairMtlHandle>();
-    hair->data().set(hair->data().melanin, MaterialMapSlot::scalar(0.5f));
-    hair->data().set(hair->data().pheomelanin, MaterialMapSlot::scalar(0.25f));
-    hair->data().set(hair->data().tint, MaterialMapSlot(Rgb(1.f, 0.9f, 0.8f, 1.f)));
-    // No highlight: the comparison is of the diffuse part alone.
-    hair->data().set(hair->data().colorlessSpecular, MaterialMapSlot::scalar(0.f));
+    const auto pigmented = [](const MaterialMapSlot& diffuseComponent) {
+        const SharedPtr<HairMtlHandle> hair = makeShared<HairMtlHandle>();
+        hair->data().set(hair->data().melanin, MaterialMapSlot::scalar(0.5f));
+        hair->data().set(hair->data().pheomelanin, MaterialMapSlot::scalar(0.25f));
+        hair->data().set(hair->data().tint, MaterialMapSlot(Rgb(1.f, 0.9f, 0.8f, 1.f)));
+        hair->data().set(hair->data().diffuse, diffuseComponent);
+        // No highlight: the comparison is of the diffuse part alone.
+        hair->data().set(hair->data().colorlessSpecular, MaterialMapSlot::scalar(0.f));
+        return hair;
+    };
+    const SharedPtr<HairMtlHandle> hair = pigmented(MaterialMapSlot());
+    // A diffuse component of (0.2, 0.4, 0.1) at level 0.5 adds (0.1, 0.2, 0.05) to the fibres' colour.
+    const SharedPtr<HairMtlHandle> hairWithDiffuse =
+        pigmented(MaterialMapSlot(Rgb(0.2f, 0.4f, 0.1f, 1.f), nullptr, true, 0.5f));
     const Rgb hairColour(1.f * std::exp(-4.f * (0.5f * 0.419f + 0.25f * 0.187f)),
                          0.9f * std::exp(-4.f * (0.5f * 0.697f + 0.25f * 0.4f)),
                          0.8f * std::exp(-4.f * (0.5f * 1.37f + 0.25f * 1.05f)), 1.f);
@@ -479,6 +487,8 @@ TEST(ShadingTest, SkinHairAndParticlesShadeWithTheirBaseColours) {
     particles->data().set(particles->data().diffuseMultiplier, 2.f);
     const Case cases[] = {{"skin", skin, skinColour},
                           {"hair", hair, hairColour},
+                          {"hair with a diffuse component", hairWithDiffuse,
+                           hairColour + Rgb(0.1f, 0.2f, 0.05f, 0.f)},
                           {"particles: the diffuse colour times its multiplier", particles, Rgb(0.4f, 0.8f, 0.6f, 1.f)}};
     for (const Case& c : cases) {
         Stage s;
