@@ -201,6 +201,15 @@ def setup_vr_warp(scene):
     scene["nodes"].append(node("Warp", "subject", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [-100, 0, 50]]))
 
 
+def setup_volume_box(scene):
+    # A medium belongs inside a closed object: a box with the subject material stands on the left plane, both planes
+    # white, so that what the medium takes from the light seen through it shows in the left half.
+    scene["objects"].append({"name": "volume box", "class": "Box",
+                             "parameters": {"length": 220, "width": 180, "height": 60}})
+    scene["nodes"] = planes("white") + [node("Box", "volume box", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [-80, 0, 10]],
+                                             "subject")] + standard_view()
+
+
 SETUPS = {
     "renderer": setup_renderer,
     "material": setup_material,
@@ -220,6 +229,7 @@ SETUPS = {
     "bake": setup_bake,
     "bakeLayers": setup_bake_layers,
     "vrWarp": setup_vr_warp,
+    "volumeBox": setup_volume_box,
 }
 
 COLUMNS = ["class", "parameter", "a", "b", "setup", "with", "element", "region", "change", "steady"]
