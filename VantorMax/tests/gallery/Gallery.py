@@ -201,6 +201,11 @@ def setup_vr_warp(scene):
     scene["nodes"].append(node("Warp", "subject", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [-100, 0, 50]]))
 
 
+def setup_unit_geometry_on_planes(scene):
+    # The unit-size subject, white, stands on the red left plane, so that where it is missing the plane shows.
+    scene["nodes"] = planes("red") + [node("Subject", "subject", ASIDE_SCALED, "white")] + standard_view()
+
+
 def setup_volume_box(scene):
     # A medium belongs inside a closed object: a box with the subject material stands on the left plane, both planes
     # white, so that what the medium takes from the light seen through it shows in the left half.
@@ -230,6 +235,7 @@ SETUPS = {
     "bakeLayers": setup_bake_layers,
     "vrWarp": setup_vr_warp,
     "volumeBox": setup_volume_box,
+    "unitGeometryOnPlanes": setup_unit_geometry_on_planes,
 }
 
 COLUMNS = ["class", "parameter", "a", "b", "setup", "with", "element", "region", "change", "steady"]

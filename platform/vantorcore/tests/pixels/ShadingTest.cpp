@@ -792,3 +792,84 @@ TEST(ShadingTest, TexturedAreaLightLightsWithItsMap) {
 }
 
 } // namespace
+
+TEST(ShadingTest, FractalsAreTracedThroughTheirOwnIntersection) {
+    // The fractal is its object-space intersection placed by its instance: the unit sphere for a mandelbulb, nothing
+    // for a map-driven fractal without a map. Under a sun from 45 degrees a white ground reads cos 45 where it is lit.
+    const f32 lit = std::cos(PI / 4.f);
+    struct Case {
+        const char* what;
+        VolumeFractalObjectConfig::Type type;
+        // The green at the centre (the red ball has none, the white ground cos 45), and the ground where the
+        // ball's shadow would fall.
+        f32 centreGreen;
+        f32 shadowed;
+    };
+    const Case cases[] = {
+        {"a mandelbulb shows and casts its shadow", VolumeFractalObjectConfig::Type::MANDELBULB, 0.f, 0.f},
+        {"a map-driven fractal without a map is empty", VolumeFractalObjectConfig::Type::TEXMAP, lit, lit},
+    };
+    for (const Case& c : cases) {
+        Stage s;
+        s.square(20.f, 0.f, diffuse(MaterialMapSlot::scalar(1.f)), 0);
+        const SharedPtr<IGeometryGroup> group = s.scene.createGeometryGroup(s.nextGroup++, false);
+        const SharedPtr<VolumeFractalObjectConfig> fractal = makeShared<VolumeFractalObjectConfig>();
+        fractal->set(fractal->type, c.type);
+        group->setVolume(fractal);
+        s.place(group, AffineTm::translation(Dir(0.f, 0.f, 2.f)), diffuse(MaterialMapSlot(Rgb(1.f, 0.f, 0.f, 1.f))), 1);
+        s.sun(normalize(Dir(1.f, 0.f, 1.f)), grey(PI));
+        s.render(1);
+        // The ball's top is lit over the centre; its shadow lies 2 units aside (the sun's disc spreads its light by
+        // a few thousandths).
+        const Rgb centre = s.beauty(0.f, 0.f);
+        EXPECT_GT(centre.r, 0.5f) << c.what;
+        EXPECT_NEAR(centre.g, c.centreGreen, 2e-3f) << c.what;
+        expectColour(s.beauty(-2.f, 0.f), grey(c.shadowed), 2e-3f, c.what);
+    }
+}
+
+TEST(ShadingTest, HairStrandsAreRibbonsOrTubesWithTheirStrandAndCoordinates) {
+    // Two straight strands across the view, strand 0 at y = 2 and strand 1 at y = -2, of radius 0.5, lit by a sun
+    // straight above. The material reads the strand (red for strand 1, blue else) and the position along the strand
+    // (channel 0's third coordinate) as green.
+    const SharedPtr<IMap> byStrand = makeShared<RuleMap>([](const IShadeContext& c) {
+        const f32 along = c.uvw(0).z;
+        return c.primitiveIndex() == 1 ? Rgb(1.f, along, 0.f, 1.f) : Rgb(0.f, along, 1.f, 1.f);
+    });
+    for (const bool planes : {true, false}) {
+        Stage s;
+        const SharedPtr<IGeometryGroup> group = s.scene.createGeometryGroup(s.nextGroup++, false);
+        HairGeometry& hair = group->createHair(0, 2, planes);
+        Stack<Pos>& uvws = hair.getUvwBuffer(0, 6);
+        for (i32 strand = 0; strand < 2; ++strand) {
+            const f32 y = strand == 0 ? 2.f : -2.f;
+            hair.strandPoints(strand) = {Pos(-3.f, y, 1.f), Pos(0.f, y, 1.f), Pos(3.f, y, 1.f)};
+            hair.strandRadii(strand) = {0.5f, 0.5f, 0.5f};
+            hair.setUvwStart(0, strand, 3 * strand);
+            for (i32 p = 0; p < 3; ++p) {
+                uvws[3 * strand + p] = Pos(0.f, 0.f, 0.5f * f32(p));
+            }
+        }
+        s.place(group, AffineTm(), diffuse(MaterialMapSlot(Rgb(), byStrand)), 1);
+        s.sun(Dir(0.f, 0.f, 1.f), grey(PI));
+        s.render(1);
+        const std::string what = planes ? "planes" : "tubes";
+        // The pixels right of x = 0 lie between 0.5 and 0.583 along the strand, those right of x = -1.5 between 0.25
+        // and 0.333.
+        const Rgb middle = s.beauty(0.f, -2.f);
+        const Rgb nearRoot = s.beauty(-1.5f, 2.f);
+        if (planes) {
+            // A ribbon faces the ray, and so the sun above: the colours read as they are.
+            expectColour(middle, Rgb(1.f, 0.5417f, 0.f, 1.f), 0.05f, what + ", strand 1");
+            expectColour(nearRoot, Rgb(0.f, 0.2917f, 1.f, 1.f), 0.05f, what + ", strand 0");
+        } else {
+            // A tube's normal turns away from the sun towards its sides.
+            EXPECT_GT(middle.r, 0.f) << what;
+            EXPECT_LT(middle.r, 0.95f) << what;
+            EXPECT_GT(nearRoot.b, 0.f) << what;
+            EXPECT_LT(nearRoot.b, 0.95f) << what;
+        }
+        // Between the strands nothing is hit.
+        expectColour(s.beauty(0.f, 0.f), Rgb(), 1e-6f, what + ", between");
+    }
+}
