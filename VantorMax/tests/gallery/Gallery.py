@@ -206,6 +206,17 @@ def setup_unit_geometry_on_planes(scene):
     scene["nodes"] = planes("red") + [node("Subject", "subject", ASIDE_SCALED, "white")] + standard_view()
 
 
+def setup_hair(scene):
+    # A ball hangs over the red left plane with 3ds Max's Hair and Fur on its stack and the subject above it: its
+    # strands, which stand out from each face, are what the renderer draws of it.
+    scene["objects"] += [{"name": "furry ball", "class": "Sphere", "parameters": {"radius": 30, "segs": 16}},
+                         {"name": "fur", "class": "Hair and Fur",
+                          "parameters": {"length": 40, "rootRadius": 2, "tipRadius": 1}}]
+    ball = node("Ball", "furry ball", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [-80, 0, 40]], "white")
+    ball["modifiers"] = ["fur", "subject"]
+    scene["nodes"] = planes("red") + [ball] + standard_view()
+
+
 def setup_volume_box(scene):
     # A medium belongs inside a closed object: a box with the subject material stands on the left plane, both planes
     # white, so that what the medium takes from the light seen through it shows in the left half.
@@ -236,6 +247,7 @@ SETUPS = {
     "vrWarp": setup_vr_warp,
     "volumeBox": setup_volume_box,
     "unitGeometryOnPlanes": setup_unit_geometry_on_planes,
+    "hair": setup_hair,
 }
 
 COLUMNS = ["class", "parameter", "a", "b", "setup", "with", "element", "region", "change", "steady"]
