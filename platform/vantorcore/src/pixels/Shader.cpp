@@ -567,6 +567,7 @@ Shader::MediumCrossing Shader::crossMedium(const IMedium& medium, const AffineTm
                     arriving += arrived->incoming;
                 }
             }
+            arriving += hostLightInMedium(middle, random, rays);
             inScattered += at.scattering * arriving * (1.f / (4.f * PI));
         }
         const Rgb extinction = at.absorption + at.scattering;

@@ -102,6 +102,9 @@ private:
     };
     MediumCrossing crossMedium(const IMedium& medium, const AffineTm* toMedium, const Pos& from, const Pos& to,
                                PixelRandom& random, u32& rays) const;
+    /// The light the host lights bring to a point inside a medium (each asked once, as a medium point that takes
+    /// the light from every direction whole), their shadows traced through the scene's surfaces.
+    Rgb hostLightInMedium(const Pos& at, PixelRandom& random, u32& rays) const;
     /// The placed volume boxes' part of the segment from `origin` along `direction` up to `distance`.
     void crossVolumes(const Pos& origin, const Dir& direction, f32 distance, PixelRandom& random, Rgb& throughput,
                       CameraSample& sample) const;

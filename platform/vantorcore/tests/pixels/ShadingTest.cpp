@@ -594,8 +594,31 @@ TEST(ShadingTest, MediumInsideAnInvisibleBoxAttenuatesAndGlows) {
     }
 }
 
+/// A light outside the core straight above, of irradiance `irradiance`, that asks the point how it responds to light
+/// from there and whether something stands in its way.
+class OverheadHostLight final : public ILightShader {
+public:
+    explicit OverheadHostLight(const f32 irradiance)
+        : mIrradiance(irradiance) {}
+
+    LightSample illuminate(const IShadeContext& point) const override {
+        const Dir up(0.f, 0.f, 1.f);
+        const LightResponse response = point.lightResponse(up, dot(point.normal(0), up));
+        LightSample sample;
+        for (i32 c = 0; c < 4; ++c) {
+            sample.components[c] = response.components[c] * mIrradiance;
+        }
+        sample.transmission = point.shadowTransmission(point.position() + up * 1000.f);
+        return sample;
+    }
+
+private:
+    f32 mIrradiance;
+};
+
 TEST(ShadingTest, ScatteringMediumShowsTheLightItIsIn) {
-    const auto through = [](const bool lit) {
+    enum class Light { NONE, SUN, HOST };
+    const auto through = [](const Light lit) {
         Stage s;
         s.square(20.f, 0.f, diffuse(MaterialMapSlot::scalar(0.f)), 0);
         const SharedPtr<SimpleMediumParams> medium = makeShared<SimpleMediumParams>();
@@ -607,15 +630,18 @@ TEST(ShadingTest, ScatteringMediumShowsTheLightItIsIn) {
         setOpacity(*volume, 0.f);
         volume->data().set(volume->data().medium, SharedPtr<IMediumParams>(medium));
         s.box(1.f, 3.f, 5.f, volume);
-        if (lit) {
+        if (lit == Light::SUN) {
             s.sun(Dir(0.f, 0.f, 1.f), grey(4.f * PI));
+        } else if (lit == Light::HOST) {
+            s.scene.addLightShader(s.node(6), makeShared<OverheadHostLight>(4.f * PI));
         }
         s.render(1);
         return s.beauty(0.f, 0.f).g;
     };
-    EXPECT_EQ(through(false), 0.f);
-    // All extinction scatters (k = ln 2): k x 4pi / 4pi x (1 - 1/4) / k.
-    EXPECT_NEAR(through(true), 0.75f, 1e-4f);
+    EXPECT_EQ(through(Light::NONE), 0.f);
+    // All extinction scatters (k = ln 2): k x 4pi / 4pi x (1 - 1/4) / k, whether the core or the host lights it.
+    EXPECT_NEAR(through(Light::SUN), 0.75f, 1e-4f);
+    EXPECT_NEAR(through(Light::HOST), 0.75f, 1e-4f);
 }
 
 /// A medium in the box |x|, |y| <= 1, 0 <= z <= 2 of its own space that absorbs ln 2 per unit where x > 0 and
