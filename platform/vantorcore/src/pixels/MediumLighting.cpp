@@ -22,14 +22,7 @@ public:
     }
 
     Rgb shadowTransmission(const Pos& target) const override {
-        const Dir toTarget = offset(positionValue, target);
-        const f32 distance = length(toTarget);
-        if (!(distance > 0.f)) {
-            return Rgb(1.f, 1.f, 1.f, 1.f);
-        }
-        ++mShadowRays;
-        return mScene.occluded(positionValue, toTarget / distance, distance) ? Rgb(0.f, 0.f, 0.f, 1.f)
-                                                                             : Rgb(1.f, 1.f, 1.f, 1.f);
+        return shadowQuery(mScene, positionValue, target, mShadowRays);
     }
     f32 random(const i32 dimension) const override { return PixelRandom::entry(mSeed, dimension); }
     u32 shadowRays() const { return mShadowRays; }
@@ -41,6 +34,16 @@ private:
 };
 
 } // namespace
+
+Rgb shadowQuery(const RayScene& scene, const Pos& from, const Pos& target, u32& rays) {
+    const Dir toTarget = offset(from, target);
+    const f32 distance = length(toTarget);
+    if (!(distance > 0.f)) {
+        return Rgb(1.f, 1.f, 1.f, 1.f);
+    }
+    ++rays;
+    return scene.occluded(from, toTarget / distance, distance) ? Rgb(0.f, 0.f, 0.f, 1.f) : Rgb(1.f, 1.f, 1.f, 1.f);
+}
 
 Rgb Shader::hostLightInMedium(const Pos& at, PixelRandom& random, u32& rays) const {
     Rgb arriving;

@@ -93,14 +93,7 @@ public:
         if (!mShadows) {
             return Rgb(1.f, 1.f, 1.f, 1.f);
         }
-        const Dir toTarget = offset(mStart, target);
-        const f32 distance = length(toTarget);
-        if (!(distance > 0.f)) {
-            return Rgb(1.f, 1.f, 1.f, 1.f);
-        }
-        ++mShadowRays;
-        return mScene.occluded(mStart, toTarget / distance, distance) ? Rgb(0.f, 0.f, 0.f, 1.f)
-                                                                      : Rgb(1.f, 1.f, 1.f, 1.f);
+        return shadowQuery(mScene, mStart, target, mShadowRays);
     }
 
     u32 shadowRays() const { return mShadowRays; }

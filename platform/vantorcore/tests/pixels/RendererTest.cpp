@@ -1,5 +1,7 @@
 #include "vantor/pixels/Renderer.h"
 
+#include "HostLights.h"
+
 #include "tulmar/core/Exception.h"
 #include "tulmar/thread/Scheduler.h"
 #include "vantor/props/SimpleSettings.h"
@@ -605,30 +607,6 @@ TEST(RendererTest, TheIdElementShowsTheIdItsSettingsName) {
     }
 }
 
-/// A light outside the core from far away toward `toLight`, of irradiance `irradiance` at normal incidence, that
-/// asks the point how it responds and whether it is shadowed.
-class DistantHostLight final : public ILightShader {
-public:
-    DistantHostLight(const Dir& toLight, const f32 irradiance)
-        : mToLight(toLight)
-        , mIrradiance(irradiance) {}
-
-    LightSample illuminate(const IShadeContext& point) const override {
-        const f32 cosine = dot(point.normal(0), mToLight);
-        const LightResponse response = point.lightResponse(mToLight, cosine);
-        LightSample sample;
-        for (i32 c = 0; c < 4; ++c) {
-            sample.components[c] = response.components[c] * mIrradiance;
-        }
-        sample.transmission = point.shadowTransmission(point.position() + mToLight * 1000.f);
-        return sample;
-    }
-
-private:
-    Dir mToLight;
-    f32 mIrradiance;
-};
-
 /// A grey ground seen straight down under a light 45 degrees up in +x (the core's sun, or a host light), and a
 /// ball high above the ground that shades the pixel (1, 5).
 TEST(RendererTest, ShadowsHoldTheLightTheShadowTookAway) {
@@ -652,7 +630,7 @@ TEST(RendererTest, ShadowsHoldTheLightTheShadowTookAway) {
         b.addSphere(Pos(1.75f, -0.75f, 3.f), 1.f, diffuseMaterial(MaterialMapSlot::scalar(0.5f)), 1);
         b.lookDownInSun(toLight, host ? 0.f : 2.f);
         if (host) {
-            b.scene.addLightShader(b.node(2), makeShared<DistantHostLight>(toLight, 2.f));
+            b.scene.addLightShader(b.node(2), makeShared<Testing::DistantHostLight>(toLight, 2.f));
         }
         b.frameBuffer.addElement(element(1003));
         b.frameBuffer.addElement(element(1005));

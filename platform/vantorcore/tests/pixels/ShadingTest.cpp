@@ -3,6 +3,8 @@
 
 #include "vantor/pixels/Renderer.h"
 
+#include "HostLights.h"
+
 #include "tulmar/thread/Scheduler.h"
 #include "vantor/files/IesLight.h"
 #include "vantor/props/SimpleSettings.h"
@@ -594,28 +596,6 @@ TEST(ShadingTest, MediumInsideAnInvisibleBoxAttenuatesAndGlows) {
     }
 }
 
-/// A light outside the core straight above, of irradiance `irradiance`, that asks the point how it responds to light
-/// from there and whether something stands in its way.
-class OverheadHostLight final : public ILightShader {
-public:
-    explicit OverheadHostLight(const f32 irradiance)
-        : mIrradiance(irradiance) {}
-
-    LightSample illuminate(const IShadeContext& point) const override {
-        const Dir up(0.f, 0.f, 1.f);
-        const LightResponse response = point.lightResponse(up, dot(point.normal(0), up));
-        LightSample sample;
-        for (i32 c = 0; c < 4; ++c) {
-            sample.components[c] = response.components[c] * mIrradiance;
-        }
-        sample.transmission = point.shadowTransmission(point.position() + up * 1000.f);
-        return sample;
-    }
-
-private:
-    f32 mIrradiance;
-};
-
 TEST(ShadingTest, ScatteringMediumShowsTheLightItIsIn) {
     enum class Light { NONE, SUN, HOST };
     const auto through = [](const Light lit) {
@@ -633,7 +613,7 @@ TEST(ShadingTest, ScatteringMediumShowsTheLightItIsIn) {
         if (lit == Light::SUN) {
             s.sun(Dir(0.f, 0.f, 1.f), grey(4.f * PI));
         } else if (lit == Light::HOST) {
-            s.scene.addLightShader(s.node(6), makeShared<OverheadHostLight>(4.f * PI));
+            s.scene.addLightShader(s.node(6), makeShared<Testing::DistantHostLight>(Dir(0.f, 0.f, 1.f), 4.f * PI));
         }
         s.render(1);
         return s.beauty(0.f, 0.f).g;
