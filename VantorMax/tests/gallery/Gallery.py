@@ -230,6 +230,31 @@ def setup_bump_box(scene):
     scene["nodes"] = planes("white") + [node("Slab", "slab", ASIDE, "bumped")] + standard_view()
 
 
+def setup_unit_geometry_on_planes(scene):
+    # The unit-size subject, white, stands on the red left plane, so that where it is missing the plane shows.
+    scene["nodes"] = planes("red") + [node("Subject", "subject", ASIDE_SCALED, "white")] + standard_view()
+
+
+def setup_hair(scene):
+    # A ball hangs over the red left plane with 3ds Max's Hair and Fur on its stack and the subject above it: its
+    # strands, which stand out from each face, are what the renderer draws of it.
+    scene["objects"] += [{"name": "furry ball", "class": "Sphere", "parameters": {"radius": 30, "segs": 16}},
+                         {"name": "fur", "class": "Hair and Fur",
+                          "parameters": {"length": 40, "rootRadius": 2, "tipRadius": 1}}]
+    ball = node("Ball", "furry ball", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [-80, 0, 40]], "white")
+    ball["modifiers"] = ["fur", "subject"]
+    scene["nodes"] = planes("red") + [ball] + standard_view()
+
+
+def setup_volume_box(scene):
+    # A medium belongs inside a closed object: a box with the subject material stands on the left plane, both planes
+    # white, so that what the medium takes from the light seen through it shows in the left half.
+    scene["objects"].append({"name": "volume box", "class": "Box",
+                             "parameters": {"length": 220, "width": 180, "height": 60}})
+    scene["nodes"] = planes("white") + [node("Box", "volume box", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [-80, 0, 10]],
+                                             "subject")] + standard_view()
+
+
 SETUPS = {
     "renderer": setup_renderer,
     "material": setup_material,
@@ -252,6 +277,9 @@ SETUPS = {
     "vrWarp": setup_vr_warp,
     "bump": setup_bump,
     "bumpBox": setup_bump_box,
+    "volumeBox": setup_volume_box,
+    "unitGeometryOnPlanes": setup_unit_geometry_on_planes,
+    "hair": setup_hair,
 }
 
 COLUMNS = ["class", "parameter", "a", "b", "setup", "with", "element", "region", "change", "steady"]

@@ -52,6 +52,7 @@ Session::Session()
     ClassDirectory& classes = classDirectory();
     mClassesBefore = classes.Count();
     MaxStandIn::registerSceneClasses(classes);
+    mHairAndFur = MaxStandIn::makeHairAndFurExporter();
     MaxStandIn::registerRenderClasses(classes);
     for (ClassDesc* cd : MaxStandIn::mtlAreaClasses()) {
         classes.addClass(cd);
@@ -147,6 +148,7 @@ std::vector<std::string> Session::shutDown() {
         classDirectory().removeClass(cd);
     }
     mHostClasses.clear();
+    mHairAndFur.reset();
 
     const Counts after = countRegistrations();
     const std::pair<int, const char*> leftOvers[] = {

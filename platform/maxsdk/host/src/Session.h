@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ private:
     Counts mBefore;
     int mClassesBefore = 0;
     std::vector<ClassDesc*> mHostClasses;
+    /// The Hair and Fur plug-in's core interface, which the host offers with the plug-in's modifier.
+    std::unique_ptr<FPInterface> mHairAndFur;
     std::vector<GUP*> mUtilities;
     std::vector<ActionTable*> mTables;
     std::map<std::string, FPInterface*> mInterfaces;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class FPInterface;
+
 class ClassDirectory;
 class INodeBakeProperties;
 class INodeBakeProjProperties;
@@ -303,8 +305,12 @@ void adoptRootNode(INode* root);
 /// Starts a new, empty scene: a new root, no selection, time 0, the default animation range.
 void resetScene();
 /// Registers the classes the host itself provides (nodes, mesh, poly and spline objects, derived
-/// objects, transform and keyed controllers, standard cameras and lights) in `classes`, so that
-/// scene files holding them load. Classes already registered are left as they are.
+/// objects, transform and keyed controllers, standard cameras and lights, the Hair and Fur
+/// modifier) in `classes`, so that scene files holding them load. Classes already registered are
+/// left as they are.
 void registerSceneClasses(ClassDirectory& classes);
+/// The Hair and Fur plug-in's core interface (HAIR_FP_INTERFACE_ID), listed while the returned
+/// object lives: its function 15 writes the strands of the scene's enabled Hair and Fur modifiers.
+std::unique_ptr<FPInterface> makeHairAndFurExporter();
 
 } // namespace MaxStandIn

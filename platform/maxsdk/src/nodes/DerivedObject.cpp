@@ -146,6 +146,12 @@ ObjectState DerivedObject::Eval(const TimeValue t) {
         }
         os.obj = mWorking;
         mod->ModifyObject(t, mContexts[size_t(i)]->context, &os, nullptr);
+        if (os.obj != mWorking) {
+            // The modifier put an object of its own in place of the pipeline's copy: the pipeline owns that one now.
+            Object* made = os.obj;
+            dropWorking();
+            mWorking = made;
+        }
     }
     return os;
 }

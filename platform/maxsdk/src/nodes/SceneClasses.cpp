@@ -1,3 +1,5 @@
+#include "HairAndFur.h"
+
 #include "maxsdk/Camera.h"
 #include "maxsdk/ControlConstraints.h"
 #include "maxsdk/DllDir.h"
@@ -35,6 +37,7 @@ void registerSceneClasses(ClassDirectory& classes) {
         GetSphereDesc(),
         GetCylinderDesc(),
         GetPlaneDesc(),
+        GetHairAndFurModDesc(),
     };
     for (ClassDesc* cd : builtIn) {
         if (!classes.FindClass(cd->SuperClassID(), cd->ClassID())) {

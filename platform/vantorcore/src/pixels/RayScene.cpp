@@ -141,7 +141,8 @@ f32 evaluateSlotMono(const MaterialMapSlot& slot, const IShadeContext* context) 
 }
 
 SurfaceColours surfaceColours(const SurfaceMaterial& material, const IShadeContext* context) {
-    SurfaceColours colours{evaluateSlot(material.diffuse, context), evaluateSlot(material.reflect, context),
+    SurfaceColours colours{evaluateSlot(material.diffuse, context) + material.diffuseBase,
+                           evaluateSlot(material.reflect, context),
                            evaluateSlot(material.refract, context),
                            material.emissive ? evaluateSlot(material.emission, context) : Rgb(),
                            evaluateSlot(material.translucency, context)};
@@ -339,8 +340,10 @@ const SurfaceMaterial* RayScene::materialFor(const IMaterialHandle* handle) {
         material->glossiness = evaluateSlotMono(lobe.glossiness, nullptr);
         readCommon(data, *material);
     } else if (const auto* hair = dynamic_cast<const HairMtlHandle*>(handle)) {
+        // The fibres' colour with the diffuse component (colour and map) added to it.
         const HairMtlData& data = hair->data();
-        material->diffuse = MaterialMapSlot(hairColor(data));
+        material->diffuseBase = hairColor(data);
+        material->diffuse = data.get(data.diffuse);
         material->reflect = data.get(data.colorlessSpecular);
         material->glossiness = evaluateSlotMono(data.get(data.glossiness), nullptr);
         readCommon(data, *material);
@@ -371,7 +374,8 @@ void RayScene::addGroup(const IGeometryGroup& group, const i32 index) {
     Group& built = mGroups.push(Group());
     built.source = &group;
     const bool hasGeometry =
-        group.meshCount() > 0 || !group.spheres().empty() || !group.strands().empty() || !group.elements().empty();
+        group.meshCount() > 0 || !group.spheres().empty() || !group.strands().empty() || !group.elements().empty() ||
+        !group.hair().empty() || group.fractalVolume();
     if (hasGeometry && !group.instances().empty()) {
         built.scene = rtcNewScene(mDevice);
         for (i32 m = 0; m < group.meshCount(); ++m) {
@@ -421,6 +425,7 @@ void RayScene::addGroup(const IGeometryGroup& group, const i32 index) {
             rtcReleaseGeometry(geometry);
         }
         addStrandsAndElements(group, built);
+        addFractalAndHair(group, built);
         rtcCommitScene(built.scene);
     }
     if (group.volume() && !group.volume()->bounds().isEmpty()) {
@@ -527,6 +532,21 @@ void RayScene::addMeshLights(const i32 instanceIndex) {
     }
 }
 
+void RayScene::attachCurves(RTCScene scene, const RTCGeometryType type, const Stack<f32>& points,
+                            const Stack<u32>& segments, const u32 id) const {
+    RTCGeometry geometry = rtcNewGeometry(mDevice, type);
+    auto* const vertices = static_cast<f32*>(rtcSetNewGeometryBuffer(
+        geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT4, 4 * sizeof(f32), size_t(points.size() / 4)));
+    std::copy(points.begin(), points.end(), vertices);
+    auto* const starts = static_cast<u32*>(rtcSetNewGeometryBuffer(
+        geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT, sizeof(u32), size_t(segments.size())));
+    std::copy(segments.begin(), segments.end(), starts);
+    rtcSetGeometryOccludedFilterFunction(geometry, passShadowRay);
+    rtcCommitGeometry(geometry);
+    rtcAttachGeometryByID(scene, geometry, id);
+    rtcReleaseGeometry(geometry);
+}
+
 void RayScene::addStrandsAndElements(const IGeometryGroup& group, Group& built) {
     // Four floats per control point (position and radius, half the thickness); a segment starts at every third.
     Stack<f32> points;
@@ -548,17 +568,7 @@ void RayScene::addStrandsAndElements(const IGeometryGroup& group, Group& built) 
         }
     }
     if (!segments.empty()) {
-        RTCGeometry geometry = rtcNewGeometry(mDevice, RTC_GEOMETRY_TYPE_ROUND_BEZIER_CURVE);
-        auto* const vertices = static_cast<f32*>(rtcSetNewGeometryBuffer(
-            geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT4, 4 * sizeof(f32), size_t(points.size() / 4)));
-        std::copy(points.begin(), points.end(), vertices);
-        auto* const starts = static_cast<u32*>(rtcSetNewGeometryBuffer(
-            geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT, sizeof(u32), size_t(segments.size())));
-        std::copy(segments.begin(), segments.end(), starts);
-        rtcSetGeometryOccludedFilterFunction(geometry, passShadowRay);
-        rtcCommitGeometry(geometry);
-        rtcAttachGeometryByID(built.scene, geometry, u32(group.meshCount() + 1));
-        rtcReleaseGeometry(geometry);
+        attachCurves(built.scene, RTC_GEOMETRY_TYPE_ROUND_BEZIER_CURVE, points, segments, u32(group.meshCount() + 1));
     }
     // An element stands for a copy of its shape; traced here as a unit sphere placed by its first transform.
     for (const std::unique_ptr<ElementPrimitive>& primitive : group.elements()) {
@@ -742,6 +752,9 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
     } else if (hit.part == 1) {
         // A strand faces the ray where it is hit.
         objectNormal = length(hit.kernelNormal) > 0.f ? normalize(hit.kernelNormal) : Dir(0.f, 0.f, 1.f);
+        objectShading = objectNormal;
+    } else if (hit.part >= 3) {
+        objectNormal = fractalOrHairSurface(hit, direction, point);
         objectShading = objectNormal;
     } else {
         const SpherePrimitive& sphere =

@@ -41,6 +41,8 @@ enum class RayKind { CAMERA = 0, REFRACTED = 1 };
 /// What shading needs of a material, read once per render from its data group.
 struct SurfaceMaterial {
     MaterialMapSlot diffuse = MaterialMapSlot::scalar(0.5f);
+    /// A colour the diffuse slot adds to (hair: the fibres' own colour, under their diffuse component).
+    Rgb diffuseBase{0.f, 0.f, 0.f, 0.f};
     MaterialMapSlot reflect = MaterialMapSlot::scalar(0.f);
     f32 glossiness = 1.f;
     MaterialMapSlot opacity = MaterialMapSlot::scalar(1.f);
@@ -178,7 +180,8 @@ struct RayHit {
     i32 instance = -1;
     /// The mesh of the group the face belongs to, or -1 for a sphere, strand or element.
     i32 mesh = -1;
-    /// What was hit when no mesh was: one of the group's spheres (0), a strand segment (1) or an element (2).
+    /// What was hit when no mesh was: one of the group's spheres (0), a strand segment (1), an element (2), its
+    /// fractal (3) or a segment of its hair geometry h (4 + h).
     i32 part = 0;
     /// The kernel's geometric normal, in the group's space.
     Dir kernelNormal;
@@ -255,6 +258,15 @@ private:
         Stack<Stack<Pos>> positions;
         /// The elements of the group's element primitives, each traced as a sphere.
         Stack<SpherePrimitive> elementSpheres;
+        /// Per hair geometry of the group, for each segment of its strands: the strand and the segment's first
+        /// point along it; and the map channels whose coordinates it carries.
+        struct HairCurves {
+            const HairGeometry* source = nullptr;
+            Stack<i32> strands;
+            Stack<i32> points;
+            Stack<i32> channels;
+        };
+        Stack<HairCurves> hair;
     };
 
     const SurfaceMaterial* materialFor(const IMaterialHandle* handle);
@@ -262,6 +274,17 @@ private:
     /// The group's strands as round Bezier curves and its elements as spheres, under the ids after its meshes and
     /// spheres.
     void addStrandsAndElements(const IGeometryGroup& group, Group& built);
+    /// Curves of the type into the group's BVH under the id: four floats a point (position and radius), and the
+    /// first point of each segment; shadow rays pass them as they pass other surfaces.
+    void attachCurves(RTCScene scene, RTCGeometryType type, const Stack<f32>& points, const Stack<u32>& segments,
+                      u32 id) const;
+    /// The group's ray-marched fractal, traced through its own intersection in the box |x|, |y|, |z| <= 1, and its
+    /// hair geometries as linear curves (flat ribbons facing the ray when the geometry's flag asks for planes,
+    /// round tubes otherwise), under the ids after its elements.
+    void addFractalAndHair(const IGeometryGroup& group, Group& built);
+    /// The object-space normal, strand and coordinates of a hit of the (world) ray direction on the group's fractal
+    /// or hair.
+    Dir fractalOrHairSurface(const RayHit& hit, const Dir& direction, SurfacePoint& point) const;
     /// Every emitting sphere of the placed instance becomes a sphere light.
     void addMeshLights(i32 instanceIndex);
     void addSphereLights(i32 instanceIndex);

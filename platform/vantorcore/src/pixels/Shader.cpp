@@ -86,17 +86,7 @@ public:
         if (!mShadows) {
             return Rgb(1.f, 1.f, 1.f, 1.f);
         }
-        const Dir toTarget = offset(mStart, target);
-        const f32 distance = length(toTarget);
-        if (!(distance > 0.f)) {
-            return Rgb(1.f, 1.f, 1.f, 1.f);
-        }
-        ++mShadowRays;
-        const bool blocked = mScene.occluded(mStart, toTarget / distance, distance);
-        if (mCarried) {
-            return blocked ? mCarried(mStart, toTarget / distance, distance) : Rgb(0.f, 0.f, 0.f, 1.f);
-        }
-        return blocked ? Rgb(0.f, 0.f, 0.f, 1.f) : Rgb(1.f, 1.f, 1.f, 1.f);
+        return shadowQuery(mScene, mStart, target, mShadowRays, mCarried);
     }
 
     u32 shadowRays() const { return mShadowRays; }
@@ -106,7 +96,7 @@ public:
     void setShadows(const bool on) { mShadows = on; }
     /// From now on a shadow query answers only what `carried` lets past the blockers of its shadow ray (from, the
     /// direction, the distance), and nothing where no blocker is: the light that reaches the point as caustics.
-    void carryPastBlockers(std::function<Rgb(const Pos&, const Dir&, f32)> carried) { mCarried = std::move(carried); }
+    void carryPastBlockers(CarriedLight carried) { mCarried = std::move(carried); }
 
 private:
     const RayScene& mScene;
@@ -114,7 +104,7 @@ private:
     Pos mStart;
     mutable u32 mShadowRays = 0;
     bool mShadows = true;
-    std::function<Rgb(const Pos&, const Dir&, f32)> mCarried;
+    CarriedLight mCarried;
     Dir mView;
     Rgb mDiffuse;
     Rgb mReflect;
@@ -344,8 +334,8 @@ void Shader::addHostLights(const SurfacePoint& point, const SurfaceMaterial& mat
         out.directDiffuse += (answer.components[0] + answer.components[1]) * answer.transmission;
         out.directGlossy += (answer.components[2] + answer.components[3]) * answer.transmission;
         const Rgb blocked = white - answer.transmission;
-        out.shadow += (answer.components[0] + answer.components[1] + answer.components[2] + answer.components[3]) *
-                      blocked;
+        out.shadow +=
+            (answer.components[0] + answer.components[1] + answer.components[2] + answer.components[3]) * blocked;
         const LightSample unfiltered = light->illuminate(raw);
         out.rawDiffuse += (unfiltered.components[0] + unfiltered.components[1]) * unfiltered.transmission;
         out.rawGlossy += (unfiltered.components[2] + unfiltered.components[3]) * unfiltered.transmission;
@@ -358,8 +348,9 @@ void Shader::addHostLights(const SurfacePoint& point, const SurfaceMaterial& mat
         });
         for (const SharedPtr<ILightShader>& light : mScene.lightShaders()) {
             const LightSample answer = light->illuminate(lit);
-            out.caustics += (answer.components[0] + answer.components[1] + answer.components[2] +
-                             answer.components[3]) * answer.transmission;
+            out.caustics +=
+                (answer.components[0] + answer.components[1] + answer.components[2] + answer.components[3]) *
+                answer.transmission;
         }
     }
     out.rays += lit.shadowRays() + raw.shadowRays();
@@ -556,7 +547,7 @@ void Shader::addDirectLight(const SurfacePoint& point, const Dir& view, const Rg
 }
 
 Shader::MediumCrossing Shader::crossMedium(const IMedium& medium, const AffineTm* toMedium, const Pos& from,
-                                          const Pos& to, PixelRandom& random, u32& rays) const {
+                                           const Pos& to, PixelRandom& random, u32& rays) const {
     // In steps of the medium's step size (one step for a homogeneous medium, at most MAX_MEDIUM_STEPS): what the
     // step's middle emits and scatters (evenly in all directions) of the light reaching it, integrated against the
     // step's own attenuation, L (1 - T) / extinction per channel, and attenuated by the steps before it.
@@ -585,6 +576,7 @@ Shader::MediumCrossing Shader::crossMedium(const IMedium& medium, const AffineTm
                     arriving += arrived->incoming;
                 }
             }
+            arriving += hostLightInMedium(middle, random, rays);
             inScattered += at.scattering * arriving * (1.f / (4.f * PI));
         }
         const Rgb extinction = at.absorption + at.scattering;

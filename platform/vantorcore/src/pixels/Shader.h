@@ -6,6 +6,8 @@
 
 #include "tulmar/math/Vector2.h"
 
+#include <functional>
+
 namespace Tulmar::Vantor {
 
 /// Everything one camera sample found, from which the beauty and every element are filled.
@@ -59,6 +61,14 @@ class SettableShadeContext;
 /// `pixel`.
 void fillContext(SettableShadeContext& context, const SurfacePoint& point, const ShadingRay& ray, const Vector2& pixel,
                  const Pixel& imageSize, const AffineTm& worldToCamera);
+
+/// What passes the blockers of a shadow ray (from, the direction, the distance).
+using CarriedLight = std::function<Rgb(const Pos&, const Dir&, f32)>;
+
+/// A host light's shadow query from `from`: black when a surface that casts shadows lies on the way to `target`,
+/// else white; counts the ray it traces in `rays`. With `carried` it answers only what `carried` lets past the
+/// blockers, and nothing where no blocker is.
+Rgb shadowQuery(const RayScene& scene, const Pos& from, const Pos& target, u32& rays, const CarriedLight& carried = {});
 
 /// Which light-select layers each part of the light feeds; together they hold the whole beauty, so that a light mix
 /// at its neutral values gives the beauty back.
@@ -139,6 +149,9 @@ private:
     };
     MediumCrossing crossMedium(const IMedium& medium, const AffineTm* toMedium, const Pos& from, const Pos& to,
                                PixelRandom& random, u32& rays) const;
+    /// The light the host lights bring to a point inside a medium (each asked once, as a medium point that takes
+    /// the light from every direction whole), their shadows traced through the scene's surfaces.
+    Rgb hostLightInMedium(const Pos& at, PixelRandom& random, u32& rays) const;
     /// The placed volume boxes' part of the segment from `origin` along `direction` up to `distance`.
     void crossVolumes(const Pos& origin, const Dir& direction, f32 distance, PixelRandom& random, Rgb& throughput,
                       CameraSample& sample) const;

@@ -3,7 +3,7 @@
 #include "vantor/scene/IShadeContext.h"
 #include "vantor/scene/Lights.h"
 
-namespace Tulmar::Vantor {
+namespace Tulmar::Vantor::Testing {
 
 /// A light outside the core from far away toward `toLight`, of irradiance `irradiance` at normal incidence, that
 /// asks the point how it responds and whether it is shadowed.
@@ -29,4 +29,4 @@ private:
     f32 mIrradiance;
 };
 
-} // namespace Tulmar::Vantor
+} // namespace Tulmar::Vantor::Testing

@@ -2,6 +2,7 @@
 
 #include "vantor/pixels/Renderer.h"
 
+
 #include "tulmar/core/Exception.h"
 #include "tulmar/thread/Scheduler.h"
 #include "vantor/props/SimpleSettings.h"
@@ -659,7 +660,7 @@ TEST(RendererTest, ShadowsHoldTheLightTheShadowTookAway) {
         b.addSphere(Pos(1.75f, -0.75f, 3.f), 1.f, diffuseMaterial(MaterialMapSlot::scalar(0.5f)), 1);
         b.lookDownInSun(toLight, host ? 0.f : 2.f);
         if (host) {
-            b.scene.addLightShader(b.node(2), makeShared<DistantHostLight>(toLight, 2.f));
+            b.scene.addLightShader(b.node(2), makeShared<Testing::DistantHostLight>(toLight, 2.f));
         }
         b.frameBuffer.addElement(element(1003));
         b.frameBuffer.addElement(element(1005));

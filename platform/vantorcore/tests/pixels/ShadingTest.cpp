@@ -113,9 +113,9 @@ struct Stage {
     /// facing up.
     void lookUpFromBelow(const f32 height = -20.f) {
         CameraData camera;
-        const AffineTm below = *AffineTm::fromAxes(Dir(1.f, 0.f, 0.f), Dir(0.f, -1.f, 0.f), Dir(0.f, 0.f, -1.f),
-                                                    Pos(0.f, 0.f, height))
-                                    .inverse();
+        const AffineTm below =
+            *AffineTm::fromAxes(Dir(1.f, 0.f, 0.f), Dir(0.f, -1.f, 0.f), Dir(0.f, 0.f, -1.f), Pos(0.f, 0.f, height))
+                 .inverse();
         EXPECT_TRUE(camera.createOrtho(AnimatedType<AffineTm>(below), WIDTH));
         scene.setCameraData(camera);
     }
@@ -129,10 +129,9 @@ struct Stage {
 
     /// The square |x|, |y| <= half at height z facing +Z, with UVW (u, v) from 0 to 1 across it in channel 1, or
     /// with the coordinates `uvs` at its corners (-half, -half), (half, -half), (half, half), (-half, half).
-    SharedPtr<IInstance> square(const f32 half, const f32 z, const SharedPtr<IMaterialHandle>& material,
-                                const i32 nodeIndex = 0,
-                                const Stack<Pos>& uvs = {Pos(0.f, 0.f, 0.f), Pos(1.f, 0.f, 0.f), Pos(1.f, 1.f, 0.f),
-                                                         Pos(0.f, 1.f, 0.f)}) {
+    SharedPtr<IInstance>
+    square(const f32 half, const f32 z, const SharedPtr<IMaterialHandle>& material, const i32 nodeIndex = 0,
+           const Stack<Pos>& uvs = {Pos(0.f, 0.f, 0.f), Pos(1.f, 0.f, 0.f), Pos(1.f, 1.f, 0.f), Pos(0.f, 1.f, 0.f)}) {
         const SharedPtr<IGeometryGroup> group = scene.createGeometryGroup(nextGroup++, false);
         Mesh& mesh = group->createMesh(2, 0);
         mesh.setPositions(0, {Pos(-half, -half, z), Pos(half, -half, z), Pos(half, half, z), Pos(-half, half, z)});
@@ -198,8 +197,8 @@ void expectColour(const Rgb& got, const Rgb& expected, const f32 tolerance, cons
 /// A ground that glows red where x > 0 and blue where x < 0, lighting nothing.
 SharedPtr<NativeMtlHandle> splitGlow() {
     return glow(MaterialMapSlot(Rgb(), makeShared<RuleMap>([](const IShadeContext& c) {
-        return c.position().x > 0.f ? Rgb(1.f, 0.f, 0.f, 1.f) : Rgb(0.f, 0.f, 1.f, 1.f);
-    })));
+                                    return c.position().x > 0.f ? Rgb(1.f, 0.f, 0.f, 1.f) : Rgb(0.f, 0.f, 1.f, 1.f);
+                                })));
 }
 
 TEST(ShadingTest, GlassTransmitsWhatLiesBehindItBentByItsIndex) {
@@ -329,10 +328,8 @@ TEST(ShadingTest, LightsReachOnlyTheNodesTheirListsLetPass) {
         bool lit;
     };
     const Case cases[] = {
-        {"an empty exclude list", {}, false, true},
-        {"the ground excluded", {0}, false, false},
-        {"another node excluded", {5}, false, true},
-        {"the ground included", {0}, true, true},
+        {"an empty exclude list", {}, false, true},       {"the ground excluded", {0}, false, false},
+        {"another node excluded", {5}, false, true},      {"the ground included", {0}, true, true},
         {"only another node included", {5}, true, false},
     };
     for (const Case& c : cases) {
@@ -411,8 +408,9 @@ TEST(ShadingTest, LayersBlendByTheirAmountsAndMonoMasks) {
     const Rgb top(0.f, 0.f, 1.f, 1.f);
     // A mask whose colour is white everywhere but whose mono value is 1 for x > 0 and 0.25 elsewhere: layers read
     // masks as mono.
-    const SharedPtr<IMap> mask = makeShared<RuleMap>([](const IShadeContext&) { return grey(1.f); },
-                                                     [](const IShadeContext& c) { return c.position().x > 0.f ? 1.f : 0.25f; });
+    const SharedPtr<IMap> mask =
+        makeShared<RuleMap>([](const IShadeContext&) { return grey(1.f); },
+                            [](const IShadeContext& c) { return c.position().x > 0.f ? 1.f : 0.25f; });
     struct Case {
         const char* what;
         MaterialMapSlot amount;
@@ -422,8 +420,8 @@ TEST(ShadingTest, LayersBlendByTheirAmountsAndMonoMasks) {
     const Case cases[] = {
         {"amount 0.5", MaterialMapSlot::scalar(0.5f), (bottom + top) * 0.5f, (bottom + top) * 0.5f},
         {"masked", MaterialMapSlot(Rgb(), mask), bottom * 0.75f + top * 0.25f, top},
-        {"masked at half strength", MaterialMapSlot(Rgb(), mask, true, 1.f, true, 0.5f),
-         bottom * 0.875f + top * 0.125f, (bottom + top) * 0.5f},
+        {"masked at half strength", MaterialMapSlot(Rgb(), mask, true, 1.f, true, 0.5f), bottom * 0.875f + top * 0.125f,
+         (bottom + top) * 0.5f},
     };
     for (const Case& c : cases) {
         Stage s;
@@ -444,10 +442,10 @@ TEST(ShadingTest, MapsKnowWhichSideOfASurfaceTheyShade) {
     LayeredMtlData& data = layered->data();
     // Both glow on either side of the square.
     data.set(data.baseMaterial, SharedPtr<IMaterialHandle>(twoSided(glow(MaterialMapSlot(Rgb(1.f, 0.f, 0.f, 1.f))))));
-    const SharedPtr<IMap> backOnly = makeShared<RuleMap>([](const IShadeContext& c) { return grey(c.backFace() ? 1.f : 0.f); });
-    data.append(data.layers,
-                LayeredMtlData::MtlEntry{twoSided(glow(MaterialMapSlot(Rgb(0.f, 0.f, 1.f, 1.f)))),
-                                         MaterialMapSlot(Rgb(), backOnly)});
+    const SharedPtr<IMap> backOnly =
+        makeShared<RuleMap>([](const IShadeContext& c) { return grey(c.backFace() ? 1.f : 0.f); });
+    data.append(data.layers, LayeredMtlData::MtlEntry{twoSided(glow(MaterialMapSlot(Rgb(0.f, 0.f, 1.f, 1.f)))),
+                                                      MaterialMapSlot(Rgb(), backOnly)});
     for (const bool fromBelow : {false, true}) {
         Stage s;
         if (fromBelow) {
@@ -466,12 +464,20 @@ TEST(ShadingTest, SkinHairAndParticlesShadeWithTheirBaseColours) {
     const Rgb skinColour(0.8f, 0.5f, 0.4f, 1.f);
     const SharedPtr<SkinMtlHandle> skin = makeShared<SkinMtlHandle>();
     skin->data().set(skin->data().skinColor, MaterialMapSlot(skinColour));
-    const SharedPtr<HairMtlHandle> hair = makeShared<HairMtlHandle>();
-    hair->data().set(hair->data().melanin, MaterialMapSlot::scalar(0.5f));
-    hair->data().set(hair->data().pheomelanin, MaterialMapSlot::scalar(0.25f));
-    hair->data().set(hair->data().tint, MaterialMapSlot(Rgb(1.f, 0.9f, 0.8f, 1.f)));
-    // No highlight: the comparison is of the diffuse part alone.
-    hair->data().set(hair->data().colorlessSpecular, MaterialMapSlot::scalar(0.f));
+    const auto pigmented = [](const MaterialMapSlot& diffuseComponent) {
+        const SharedPtr<HairMtlHandle> hair = makeShared<HairMtlHandle>();
+        hair->data().set(hair->data().melanin, MaterialMapSlot::scalar(0.5f));
+        hair->data().set(hair->data().pheomelanin, MaterialMapSlot::scalar(0.25f));
+        hair->data().set(hair->data().tint, MaterialMapSlot(Rgb(1.f, 0.9f, 0.8f, 1.f)));
+        hair->data().set(hair->data().diffuse, diffuseComponent);
+        // No highlight: the comparison is of the diffuse part alone.
+        hair->data().set(hair->data().colorlessSpecular, MaterialMapSlot::scalar(0.f));
+        return hair;
+    };
+    const SharedPtr<HairMtlHandle> hair = pigmented(MaterialMapSlot());
+    // A diffuse component of (0.2, 0.4, 0.1) at level 0.5 adds (0.1, 0.2, 0.05) to the fibres' colour.
+    const SharedPtr<HairMtlHandle> hairWithDiffuse =
+        pigmented(MaterialMapSlot(Rgb(0.2f, 0.4f, 0.1f, 1.f), nullptr, true, 0.5f));
     const Rgb hairColour(1.f * std::exp(-4.f * (0.5f * 0.419f + 0.25f * 0.187f)),
                          0.9f * std::exp(-4.f * (0.5f * 0.697f + 0.25f * 0.4f)),
                          0.8f * std::exp(-4.f * (0.5f * 1.37f + 0.25f * 1.05f)), 1.f);
@@ -483,9 +489,11 @@ TEST(ShadingTest, SkinHairAndParticlesShadeWithTheirBaseColours) {
     const SharedPtr<ParticleMtlHandle> particles = makeShared<ParticleMtlHandle>();
     particles->data().set(particles->data().diffuse, MaterialMapSlot(Rgb(0.2f, 0.4f, 0.3f, 1.f)));
     particles->data().set(particles->data().diffuseMultiplier, 2.f);
-    const Case cases[] = {{"skin", skin, skinColour},
-                          {"hair", hair, hairColour},
-                          {"particles: the diffuse colour times its multiplier", particles, Rgb(0.4f, 0.8f, 0.6f, 1.f)}};
+    const Case cases[] = {
+        {"skin", skin, skinColour},
+        {"hair", hair, hairColour},
+        {"hair with a diffuse component", hairWithDiffuse, hairColour + Rgb(0.1f, 0.2f, 0.05f, 0.f)},
+        {"particles: the diffuse colour times its multiplier", particles, Rgb(0.4f, 0.8f, 0.6f, 1.f)}};
     for (const Case& c : cases) {
         Stage s;
         s.square(20.f, 0.f, c.material);
@@ -567,8 +575,7 @@ TEST(ShadingTest, MediumInsideAnInvisibleBoxAttenuatesAndGlows) {
         // Without extinction the emission adds up along the path: 2 units of 0.5 / 4 per unit.
         {"emitting", Rgb(1.f, 1.f, 1.f, 1.f), 0.f, Rgb(0.5f, 0.5f, 0.5f, 1.f), 4.f, grey(1.25f)},
         // With extinction k per unit it adds e / k (1 - T): e = 1 / 2, k = ln 2, T = 1 / 4.
-        {"both", Rgb(0.5f, 0.5f, 0.5f, 1.f), 1.f, grey(1.f), 2.f,
-         grey(0.25f + 0.5f / std::log(2.f) * 0.75f)},
+        {"both", Rgb(0.5f, 0.5f, 0.5f, 1.f), 1.f, grey(1.f), 2.f, grey(0.25f + 0.5f / std::log(2.f) * 0.75f)},
     };
     for (const Case& c : cases) {
         Stage s;
@@ -591,7 +598,8 @@ TEST(ShadingTest, MediumInsideAnInvisibleBoxAttenuatesAndGlows) {
 }
 
 TEST(ShadingTest, ScatteringMediumShowsTheLightItIsIn) {
-    const auto through = [](const bool lit) {
+    enum class Light { NONE, SUN, HOST };
+    const auto through = [](const Light lit) {
         Stage s;
         s.square(20.f, 0.f, diffuse(MaterialMapSlot::scalar(0.f)), 0);
         const SharedPtr<SimpleMediumParams> medium = makeShared<SimpleMediumParams>();
@@ -603,15 +611,18 @@ TEST(ShadingTest, ScatteringMediumShowsTheLightItIsIn) {
         setOpacity(*volume, 0.f);
         volume->data().set(volume->data().medium, SharedPtr<IMediumParams>(medium));
         s.box(1.f, 3.f, 5.f, volume);
-        if (lit) {
+        if (lit == Light::SUN) {
             s.sun(Dir(0.f, 0.f, 1.f), grey(4.f * PI));
+        } else if (lit == Light::HOST) {
+            s.scene.addLightShader(s.node(6), makeShared<Testing::DistantHostLight>(Dir(0.f, 0.f, 1.f), 4.f * PI));
         }
         s.render(1);
         return s.beauty(0.f, 0.f).g;
     };
-    EXPECT_EQ(through(false), 0.f);
-    // All extinction scatters (k = ln 2): k x 4pi / 4pi x (1 - 1/4) / k.
-    EXPECT_NEAR(through(true), 0.75f, 1e-4f);
+    EXPECT_EQ(through(Light::NONE), 0.f);
+    // All extinction scatters (k = ln 2): k x 4pi / 4pi x (1 - 1/4) / k, whether the core or the host lights it.
+    EXPECT_NEAR(through(Light::SUN), 0.75f, 1e-4f);
+    EXPECT_NEAR(through(Light::HOST), 0.75f, 1e-4f);
 }
 
 /// A medium in the box |x|, |y| <= 1, 0 <= z <= 2 of its own space that absorbs ln 2 per unit where x > 0 and
@@ -775,9 +786,8 @@ TEST(ShadingTest, DirectionalAreaLightGathersItsLightAroundItsNormal) {
 
 TEST(ShadingTest, TexturedAreaLightLightsWithItsMap) {
     // Dark where u < 0.5 (towards -x), bright on the other half, the panel 4 wide just above the ground.
-    const MaterialMapSlot textured(Rgb(), makeShared<RuleMap>([](const IShadeContext& c) {
-        return grey(c.uvw(1).x < 0.5f ? 0.f : 20.f);
-    }));
+    const MaterialMapSlot textured(
+        Rgb(), makeShared<RuleMap>([](const IShadeContext& c) { return grey(c.uvw(1).x < 0.5f ? 0.f : 20.f); }));
     const f32 left = groundUnderPanel(panel(textured), 2.f, 1.f, -2.75f).g;
     const f32 right = groundUnderPanel(panel(textured), 2.f, 1.f, 2.75f).g;
     // The bright half is near the right point and far from the left one, which it still reaches.
@@ -834,8 +844,8 @@ TEST(ShadingTest, TheEnvironmentLightsWhatItsUnblockedSkyReaches) {
         {"a sky above the horizon only", [](const Dir& d) { return d.z > 0.f ? grey(1.f) : grey(5.f); }, false,
          grey(1.f)},
         // A cap of 60 degrees round the zenith holds sin² 60° of the cosine-weighted hemisphere.
-        {"a cap round the zenith", [](const Dir& d) { return d.z > 0.5f ? grey(1.f) : Rgb(0.f, 0.f, 0.f, 1.f); },
-         false, grey(0.75f)},
+        {"a cap round the zenith", [](const Dir& d) { return d.z > 0.5f ? grey(1.f) : Rgb(0.f, 0.f, 0.f, 1.f); }, false,
+         grey(0.75f)},
         {"an even sky partly hidden by a ball", [](const Dir&) { return grey(1.f); }, true, grey(1.f - hidden)},
     };
     for (const Case& c : cases) {
@@ -846,8 +856,8 @@ TEST(ShadingTest, TheEnvironmentLightsWhatItsUnblockedSkyReaches) {
         }
         const std::function<Rgb(const Dir&)> sky = c.sky;
         s.scene.setEnvironment(-1, ColorOrMap(Rgb(), makeShared<RuleMap>([sky](const IShadeContext& context) {
-            return sky(context.ray().direction);
-        })));
+                                                  return sky(context.ray().direction);
+                                              })));
         s.frameBuffer.addElement(lightSelectOf({}, true, s.node(6)));
         s.frameBuffer.addElement(diffuseComponent(false));
         s.render(256);
@@ -975,7 +985,7 @@ TEST(ShadingTest, CausticsCarryTheLightThroughRefractionInCausticsMode) {
             s.box(0.5f, 3.f, 3.2f, glassy);
             const Dir toLight = normalize(Dir(1.f, 0.f, 1.f));
             if (host) {
-                s.scene.addLightShader(s.node(7), makeShared<DistantHostLight>(toLight, PI * std::sqrt(2.f)));
+                s.scene.addLightShader(s.node(7), makeShared<Testing::DistantHostLight>(toLight, PI * std::sqrt(2.f)));
             } else {
                 s.sun(toLight, grey(PI * std::sqrt(2.f)));
             }
@@ -1000,9 +1010,9 @@ TEST(ShadingTest, MapsSeeTheCornerWeightsAndTheInstanceOfTheirPoint) {
     // The square's faces are (-4, -4), (4, -4), (4, 4) and (-4, -4), (4, 4), (-4, 4); the points are pixel centres.
     Stage s;
     s.square(4.f, 0.f, glow(MaterialMapSlot(Rgb(), makeShared<RuleMap>([](const IShadeContext& c) {
-                 const Dir b = c.barycentrics();
-                 return Rgb(b.x, b.y, b.z, 1.f);
-             }))));
+                                                const Dir b = c.barycentrics();
+                                                return Rgb(b.x, b.y, b.z, 1.f);
+                                            }))));
     s.render(16);
     expectColour(s.beauty(2.25f, -2.25f), Rgb(0.21875f, 0.5625f, 0.21875f, 1.f), 0.02f, "first face");
     expectColour(s.beauty(-2.25f, 2.25f), Rgb(0.21875f, 0.21875f, 0.5625f, 1.f), 0.02f, "second face");
@@ -1052,9 +1062,9 @@ TEST(ShadingTest, BumpTiltsTheShadingNormalByTheSlopeAlongTheSurface) {
         // The square glows with its shading normal, n / 2 + 0.5.
         const SharedPtr<NativeMtlHandle> material =
             glow(MaterialMapSlot(Rgb(), makeShared<RuleMap>([](const IShadeContext& context) {
-                const Dir n = context.normal(0);
-                return Rgb(0.5f * n.x + 0.5f, 0.5f * n.y + 0.5f, 0.5f * n.z + 0.5f, 1.f);
-            })));
+                                     const Dir n = context.normal(0);
+                                     return Rgb(0.5f * n.x + 0.5f, 0.5f * n.y + 0.5f, 0.5f * n.z + 0.5f, 1.f);
+                                 })));
         BumpData bump;
         bump.set(bump.map, Optional<ColorOrMap>(ColorOrMap(Rgb(), makeShared<SlopeMap>(c.slope))));
         bump.set(bump.intensity, c.intensity);
@@ -1089,8 +1099,8 @@ TEST(ShadingTest, MapsTraceTheSceneForTheNearestSurface) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The ground glows with what the ray found: its distance / 10 in red, its normal's Z / 2 + 0.5 in green.
-        const SharedPtr<NativeMtlHandle> ground =
-            glow(MaterialMapSlot(Rgb(), makeShared<RuleMap>([&c](const IShadeContext& context) {
+        const SharedPtr<NativeMtlHandle> ground = glow(MaterialMapSlot(
+            Rgb(), makeShared<RuleMap>([&c](const IShadeContext& context) {
                 const Pos from = context.position() - Dir(0.f, 0.f, c.below);
                 const Optional<SurfaceFound> found = context.traceSurface(from, c.direction, c.reach);
                 return found ? Rgb(found->distance / 10.f, 0.5f * found->normal.z + 0.5f, 1.f, 1.f) : grey(0.f);
@@ -1116,7 +1126,9 @@ TEST(ShadingTest, TangentsPointWhereTheCoordinatesGrowAcrossTheFace) {
     const Case cases[] = {
         {"U along X, V along Y", {Pos(0, 0, 0), Pos(1, 0, 0), Pos(1, 1, 0), Pos(0, 1, 0)}, Dir(1, 0, 0), Dir(0, 1, 0)},
         {"U along Y, V along X", {Pos(0, 0, 0), Pos(0, 1, 0), Pos(1, 1, 0), Pos(1, 0, 0)}, Dir(0, 1, 0), Dir(1, 0, 0)},
-        {"U against X, twice as fast", {Pos(2, 0, 0), Pos(0, 0, 0), Pos(0, 1, 0), Pos(2, 1, 0)}, Dir(-1, 0, 0),
+        {"U against X, twice as fast",
+         {Pos(2, 0, 0), Pos(0, 0, 0), Pos(0, 1, 0), Pos(2, 1, 0)},
+         Dir(-1, 0, 0),
          Dir(0, 1, 0)},
     };
     for (const Case& c : cases) {
@@ -1126,9 +1138,9 @@ TEST(ShadingTest, TangentsPointWhereTheCoordinatesGrowAcrossTheFace) {
             // The square glows with the tangent, t / 2 + 0.5.
             s.square(4.f, 0.f,
                      glow(MaterialMapSlot(Rgb(), makeShared<RuleMap>([which](const IShadeContext& context) {
-                         const Dir t = context.tangentFrame(1)[which];
-                         return Rgb(0.5f * t.x + 0.5f, 0.5f * t.y + 0.5f, 0.5f * t.z + 0.5f, 1.f);
-                     }))),
+                                              const Dir t = context.tangentFrame(1)[which];
+                                              return Rgb(0.5f * t.x + 0.5f, 0.5f * t.y + 0.5f, 0.5f * t.z + 0.5f, 1.f);
+                                          }))),
                      0, c.uvs);
             s.render(1);
             const Dir& t = which == 0 ? c.u : c.v;
@@ -1137,5 +1149,86 @@ TEST(ShadingTest, TangentsPointWhereTheCoordinatesGrowAcrossTheFace) {
                              which == 0 ? "U" : "V");
             }
         }
+    }
+}
+
+TEST(ShadingTest, FractalsAreTracedThroughTheirOwnIntersection) {
+    // The fractal is its object-space intersection placed by its instance: the unit sphere for a mandelbulb, nothing
+    // for a map-driven fractal without a map. Under a sun from 45 degrees a white ground reads cos 45 where it is lit.
+    const f32 lit = std::cos(PI / 4.f);
+    struct Case {
+        const char* what;
+        VolumeFractalObjectConfig::Type type;
+        // The green at the centre (the red ball has none, the white ground cos 45), and the ground where the
+        // ball's shadow would fall.
+        f32 centreGreen;
+        f32 shadowed;
+    };
+    const Case cases[] = {
+        {"a mandelbulb shows and casts its shadow", VolumeFractalObjectConfig::Type::MANDELBULB, 0.f, 0.f},
+        {"a map-driven fractal without a map is empty", VolumeFractalObjectConfig::Type::TEXMAP, lit, lit},
+    };
+    for (const Case& c : cases) {
+        Stage s;
+        s.square(20.f, 0.f, diffuse(MaterialMapSlot::scalar(1.f)), 0);
+        const SharedPtr<IGeometryGroup> group = s.scene.createGeometryGroup(s.nextGroup++, false);
+        const SharedPtr<VolumeFractalObjectConfig> fractal = makeShared<VolumeFractalObjectConfig>();
+        fractal->set(fractal->type, c.type);
+        group->setVolume(fractal);
+        s.place(group, AffineTm::translation(Dir(0.f, 0.f, 2.f)), diffuse(MaterialMapSlot(Rgb(1.f, 0.f, 0.f, 1.f))), 1);
+        s.sun(normalize(Dir(1.f, 0.f, 1.f)), grey(PI));
+        s.render(1);
+        // The ball's top is lit over the centre; its shadow lies 2 units aside (the sun's disc spreads its light by
+        // a few thousandths).
+        const Rgb centre = s.beauty(0.f, 0.f);
+        EXPECT_GT(centre.r, 0.5f) << c.what;
+        EXPECT_NEAR(centre.g, c.centreGreen, 2e-3f) << c.what;
+        expectColour(s.beauty(-2.f, 0.f), grey(c.shadowed), 2e-3f, c.what);
+    }
+}
+
+TEST(ShadingTest, HairStrandsAreRibbonsOrTubesWithTheirStrandAndCoordinates) {
+    // Two straight strands across the view, strand 0 at y = 2 and strand 1 at y = -2, of radius 0.5, lit by a sun
+    // straight above. The material reads the strand (red for strand 1, blue else) and the position along the strand
+    // (channel 0's third coordinate) as green.
+    const SharedPtr<IMap> byStrand = makeShared<RuleMap>([](const IShadeContext& c) {
+        const f32 along = c.uvw(0).z;
+        return c.primitiveIndex() == 1 ? Rgb(1.f, along, 0.f, 1.f) : Rgb(0.f, along, 1.f, 1.f);
+    });
+    for (const bool planes : {true, false}) {
+        Stage s;
+        const SharedPtr<IGeometryGroup> group = s.scene.createGeometryGroup(s.nextGroup++, false);
+        HairGeometry& hair = group->createHair(0, 2, planes);
+        Stack<Pos>& uvws = hair.getUvwBuffer(0, 6);
+        for (i32 strand = 0; strand < 2; ++strand) {
+            const f32 y = strand == 0 ? 2.f : -2.f;
+            hair.strandPoints(strand) = {Pos(-3.f, y, 1.f), Pos(0.f, y, 1.f), Pos(3.f, y, 1.f)};
+            hair.strandRadii(strand) = {0.5f, 0.5f, 0.5f};
+            hair.setUvwStart(0, strand, 3 * strand);
+            for (i32 p = 0; p < 3; ++p) {
+                uvws[3 * strand + p] = Pos(0.f, 0.f, 0.5f * f32(p));
+            }
+        }
+        s.place(group, AffineTm(), diffuse(MaterialMapSlot(Rgb(), byStrand)), 1);
+        s.sun(Dir(0.f, 0.f, 1.f), grey(PI));
+        s.render(1);
+        const std::string what = planes ? "planes" : "tubes";
+        // The pixels right of x = 0 lie between 0.5 and 0.583 along the strand, those right of x = -1.5 between 0.25
+        // and 0.333.
+        const Rgb middle = s.beauty(0.f, -2.f);
+        const Rgb nearRoot = s.beauty(-1.5f, 2.f);
+        if (planes) {
+            // A ribbon faces the ray, and so the sun above: the colours read as they are.
+            expectColour(middle, Rgb(1.f, 0.5417f, 0.f, 1.f), 0.05f, what + ", strand 1");
+            expectColour(nearRoot, Rgb(0.f, 0.2917f, 1.f, 1.f), 0.05f, what + ", strand 0");
+        } else {
+            // A tube's normal turns away from the sun towards its sides.
+            EXPECT_GT(middle.r, 0.f) << what;
+            EXPECT_LT(middle.r, 0.95f) << what;
+            EXPECT_GT(nearRoot.b, 0.f) << what;
+            EXPECT_LT(nearRoot.b, 0.95f) << what;
+        }
+        // Between the strands nothing is hit.
+        expectColour(s.beauty(0.f, 0.f), Rgb(), 1e-6f, what + ", between");
     }
 }
