@@ -1,5 +1,6 @@
 #include "ElementFill.h"
 
+#include "vantor/props/ISettings.h"
 #include "vantor/scene/IInstance.h"
 #include "vantor/scene/IMap.h"
 #include "vantor/scene/SettableShadeContext.h"
@@ -30,6 +31,12 @@ constexpr i32 CODE_WIRE_COLOR = 1017;
 constexpr i32 CODE_MASK = 1019;
 constexpr i32 CODE_BEAUTY = 2000;
 constexpr i32 CODE_SAMPLING_FOCUS = 2002;
+constexpr i32 CODE_LIGHT_MIX = 2004;
+
+// The light-mix settings: one entry per layer.
+constexpr i32 PROP_LIGHT_MIX_COLORS = 362;
+constexpr i32 PROP_LIGHT_MIX_INTENSITIES = 363;
+constexpr i32 PROP_LIGHT_MIX_SWITCHES = 381;
 
 Rgb withAlpha(Rgb color, const f32 alpha) {
     color.a = alpha;
@@ -191,6 +198,10 @@ ElementFill ElementFill::of(const RenderElementData& element, i32& layerCount) {
         fill.samplingFocus = focus.get(focus.multiplier);
         break;
     }
+    case CODE_LIGHT_MIX:
+        fill.kind = Kind::LIGHT_MIX;
+        fill.layer = layerCount++;
+        break;
     default:
         break;
     }
@@ -223,6 +234,13 @@ Rgb ElementFill::value(const CameraSample& sample, const SampleOrigin& origin) c
     }
     case Kind::SHADOWS:
         return withAlpha(sample.shadow, alpha);
+    case Kind::LIGHT_MIX: {
+        Rgb mixed;
+        for (const MixTerm& term : mixTerms) {
+            mixed += term.weight * sample.layers[term.layer];
+        }
+        return withAlpha(mixed, alpha);
+    }
     case Kind::SAMPLING_FOCUS:
         // Every pixel takes one sample a pass: the focus is even, its share of the samples the mean share.
         return grey(samplingFocus, 1.f);
@@ -323,6 +341,36 @@ Rgb ElementFill::value(const CameraSample& sample, const SampleOrigin& origin) c
     }
 }
 
+void weighLightMixes(Stack<ElementFill>& fills, const ISettings& settings) {
+    const Stack<Rgb> colors = settings.getProperty(PROP_LIGHT_MIX_COLORS).asVec3Array();
+    const Stack<f32> intensities = settings.getProperty(PROP_LIGHT_MIX_INTENSITIES).asFloatArray();
+    const Stack<bool> switches = settings.getProperty(PROP_LIGHT_MIX_SWITCHES).asBoolArray();
+    const auto weightOf = [&](const i32 index) {
+        if (index < switches.size() && !switches[index]) {
+            return Rgb();
+        }
+        const Rgb color = index < colors.size() ? colors[index] : Rgb(1.f, 1.f, 1.f);
+        const f32 intensity = index < intensities.size() ? intensities[index] : 1.f;
+        return Rgb(color.r * intensity, color.g * intensity, color.b * intensity, 0.f);
+    };
+    Stack<i32> selected;
+    for (const ElementFill& fill : fills) {
+        if (fill.kind == ElementFill::Kind::LIGHT_SELECT) {
+            selected.push(fill.layer);
+        }
+    }
+    for (ElementFill& fill : fills) {
+        if (fill.kind != ElementFill::Kind::LIGHT_MIX) {
+            continue;
+        }
+        fill.mixTerms.clear();
+        for (i32 i = 0; i < selected.size(); ++i) {
+            fill.mixTerms.push({selected[i], weightOf(i)});
+        }
+        fill.mixTerms.push({fill.layer, weightOf(selected.size())});
+    }
+}
+
 LightLayers assignLightLayers(const RayScene& scene, const Stack<ElementFill>& fills) {
     LightLayers layers;
     for (const ElementFill& fill : fills) {
@@ -335,22 +383,34 @@ LightLayers assignLightLayers(const RayScene& scene, const Stack<ElementFill>& f
             }
         }
     }
+    if (layers.rest.empty()) {
+        // No light-select element takes the unassigned light: the light mixes' own layers gather it.
+        for (const ElementFill& fill : fills) {
+            if (fill.kind == ElementFill::Kind::LIGHT_MIX) {
+                layers.rest.push(fill.layer);
+            }
+        }
+    }
     if (layers.environment.empty()) {
         layers.environment = layers.rest;
     }
-    for (const DirectLight& light : scene.lights()) {
-        Stack<i32>& feeds = layers.lights.push({});
+    const auto feedsOf = [&](const OpaqueHandle& node) {
+        Stack<i32> feeds;
         for (const ElementFill& fill : fills) {
             if (fill.kind == ElementFill::Kind::LIGHT_SELECT) {
                 const Stack<OpaqueHandle> nodes = fill.lightSelect.get(fill.lightSelect.includedNodes);
-                if (std::find(nodes.begin(), nodes.end(), light.node) != nodes.end()) {
+                if (std::find(nodes.begin(), nodes.end(), node) != nodes.end()) {
                     feeds.push(fill.layer);
                 }
             }
         }
-        if (feeds.empty()) {
-            feeds = layers.rest;
-        }
+        return feeds.empty() ? layers.rest : feeds;
+    };
+    for (const DirectLight& light : scene.lights()) {
+        layers.lights.push(feedsOf(light.node));
+    }
+    for (const OpaqueHandle& node : scene.lightShaderNodes()) {
+        layers.lightShaders.push(feedsOf(node));
     }
     return layers;
 }

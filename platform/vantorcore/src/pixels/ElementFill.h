@@ -6,6 +6,8 @@
 
 namespace Tulmar::Vantor {
 
+class ISettings;
+
 /// Where a camera sample came from: the camera, its ray and the image position, for the elements that place the
 /// sample or evaluate maps there.
 struct SampleOrigin {
@@ -39,6 +41,13 @@ struct ElementFill {
         NORMALS_DOT_PRODUCT,
         ID,
         SAMPLING_FOCUS,
+        LIGHT_MIX,
+    };
+
+    /// One layer of a light mix with the colour it is weighted by.
+    struct MixTerm {
+        i32 layer = 0;
+        Rgb weight;
     };
 
     Kind kind = Kind::ZERO;
@@ -56,6 +65,9 @@ struct ElementFill {
     BsdfComp rawComponent = BsdfComp::DIFFUSE;
     RenderElementParams::IdType id = RenderElementParams::IdType::PRIMITIVE;
     f32 samplingFocus = 1.f;
+    /// The light-mix element's layers and their weights (`weighLightMixes`); its own `layer` gathers the light no
+    /// light-select element claims.
+    Stack<MixTerm> mixTerms;
 
     /// The fill of an element record; light-select elements take the next layer from `layerCount`.
     static ElementFill of(const RenderElementData& element, i32& layerCount);
@@ -68,9 +80,15 @@ private:
     i32 idOf(const CameraSample& sample) const;
 };
 
+/// Gives each light-mix fill its terms from the light-mix settings (colours, intensities and switches, one entry
+/// per layer): layer i is the i-th light-select fill, the one after the last the light no light-select element
+/// claims. A layer the settings have no entry for is white, of intensity 1 and on.
+void weighLightMixes(Stack<ElementFill>& fills, const ISettings& settings);
+
 /// The layers of the light-select fills that take each part of the light. A light goes to the fills naming its
 /// node, or, when none does, to those that take the rest; the environment to the fills that include it, or, when
 /// none does, to those that take the rest; the glow of surfaces that are no light to those that take the rest.
+/// Without a fill that takes the rest, the rest goes to the light-mix fills' own layers.
 LightLayers assignLightLayers(const RayScene& scene, const Stack<ElementFill>& fills);
 
 } // namespace Tulmar::Vantor

@@ -193,9 +193,15 @@ RayScene::RayScene(const IScene& scene, const Optional<MaterialPreviewParams>& p
     if (preview) {
         addPreviewLight(*preview, scene.cameraData());
     }
-    mLightShaders = scene.lightShaders();
+    for (const OpaqueHandle& node : scene.lightShaderNodes()) {
+        if (SharedPtr<ILightShader> light = scene.lightShader(node)) {
+            mLightShaders.push(std::move(light));
+            mLightShaderNodes.push(node);
+        }
+    }
     for (const SharedPtr<ILightShader>& light : scene.unownedLightShaders()) {
         mLightShaders.push(light);
+        mLightShaderNodes.push(OpaqueHandle());
     }
     if (mLights.empty() && mLightShaders.empty()) {
         if (const Optional<FallbackLight> fallback = scene.fallbackLight()) {

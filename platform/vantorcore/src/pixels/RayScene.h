@@ -232,6 +232,8 @@ public:
     const Stack<VolumeBox>& volumes() const { return mVolumes; }
     /// The lights evaluated by code outside the core (host lights), owned by nodes or not.
     const Stack<SharedPtr<ILightShader>>& lightShaders() const { return mLightShaders; }
+    /// The node of each light shader, an empty handle for those that belong to no node.
+    const Stack<OpaqueHandle>& lightShaderNodes() const { return mLightShaderNodes; }
     const Optional<ColorOrMap>& environment() const { return mEnvironment; }
     const SurfaceMaterial& defaultMaterial() const { return mDefaultMaterial; }
 
@@ -271,6 +273,7 @@ private:
     Stack<DirectLight> mLights;
     Stack<VolumeBox> mVolumes;
     Stack<SharedPtr<ILightShader>> mLightShaders;
+    Stack<OpaqueHandle> mLightShaderNodes;
     Optional<ColorOrMap> mEnvironment;
 };
 

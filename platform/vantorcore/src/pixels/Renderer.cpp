@@ -109,6 +109,7 @@ void Renderer::renderPass(const RenderPassContext& context) {
         for (i32 k = 0; k < frameBuffer.getChannelCount(); ++k) {
             fills.push(ElementFill::of(*frameBuffer.getElement(k), layerCount));
         }
+        weighLightMixes(fills, context.settings);
         mShader =
             std::make_unique<Shader>(*mRayScene, *mCamera, size, assignLightLayers(*mRayScene, fills), layerCount);
         mLayerCount = layerCount;

@@ -328,10 +328,15 @@ void Shader::shadeSurface(const SurfacePoint& point, const SurfaceMaterial& mate
     const Rgb white(1.f, 1.f, 1.f, 1.f);
     LitPointContext raw(mScene, start, ray.direction, white, white, material.glossiness, seed);
     fillContext(raw, point, ray, pixel, mImageSize, mCamera.worldToCamera());
-    for (const SharedPtr<ILightShader>& light : mScene.lightShaders()) {
+    const Stack<SharedPtr<ILightShader>>& shaders = mScene.lightShaders();
+    for (i32 l = 0; l < shaders.size(); ++l) {
+        const SharedPtr<ILightShader>& light = shaders[l];
         const LightSample answer = light->illuminate(lit);
-        out.directDiffuse += (answer.components[0] + answer.components[1]) * answer.transmission;
-        out.directGlossy += (answer.components[2] + answer.components[3]) * answer.transmission;
+        const Rgb diffuseLight = (answer.components[0] + answer.components[1]) * answer.transmission;
+        const Rgb glossyLight = (answer.components[2] + answer.components[3]) * answer.transmission;
+        out.directDiffuse += diffuseLight;
+        out.directGlossy += glossyLight;
+        addToLayers(mLightLayers.lightShaders[l], diffuseLight + glossyLight, out);
         const Rgb blocked = white - answer.transmission;
         out.shadow += (answer.components[0] + answer.components[1] + answer.components[2] + answer.components[3]) *
                       blocked;

@@ -56,6 +56,8 @@ void fillContext(SettableShadeContext& context, const SurfacePoint& point, const
 struct LightLayers {
     /// Per light of the ray scene: its light on the surfaces, and its own glow where the camera sees it.
     Stack<Stack<i32>> lights;
+    /// Per light shader of the ray scene (host lights): their light on the surfaces.
+    Stack<Stack<i32>> lightShaders;
     /// The environment the camera sees, directly or through refraction.
     Stack<i32> environment;
     /// What no light-select element names: the glow of surfaces that are no light, and of media.

@@ -422,6 +422,68 @@ TEST(RendererTest, TheEnvironmentGoesWhereALayerIncludesIt) {
     }
 }
 
+TEST(RendererTest, TheLightMixWeighsEachLayerByItsColourIntensityAndSwitch) {
+    // Lamp 2 has a light-select element; the light mix's settings hold one entry per light-select element, then
+    // one for the light no element claims (here the lamps 3, the sky and the glow of other surfaces).
+    struct Case {
+        const char* what;
+        Stack<Rgb> colors;
+        Stack<f32> intensities;
+        Stack<bool> switches;
+        /// The weights of lamp 2's layer and of the unclaimed light that the mix should show.
+        Rgb lampWeight;
+        Rgb restWeight;
+    };
+    const Rgb white(1.f, 1.f, 1.f);
+    const Case cases[] = {
+        {"no entries", {}, {}, {}, white, white},
+        {"tinted", {Rgb(1.f, 0.f, 0.f), Rgb(0.f, 0.f, 1.f)}, {2.f, 0.5f}, {}, Rgb(2.f, 0.f, 0.f), Rgb(0.f, 0.f, 0.5f)},
+        {"lamp switched off", {}, {}, {false, true}, Rgb(), white},
+        {"rest switched off, entries short", {Rgb(0.f, 1.f, 0.f)}, {}, {true, false}, Rgb(0.f, 1.f, 0.f), Rgb()},
+    };
+    for (const Case& c : cases) {
+        LitScene s;
+        s.addSphere(Pos(-3.f, -2.f, 3.f), 0.4f, emitter(6.f), 3);
+        s.frameBuffer.addElement(lightSelect({s.node(2)}, false));
+        s.frameBuffer.addElement(element(2004));
+        s.settings.setProperty(362, Property(c.colors));
+        s.settings.setProperty(363, Property(c.intensities));
+        s.settings.setProperty(381, Property(c.switches));
+        s.render(1, 2);
+        const Stack<Rgb> beauty = pixelsOf(s.frameBuffer, FrameBufferChannel::BEAUTY);
+        const Stack<Rgb> lamp = pixelsOf(s.frameBuffer, 0);
+        const Stack<Rgb> mix = pixelsOf(s.frameBuffer, 1);
+        f32 brightest = 0.f;
+        for (i32 i = 0; i < beauty.size(); ++i) {
+            const Rgb rest = beauty[i] - lamp[i];
+            const Rgb expected = c.lampWeight * lamp[i] + c.restWeight * rest;
+            const f32 tolerance = 1e-4f * std::max(1.f, beauty[i].r);
+            EXPECT_NEAR(mix[i].r, expected.r, tolerance) << c.what << " " << i;
+            EXPECT_NEAR(mix[i].g, expected.g, tolerance) << c.what << " " << i;
+            EXPECT_NEAR(mix[i].b, expected.b, tolerance) << c.what << " " << i;
+            EXPECT_EQ(mix[i].a, beauty[i].a) << c.what << " " << i;
+            brightest = std::max(brightest, mix[i].r + mix[i].g + mix[i].b);
+        }
+        EXPECT_GT(brightest, 0.01f) << c.what;
+    }
+}
+
+TEST(RendererTest, ALightSelectTakingTheRestLeavesTheLightMixNothingUnclaimed) {
+    // With an element that takes the rest, the mix's last entry weighs nothing: switching it off changes nothing,
+    // and at neutral weights the two layers add up to the beauty.
+    LitScene s;
+    s.frameBuffer.addElement(lightSelect({s.node(2)}, false));
+    s.frameBuffer.addElement(lightSelect({}, true));
+    s.frameBuffer.addElement(element(2004));
+    s.settings.setProperty(381, Property(Stack<bool>{true, true, false}));
+    s.render(1, 2);
+    const Stack<Rgb> beauty = pixelsOf(s.frameBuffer, FrameBufferChannel::BEAUTY);
+    const Stack<Rgb> mix = pixelsOf(s.frameBuffer, 2);
+    for (i32 i = 0; i < beauty.size(); ++i) {
+        EXPECT_NEAR(mix[i].r, beauty[i].r, 1e-4f * std::max(1.f, beauty[i].r)) << i;
+    }
+}
+
 TEST(RendererTest, ADenoisingModeGathersSquaresAndAuxiliaryPasses) {
     constexpr i32 PASSES = 3;
     const Pixel onGround{2, 34};
@@ -786,6 +848,33 @@ TEST(RendererTest, HostLightsSeeTheSceneThroughTheirShadowQueries) {
     }
     EXPECT_GT(shadowed, 0);
     EXPECT_GT(lit, 0);
+}
+
+TEST(RendererTest, HostLightsFeedTheLayersOfTheirNodes) {
+    // Three host lights straight above a grey ground, of irradiances 2 (node 2), 3 (node 3) and 1 (owned by no
+    // node). The layer naming node 2 holds its third of the light; the light mix weighs that third red and keeps
+    // the rest (node 3's and the unowned light) white.
+    Bench b;
+    b.addGround(50.f, diffuseMaterial(MaterialMapSlot::scalar(0.5f)), 0);
+    const Dir up(0.f, 0.f, 1.f);
+    b.scene.addLightShader(b.node(2), makeShared<DistantHostLight>(up, 2.f));
+    b.scene.addLightShader(b.node(3), makeShared<DistantHostLight>(up, 3.f));
+    b.scene.addUnownedLightShader(makeShared<DistantHostLight>(up, 1.f));
+    CameraData camera;
+    ASSERT_TRUE(camera.createOrtho(AnimatedType<AffineTm>(AffineTm::translation(Dir(0.f, 0.f, -10.f))), 4.f));
+    b.scene.setCameraData(camera);
+    b.frameBuffer.resize({8, 8});
+    b.frameBuffer.addElement(lightSelect({b.node(2)}, false));
+    b.frameBuffer.addElement(element(2004));
+    b.settings.setProperty(362, Property(Stack<Rgb>{Rgb(1.f, 0.f, 0.f)}));
+    b.render(1, 1);
+    const Rgb beauty = b.frameBuffer.getStoredPixel(FrameBufferChannel::BEAUTY, {4, 4});
+    const Rgb layer = b.frameBuffer.getStoredPixel(0, {4, 4});
+    const Rgb mix = b.frameBuffer.getStoredPixel(1, {4, 4});
+    ASSERT_GT(beauty.g, 0.f);
+    EXPECT_NEAR(layer.g, beauty.g / 3.f, 1e-5f);
+    EXPECT_NEAR(mix.r, beauty.r, 1e-5f);
+    EXPECT_NEAR(mix.g, beauty.g * 2.f / 3.f, 1e-5f);
 }
 
 TEST(RendererTest, DepthOfFieldBlursAnEdgeOverTheLenssCircleOfConfusion) {
