@@ -133,6 +133,24 @@ def setup_element_area_light(scene):
     scene["nodes"][2] = node("Light", "area", LIGHT)
 
 
+def setup_element_shadow(scene):
+    # A white ball hangs between a shadow-casting light and the right plane, which wears the element setup's
+    # material: the ball's shadow falls on it, right of the ball.
+    setup_element(scene)
+    scene["objects"] += [{"name": "ball", "class": "Sphere", "parameters": {"radius": 20, "segs": 32}},
+                         {"name": "shadowType", "class": "VantorShadows"},
+                         {"name": "lamp", "class": "Omni", "shadowGenerator": "shadowType"}]
+    scene["nodes"] = planes("white", "paint") + [
+        node("Ball", "ball", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [60, 0, 50]], "white"),
+        node("Light", "lamp", LIGHT), node("Camera", "camera", ABOVE)]
+
+
+def setup_element_stamp(scene):
+    # The element setup, rendered with a render stamp text for the stamp to show.
+    setup_element(scene)
+    scene["render"]["parameters"]["framebuffer_renderstamp"] = "VANTOR STAMP"
+
+
 def fine_left_plane(scene):
     """The left plane, red, made of many faces (which modifiers move and a scatter places on)."""
     scene["objects"].append({"name": "fine", "class": "Plane",
@@ -213,6 +231,8 @@ SETUPS = {
     "element": setup_element,
     "elementBall": setup_element_ball,
     "elementAreaLight": setup_element_area_light,
+    "elementShadow": setup_element_shadow,
+    "elementStamp": setup_element_stamp,
     "modifier": setup_modifier,
     "cameraModifier": setup_camera_modifier,
     "shadowGenerator": setup_shadow_generator,
@@ -264,9 +284,11 @@ def build_scene(row, value):
     else:
         scene["objects"].append(subject)
     scene["renderElements"] = elements
-    # A parameter "<object>.<name>" belongs to another object of the scene; a plain name to the subject.
+    # A parameter "<object>.<name>" belongs to another object of the scene ("render": the render settings); a plain
+    # name to the subject.
     owner, _, parameter = row["parameter"].rpartition(".")
-    target = subject if not owner else next((o for o in scene["objects"] if o.get("name") == owner), None)
+    named = dict({o.get("name"): o for o in scene["objects"]}, render=scene["render"])
+    target = subject if not owner else named.get(owner)
     if target is None:
         raise SystemExit(f"{case_name(row)}: the scene has no object named \"{owner}\"")
     target["parameters"] = dict(target.get("parameters", {}), **{parameter: value})

@@ -1,6 +1,7 @@
 #include "ElementFill.h"
 
 #include "vantor/props/ISettings.h"
+#include "vantor/render/RenderStamp.h"
 #include "vantor/scene/IInstance.h"
 #include "vantor/scene/IMap.h"
 #include "vantor/scene/SettableShadeContext.h"
@@ -30,6 +31,7 @@ constexpr i32 CODE_ID = 1016;
 constexpr i32 CODE_WIRE_COLOR = 1017;
 constexpr i32 CODE_MASK = 1019;
 constexpr i32 CODE_BEAUTY = 2000;
+constexpr i32 CODE_RENDER_STAMP = 2001;
 constexpr i32 CODE_SAMPLING_FOCUS = 2002;
 constexpr i32 CODE_LIGHT_MIX = 2004;
 
@@ -37,6 +39,11 @@ constexpr i32 CODE_LIGHT_MIX = 2004;
 constexpr i32 PROP_LIGHT_MIX_COLORS = 362;
 constexpr i32 PROP_LIGHT_MIX_INTENSITIES = 363;
 constexpr i32 PROP_LIGHT_MIX_SWITCHES = 381;
+
+// The render stamp settings.
+constexpr i32 PROP_RENDER_STAMP_TEXT = 149;
+constexpr i32 PROP_RENDER_STAMP_USE = 180;
+constexpr i32 PROP_RENDER_STAMP_SIZE = 200;
 
 Rgb withAlpha(Rgb color, const f32 alpha) {
     color.a = alpha;
@@ -198,6 +205,9 @@ ElementFill ElementFill::of(const RenderElementData& element, i32& layerCount) {
         fill.samplingFocus = focus.get(focus.multiplier);
         break;
     }
+    case CODE_RENDER_STAMP:
+        fill.kind = Kind::RENDER_STAMP;
+        break;
     case CODE_LIGHT_MIX:
         fill.kind = Kind::LIGHT_MIX;
         fill.layer = layerCount++;
@@ -240,6 +250,12 @@ Rgb ElementFill::value(const CameraSample& sample, const SampleOrigin& origin) c
             mixed += term.weight * sample.layers[term.layer];
         }
         return withAlpha(mixed, alpha);
+    }
+    case Kind::RENDER_STAMP: {
+        // The band over the bottom rows; the rest of the image is transparent.
+        const i32 x = i32(origin.pixel.x);
+        const i32 row = i32(origin.pixel.y) - (origin.imageSize.y - (stamp ? stamp->height() : 0));
+        return stamp && row >= 0 && x >= 0 && x < stamp->width() ? stamp->at(x, row) : Rgb();
     }
     case Kind::SAMPLING_FOCUS:
         // Every pixel takes one sample a pass: the focus is even, its share of the samples the mean share.
@@ -338,6 +354,19 @@ Rgb ElementFill::value(const CameraSample& sample, const SampleOrigin& origin) c
     }
     default:
         return {};
+    }
+}
+
+void placeRenderStamps(Stack<ElementFill>& fills, const ISettings& settings, const Pixel& size) {
+    SharedPtr<const RenderStamp> stamp;
+    if (settings.getProperty(PROP_RENDER_STAMP_USE).asBool()) {
+        const i32 height = std::clamp(settings.getProperty(PROP_RENDER_STAMP_SIZE).asInt(), 0, size.y);
+        stamp = makeShared<RenderStamp>(settings.getProperty(PROP_RENDER_STAMP_TEXT).asString(), size.x, height);
+    }
+    for (ElementFill& fill : fills) {
+        if (fill.kind == ElementFill::Kind::RENDER_STAMP) {
+            fill.stamp = stamp;
+        }
     }
 }
 

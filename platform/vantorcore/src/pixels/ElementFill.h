@@ -7,6 +7,7 @@
 namespace Tulmar::Vantor {
 
 class ISettings;
+class RenderStamp;
 
 /// Where a camera sample came from: the camera, its ray and the image position, for the elements that place the
 /// sample or evaluate maps there.
@@ -42,6 +43,7 @@ struct ElementFill {
         ID,
         SAMPLING_FOCUS,
         LIGHT_MIX,
+        RENDER_STAMP,
     };
 
     /// One layer of a light mix with the colour it is weighted by.
@@ -68,6 +70,8 @@ struct ElementFill {
     /// The light-mix element's layers and their weights (`weighLightMixes`); its own `layer` gathers the light no
     /// light-select element claims.
     Stack<MixTerm> mixTerms;
+    /// The render stamp element's band (`placeRenderStamps`), none while the stamp is off.
+    SharedPtr<const RenderStamp> stamp;
 
     /// The fill of an element record; light-select elements take the next layer from `layerCount`.
     static ElementFill of(const RenderElementData& element, i32& layerCount);
@@ -79,6 +83,9 @@ private:
     /// The id of the surface the sample met that an ID element shows.
     i32 idOf(const CameraSample& sample) const;
 };
+
+/// Gives each render stamp fill the stamp the settings ask for (its switch, text and height) over an image of `size`.
+void placeRenderStamps(Stack<ElementFill>& fills, const ISettings& settings, const Pixel& size);
 
 /// Gives each light-mix fill its terms from the light-mix settings (colours, intensities and switches, one entry
 /// per layer): layer i is the i-th light-select fill, the one after the last the light no light-select element

@@ -110,6 +110,7 @@ void Renderer::renderPass(const RenderPassContext& context) {
             fills.push(ElementFill::of(*frameBuffer.getElement(k), layerCount));
         }
         weighLightMixes(fills, context.settings);
+        placeRenderStamps(fills, context.settings, size);
         mShader =
             std::make_unique<Shader>(*mRayScene, *mCamera, size, assignLightLayers(*mRayScene, fills), layerCount);
         mLayerCount = layerCount;

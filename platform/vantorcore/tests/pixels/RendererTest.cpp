@@ -3,6 +3,7 @@
 #include "tulmar/core/Exception.h"
 #include "tulmar/thread/Scheduler.h"
 #include "vantor/props/SimpleSettings.h"
+#include "vantor/render/RenderStamp.h"
 #include "vantor/scene/AttributeKey.h"
 #include "vantor/scene/IMap.h"
 #include "vantor/scene/IScene.h"
@@ -481,6 +482,37 @@ TEST(RendererTest, ALightSelectTakingTheRestLeavesTheLightMixNothingUnclaimed) {
     const Stack<Rgb> mix = pixelsOf(s.frameBuffer, 2);
     for (i32 i = 0; i < beauty.size(); ++i) {
         EXPECT_NEAR(mix[i].r, beauty[i].r, 1e-4f * std::max(1.f, beauty[i].r)) << i;
+    }
+}
+
+TEST(RendererTest, TheRenderStampElementHoldsTheStampBandWhileTheStampIsOn) {
+    // The band over the bottom rows with the stamp's text; above it, and everywhere while the stamp is off, the
+    // element is transparent black.
+    struct Case {
+        const char* what;
+        bool on;
+        i32 height;
+        const char16_t* text;
+    };
+    const Case cases[] = {{"off", false, 6, u"VANTOR"}, {"on", true, 6, u"VANTOR"}, {"empty text", true, 3, u""},
+                          {"taller than the image", true, 500, u"X"}};
+    for (const Case& c : cases) {
+        LitScene s;
+        s.frameBuffer.addElement(element(2001));
+        s.settings.setProperty(180, c.on);
+        s.settings.setProperty(200, c.height);
+        s.settings.setProperty(149, String(c.text));
+        s.render(1, 2);
+        const i32 band = c.on ? std::min(c.height, s.size.y) : 0;
+        const RenderStamp stamp(c.text, s.size.x, band);
+        for (i32 y = 0; y < s.size.y; ++y) {
+            for (i32 x = 0; x < s.size.x; ++x) {
+                const i32 row = y - (s.size.y - band);
+                const Rgb expected = row >= 0 ? stamp.at(x, row) : Rgb();
+                const Rgb got = s.frameBuffer.getStoredPixel(0, {x, y});
+                ASSERT_EQ(got, expected) << c.what << " at " << x << ", " << y;
+            }
+        }
     }
 }
 
