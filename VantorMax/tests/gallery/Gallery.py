@@ -407,8 +407,28 @@ def make_images(work):
                         os.path.join(work, name)], check=True, capture_output=True)
 
 
+# A photometric profile (LM-63, type C) that rows name as a file: full intensity straight down, half at 45 degrees,
+# none from the horizontal up.
+PROFILES = {"profile.ies": """IESNA:LM-63-2002
+[TEST] gallery profile
+TILT=NONE
+1 1000 1 3 1 1 2 0 0 0
+1 1 100
+0 45 90
+0
+1000 500 0
+"""}
+
+
+def make_profiles(work):
+    for name, text in PROFILES.items():
+        with open(os.path.join(work, name), "w", encoding="ascii") as out:
+            out.write(text)
+
+
 def run_case(host, plugins, row, work):
     make_images(work)
+    make_profiles(work)
     label = f"{row['class']} {row['parameter']}"
     outputs = {}
     faults = []
