@@ -211,6 +211,13 @@ def setup_bake_layers(scene):
 
 
 
+def setup_bake_occluded(scene):
+    # The same bake with a box standing on the middle of the left plane, which occludes the plane round it.
+    setup_bake(scene)
+    scene["objects"].append({"name": "block", "class": "Box", "parameters": {"length": 100, "width": 100, "height": 50}})
+    scene["nodes"].append(node("Block", "block", LEFT, "white"))
+
+
 def setup_vr_warp(scene):
     # The render camera makes a spherical panorama with VR on, in which the warp hangs over the left plane.
     camera = next(o for o in scene["objects"] if o["name"] == "camera")
@@ -239,6 +246,7 @@ SETUPS = {
     "scatter": setup_scatter,
     "bake": setup_bake,
     "bakeLayers": setup_bake_layers,
+    "bakeOccluded": setup_bake_occluded,
     "vrWarp": setup_vr_warp,
 }
 

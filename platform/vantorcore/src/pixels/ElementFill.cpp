@@ -339,7 +339,7 @@ Rgb ElementFill::value(const CameraSample& sample, const SampleOrigin& origin) c
         if (!map.get(map.excluded).passes(surface.instance->instance->node())) {
             return grey(0.f, alpha);
         }
-        SettableShadeContext context;
+        TracingContext context(origin.scene, liftOff(surface.position, surface.geometricNormal));
         fillContext(context, surface, ShadingRay{origin.ray.origin, origin.ray.direction}, origin.pixel, origin.imageSize,
                     origin.camera.worldToCamera());
         return withAlpha(map.get(map.map).map->evalColorImpl(context, nullptr).color, alpha);

@@ -10,12 +10,13 @@ class ISettings;
 class RenderStamp;
 
 /// Where a camera sample came from: the camera, its ray and the image position, for the elements that place the
-/// sample or evaluate maps there.
+/// sample or evaluate maps there, and the scene that the maps' shadow queries trace.
 struct SampleOrigin {
     const CameraRays& camera;
     CameraRay ray;
     Vector2 pixel;
     Pixel imageSize;
+    const RayScene& scene;
 };
 
 /// How one render element's channel is filled from a camera sample.

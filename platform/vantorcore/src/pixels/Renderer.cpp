@@ -162,7 +162,7 @@ void Renderer::renderPass(const RenderPassContext& context) {
                     sample.layers.resize(mLayerCount);
                 }
                 rays += sample.rays;
-                const SampleOrigin origin{*mCamera, ray.value_or(CameraRay()), position, size};
+                const SampleOrigin origin{*mCamera, ray.value_or(CameraRay()), position, size, *mRayScene};
                 const Pixel pixel{x, y};
                 const i32 at = (y - y0) * tileWidth + (x - x0);
                 Rgb& beauty = mAccumulator->sum(FrameBufferChannel::BEAUTY, pixel);

@@ -21,12 +21,6 @@ f32 mean(const Rgb& c) {
     return (c.r + c.g + c.b) / 3.f;
 }
 
-/// Moves a ray's start off the surface it leaves, far enough for the surface's own float error.
-Pos liftOff(const Pos& position, const Dir& normal) {
-    const f32 scale = std::max({1.f, std::abs(position.x), std::abs(position.y), std::abs(position.z)});
-    return position + normal * (1e-4f * scale);
-}
-
 /// Two unit vectors completing `w` to an orthonormal frame.
 void frame(const Dir& w, Dir& u, Dir& v) {
     u = normalize(std::abs(w.x) > 0.5f ? cross(Dir(0.f, 1.f, 0.f), w) : cross(Dir(1.f, 0.f, 0.f), w));
@@ -34,6 +28,24 @@ void frame(const Dir& w, Dir& u, Dir& v) {
 }
 
 } // namespace
+
+Pos liftOff(const Pos& position, const Dir& normal) {
+    const f32 scale = std::max({1.f, std::abs(position.x), std::abs(position.y), std::abs(position.z)});
+    return position + normal * (1e-4f * scale);
+}
+
+Rgb TracingContext::shadowTransmission(const Pos& target) const {
+    if (!mShadows) {
+        return Rgb(1.f, 1.f, 1.f, 1.f);
+    }
+    const Dir toTarget = offset(mStart, target);
+    const f32 distance = length(toTarget);
+    if (!(distance > 0.f)) {
+        return Rgb(1.f, 1.f, 1.f, 1.f);
+    }
+    ++mShadowRays;
+    return mScene.occluded(mStart, toTarget / distance, distance) ? Rgb(0.f, 0.f, 0.f, 1.f) : Rgb(1.f, 1.f, 1.f, 1.f);
+}
 
 void fillContext(SettableShadeContext& context, const SurfacePoint& point, const ShadingRay& ray, const Vector2& pixel,
                  const Pixel& imageSize, const AffineTm& worldToCamera) {
@@ -62,13 +74,12 @@ namespace {
 /// A surface point that answers the light response of its material, for lights evaluated outside the core: the
 /// diffuse part in the first component, the glossy lobe in the third. Its shadow queries trace shadow rays from
 /// `start` (the point lifted off its surface) through the scene.
-class LitPointContext final : public SettableShadeContext {
+class LitPointContext final : public TracingContext {
 public:
     LitPointContext(const RayScene& scene, const Pos& start, const Dir& view, const Rgb& diffuse, const Rgb& reflect,
                     const f32 glossiness, const u32 seed)
-        : mScene(scene)
+        : TracingContext(scene, start)
         , mSeed(seed)
-        , mStart(start)
         , mView(view)
         , mDiffuse(diffuse)
         , mReflect(reflect) {
@@ -89,32 +100,11 @@ public:
         return answer;
     }
 
-    Rgb shadowTransmission(const Pos& target) const override {
-        if (!mShadows) {
-            return Rgb(1.f, 1.f, 1.f, 1.f);
-        }
-        const Dir toTarget = offset(mStart, target);
-        const f32 distance = length(toTarget);
-        if (!(distance > 0.f)) {
-            return Rgb(1.f, 1.f, 1.f, 1.f);
-        }
-        ++mShadowRays;
-        return mScene.occluded(mStart, toTarget / distance, distance) ? Rgb(0.f, 0.f, 0.f, 1.f)
-                                                                      : Rgb(1.f, 1.f, 1.f, 1.f);
-    }
-
-    u32 shadowRays() const { return mShadowRays; }
     /// The lights' own sampling (an area shadow's points) draws from the pixel's sequence.
     f32 random(const i32 dimension) const override { return PixelRandom::entry(mSeed, dimension); }
-    /// Without shadows every shadow query answers that nothing is in the way.
-    void setShadows(const bool on) { mShadows = on; }
 
 private:
-    const RayScene& mScene;
     u32 mSeed;
-    Pos mStart;
-    mutable u32 mShadowRays = 0;
-    bool mShadows = true;
     Dir mView;
     Rgb mDiffuse;
     Rgb mReflect;

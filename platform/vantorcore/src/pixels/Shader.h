@@ -5,6 +5,7 @@
 #include "RayScene.h"
 
 #include "tulmar/math/Vector2.h"
+#include "vantor/scene/SettableShadeContext.h"
 
 namespace Tulmar::Vantor {
 
@@ -44,7 +45,29 @@ struct CameraSample {
     Rgb beauty() const { return emission + directDiffuse + directGlossy + environment + refraction + medium; }
 };
 
-class SettableShadeContext;
+/// A shading point of the render whose shadow queries trace the ray scene: one opaque shadow ray from `start` (the
+/// point lifted off its surface) toward the target, which maps (ambient occlusion) and host lights ask.
+class TracingContext : public SettableShadeContext {
+public:
+    TracingContext(const RayScene& scene, const Pos& start)
+        : mScene(scene)
+        , mStart(start) {}
+
+    Rgb shadowTransmission(const Pos& target) const override;
+
+    u32 shadowRays() const { return mShadowRays; }
+    /// Without shadows every shadow query answers that nothing is in the way.
+    void setShadows(const bool on) { mShadows = on; }
+
+private:
+    const RayScene& mScene;
+    Pos mStart;
+    mutable u32 mShadowRays = 0;
+    bool mShadows = true;
+};
+
+/// Moves a ray's start off the surface it leaves, far enough for the surface's own float error.
+Pos liftOff(const Pos& position, const Dir& normal);
 
 /// Fills `context` with what maps read at the surface point `point` that the ray `ray` met at image position
 /// `pixel`.

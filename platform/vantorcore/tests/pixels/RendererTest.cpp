@@ -909,6 +909,44 @@ TEST(RendererTest, HostLightsFeedTheLayersOfTheirNodes) {
     EXPECT_NEAR(mix.g, beauty.g * 2.f / 3.f, 1e-5f);
 }
 
+/// A map whose answer is what the point's shadow query toward 10 units along +x and 10 up lets through, as an
+/// occlusion map asks.
+class ObliqueShadowMap final : public IMap {
+public:
+    RgbAlpha evalColorImpl(const IShadeContext& context, MapCache*) const override {
+        return {context.shadowTransmission(context.position() + Dir(10.f, 0.f, 10.f)), 1.f};
+    }
+    MonoAlpha evalMonoImpl(const IShadeContext& context, MapCache* cache) const override {
+        return {evalColorImpl(context, cache).color.r};
+    }
+    Dir evalBumpImpl(const IShadeContext&, MapCache*) const override { return {}; }
+    void prepareForRendering() const override {}
+};
+
+TEST(RendererTest, MapsOfATexmapElementTraceTheirShadowQueries) {
+    // Looking down on the ground, with an opaque roof at height 2 over 0.5 <= x <= 3: the queries from the ground
+    // points -1.5 <= x < 0.5 pass under the roof's edge and are blocked; those further left and the roof's own are
+    // not. Pixels are half a unit wide, from x = -2.
+    Bench b;
+    b.addGround(20.f, diffuseMaterial(MaterialMapSlot::scalar(0.5f)), 0);
+    b.addQuad(Vector2(0.5f, -10.f), Vector2(3.f, 10.f), AnimatedType<AffineTm>(AffineTm::translation(Dir(0.f, 0.f, 2.f))),
+              1);
+    CameraData camera;
+    ASSERT_TRUE(camera.createOrtho(AnimatedType<AffineTm>(AffineTm::translation(Dir(0.f, 0.f, -10.f))), 4.f));
+    b.scene.setCameraData(camera);
+    b.frameBuffer.resize({8, 8});
+    RenderElementData texmap = element(1017);
+    RenderElementParams::Map params;
+    params.set(params.map, ColorOrMap(Rgb(), makeShared<ObliqueShadowMap>()));
+    texmap.set(texmap.map, params);
+    b.frameBuffer.addElement(texmap);
+    b.render(1, 1);
+    const f32 expected[8] = {1.f, 0.f, 0.f, 0.f, 0.f, 1.f, 1.f, 1.f};
+    for (i32 x = 0; x < 8; ++x) {
+        EXPECT_EQ(b.frameBuffer.getStoredPixel(0, {x, 4}).r, expected[x]) << x;
+    }
+}
+
 TEST(RendererTest, DepthOfFieldBlursAnEdgeOverTheLenssCircleOfConfusion) {
     // A camera 50 units above a half-plane (x <= 0) looks straight down, focused at 100. A 36-unit film over a field
     // with tan(fov / 2) = 0.5 gives a focal length of 36; at f-number N the lens radius is 9 / N. A pixel whose
