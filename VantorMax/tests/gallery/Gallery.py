@@ -218,6 +218,14 @@ def setup_bake_occluded(scene):
     scene["nodes"].append(node("Block", "block", LEFT, "white"))
 
 
+def setup_bake_ball(scene):
+    # The same bake of a smooth ball ("ball", radius 100) in place of the plane, whose faces its normals bend.
+    setup_bake(scene)
+    scene["objects"].append({"name": "ball", "class": "Sphere",
+                             "parameters": {"radius": 100, "segs": 16, "smooth": True, "mapcoords": True}})
+    scene["nodes"][0]["object"] = "ball"
+
+
 def setup_vr_warp(scene):
     # The render camera makes a spherical panorama with VR on, in which the warp hangs over the left plane.
     camera = next(o for o in scene["objects"] if o["name"] == "camera")
@@ -247,6 +255,7 @@ SETUPS = {
     "bake": setup_bake,
     "bakeLayers": setup_bake_layers,
     "bakeOccluded": setup_bake_occluded,
+    "bakeBall": setup_bake_ball,
     "vrWarp": setup_vr_warp,
 }
 

@@ -23,6 +23,7 @@ constexpr i32 CODE_RAW_COMPONENT = 1005;
 constexpr i32 CODE_LIGHT_SELECT = 1006;
 constexpr i32 CODE_NORMALS = 1007;
 constexpr i32 CODE_NORMALS_DOT_PRODUCT = 1008;
+constexpr i32 CODE_NORMAL_MAP = 1010;
 constexpr i32 CODE_UVW = 1012;
 constexpr i32 CODE_VELOCITY = 1013;
 constexpr i32 CODE_Z_DEPTH = 1014;
@@ -71,6 +72,21 @@ Optional<Dir> motionOf(const CameraSample& sample, const RenderElementParams::Ve
         return NONE;
     }
     return Dir(to->x - from->x, to->y - from->y, 0.f);
+}
+
+/// What a normal map holds for the surface point: its shading normal in the frame of its face (the tangent along U
+/// of map channel 1, the bitangent n × t, the geometric normal n), each component c as the colour 0.5 + 0.5 c, so
+/// that the flat faces with the map shade as the surface does.
+Rgb normalMapColor(const SurfacePoint& surface) {
+    const Dir& n = surface.geometricNormal;
+    Dir t = surface.tangentU - n * dot(n, surface.tangentU);
+    if (!(length(t) > 0.f)) {
+        t = std::abs(n.x) > 0.5f ? cross(Dir(0.f, 1.f, 0.f), n) : cross(Dir(1.f, 0.f, 0.f), n);
+    }
+    t = normalize(t);
+    const Dir b = cross(n, t);
+    const Dir& s = surface.shadingNormal;
+    return {0.5f + 0.5f * dot(s, t), 0.5f + 0.5f * dot(s, b), 0.5f + 0.5f * dot(s, n), 1.f};
 }
 
 bool matchesMask(const RenderElementParams::Mask::Channel& channel, const CameraSample& sample) {
@@ -208,6 +224,9 @@ ElementFill ElementFill::of(const RenderElementData& element, i32& layerCount) {
     case CODE_RENDER_STAMP:
         fill.kind = Kind::RENDER_STAMP;
         break;
+    case CODE_NORMAL_MAP:
+        fill.kind = Kind::NORMAL_MAP;
+        break;
     case CODE_LIGHT_MIX:
         fill.kind = Kind::LIGHT_MIX;
         fill.layer = layerCount++;
@@ -319,6 +338,8 @@ Rgb ElementFill::value(const CameraSample& sample, const SampleOrigin& origin) c
             // Neither refraction nor translucency is lit directly here.
             return grey(0.f, alpha);
         }
+    case Kind::NORMAL_MAP:
+        return withAlpha(normalMapColor(surface), alpha);
     case Kind::NORMALS_DOT_PRODUCT: {
         const f32 facing = std::abs(dot(surface.shadingNormal, normalize(offset(surface.position, origin.ray.origin))));
         return grey(facing, alpha);

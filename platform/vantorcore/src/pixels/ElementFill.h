@@ -45,6 +45,7 @@ struct ElementFill {
         SAMPLING_FOCUS,
         LIGHT_MIX,
         RENDER_STAMP,
+        NORMAL_MAP,
     };
 
     /// One layer of a light mix with the colour it is weighted by.

@@ -17,6 +17,16 @@ namespace Tulmar::Vantor {
 
 namespace {
 
+/// The way U grows over a triangle of edges `e1` and `e2` whose UVWs change by `d1` and `d2` along them: dP/dU;
+/// zero where the UVWs do not span the triangle.
+Dir growthOfU(const Dir& e1, const Dir& e2, const Dir& d1, const Dir& d2) {
+    const f32 det = d1.x * d2.y - d2.x * d1.y;
+    if (!(std::abs(det) > 1e-12f)) {
+        return {};
+    }
+    return (e1 * d2.y - e2 * d1.y) / det;
+}
+
 /// How much of a map a slot shows.
 f32 mapWeight(const MaterialMapSlot& slot) {
     return slot.mapAmountEnabled ? slot.mapAmount : 1.f;
@@ -694,6 +704,7 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
     const Pos local = placed.worldToObject.transform(point.position);
     Dir objectNormal;
     Dir objectShading;
+    Dir objectTangent;
     if (hit.mesh >= 0) {
         const Mesh& mesh = group.mesh(hit.mesh);
         const Face& face = mesh.faces()[hit.primitive];
@@ -719,6 +730,11 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
             };
             const Dir uvw = corner(0) * w + corner(1) * hit.u + corner(2) * hit.v;
             point.uvws[channel] = Pos(uvw.x, uvw.y, uvw.z);
+            if (channel == 1) {
+                objectTangent = growthOfU(offset(positions[face[0]], positions[face[1]]),
+                                          offset(positions[face[0]], positions[face[2]]), corner(1) - corner(0),
+                                          corner(2) - corner(0));
+            }
         }
         point.materialId = mesh.materialId(hit.primitive);
     } else if (hit.part == 1) {
@@ -735,10 +751,12 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
         const f32 u = 0.5f + std::atan2(objectNormal.y, objectNormal.x) / (2.f * PI);
         const f32 v = 0.5f + std::asin(std::clamp(objectNormal.z, -1.f, 1.f)) / PI;
         point.uvws[0] = point.uvws[1] = Pos(u, v, 0.f);
+        objectTangent = Dir(-objectNormal.y, objectNormal.x, 0.f);
         point.materialId = sphere.materialId;
     }
     point.geometricNormal = transformNormal(placed.worldToObject, objectNormal);
     point.shadingNormal = transformNormal(placed.worldToObject, objectShading);
+    point.tangentU = placed.objectToWorld.transform(objectTangent);
     // Shading sees the side the ray came from.
     if (dot(point.geometricNormal, direction) > 0.f) {
         point.backFace = true;

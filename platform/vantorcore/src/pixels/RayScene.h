@@ -190,6 +190,8 @@ struct SurfacePoint {
     Dir shadingNormal;
     /// UVW per map channel the geometry has.
     std::map<i32, Pos> uvws;
+    /// The way U of map channel 1 grows along the surface (world space, not unit); zero where it does not.
+    Dir tangentU;
     const SurfaceMaterial* material = nullptr;
     const PlacedInstance* instance = nullptr;
     i32 materialId = 0;

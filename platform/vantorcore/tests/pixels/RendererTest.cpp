@@ -947,6 +947,54 @@ TEST(RendererTest, MapsOfATexmapElementTraceTheirShadowQueries) {
     }
 }
 
+TEST(RendererTest, TheNormalMapBakeHoldsTheShadingNormalInTheFrameOfItsFace) {
+    // A flat square seen from above whose corner normals all lean the same way: the element holds that normal in
+    // the face's frame (U of channel 1, n x U, the face normal), each component c as 0.5 + 0.5 c.
+    const f32 s = std::sin(0.5f);
+    const f32 c = std::cos(0.5f);
+    struct Case {
+        const char* what;
+        Dir normal;
+        /// Channel 1's U along +x, or along +y.
+        bool uAlongY;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"upright", Dir(0.f, 0.f, 1.f), false, Rgb(0.5f, 0.5f, 1.f, 1.f)},
+        {"leaning along U", Dir(s, 0.f, c), false, Rgb(0.5f + 0.5f * s, 0.5f, 0.5f + 0.5f * c, 1.f)},
+        {"leaning along V", Dir(0.f, s, c), false, Rgb(0.5f, 0.5f + 0.5f * s, 0.5f + 0.5f * c, 1.f)},
+        {"U turned to +y", Dir(0.f, s, c), true, Rgb(0.5f + 0.5f * s, 0.5f, 0.5f + 0.5f * c, 1.f)},
+    };
+    for (const Case& k : cases) {
+        Bench b;
+        const SharedPtr<IGeometryGroup> group = b.scene.createGeometryGroup(0, false);
+        Mesh& mesh = group->createMesh(2, 0);
+        const f32 h = 5.f;
+        mesh.setPositions(0, {Pos(-h, -h, 0.f), Pos(h, -h, 0.f), Pos(h, h, 0.f), Pos(-h, h, 0.f)});
+        mesh.faces() = {Face{0, 1, 2}, Face{0, 2, 3}};
+        Stack<Dir> normals;
+        for (i32 i = 0; i < 6; ++i) {
+            normals.push(k.normal);
+        }
+        mesh.setNormals(0, normals);
+        const auto uv = [&](const f32 x, const f32 y) { return k.uAlongY ? Pos(y, -x, 0.f) : Pos(x, y, 0.f); };
+        mesh.setMapChannel(1, MapChannel{{uv(-h, -h), uv(h, -h), uv(h, h), uv(-h, h)}, {Face{0, 1, 2}, Face{0, 2, 3}}});
+        group->addInstance(AnimatedType<AffineTm>(AffineTm()), b.node(0))
+            ->addMaterial(diffuseMaterial(MaterialMapSlot::scalar(0.5f)));
+        CameraData camera;
+        ASSERT_TRUE(camera.createOrtho(AnimatedType<AffineTm>(AffineTm::translation(Dir(0.f, 0.f, -10.f))), 4.f));
+        b.scene.setCameraData(camera);
+        b.frameBuffer.resize({4, 4});
+        b.frameBuffer.addElement(element(1010));
+        b.render(1, 1);
+        const Rgb got = b.frameBuffer.getStoredPixel(0, {1, 2});
+        EXPECT_NEAR(got.r, k.expected.r, 1e-5f) << k.what;
+        EXPECT_NEAR(got.g, k.expected.g, 1e-5f) << k.what;
+        EXPECT_NEAR(got.b, k.expected.b, 1e-5f) << k.what;
+        EXPECT_EQ(got.a, 1.f) << k.what;
+    }
+}
+
 TEST(RendererTest, DepthOfFieldBlursAnEdgeOverTheLenssCircleOfConfusion) {
     // A camera 50 units above a half-plane (x <= 0) looks straight down, focused at 100. A 36-unit film over a field
     // with tan(fov / 2) = 0.5 gives a focal length of 36; at f-number N the lens radius is 9 / N. A pixel whose
