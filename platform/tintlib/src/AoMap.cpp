@@ -38,7 +38,8 @@ MonoAlpha mix(const MonoAlpha& a, const MonoAlpha& b, const f32 f) {
 
 } // namespace
 
-template <typename Evaluate> auto AoMap::blendByOcclusion(const IShadeContext& context, const Evaluate& evaluate) const {
+template <typename Evaluate>
+auto AoMap::blendByOcclusion(const IShadeContext& context, const Evaluate& evaluate) const {
     const auto open = evaluate(mUnoccluded);
     const f32 f = occlusion(context);
     return f <= 0.f ? open : mix(open, evaluate(mOccluded), f);
@@ -70,22 +71,21 @@ f32 AoMap::occlusion(const IShadeContext& context) const {
         const f32 angle = f32(i) * GOLDEN_ANGLE + turn;
         const bool inner = mode == NormalMode::INSIDE || (mode == NormalMode::BOTH && (i & 1));
         const f32 up = std::sqrt(std::max(0.f, 1.f - u)) * (inner ? -1.f : 1.f);
-        const Dir direction = tangent * (radius * std::cos(angle)) + bitangent * (radius * std::sin(angle)) + normal * up;
+        const Dir direction =
+            tangent * (radius * std::cos(angle)) + bitangent * (radius * std::sin(angle)) + normal * up;
         blocked += 1.f - context.shadowTransmission(position + direction * distance).r;
     }
     return std::clamp(blocked / f32(count), 0.f, 1.f);
 }
 
 RgbAlpha AoMap::evalColorImpl(const IShadeContext& context, MapCache* cache) const {
-    return blendByOcclusion(context, [&](const PreparedColorOrMap& input) {
-        return Detail::evalColor(input, context, cache);
-    });
+    return blendByOcclusion(context,
+                            [&](const PreparedColorOrMap& input) { return Detail::evalColor(input, context, cache); });
 }
 
 MonoAlpha AoMap::evalMonoImpl(const IShadeContext& context, MapCache* cache) const {
-    return blendByOcclusion(context, [&](const PreparedColorOrMap& input) {
-        return Detail::evalMono(input, context, cache);
-    });
+    return blendByOcclusion(context,
+                            [&](const PreparedColorOrMap& input) { return Detail::evalMono(input, context, cache); });
 }
 
 Dir AoMap::evalBumpImpl(const IShadeContext&, MapCache*) const {

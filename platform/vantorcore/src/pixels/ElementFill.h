@@ -75,7 +75,7 @@ struct ElementFill {
     /// The render stamp element's band (`placeRenderStamps`), none while the stamp is off.
     SharedPtr<const RenderStamp> stamp;
 
-    /// The fill of an element record; light-select elements take the next layer from `layerCount`.
+    /// The fill of an element record; light-select and light-mix elements take the next layer from `layerCount`.
     static ElementFill of(const RenderElementData& element, i32& layerCount);
 
     /// The channel's value for the sample (alpha in the fourth lane).

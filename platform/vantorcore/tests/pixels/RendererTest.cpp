@@ -494,8 +494,12 @@ TEST(RendererTest, TheRenderStampElementHoldsTheStampBandWhileTheStampIsOn) {
         i32 height;
         const char16_t* text;
     };
-    const Case cases[] = {{"off", false, 6, u"VANTOR"}, {"on", true, 6, u"VANTOR"}, {"empty text", true, 3, u""},
-                          {"taller than the image", true, 500, u"X"}};
+    const Case cases[] = {
+        {"off", false, 6, u"VANTOR"},
+        {"on", true, 6, u"VANTOR"},
+        {"empty text", true, 3, u""},
+        {"taller than the image", true, 500, u"X"},
+    };
     for (const Case& c : cases) {
         LitScene s;
         s.frameBuffer.addElement(element(2001));
@@ -929,8 +933,8 @@ TEST(RendererTest, MapsOfATexmapElementTraceTheirShadowQueries) {
     // not. Pixels are half a unit wide, from x = -2.
     Bench b;
     b.addGround(20.f, diffuseMaterial(MaterialMapSlot::scalar(0.5f)), 0);
-    b.addQuad(Vector2(0.5f, -10.f), Vector2(3.f, 10.f), AnimatedType<AffineTm>(AffineTm::translation(Dir(0.f, 0.f, 2.f))),
-              1);
+    const AnimatedType<AffineTm> roof(AffineTm::translation(Dir(0.f, 0.f, 2.f)));
+    b.addQuad(Vector2(0.5f, -10.f), Vector2(3.f, 10.f), roof, 1);
     CameraData camera;
     ASSERT_TRUE(camera.createOrtho(AnimatedType<AffineTm>(AffineTm::translation(Dir(0.f, 0.f, -10.f))), 4.f));
     b.scene.setCameraData(camera);
