@@ -133,6 +133,24 @@ def setup_element_area_light(scene):
     scene["nodes"][2] = node("Light", "area", LIGHT)
 
 
+def setup_element_shadow(scene):
+    # A white ball hangs between a shadow-casting light and the right plane, which wears the element setup's
+    # material: the ball's shadow falls on it, right of the ball.
+    setup_element(scene)
+    scene["objects"] += [{"name": "ball", "class": "Sphere", "parameters": {"radius": 20, "segs": 32}},
+                         {"name": "shadowType", "class": "VantorShadows"},
+                         {"name": "lamp", "class": "Omni", "shadowGenerator": "shadowType"}]
+    scene["nodes"] = planes("white", "paint") + [
+        node("Ball", "ball", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [60, 0, 50]], "white"),
+        node("Light", "lamp", LIGHT), node("Camera", "camera", ABOVE)]
+
+
+def setup_element_stamp(scene):
+    # The element setup, rendered with a render stamp text for the stamp to show.
+    setup_element(scene)
+    scene["render"]["parameters"]["framebuffer_renderstamp"] = "VANTOR STAMP"
+
+
 def fine_left_plane(scene):
     """The left plane, red, made of many faces (which modifiers move and a scatter places on)."""
     scene["objects"].append({"name": "fine", "class": "Plane",
@@ -191,6 +209,21 @@ def setup_bake_layers(scene):
         "texmapTranslucency": "checker", "colorTranslucency": [1, 1, 1], "levelTranslucency": 1}})
     setup_bake(scene, "layers")
 
+
+
+def setup_bake_occluded(scene):
+    # The same bake with a box standing on the middle of the left plane, which occludes the plane round it.
+    setup_bake(scene)
+    scene["objects"].append({"name": "block", "class": "Box", "parameters": {"length": 100, "width": 100, "height": 50}})
+    scene["nodes"].append(node("Block", "block", LEFT, "white"))
+
+
+def setup_bake_ball(scene):
+    # The same bake of a smooth ball ("ball", radius 100) in place of the plane, whose faces its normals bend.
+    setup_bake(scene)
+    scene["objects"].append({"name": "ball", "class": "Sphere",
+                             "parameters": {"radius": 100, "segs": 16, "smooth": True, "mapcoords": True}})
+    scene["nodes"][0]["object"] = "ball"
 
 
 def setup_vr_warp(scene):
@@ -268,12 +301,16 @@ SETUPS = {
     "elementBall": setup_element_ball,
     "elementAreaLight": setup_element_area_light,
     "elementCaustics": setup_element_caustics,
+    "elementShadow": setup_element_shadow,
+    "elementStamp": setup_element_stamp,
     "modifier": setup_modifier,
     "cameraModifier": setup_camera_modifier,
     "shadowGenerator": setup_shadow_generator,
     "scatter": setup_scatter,
     "bake": setup_bake,
     "bakeLayers": setup_bake_layers,
+    "bakeOccluded": setup_bake_occluded,
+    "bakeBall": setup_bake_ball,
     "vrWarp": setup_vr_warp,
     "bump": setup_bump,
     "bumpBox": setup_bump_box,
@@ -324,9 +361,11 @@ def build_scene(row, value):
     else:
         scene["objects"].append(subject)
     scene["renderElements"] = elements
-    # A parameter "<object>.<name>" belongs to another object of the scene; a plain name to the subject.
+    # A parameter "<object>.<name>" belongs to another object of the scene ("render": the render settings); a plain
+    # name to the subject.
     owner, _, parameter = row["parameter"].rpartition(".")
-    target = subject if not owner else next((o for o in scene["objects"] if o.get("name") == owner), None)
+    named = dict({o.get("name"): o for o in scene["objects"]}, render=scene["render"])
+    target = subject if not owner else named.get(owner)
     if target is None:
         raise SystemExit(f"{case_name(row)}: the scene has no object named \"{owner}\"")
     target["parameters"] = dict(target.get("parameters", {}), **{parameter: value})
@@ -445,8 +484,28 @@ def make_images(work):
                         os.path.join(work, name)], check=True, capture_output=True)
 
 
+# A photometric profile (LM-63, type C) that rows name as a file: full intensity straight down, half at 45 degrees,
+# none from the horizontal up.
+PROFILES = {"profile.ies": """IESNA:LM-63-2002
+[TEST] gallery profile
+TILT=NONE
+1 1000 1 3 1 1 2 0 0 0
+1 1 100
+0 45 90
+0
+1000 500 0
+"""}
+
+
+def make_profiles(work):
+    for name, text in PROFILES.items():
+        with open(os.path.join(work, name), "w", encoding="ascii") as out:
+            out.write(text)
+
+
 def run_case(host, plugins, row, work):
     make_images(work)
+    make_profiles(work)
     label = f"{row['class']} {row['parameter']}"
     outputs = {}
     faults = []

@@ -138,6 +138,7 @@ TEST(BumpConverterMapTest, TheBumpIsTheSlopeOfTheInputAroundThePoint) {
 }
 
 TEST(AoMapTest, WithoutRaysAnswersTheUnoccludedInput) {
+    // A point that traces no rays sees nothing in the way.
     const SharedPtr<AoMap> map = makeShared<AoMap>();
     AoMap::AoMapData& data = map->data();
     EXPECT_EQ(data.get(data.colorOccluded).color, Rgb(1.f, 1.f, 1.f));
@@ -155,6 +156,69 @@ TEST(AoMapTest, WithoutRaysAnswersTheUnoccludedInput) {
     mapped->data().set(mapped->data().colorUnoccluded, ColorOrMap(Rgb(), makeShared<FixedMap>()));
     mapped->ensurePrepared();
     EXPECT_EQ(mapped->evalColorImpl(context, nullptr), (RgbAlpha{Rgb(0.1f, 0.2f, 0.3f), 0.5f}));
+}
+
+/// A point at the origin facing +Z whose shadow queries are blocked where `blocks` says of the target.
+class OccludedPoint final : public Vantor::SettableShadeContext {
+public:
+    explicit OccludedPoint(std::function<bool(const Pos&)> blocks)
+        : mBlocks(std::move(blocks)) {
+        shadingNormal = geometricNormal = Dir(0.f, 0.f, 1.f);
+    }
+    Rgb shadowTransmission(const Pos& target) const override {
+        ++queries;
+        return mBlocks(target) ? Rgb(0.f, 0.f, 0.f, 1.f) : Rgb(1.f, 1.f, 1.f, 1.f);
+    }
+    mutable i32 queries = 0;
+
+private:
+    std::function<bool(const Pos&)> mBlocks;
+};
+
+TEST(AoMapTest, BlendsTowardTheOccludedColourByTheShareOfBlockedQueries) {
+    // Unoccluded black, occluded white: the answer is the occluded fraction f of the hemisphere round the normal,
+    // whose points lie the distance away.
+    struct Case {
+        const char* what;
+        AoMap::NormalMode mode;
+        f32 distance;
+        std::function<bool(const Pos&)> blocks;
+        f32 low;
+        f32 high;
+    };
+    const auto nothing = [](const Pos&) { return false; };
+    const auto everything = [](const Pos&) { return true; };
+    // A wall over the half x > 0 of the space above the point: half the hemisphere, cosine-weighted.
+    const auto wall = [](const Pos& p) { return p.x > 0.f && p.z > 0.f; };
+    // The same wall from x > 5 on, which points 1 away never reach.
+    const auto farWall = [](const Pos& p) { return p.x > 5.f && p.z > 0.f; };
+    const auto below = [](const Pos& p) { return p.z < 0.f; };
+    const Case cases[] = {
+        {"open", AoMap::NormalMode::OUTSIDE, 10.f, nothing, 0.f, 0.f},
+        {"closed", AoMap::NormalMode::OUTSIDE, 10.f, everything, 1.f, 1.f},
+        {"half", AoMap::NormalMode::OUTSIDE, 10.f, wall, 0.4f, 0.6f},
+        {"far wall, short reach", AoMap::NormalMode::OUTSIDE, 1.f, farWall, 0.f, 0.f},
+        {"far wall, long reach", AoMap::NormalMode::OUTSIDE, 100.f, farWall, 0.3f, 0.6f},
+        {"inside sees below", AoMap::NormalMode::INSIDE, 10.f, below, 1.f, 1.f},
+        {"inside misses above", AoMap::NormalMode::INSIDE, 10.f, wall, 0.f, 0.f},
+        {"both, half below", AoMap::NormalMode::BOTH, 10.f, below, 0.5f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        const SharedPtr<AoMap> map = makeShared<AoMap>();
+        AoMap::AoMapData& data = map->data();
+        data.set(data.colorOccluded, ColorOrMap(Rgb(1.f, 1.f, 1.f, 1.f)));
+        data.set(data.colorUnoccluded, ColorOrMap(Rgb(0.f, 0.f, 0.f, 1.f)));
+        data.set(data.normalMode, c.mode);
+        data.set(data.distanceMultiplier, c.distance);
+        data.set(data.maxSamplesCount, 64);
+        map->ensurePrepared();
+        const OccludedPoint point(c.blocks);
+        const f32 answer = map->evalColorImpl(point, nullptr).color.g;
+        EXPECT_GE(answer, c.low - 1e-5f) << c.what;
+        EXPECT_LE(answer, c.high + 1e-5f) << c.what;
+        EXPECT_EQ(point.queries, 64) << c.what;
+        EXPECT_NEAR(map->evalMonoImpl(point, nullptr).value, answer, 1e-5f) << c.what;
+    }
 }
 
 TEST(SkyMapTest, SkyBrightensTowardsTheSunAndTheGroundStaysBelow) {

@@ -7,8 +7,11 @@
 
 namespace Tulmar {
 
-/// Ambient occlusion. The shading point offers no rays to cast, so this map answers what an unoccluded point shows:
-/// the colorUnoccluded input (its map's answer, or its colour) in every channel, and no bump.
+/// Ambient occlusion: the point's shadow queries toward maxSamplesCount points spread over the hemisphere round its
+/// normal (the inner one for the inside mode, both for both), cosine-weighted and distanceMultiplier away, give the
+/// occluded fraction f; the map answers colorUnoccluded × (1 − f) + colorOccluded × f (inputs as their maps' answers,
+/// or their colours), and no bump. A point that traces no rays sees nothing in the way. Directionality, spread,
+/// offset, the distance map and the exclusion are kept but not evaluated.
 class AoMap : public IMap {
 public:
     enum class NormalMode : i32 { OUTSIDE = 0, INSIDE = 1, BOTH = 2 };
@@ -45,7 +48,14 @@ public:
 
 private:
     AoMapData mData;
+    /// The occluded fraction at the point, 0 to 1.
+    f32 occlusion(const IShadeContext& context) const;
+    /// The unoccluded input's answer (`evaluate` of a prepared input) moved toward the occluded one's by the
+    /// occluded fraction.
+    template <typename Evaluate> auto blendByOcclusion(const IShadeContext& context, const Evaluate& evaluate) const;
+
     mutable PreparedColorOrMap mUnoccluded;
+    mutable PreparedColorOrMap mOccluded;
 };
 
 } // namespace Tulmar

@@ -19,7 +19,8 @@ namespace Tulmar::Vantor {
 namespace {
 
 constexpr i32 PROP_RENDER_STAMP_SIZE = 200;
-constexpr i32 PROP_RENDER_STAMP = 180;
+constexpr i32 PROP_RENDER_STAMP_USE = 180;
+constexpr i32 PROP_RENDER_STAMP_TEXT = 149;
 constexpr i32 PROP_INTERACTIVE_ACTIVE = 812;
 constexpr i32 PROP_TIME_LIMIT_MS = 136;
 constexpr i32 PROP_PASS_LIMIT = 144;
@@ -407,9 +408,10 @@ void RenderingCore::reapplyPostProcessing() {
         return mapping->map(color, position, ImageOperatorsFlag::SKIP_DISPLAY_GAMMA);
     });
     mFrameBuffer.setPostProcessingSettings(postProcessingSettings(*mSettings));
-    mFrameBuffer.setRenderStamp(mSettings->getProperty(PROP_RENDER_STAMP).asBool()
+    mFrameBuffer.setRenderStamp(mSettings->getProperty(PROP_RENDER_STAMP_USE).asBool()
                                     ? Optional<i32>(mSettings->getProperty(PROP_RENDER_STAMP_SIZE).asInt())
-                                    : NONE);
+                                    : NONE,
+                                mSettings->getProperty(PROP_RENDER_STAMP_TEXT).asString());
     mFrameBuffer.notifyChanged();
 }
 

@@ -1,5 +1,10 @@
 #include "ElementFill.h"
 
+#include "Shader.h"
+#include "ShadingMath.h"
+
+#include "vantor/props/ISettings.h"
+#include "vantor/render/RenderStamp.h"
 #include "vantor/scene/IInstance.h"
 #include "vantor/scene/IMap.h"
 #include "vantor/scene/SettableShadeContext.h"
@@ -21,6 +26,7 @@ constexpr i32 CODE_RAW_COMPONENT = 1005;
 constexpr i32 CODE_LIGHT_SELECT = 1006;
 constexpr i32 CODE_NORMALS = 1007;
 constexpr i32 CODE_NORMALS_DOT_PRODUCT = 1008;
+constexpr i32 CODE_NORMAL_MAP = 1010;
 constexpr i32 CODE_UVW = 1012;
 constexpr i32 CODE_VELOCITY = 1013;
 constexpr i32 CODE_Z_DEPTH = 1014;
@@ -30,7 +36,19 @@ constexpr i32 CODE_WIRE_COLOR = 1017;
 constexpr i32 CODE_CAUSTICS = 1018;
 constexpr i32 CODE_MASK = 1019;
 constexpr i32 CODE_BEAUTY = 2000;
+constexpr i32 CODE_RENDER_STAMP = 2001;
 constexpr i32 CODE_SAMPLING_FOCUS = 2002;
+constexpr i32 CODE_LIGHT_MIX = 2004;
+
+// The light-mix settings: one entry per layer.
+constexpr i32 PROP_LIGHT_MIX_COLORS = 362;
+constexpr i32 PROP_LIGHT_MIX_INTENSITIES = 363;
+constexpr i32 PROP_LIGHT_MIX_SWITCHES = 381;
+
+// The render stamp settings.
+constexpr i32 PROP_RENDER_STAMP_TEXT = 149;
+constexpr i32 PROP_RENDER_STAMP_USE = 180;
+constexpr i32 PROP_RENDER_STAMP_SIZE = 200;
 
 Rgb withAlpha(Rgb color, const f32 alpha) {
     color.a = alpha;
@@ -48,7 +66,8 @@ Optional<Dir> motionOf(const CameraSample& sample, const RenderElementParams::Ve
     const PlacedInstance& placed = *sample.surface.instance;
     const AnimatedType<AffineTm>& transform = placed.instance->transform();
     const Pos start = sample.surface.position;
-    const Pos end = transform[std::max(transform.sampleCount() - 1, 0)].transform(placed.worldToObject.transform(start));
+    const Pos end =
+        transform[std::max(transform.sampleCount() - 1, 0)].transform(placed.worldToObject.transform(start));
     if (mode == RenderElementParams::VelocityMode::WORLD) {
         return offset(start, end);
     }
@@ -58,6 +77,21 @@ Optional<Dir> motionOf(const CameraSample& sample, const RenderElementParams::Ve
         return NONE;
     }
     return Dir(to->x - from->x, to->y - from->y, 0.f);
+}
+
+/// What a normal map holds for the surface point: its shading normal in the frame of its face (the tangent along U
+/// of map channel 1, the bitangent n × t, the geometric normal n), each component c as the colour 0.5 + 0.5 c, so
+/// that the flat faces with the map shade as the surface does.
+Rgb normalMapColor(const SurfacePoint& surface) {
+    const Dir& n = surface.geometricNormal;
+    Dir t = surface.tangentU - n * dot(n, surface.tangentU);
+    if (!(length(t) > 0.f)) {
+        t = std::abs(n.x) > 0.5f ? cross(Dir(0.f, 1.f, 0.f), n) : cross(Dir(1.f, 0.f, 0.f), n);
+    }
+    t = normalize(t);
+    const Dir b = cross(n, t);
+    const Dir& s = surface.shadingNormal;
+    return {0.5f + 0.5f * dot(s, t), 0.5f + 0.5f * dot(s, b), 0.5f + 0.5f * dot(s, n), 1.f};
 }
 
 bool matchesMask(const RenderElementParams::Mask::Channel& channel, const CameraSample& sample) {
@@ -195,6 +229,16 @@ ElementFill ElementFill::of(const RenderElementData& element, i32& layerCount) {
         fill.samplingFocus = focus.get(focus.multiplier);
         break;
     }
+    case CODE_RENDER_STAMP:
+        fill.kind = Kind::RENDER_STAMP;
+        break;
+    case CODE_NORMAL_MAP:
+        fill.kind = Kind::NORMAL_MAP;
+        break;
+    case CODE_LIGHT_MIX:
+        fill.kind = Kind::LIGHT_MIX;
+        fill.layer = layerCount++;
+        break;
     default:
         break;
     }
@@ -229,6 +273,19 @@ Rgb ElementFill::value(const CameraSample& sample, const SampleOrigin& origin) c
         return withAlpha(sample.shadow, alpha);
     case Kind::CAUSTICS:
         return withAlpha(sample.caustics, alpha);
+    case Kind::LIGHT_MIX: {
+        Rgb mixed;
+        for (const MixTerm& term : mixTerms) {
+            mixed += term.weight * sample.layers[term.layer];
+        }
+        return withAlpha(mixed, alpha);
+    }
+    case Kind::RENDER_STAMP: {
+        // The band over the bottom rows; the rest of the image is transparent.
+        const i32 x = i32(origin.pixel.x);
+        const i32 row = i32(origin.pixel.y) - (origin.imageSize.y - (stamp ? stamp->height() : 0));
+        return stamp && row >= 0 && x >= 0 && x < stamp->width() ? stamp->at(x, row) : Rgb();
+    }
     case Kind::SAMPLING_FOCUS:
         // Every pixel takes one sample a pass: the focus is even, its share of the samples the mean share.
         return grey(samplingFocus, 1.f);
@@ -295,6 +352,8 @@ Rgb ElementFill::value(const CameraSample& sample, const SampleOrigin& origin) c
             // Neither refraction nor translucency is lit directly here.
             return grey(0.f, alpha);
         }
+    case Kind::NORMAL_MAP:
+        return withAlpha(normalMapColor(surface), alpha);
     case Kind::NORMALS_DOT_PRODUCT: {
         const f32 facing = std::abs(dot(surface.shadingNormal, normalize(offset(surface.position, origin.ray.origin))));
         return grey(facing, alpha);
@@ -315,9 +374,9 @@ Rgb ElementFill::value(const CameraSample& sample, const SampleOrigin& origin) c
         if (!map.get(map.excluded).passes(surface.instance->instance->node())) {
             return grey(0.f, alpha);
         }
-        SettableShadeContext context;
-        fillContext(context, surface, ShadingRay{origin.ray.origin, origin.ray.direction}, origin.pixel, origin.imageSize,
-                    origin.camera.worldToCamera());
+        SceneShadeContext context(origin.scene, liftOff(surface.position, surface.geometricNormal));
+        fillContext(context, surface, ShadingRay{origin.ray.origin, origin.ray.direction}, origin.pixel,
+                    origin.imageSize, origin.camera.worldToCamera());
         return withAlpha(map.get(map.map).map->evalColorImpl(context, nullptr).color, alpha);
     }
     case Kind::MASK: {
@@ -333,6 +392,49 @@ Rgb ElementFill::value(const CameraSample& sample, const SampleOrigin& origin) c
     }
 }
 
+void placeRenderStamps(Stack<ElementFill>& fills, const ISettings& settings, const Pixel& size) {
+    SharedPtr<const RenderStamp> stamp;
+    if (settings.getProperty(PROP_RENDER_STAMP_USE).asBool()) {
+        const i32 height = std::clamp(settings.getProperty(PROP_RENDER_STAMP_SIZE).asInt(), 0, size.y);
+        stamp = makeShared<RenderStamp>(settings.getProperty(PROP_RENDER_STAMP_TEXT).asString(), size.x, height);
+    }
+    for (ElementFill& fill : fills) {
+        if (fill.kind == ElementFill::Kind::RENDER_STAMP) {
+            fill.stamp = stamp;
+        }
+    }
+}
+
+void weighLightMixes(Stack<ElementFill>& fills, const ISettings& settings) {
+    const Stack<Rgb> colors = settings.getProperty(PROP_LIGHT_MIX_COLORS).asVec3Array();
+    const Stack<f32> intensities = settings.getProperty(PROP_LIGHT_MIX_INTENSITIES).asFloatArray();
+    const Stack<bool> switches = settings.getProperty(PROP_LIGHT_MIX_SWITCHES).asBoolArray();
+    const auto weightOf = [&](const i32 index) {
+        if (index < switches.size() && !switches[index]) {
+            return Rgb();
+        }
+        const Rgb color = index < colors.size() ? colors[index] : Rgb(1.f, 1.f, 1.f);
+        const f32 intensity = index < intensities.size() ? intensities[index] : 1.f;
+        return Rgb(color.r * intensity, color.g * intensity, color.b * intensity, 0.f);
+    };
+    Stack<i32> selected;
+    for (const ElementFill& fill : fills) {
+        if (fill.kind == ElementFill::Kind::LIGHT_SELECT) {
+            selected.push(fill.layer);
+        }
+    }
+    for (ElementFill& fill : fills) {
+        if (fill.kind != ElementFill::Kind::LIGHT_MIX) {
+            continue;
+        }
+        fill.mixTerms.clear();
+        for (i32 i = 0; i < selected.size(); ++i) {
+            fill.mixTerms.push({selected[i], weightOf(i)});
+        }
+        fill.mixTerms.push({fill.layer, weightOf(selected.size())});
+    }
+}
+
 LightLayers assignLightLayers(const RayScene& scene, const Stack<ElementFill>& fills) {
     LightLayers layers;
     for (const ElementFill& fill : fills) {
@@ -345,22 +447,34 @@ LightLayers assignLightLayers(const RayScene& scene, const Stack<ElementFill>& f
             }
         }
     }
+    if (layers.rest.empty()) {
+        // No light-select element takes the unassigned light: the light mixes' own layers gather it.
+        for (const ElementFill& fill : fills) {
+            if (fill.kind == ElementFill::Kind::LIGHT_MIX) {
+                layers.rest.push(fill.layer);
+            }
+        }
+    }
     if (layers.environment.empty()) {
         layers.environment = layers.rest;
     }
-    for (const DirectLight& light : scene.lights()) {
-        Stack<i32>& feeds = layers.lights.push({});
+    const auto feedsOf = [&](const OpaqueHandle& node) {
+        Stack<i32> feeds;
         for (const ElementFill& fill : fills) {
             if (fill.kind == ElementFill::Kind::LIGHT_SELECT) {
                 const Stack<OpaqueHandle> nodes = fill.lightSelect.get(fill.lightSelect.includedNodes);
-                if (std::find(nodes.begin(), nodes.end(), light.node) != nodes.end()) {
+                if (std::find(nodes.begin(), nodes.end(), node) != nodes.end()) {
                     feeds.push(fill.layer);
                 }
             }
         }
-        if (feeds.empty()) {
-            feeds = layers.rest;
-        }
+        return feeds.empty() ? layers.rest : feeds;
+    };
+    for (const DirectLight& light : scene.lights()) {
+        layers.lights.push(feedsOf(light.node));
+    }
+    for (const OpaqueHandle& node : scene.lightShaderNodes()) {
+        layers.lightShaders.push(feedsOf(node));
     }
     return layers;
 }

@@ -6,13 +6,17 @@
 
 namespace Tulmar::Vantor {
 
+class ISettings;
+class RenderStamp;
+
 /// Where a camera sample came from: the camera, its ray and the image position, for the elements that place the
-/// sample or evaluate maps there.
+/// sample or evaluate maps there, and the scene that the maps' shadow queries trace.
 struct SampleOrigin {
     const CameraRays& camera;
     CameraRay ray;
     Vector2 pixel;
     Pixel imageSize;
+    const RayScene& scene;
 };
 
 /// How one render element's channel is filled from a camera sample.
@@ -40,6 +44,15 @@ struct ElementFill {
         ID,
         SAMPLING_FOCUS,
         CAUSTICS,
+        LIGHT_MIX,
+        RENDER_STAMP,
+        NORMAL_MAP,
+    };
+
+    /// One layer of a light mix with the colour it is weighted by.
+    struct MixTerm {
+        i32 layer = 0;
+        Rgb weight;
     };
 
     Kind kind = Kind::ZERO;
@@ -57,8 +70,13 @@ struct ElementFill {
     BsdfComp rawComponent = BsdfComp::DIFFUSE;
     RenderElementParams::IdType id = RenderElementParams::IdType::PRIMITIVE;
     f32 samplingFocus = 1.f;
+    /// The light-mix element's layers and their weights (`weighLightMixes`); its own `layer` gathers the light no
+    /// light-select element claims.
+    Stack<MixTerm> mixTerms;
+    /// The render stamp element's band (`placeRenderStamps`), none while the stamp is off.
+    SharedPtr<const RenderStamp> stamp;
 
-    /// The fill of an element record; light-select elements take the next layer from `layerCount`.
+    /// The fill of an element record; light-select and light-mix elements take the next layer from `layerCount`.
     static ElementFill of(const RenderElementData& element, i32& layerCount);
 
     /// The channel's value for the sample (alpha in the fourth lane).
@@ -69,9 +87,18 @@ private:
     i32 idOf(const CameraSample& sample) const;
 };
 
+/// Gives each render stamp fill the stamp the settings ask for (its switch, text and height) over an image of `size`.
+void placeRenderStamps(Stack<ElementFill>& fills, const ISettings& settings, const Pixel& size);
+
+/// Gives each light-mix fill its terms from the light-mix settings (colours, intensities and switches, one entry
+/// per layer): layer i is the i-th light-select fill, the one after the last the light no light-select element
+/// claims. A layer the settings have no entry for is white, of intensity 1 and on.
+void weighLightMixes(Stack<ElementFill>& fills, const ISettings& settings);
+
 /// The layers of the light-select fills that take each part of the light. A light goes to the fills naming its
 /// node, or, when none does, to those that take the rest; the environment to the fills that include it, or, when
 /// none does, to those that take the rest; the glow of surfaces that are no light to those that take the rest.
+/// Without a fill that takes the rest, the rest goes to the light-mix fills' own layers.
 LightLayers assignLightLayers(const RayScene& scene, const Stack<ElementFill>& fills);
 
 } // namespace Tulmar::Vantor

@@ -75,7 +75,8 @@ void passShadowRay(const RTCFilterFunctionNArguments* args) {
         const u32 instance = RTCHitN_instID(args->hit, args->N, i, 0);
         const u32 geometry = RTCHitN_geomID(args->hit, args->N, i);
         const u32 primitive = RTCHitN_primID(args->hit, args->N, i);
-        if ((instance == context->instance && primitive == context->sphere && context->scene->isSphere(instance, geometry)) ||
+        if ((instance == context->instance && primitive == context->sphere &&
+             context->scene->isSphere(instance, geometry)) ||
             !context->scene->stopsShadowRays(instance, geometry, primitive)) {
             args->valid[i] = 0;
         }
@@ -142,8 +143,7 @@ f32 evaluateSlotMono(const MaterialMapSlot& slot, const IShadeContext* context) 
 
 SurfaceColours surfaceColours(const SurfaceMaterial& material, const IShadeContext* context) {
     SurfaceColours colours{evaluateSlot(material.diffuse, context) + material.diffuseBase,
-                           evaluateSlot(material.reflect, context),
-                           evaluateSlot(material.refract, context),
+                           evaluateSlot(material.reflect, context), evaluateSlot(material.refract, context),
                            material.emissive ? evaluateSlot(material.emission, context) : Rgb(),
                            evaluateSlot(material.translucency, context)};
     for (const SurfaceMaterial::Layer& layer : material.layers) {
@@ -203,9 +203,15 @@ RayScene::RayScene(const IScene& scene, const Optional<MaterialPreviewParams>& p
     if (preview) {
         addPreviewLight(*preview, scene.cameraData());
     }
-    mLightShaders = scene.lightShaders();
+    for (const OpaqueHandle& node : scene.lightShaderNodes()) {
+        if (SharedPtr<ILightShader> light = scene.lightShader(node)) {
+            mLightShaders.push(std::move(light));
+            mLightShaderNodes.push(node);
+        }
+    }
     for (const SharedPtr<ILightShader>& light : scene.unownedLightShaders()) {
         mLightShaders.push(light);
+        mLightShaderNodes.push(OpaqueHandle());
     }
     if (mLights.empty() && mLightShaders.empty()) {
         if (const Optional<FallbackLight> fallback = scene.fallbackLight()) {
@@ -373,9 +379,8 @@ void RayScene::addGroup(const IGeometryGroup& group, const i32 index) {
     // Listed first, so that a failure part way leaves the group's BVH where release() finds it.
     Group& built = mGroups.push(Group());
     built.source = &group;
-    const bool hasGeometry =
-        group.meshCount() > 0 || !group.spheres().empty() || !group.strands().empty() || !group.elements().empty() ||
-        !group.hair().empty() || group.fractalVolume();
+    const bool hasGeometry = group.meshCount() > 0 || !group.spheres().empty() || !group.strands().empty() ||
+                             !group.elements().empty() || !group.hair().empty() || group.fractalVolume();
     if (hasGeometry && !group.instances().empty()) {
         built.scene = rtcNewScene(mDevice);
         for (i32 m = 0; m < group.meshCount(); ++m) {
@@ -538,8 +543,8 @@ void RayScene::attachCurves(RTCScene scene, const RTCGeometryType type, const St
     auto* const vertices = static_cast<f32*>(rtcSetNewGeometryBuffer(
         geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT4, 4 * sizeof(f32), size_t(points.size() / 4)));
     std::copy(points.begin(), points.end(), vertices);
-    auto* const starts = static_cast<u32*>(rtcSetNewGeometryBuffer(
-        geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT, sizeof(u32), size_t(segments.size())));
+    auto* const starts = static_cast<u32*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT,
+                                                                   sizeof(u32), size_t(segments.size())));
     std::copy(segments.begin(), segments.end(), starts);
     rtcSetGeometryOccludedFilterFunction(geometry, passShadowRay);
     rtcCommitGeometry(geometry);
@@ -635,9 +640,9 @@ void RayScene::finishAreaLight(DirectLight& light, const SurfaceMaterial& materi
     if (material.profileFrame) {
         light.profileFrame = *material.profileFrame;
     } else {
-        light.profileFrame = AffineTm::fromAxes(normalize(placed.objectToWorld.axis(0)),
-                                                normalize(placed.objectToWorld.axis(1)),
-                                                normalize(placed.objectToWorld.axis(2)), Pos());
+        light.profileFrame =
+            AffineTm::fromAxes(normalize(placed.objectToWorld.axis(0)), normalize(placed.objectToWorld.axis(1)),
+                               normalize(placed.objectToWorld.axis(2)), Pos());
     }
 }
 
@@ -708,6 +713,7 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
     const Pos local = placed.worldToObject.transform(point.position);
     Dir objectNormal;
     Dir objectShading;
+    Dir objectTangent;
     if (hit.mesh >= 0) {
         const Mesh& mesh = group.mesh(hit.mesh);
         const Face& face = mesh.faces()[hit.primitive];
@@ -747,6 +753,9 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
                 }
             }
         }
+        if (const auto channelOne = point.tangents.find(1); channelOne != point.tangents.end()) {
+            objectTangent = placed.worldToObject.transform(channelOne->second[0]);
+        }
         point.materialId = mesh.materialId(hit.primitive);
         point.barycentrics = Dir(w, hit.u, hit.v);
     } else if (hit.part == 1) {
@@ -766,10 +775,12 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
         const f32 u = 0.5f + std::atan2(objectNormal.y, objectNormal.x) / (2.f * PI);
         const f32 v = 0.5f + std::asin(std::clamp(objectNormal.z, -1.f, 1.f)) / PI;
         point.uvws[0] = point.uvws[1] = Pos(u, v, 0.f);
+        objectTangent = Dir(-objectNormal.y, objectNormal.x, 0.f);
         point.materialId = sphere.materialId;
     }
     point.geometricNormal = transformNormal(placed.worldToObject, objectNormal);
     point.shadingNormal = transformNormal(placed.worldToObject, objectShading);
+    point.tangentU = placed.objectToWorld.transform(objectTangent);
     // Shading sees the side the ray came from.
     if (dot(point.geometricNormal, direction) > 0.f) {
         point.backFace = true;

@@ -2,21 +2,21 @@
 
 #include "tulmar/core/Base.h"
 #include "tulmar/core/Optional.h"
+#include "tulmar/core/SharedPtr.h"
 #include "tulmar/core/Stack.h"
 #include "tulmar/math/AffineTm.h"
 #include "tulmar/math/ColorOrMap.h"
 #include "tulmar/math/ExcludedNodes.h"
 #include "tulmar/math/OpaqueHandle.h"
 #include "tulmar/math/Rgb.h"
+#include "tulmar/math/StaticArray.h"
 #include "tulmar/math/Vector3.h"
-#include "tulmar/core/SharedPtr.h"
 #include "vantor/core/MaterialPreviewParams.h"
+#include "vantor/files/IesLight.h"
 #include "vantor/scene/Lights.h"
 #include "vantor/scene/MaterialMapSlot.h"
-#include "vantor/scene/Primitives.h"
-#include "vantor/files/IesLight.h"
 #include "vantor/scene/Medium.h"
-#include "tulmar/math/StaticArray.h"
+#include "vantor/scene/Primitives.h"
 
 #include <embree3/rtcore.h>
 
@@ -200,6 +200,8 @@ struct SurfacePoint {
     std::map<i32, Pos> uvws;
     /// Per map channel of a mesh, the world directions in which its U and V grow across the face (unit length).
     std::map<i32, StaticArray<Dir, 2>> tangents;
+    /// The direction in which U of map channel 1 grows along the surface (world space); zero where it does not.
+    Dir tangentU;
     const SurfaceMaterial* material = nullptr;
     const PlacedInstance* instance = nullptr;
     i32 materialId = 0;
@@ -244,6 +246,8 @@ public:
     const Stack<VolumeBox>& volumes() const { return mVolumes; }
     /// The lights evaluated by code outside the core (host lights), owned by nodes or not.
     const Stack<SharedPtr<ILightShader>>& lightShaders() const { return mLightShaders; }
+    /// The node of each light shader, an empty handle for those that belong to no node.
+    const Stack<OpaqueHandle>& lightShaderNodes() const { return mLightShaderNodes; }
     const Optional<ColorOrMap>& environment() const { return mEnvironment; }
     const SurfaceMaterial& defaultMaterial() const { return mDefaultMaterial; }
 
@@ -303,6 +307,7 @@ private:
     Stack<DirectLight> mLights;
     Stack<VolumeBox> mVolumes;
     Stack<SharedPtr<ILightShader>> mLightShaders;
+    Stack<OpaqueHandle> mLightShaderNodes;
     Optional<ColorOrMap> mEnvironment;
 };
 

@@ -109,8 +109,10 @@ void Renderer::renderPass(const RenderPassContext& context) {
         for (i32 k = 0; k < frameBuffer.getChannelCount(); ++k) {
             fills.push(ElementFill::of(*frameBuffer.getElement(k), layerCount));
         }
-        mShader = std::make_unique<Shader>(*mRayScene, *mCamera, size, assignLightLayers(*mRayScene, fills),
-                                           layerCount, LightingOptions::of(context.settings));
+        weighLightMixes(fills, context.settings);
+        placeRenderStamps(fills, context.settings, size);
+        mShader = std::make_unique<Shader>(*mRayScene, *mCamera, size, assignLightLayers(*mRayScene, fills), layerCount,
+                                           LightingOptions::of(context.settings));
         mLayerCount = layerCount;
         const bool gather = context.settings.getProperty(PROP_DENOISING_MODE).asInt() != 0;
         mAccumulator = std::make_unique<PixelAccumulator>(size, std::move(fills),
@@ -160,7 +162,7 @@ void Renderer::renderPass(const RenderPassContext& context) {
                     sample.layers.resize(mLayerCount);
                 }
                 rays += sample.rays;
-                const SampleOrigin origin{*mCamera, ray.value_or(CameraRay()), position, size};
+                const SampleOrigin origin{*mCamera, ray.value_or(CameraRay()), position, size, *mRayScene};
                 const Pixel pixel{x, y};
                 const i32 at = (y - y0) * tileWidth + (x - x0);
                 Rgb& beauty = mAccumulator->sum(FrameBufferChannel::BEAUTY, pixel);
@@ -180,8 +182,7 @@ void Renderer::renderPass(const RenderPassContext& context) {
                 }
                 sources[0] = withAlphaOf(sample.beauty(), sample.alpha);
                 const Dir& normal = sample.surface.shadingNormal;
-                sources[fills.size() + 1] =
-                    sample.hit ? Rgb(normal.x, normal.y, normal.z, sample.alpha) : Rgb();
+                sources[fills.size() + 1] = sample.hit ? Rgb(normal.x, normal.y, normal.z, sample.alpha) : Rgb();
                 sources[fills.size() + 2] = withAlphaOf(sample.diffuseColor, sample.alpha);
                 for (i32 h = 0; h < hidden.size(); ++h) {
                     const Rgb& value = sources[hidden[h].source];

@@ -1,6 +1,7 @@
 #include "SceneShadeContext.h"
 
 #include "RayScene.h"
+#include "Shader.h"
 
 namespace Tulmar::Vantor {
 
@@ -13,6 +14,13 @@ Optional<SurfaceFound> SceneShadeContext::traceSurface(const Pos& origin, const 
     // The surface's normal faces the ray; its own side is the other one where the ray met its back.
     const SurfacePoint found = mScene.surface(*hit, origin, direction);
     return SurfaceFound{hit->distance, found.backFace ? -found.geometricNormal : found.geometricNormal};
+}
+
+Rgb SceneShadeContext::shadowTransmission(const Pos& target) const {
+    if (!mShadows) {
+        return Rgb(1.f, 1.f, 1.f, 1.f);
+    }
+    return shadowQuery(mScene, mStart, target, mShadowRays, mCarried);
 }
 
 } // namespace Tulmar::Vantor

@@ -56,13 +56,12 @@ namespace {
 /// A surface point that answers the light response of its material, for lights evaluated outside the core: the
 /// diffuse part in the first component, the glossy lobe in the third. Its shadow queries trace shadow rays from
 /// `start` (the point lifted off its surface) through the scene.
-class LitPointContext final : public SettableShadeContext {
+class LitPointContext final : public SceneShadeContext {
 public:
     LitPointContext(const RayScene& scene, const Pos& start, const Dir& view, const Rgb& diffuse, const Rgb& reflect,
                     const f32 glossiness, const u32 seed)
-        : mScene(scene)
+        : SceneShadeContext(scene, start)
         , mSeed(seed)
-        , mStart(start)
         , mView(view)
         , mDiffuse(diffuse)
         , mReflect(reflect) {
@@ -82,29 +81,11 @@ public:
         return answer;
     }
 
-    Rgb shadowTransmission(const Pos& target) const override {
-        if (!mShadows) {
-            return Rgb(1.f, 1.f, 1.f, 1.f);
-        }
-        return shadowQuery(mScene, mStart, target, mShadowRays, mCarried);
-    }
-
-    u32 shadowRays() const { return mShadowRays; }
     /// The lights' own sampling (an area shadow's points) draws from the pixel's sequence.
     f32 random(const i32 dimension) const override { return PixelRandom::entry(mSeed, dimension); }
-    /// Without shadows every shadow query answers that nothing is in the way.
-    void setShadows(const bool on) { mShadows = on; }
-    /// From now on a shadow query answers only what `carried` lets past the blockers of its shadow ray (from, the
-    /// direction, the distance), and nothing where no blocker is: the light that reaches the point as caustics.
-    void carryPastBlockers(CarriedLight carried) { mCarried = std::move(carried); }
 
 private:
-    const RayScene& mScene;
     u32 mSeed;
-    Pos mStart;
-    mutable u32 mShadowRays = 0;
-    bool mShadows = true;
-    CarriedLight mCarried;
     Dir mView;
     Rgb mDiffuse;
     Rgb mReflect;
@@ -185,7 +166,7 @@ void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& rand
         // Shading contexts are built only for materials whose slots read maps.
         std::optional<SceneShadeContext> context;
         if (slotsUseMaps(material)) {
-            context.emplace(mScene);
+            context.emplace(mScene, liftOff(point.position, point.geometricNormal));
             fillContext(*context, point, ShadingRay{origin, direction}, pixel, mImageSize, mCamera.worldToCamera());
             // The bump tilts the normal that everything after it sees: the colours, the light and the elements.
             point.shadingNormal = context->shadingNormal = tiltedNormal(point.shadingNormal, material, *context);
@@ -329,10 +310,15 @@ void Shader::addHostLights(const SurfacePoint& point, const SurfaceMaterial& mat
     const Rgb white(1.f, 1.f, 1.f, 1.f);
     LitPointContext raw(mScene, start, ray.direction, white, white, material.glossiness, seed);
     fillContext(raw, point, ray, pixel, mImageSize, mCamera.worldToCamera());
-    for (const SharedPtr<ILightShader>& light : mScene.lightShaders()) {
+    const Stack<SharedPtr<ILightShader>>& shaders = mScene.lightShaders();
+    for (i32 l = 0; l < shaders.size(); ++l) {
+        const SharedPtr<ILightShader>& light = shaders[l];
         const LightSample answer = light->illuminate(lit);
-        out.directDiffuse += (answer.components[0] + answer.components[1]) * answer.transmission;
-        out.directGlossy += (answer.components[2] + answer.components[3]) * answer.transmission;
+        const Rgb diffuseLight = (answer.components[0] + answer.components[1]) * answer.transmission;
+        const Rgb glossyLight = (answer.components[2] + answer.components[3]) * answer.transmission;
+        out.directDiffuse += diffuseLight;
+        out.directGlossy += glossyLight;
+        addToLayers(mLightLayers.lightShaders[l], diffuseLight + glossyLight, out);
         const Rgb blocked = white - answer.transmission;
         out.shadow +=
             (answer.components[0] + answer.components[1] + answer.components[2] + answer.components[3]) * blocked;

@@ -3,8 +3,10 @@
 #include "CameraRays.h"
 #include "PixelRandom.h"
 #include "RayScene.h"
+#include "SceneShadeContext.h"
 
 #include "tulmar/math/Vector2.h"
+#include "vantor/scene/SettableShadeContext.h"
 
 #include <functional>
 
@@ -55,15 +57,10 @@ struct CameraSample {
     }
 };
 
-class SettableShadeContext;
-
 /// Fills `context` with what maps read at the surface point `point` that the ray `ray` met at image position
 /// `pixel`.
 void fillContext(SettableShadeContext& context, const SurfacePoint& point, const ShadingRay& ray, const Vector2& pixel,
                  const Pixel& imageSize, const AffineTm& worldToCamera);
-
-/// What passes the blockers of a shadow ray (from, the direction, the distance).
-using CarriedLight = std::function<Rgb(const Pos&, const Dir&, f32)>;
 
 /// A host light's shadow query from `from`: black when a surface that casts shadows lies on the way to `target`,
 /// else white; counts the ray it traces in `rays`. With `carried` it answers only what `carried` lets past the
@@ -75,6 +72,8 @@ Rgb shadowQuery(const RayScene& scene, const Pos& from, const Pos& target, u32& 
 struct LightLayers {
     /// Per light of the ray scene: its light on the surfaces, and its own glow where the camera sees it.
     Stack<Stack<i32>> lights;
+    /// Per light shader of the ray scene (host lights): their light on the surfaces.
+    Stack<Stack<i32>> lightShaders;
     /// The environment the camera sees, directly or through refraction.
     Stack<i32> environment;
     /// What no light-select element names: the glow of surfaces that are no light, and of media.

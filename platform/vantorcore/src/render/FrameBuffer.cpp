@@ -9,6 +9,7 @@
 #include "tulmar/string/Format.h"
 #include "tulmar/thread/ParallelFor.h"
 #include "tulmar/thread/Scheduler.h"
+#include "vantor/render/RenderStamp.h"
 #include "vantor/render/Statistics.h"
 #include "vantor/scene/RenderElementInfo.h"
 
@@ -24,7 +25,6 @@ namespace {
 
 /// Pixels per 64 bytes of a row.
 constexpr i32 ROW_ALIGNMENT = 64 / i32(sizeof(Rgb));
-constexpr Rgb STAMP_COLOR{0.f, 0.f, 0.f, 1.f};
 
 String sizeText(const Pixel& size) {
     return String::fromInt(size.x) + u" x " + String::fromInt(size.y);
@@ -411,9 +411,6 @@ Rgb IFrameBuffer::convert(Rgb value, const Pixel& position, const u32 flags, con
         value = Rgb(std::clamp(mapped.r, 0.f, 1.f), std::clamp(mapped.g, 0.f, 1.f), std::clamp(mapped.b, 0.f, 1.f),
                     value.a);
     }
-    if ((flags & FetchFlag::RENDER_STAMP) && mStampHeight && position.y >= mSize.y - *mStampHeight) {
-        value = STAMP_COLOR;
-    }
     return value;
 }
 
@@ -443,11 +440,17 @@ Expected<PixelRows> IFrameBuffer::getPixels(const i32 channel, const Bucket& reg
     rows.pixels.resize(rows.stride * rows.height);
     const Channel& source = channelAt(*resolved);
     const bool light = *resolved == FrameBufferChannel::BEAUTY || mElements[*resolved].holdsLight();
+    Optional<RenderStamp> stamp;
+    if ((flags & FetchFlag::RENDER_STAMP) && mStampHeight) {
+        stamp.emplace(mStampText, mSize.x, std::clamp(*mStampHeight, 0, mSize.y));
+    }
+    const i32 stampTop = stamp ? mSize.y - stamp->height() : mSize.y;
     const auto convertRow = [&](const i32 r) {
         const i32 y = rect.y0 + r;
         for (i32 x = 0; x < rows.width; ++x) {
             rows.pixels[r * rows.stride + x] =
-                convert(source.pixels[y * mSize.x + rect.x0 + x], Pixel{rect.x0 + x, y}, flags, light);
+                y >= stampTop ? stamp->at(rect.x0 + x, y - stampTop)
+                              : convert(source.pixels[y * mSize.x + rect.x0 + x], Pixel{rect.x0 + x, y}, flags, light);
         }
     };
     if (flags & FetchFlag::MULTITHREADED) {
@@ -487,9 +490,10 @@ void IFrameBuffer::setPostProcessingSettings(Stack<std::pair<String, Property>> 
     mPostProcessing = std::move(settings);
 }
 
-void IFrameBuffer::setRenderStamp(const Optional<i32> heightPx) {
+void IFrameBuffer::setRenderStamp(const Optional<i32> heightPx, const String& text) {
     LockGuard guard(mLock);
     mStampHeight = heightPx;
+    mStampText = text;
 }
 
 void IFrameBuffer::setPickHit(const Pixel& position, PickHit hit) {

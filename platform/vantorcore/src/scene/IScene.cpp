@@ -71,6 +71,15 @@ Stack<SharedPtr<ILightShader>> IScene::lightShaders() const {
     return lights;
 }
 
+Stack<OpaqueHandle> IScene::lightShaderNodes() const {
+    Guard guard(mLock);
+    Stack<OpaqueHandle> nodes;
+    for (const auto& [node, light] : mLights) {
+        nodes.push(node);
+    }
+    return nodes;
+}
+
 void IScene::addSun(const Sun& sun, const OpaqueHandle node) {
     Guard guard(mLock);
     mSuns.push({sun, node});

@@ -6,6 +6,7 @@
 #include "tulmar/core/Exception.h"
 #include "tulmar/thread/Scheduler.h"
 #include "vantor/props/SimpleSettings.h"
+#include "vantor/render/RenderStamp.h"
 #include "vantor/scene/AttributeKey.h"
 #include "vantor/scene/IMap.h"
 #include "vantor/scene/IScene.h"
@@ -453,6 +454,103 @@ TEST(RendererTest, TheEnvironmentGoesWhereALayerIncludesIt) {
     }
 }
 
+TEST(RendererTest, TheLightMixWeighsEachLayerByItsColourIntensityAndSwitch) {
+    // Lamp 2 has a light-select element; the light mix's settings hold one entry per light-select element, then
+    // one for the light no element claims (here the lamps 3, the sky and the glow of other surfaces).
+    struct Case {
+        const char* what;
+        Stack<Rgb> colors;
+        Stack<f32> intensities;
+        Stack<bool> switches;
+        /// The weights of lamp 2's layer and of the unclaimed light that the mix should show.
+        Rgb lampWeight;
+        Rgb restWeight;
+    };
+    const Rgb white(1.f, 1.f, 1.f);
+    const Case cases[] = {
+        {"no entries", {}, {}, {}, white, white},
+        {"tinted", {Rgb(1.f, 0.f, 0.f), Rgb(0.f, 0.f, 1.f)}, {2.f, 0.5f}, {}, Rgb(2.f, 0.f, 0.f), Rgb(0.f, 0.f, 0.5f)},
+        {"lamp switched off", {}, {}, {false, true}, Rgb(), white},
+        {"rest switched off, entries short", {Rgb(0.f, 1.f, 0.f)}, {}, {true, false}, Rgb(0.f, 1.f, 0.f), Rgb()},
+    };
+    for (const Case& c : cases) {
+        LitScene s;
+        s.addSphere(Pos(-3.f, -2.f, 3.f), 0.4f, emitter(6.f), 3);
+        s.frameBuffer.addElement(lightSelect({s.node(2)}, false));
+        s.frameBuffer.addElement(element(2004));
+        s.settings.setProperty(362, Property(c.colors));
+        s.settings.setProperty(363, Property(c.intensities));
+        s.settings.setProperty(381, Property(c.switches));
+        s.render(1, 2);
+        const Stack<Rgb> beauty = pixelsOf(s.frameBuffer, FrameBufferChannel::BEAUTY);
+        const Stack<Rgb> lamp = pixelsOf(s.frameBuffer, 0);
+        const Stack<Rgb> mix = pixelsOf(s.frameBuffer, 1);
+        f32 brightest = 0.f;
+        for (i32 i = 0; i < beauty.size(); ++i) {
+            const Rgb rest = beauty[i] - lamp[i];
+            const Rgb expected = c.lampWeight * lamp[i] + c.restWeight * rest;
+            const f32 tolerance = 1e-4f * std::max(1.f, beauty[i].r);
+            EXPECT_NEAR(mix[i].r, expected.r, tolerance) << c.what << " " << i;
+            EXPECT_NEAR(mix[i].g, expected.g, tolerance) << c.what << " " << i;
+            EXPECT_NEAR(mix[i].b, expected.b, tolerance) << c.what << " " << i;
+            EXPECT_EQ(mix[i].a, beauty[i].a) << c.what << " " << i;
+            brightest = std::max(brightest, mix[i].r + mix[i].g + mix[i].b);
+        }
+        EXPECT_GT(brightest, 0.01f) << c.what;
+    }
+}
+
+TEST(RendererTest, ALightSelectTakingTheRestLeavesTheLightMixNothingUnclaimed) {
+    // With an element that takes the rest, the mix's last entry weighs nothing: switching it off changes nothing,
+    // and at neutral weights the two layers add up to the beauty.
+    LitScene s;
+    s.frameBuffer.addElement(lightSelect({s.node(2)}, false));
+    s.frameBuffer.addElement(lightSelect({}, true));
+    s.frameBuffer.addElement(element(2004));
+    s.settings.setProperty(381, Property(Stack<bool>{true, true, false}));
+    s.render(1, 2);
+    const Stack<Rgb> beauty = pixelsOf(s.frameBuffer, FrameBufferChannel::BEAUTY);
+    const Stack<Rgb> mix = pixelsOf(s.frameBuffer, 2);
+    for (i32 i = 0; i < beauty.size(); ++i) {
+        EXPECT_NEAR(mix[i].r, beauty[i].r, 1e-4f * std::max(1.f, beauty[i].r)) << i;
+    }
+}
+
+TEST(RendererTest, TheRenderStampElementHoldsTheStampBandWhileTheStampIsOn) {
+    // The band over the bottom rows with the stamp's text; above it, and everywhere while the stamp is off, the
+    // element is transparent black.
+    struct Case {
+        const char* what;
+        bool on;
+        i32 height;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {"off", false, 6, u"VANTOR"},
+        {"on", true, 6, u"VANTOR"},
+        {"empty text", true, 3, u""},
+        {"taller than the image", true, 500, u"X"},
+    };
+    for (const Case& c : cases) {
+        LitScene s;
+        s.frameBuffer.addElement(element(2001));
+        s.settings.setProperty(180, c.on);
+        s.settings.setProperty(200, c.height);
+        s.settings.setProperty(149, String(c.text));
+        s.render(1, 2);
+        const i32 band = c.on ? std::min(c.height, s.size.y) : 0;
+        const RenderStamp stamp(c.text, s.size.x, band);
+        for (i32 y = 0; y < s.size.y; ++y) {
+            for (i32 x = 0; x < s.size.x; ++x) {
+                const i32 row = y - (s.size.y - band);
+                const Rgb expected = row >= 0 ? stamp.at(x, row) : Rgb();
+                const Rgb got = s.frameBuffer.getStoredPixel(0, {x, y});
+                ASSERT_EQ(got, expected) << c.what << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST(RendererTest, ADenoisingModeGathersSquaresAndAuxiliaryPasses) {
     constexpr i32 PASSES = 3;
     const Pixel onGround{2, 34};
@@ -795,6 +893,119 @@ TEST(RendererTest, HostLightsSeeTheSceneThroughTheirShadowQueries) {
     }
     EXPECT_GT(shadowed, 0);
     EXPECT_GT(lit, 0);
+}
+
+TEST(RendererTest, HostLightsFeedTheLayersOfTheirNodes) {
+    // Three host lights straight above a grey ground, of irradiances 2 (node 2), 3 (node 3) and 1 (owned by no
+    // node). The layer naming node 2 holds its third of the light; the light mix weighs that third red and keeps
+    // the rest (node 3's and the unowned light) white.
+    Bench b;
+    b.addGround(50.f, diffuseMaterial(MaterialMapSlot::scalar(0.5f)), 0);
+    const Dir up(0.f, 0.f, 1.f);
+    b.scene.addLightShader(b.node(2), makeShared<Testing::DistantHostLight>(up, 2.f));
+    b.scene.addLightShader(b.node(3), makeShared<Testing::DistantHostLight>(up, 3.f));
+    b.scene.addUnownedLightShader(makeShared<Testing::DistantHostLight>(up, 1.f));
+    CameraData camera;
+    ASSERT_TRUE(camera.createOrtho(AnimatedType<AffineTm>(AffineTm::translation(Dir(0.f, 0.f, -10.f))), 4.f));
+    b.scene.setCameraData(camera);
+    b.frameBuffer.resize({8, 8});
+    b.frameBuffer.addElement(lightSelect({b.node(2)}, false));
+    b.frameBuffer.addElement(element(2004));
+    b.settings.setProperty(362, Property(Stack<Rgb>{Rgb(1.f, 0.f, 0.f)}));
+    b.render(1, 1);
+    const Rgb beauty = b.frameBuffer.getStoredPixel(FrameBufferChannel::BEAUTY, {4, 4});
+    const Rgb layer = b.frameBuffer.getStoredPixel(0, {4, 4});
+    const Rgb mix = b.frameBuffer.getStoredPixel(1, {4, 4});
+    ASSERT_GT(beauty.g, 0.f);
+    EXPECT_NEAR(layer.g, beauty.g / 3.f, 1e-5f);
+    EXPECT_NEAR(mix.r, beauty.r, 1e-5f);
+    EXPECT_NEAR(mix.g, beauty.g * 2.f / 3.f, 1e-5f);
+}
+
+/// A map whose answer is what the point's shadow query toward 10 units along +x and 10 up lets through, as an
+/// occlusion map asks.
+class ObliqueShadowMap final : public IMap {
+public:
+    RgbAlpha evalColorImpl(const IShadeContext& context, MapCache*) const override {
+        return {context.shadowTransmission(context.position() + Dir(10.f, 0.f, 10.f)), 1.f};
+    }
+    MonoAlpha evalMonoImpl(const IShadeContext& context, MapCache* cache) const override {
+        return {evalColorImpl(context, cache).color.r};
+    }
+    Dir evalBumpImpl(const IShadeContext&, MapCache*) const override { return {}; }
+    void prepareForRendering() const override {}
+};
+
+TEST(RendererTest, MapsOfATexmapElementTraceTheirShadowQueries) {
+    // Looking down on the ground, with an opaque roof at height 2 over 0.5 <= x <= 3: the queries from the ground
+    // points -1.5 <= x < 0.5 pass under the roof's edge and are blocked; those further left and the roof's own are
+    // not. Pixels are half a unit wide, from x = -2.
+    Bench b;
+    b.addGround(20.f, diffuseMaterial(MaterialMapSlot::scalar(0.5f)), 0);
+    const AnimatedType<AffineTm> roof(AffineTm::translation(Dir(0.f, 0.f, 2.f)));
+    b.addQuad(Vector2(0.5f, -10.f), Vector2(3.f, 10.f), roof, 1);
+    CameraData camera;
+    ASSERT_TRUE(camera.createOrtho(AnimatedType<AffineTm>(AffineTm::translation(Dir(0.f, 0.f, -10.f))), 4.f));
+    b.scene.setCameraData(camera);
+    b.frameBuffer.resize({8, 8});
+    RenderElementData texmap = element(1017);
+    RenderElementParams::Map params;
+    params.set(params.map, ColorOrMap(Rgb(), makeShared<ObliqueShadowMap>()));
+    texmap.set(texmap.map, params);
+    b.frameBuffer.addElement(texmap);
+    b.render(1, 1);
+    const f32 expected[8] = {1.f, 0.f, 0.f, 0.f, 0.f, 1.f, 1.f, 1.f};
+    for (i32 x = 0; x < 8; ++x) {
+        EXPECT_EQ(b.frameBuffer.getStoredPixel(0, {x, 4}).r, expected[x]) << x;
+    }
+}
+
+TEST(RendererTest, TheNormalMapBakeHoldsTheShadingNormalInTheFrameOfItsFace) {
+    // A flat square seen from above whose corner normals all lean the same way: the element holds that normal in
+    // the face's frame (U of channel 1, n x U, the face normal), each component c as 0.5 + 0.5 c.
+    const f32 s = std::sin(0.5f);
+    const f32 c = std::cos(0.5f);
+    struct Case {
+        const char* what;
+        Dir normal;
+        /// Channel 1's U along +x, or along +y.
+        bool uAlongY;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"upright", Dir(0.f, 0.f, 1.f), false, Rgb(0.5f, 0.5f, 1.f, 1.f)},
+        {"leaning along U", Dir(s, 0.f, c), false, Rgb(0.5f + 0.5f * s, 0.5f, 0.5f + 0.5f * c, 1.f)},
+        {"leaning along V", Dir(0.f, s, c), false, Rgb(0.5f, 0.5f + 0.5f * s, 0.5f + 0.5f * c, 1.f)},
+        {"U turned to +y", Dir(0.f, s, c), true, Rgb(0.5f + 0.5f * s, 0.5f, 0.5f + 0.5f * c, 1.f)},
+    };
+    for (const Case& k : cases) {
+        Bench b;
+        const SharedPtr<IGeometryGroup> group = b.scene.createGeometryGroup(0, false);
+        Mesh& mesh = group->createMesh(2, 0);
+        const f32 h = 5.f;
+        mesh.setPositions(0, {Pos(-h, -h, 0.f), Pos(h, -h, 0.f), Pos(h, h, 0.f), Pos(-h, h, 0.f)});
+        mesh.faces() = {Face{0, 1, 2}, Face{0, 2, 3}};
+        Stack<Dir> normals;
+        for (i32 i = 0; i < 6; ++i) {
+            normals.push(k.normal);
+        }
+        mesh.setNormals(0, normals);
+        const auto uv = [&](const f32 x, const f32 y) { return k.uAlongY ? Pos(y, -x, 0.f) : Pos(x, y, 0.f); };
+        mesh.setMapChannel(1, MapChannel{{uv(-h, -h), uv(h, -h), uv(h, h), uv(-h, h)}, {Face{0, 1, 2}, Face{0, 2, 3}}});
+        group->addInstance(AnimatedType<AffineTm>(AffineTm()), b.node(0))
+            ->addMaterial(diffuseMaterial(MaterialMapSlot::scalar(0.5f)));
+        CameraData camera;
+        ASSERT_TRUE(camera.createOrtho(AnimatedType<AffineTm>(AffineTm::translation(Dir(0.f, 0.f, -10.f))), 4.f));
+        b.scene.setCameraData(camera);
+        b.frameBuffer.resize({4, 4});
+        b.frameBuffer.addElement(element(1010));
+        b.render(1, 1);
+        const Rgb got = b.frameBuffer.getStoredPixel(0, {1, 2});
+        EXPECT_NEAR(got.r, k.expected.r, 1e-5f) << k.what;
+        EXPECT_NEAR(got.g, k.expected.g, 1e-5f) << k.what;
+        EXPECT_NEAR(got.b, k.expected.b, 1e-5f) << k.what;
+        EXPECT_EQ(got.a, 1.f) << k.what;
+    }
 }
 
 TEST(RendererTest, DepthOfFieldBlursAnEdgeOverTheLenssCircleOfConfusion) {

@@ -95,7 +95,7 @@ TEST_F(FrameBufferTest, resizeSetsTheOutputRegionClippedToTheImage) {
 TEST_F(FrameBufferTest, eachFetchFlagConvertsAsDocumented) {
     // A colour mapping that halves the colour; alpha never goes through it.
     frameBuffer.setColorMapping([](const Rgb& c, const Pixel&) { return Rgb(0.5f * c.r, 0.5f * c.g, 0.5f * c.b, 7.f); });
-    frameBuffer.setRenderStamp(1);
+    frameBuffer.setRenderStamp(1, u"");
     const f32 nan = std::numeric_limits<f32>::quiet_NaN();
     struct Case {
         u32 flags;

@@ -26,7 +26,7 @@ constexpr u32 MULTITHREADED = 0x1;
 /// are clamped to 0..1; alpha stays. Only channels that hold light (the beauty and the light elements) are mapped;
 /// data elements and alpha read as they are.
 constexpr u32 COLOR_MAPPING = 0x2;
-/// The render stamp band, when one is set, is drawn over the bottom rows.
+/// The render stamp band (`RenderStamp`), when one is set, is drawn over the bottom rows.
 constexpr u32 RENDER_STAMP = 0x4;
 /// The region's rows count from the image's bottom edge (the host's bitmaps run bottom-up); the rows still come
 /// top row first.
@@ -154,8 +154,8 @@ public:
     /// The post-processing settings of the render, each under its attribute name, which layered files carry so
     /// that the image shows as it did here wherever it is opened.
     void setPostProcessingSettings(Stack<std::pair<String, Property>> settings);
-    /// The height in pixels of the render stamp band, or none.
-    void setRenderStamp(Optional<i32> heightPx);
+    /// The height in pixels of the render stamp band, or none, and the text it shows.
+    void setRenderStamp(Optional<i32> heightPx, const String& text);
 
     // Pick.
     void setPickHit(const Pixel& position, PickHit hit);
@@ -201,6 +201,7 @@ private:
     ColorMapper mColorMapping;
     Stack<std::pair<String, Property>> mPostProcessing;
     Optional<i32> mStampHeight;
+    String mStampText;
     Channel mBeauty;
     Stack<Channel> mElementChannels;
     std::map<String, Channel> mHiddenLayers;

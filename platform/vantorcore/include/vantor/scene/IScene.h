@@ -40,6 +40,8 @@ public:
     i32 lightShaderCount() const;
     /// The light shaders that belong to nodes, in no particular order.
     Stack<SharedPtr<ILightShader>> lightShaders() const;
+    /// The nodes that own light shaders, in no particular order.
+    Stack<OpaqueHandle> lightShaderNodes() const;
     /// Light shaders that belong to no node (the host's default lights), in the order added.
     void addUnownedLightShader(SharedPtr<ILightShader> light);
     void clearUnownedLightShaders();
