@@ -1,7 +1,9 @@
 // The host's scene build against the scene's size: grids of instanced spheres and boxes (GridScene.h) built from
 // their description as the host builds one, at 1 000, 10 000 and 100 000 nodes, with names given and with the host's
-// default names. Each iteration builds the 1 000-node grid too, so that its cost per node, measured in the same run,
-// is the peer; counter "ratio" is the cost per node over the peer's (goal: at most 1.5 at 100 000 nodes).
+// default names, and released again as the host releases its scene at exit. Each iteration builds and releases the
+// 1 000-node grid too, so that its costs per node, measured in the same run, are the peers; counters "ratio" and
+// "releaseRatio" are the build's and the release's cost per node over the peer's (goal for both: at most 1.5 at
+// 100 000 nodes).
 #include "GridScene.h"
 
 #include "SceneDescription.h"
@@ -34,20 +36,33 @@ ClassDirectory& hostClasses() {
     return *classes;
 }
 
-/// The seconds the host takes to build `text` into an empty scene; the scene is emptied again afterwards.
-f64 buildSeconds(const std::string& text, benchmark::State& state) {
+using Clock = std::chrono::steady_clock;
+
+f64 secondsSince(const Clock::time_point start) {
+    return std::chrono::duration<f64>(Clock::now() - start).count();
+}
+
+/// What one scene costs the host: its build from the description into an empty scene, and its release as the host
+/// releases a scene at exit (the scene's objects, then the nodes).
+struct HostSeconds {
+    f64 build = 0.;
+    f64 release = 0.;
+};
+
+HostSeconds hostSeconds(const std::string& text, benchmark::State& state) {
     MaxStandIn::resetScene();
-    f64 seconds = 0.;
-    {
-        MaxStandIn::Scene scene;
-        const auto start = std::chrono::steady_clock::now();
-        const std::string error = MaxHost::buildSceneFromJson(text, hostClasses(), scene);
-        seconds = std::chrono::duration<f64>(std::chrono::steady_clock::now() - start).count();
-        if (!error.empty()) {
-            state.SkipWithError(error.c_str());
-        }
-        MaxStandIn::resetScene();
+    HostSeconds seconds;
+    MaxStandIn::Scene scene;
+    const Clock::time_point start = Clock::now();
+    const std::string error = MaxHost::buildSceneFromJson(text, hostClasses(), scene);
+    seconds.build = secondsSince(start);
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
     }
+    const Clock::time_point releaseStart = Clock::now();
+    scene.clear();
+    MaxStandIn::resetScene();
+    seconds.release = secondsSince(releaseStart);
     return seconds;
 }
 
@@ -57,18 +72,24 @@ void hostSceneBuild(benchmark::State& state) {
     const bool named = state.range(1) != 0;
     const std::string text = Bench::gridScene(nodes, named, Bench::HOST_CLASSES);
     const std::string peer = Bench::gridScene(PEER_NODES, named, Bench::HOST_CLASSES);
-    f64 ours = 0.;
-    f64 peers = 0.;
+    HostSeconds ours;
+    HostSeconds peers;
     for (auto _ : state) {
-        const f64 seconds = buildSeconds(text, state);
-        ours += seconds;
-        peers += buildSeconds(peer, state);
-        state.SetIterationTime(seconds);
+        const HostSeconds seconds = hostSeconds(text, state);
+        const HostSeconds peerSeconds = hostSeconds(peer, state);
+        ours.build += seconds.build;
+        ours.release += seconds.release;
+        peers.build += peerSeconds.build;
+        peers.release += peerSeconds.release;
+        state.SetIterationTime(seconds.build);
     }
     const f64 n = f64(std::max<i64>(state.iterations(), 1));
-    state.counters["usPerNode"] = 1e6 * ours / n / f64(nodes);
-    state.counters["peerUsPerNode"] = 1e6 * peers / n / f64(PEER_NODES);
-    state.counters["ratio"] = (ours / f64(nodes)) / (peers / f64(PEER_NODES));
+    state.counters["usPerNode"] = 1e6 * ours.build / n / f64(nodes);
+    state.counters["peerUsPerNode"] = 1e6 * peers.build / n / f64(PEER_NODES);
+    state.counters["ratio"] = (ours.build / f64(nodes)) / (peers.build / f64(PEER_NODES));
+    state.counters["releaseUsPerNode"] = 1e6 * ours.release / n / f64(nodes);
+    state.counters["peerReleaseUsPerNode"] = 1e6 * peers.release / n / f64(PEER_NODES);
+    state.counters["releaseRatio"] = (ours.release / f64(nodes)) / (peers.release / f64(PEER_NODES));
 }
 BENCHMARK(hostSceneBuild)
     ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})

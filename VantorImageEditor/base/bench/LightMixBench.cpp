@@ -170,15 +170,15 @@ void mixAgainstPlainAndMemcpy(benchmark::State& state) {
         ++edit;
         settings.setValue(LIGHT_INTENSITIES, Property(intensities));
         const Clock::time_point start = Clock::now();
-        {
-            OptionalColor result = mix.computeColor(ElementNames::LIGHT_MIX_INTERACTIVE, whole, 1.f, {});
-            if (!result) {
-                state.SkipWithError("The mix gave no image.");
-                break;
-            }
-            benchmark::DoNotOptimize(result->data());
-        }
+        OptionalColor result = mix.computeColor(ElementNames::LIGHT_MIX_INTERACTIVE, whole, 1.f, {});
+        benchmark::DoNotOptimize(result);
+        // Timed up to the finished image and not its release, as the peers' passes are.
         const f64 o = secondsSince(start);
+        if (!result) {
+            state.SkipWithError("The mix gave no image.");
+            break;
+        }
+        result = NONE;
         ours += o;
         state.SetIterationTime(o);
         plain += plainMixSeconds(*planar, multipliersOf(intensities, colors));

@@ -6,7 +6,7 @@
 #include "tulmar/thread/ParallelFor.h"
 
 #include <algorithm>
-#include <vector>
+#include <cstring>
 
 namespace Tulmar::Vantor::Pipeline {
 namespace {
@@ -69,6 +69,67 @@ void forEachRow(const i32 height, const Function<void(i32 first, i32 end)>& rows
     const i32 pieces = (height + grain - 1) / grain;
     parallelFor(scheduler, 0, pieces, 1, MIX_PRIORITY, true,
                 [&](const i32 piece) { rows(piece * grain, std::min(height, (piece + 1) * grain)); });
+}
+
+/// Eight values of one channel, eight pixels side by side: the row kernel's unit, one vector register where the
+/// processor has eight lanes, two where it has four.
+using Lanes = f32 __attribute__((vector_size(8 * sizeof(f32))));
+constexpr i32 LANES = 8;
+
+/// The eight values from `from` on (taken by reference: a vector passed by value would change the calling convention
+/// between the kernel's variants).
+inline void loadLanes(Lanes& lanes, const f32* from) {
+    std::memcpy(&lanes, from, sizeof(lanes));
+}
+
+/// Mixes `width` pixels of a row: `planes` holds each light's R, G and B planes, `offset` is the row's first pixel in
+/// them. Every light's sum is kept in registers for eight pixels at a time and written once, interleaved; per pixel
+/// and lane the operations and their order are those of `transform` summed light after light, so the result is the
+/// same to the bit. No fused multiply-adds: they would round differently.
+__attribute__((target_clones("avx2", "default"))) void mixRow(const f32* const* planes, const LightMatrix* matrices,
+                                                              const i32 lights, const i64 offset, const i32 width,
+                                                              Rgb* out) {
+    i32 x = 0;
+    for (; x + LANES <= width; x += LANES) {
+        Lanes r{};
+        Lanes g{};
+        Lanes b{};
+        for (i32 light = 0; light < lights; ++light) {
+            Lanes pr;
+            Lanes pg;
+            Lanes pb;
+            loadLanes(pr, planes[3 * light] + offset + x);
+            loadLanes(pg, planes[3 * light + 1] + offset + x);
+            loadLanes(pb, planes[3 * light + 2] + offset + x);
+            const LightMatrix& l = matrices[light];
+            const Lanes tr = l.m[0][0] * pr + l.m[0][1] * pg + l.m[0][2] * pb;
+            const Lanes tg = l.m[1][0] * pr + l.m[1][1] * pg + l.m[1][2] * pb;
+            const Lanes tb = l.m[2][0] * pr + l.m[2][1] * pg + l.m[2][2] * pb;
+            // The first light is assigned, not added to zero: -0 stays -0, as light by light.
+            r = light == 0 ? tr : r + tr;
+            g = light == 0 ? tg : g + tg;
+            b = light == 0 ? tb : b + tb;
+        }
+        const Lanes zero{};
+        const Lanes rgLow = __builtin_shufflevector(r, g, 0, 8, 1, 9, 2, 10, 3, 11);
+        const Lanes rgHigh = __builtin_shufflevector(r, g, 4, 12, 5, 13, 6, 14, 7, 15);
+        const Lanes bzLow = __builtin_shufflevector(b, zero, 0, 8, 1, 9, 2, 10, 3, 11);
+        const Lanes bzHigh = __builtin_shufflevector(b, zero, 4, 12, 5, 13, 6, 14, 7, 15);
+        const Lanes quads[4] = {__builtin_shufflevector(rgLow, bzLow, 0, 1, 8, 9, 2, 3, 10, 11),
+                                __builtin_shufflevector(rgLow, bzLow, 4, 5, 12, 13, 6, 7, 14, 15),
+                                __builtin_shufflevector(rgHigh, bzHigh, 0, 1, 8, 9, 2, 3, 10, 11),
+                                __builtin_shufflevector(rgHigh, bzHigh, 4, 5, 12, 13, 6, 7, 14, 15)};
+        std::memcpy(static_cast<void*>(out + x), quads, sizeof(quads));
+    }
+    for (; x < width; ++x) {
+        Rgb sum;
+        for (i32 light = 0; light < lights; ++light) {
+            const Rgb p(planes[3 * light][offset + x], planes[3 * light + 1][offset + x],
+                        planes[3 * light + 2][offset + x]);
+            sum = light == 0 ? transform(p, matrices[light]) : sum + transform(p, matrices[light]);
+        }
+        out[x] = sum;
+    }
 }
 
 /// Unmapping a large bitmap that the workers have touched costs the kernel milliseconds; a worker does it while
@@ -137,36 +198,9 @@ OptionalColor LightMixOperator::mixFromPlanes(const Stack<String>& lights, const
     const auto mix = [&](const Stack<const f32*>& planes, const i64 rowLength) {
         const i32 width = mixed.width();
         forEachRow(mixed.height(), [&](const i32 first, const i32 end) {
-            // A row is summed in three planes of its own, which the compiler vectorises, then interleaved once.
-            std::vector<f32> sums(3 * size_t(width));
-            f32* const sr = sums.data();
-            f32* const sg = sr + width;
-            f32* const sb = sg + width;
             for (i32 y = first; y < end; ++y) {
-                const i64 row = i64(region.y0 + y) * rowLength + region.x0;
-                for (i32 light = 0; light < matrices.size(); ++light) {
-                    const f32* r = planes[3 * light] + row;
-                    const f32* g = planes[3 * light + 1] + row;
-                    const f32* b = planes[3 * light + 2] + row;
-                    const LightMatrix l = matrices[light];
-                    if (light == 0) {
-                        for (i32 x = 0; x < width; ++x) {
-                            sr[x] = l.m[0][0] * r[x] + l.m[0][1] * g[x] + l.m[0][2] * b[x];
-                            sg[x] = l.m[1][0] * r[x] + l.m[1][1] * g[x] + l.m[1][2] * b[x];
-                            sb[x] = l.m[2][0] * r[x] + l.m[2][1] * g[x] + l.m[2][2] * b[x];
-                        }
-                    } else {
-                        for (i32 x = 0; x < width; ++x) {
-                            sr[x] += l.m[0][0] * r[x] + l.m[0][1] * g[x] + l.m[0][2] * b[x];
-                            sg[x] += l.m[1][0] * r[x] + l.m[1][1] * g[x] + l.m[1][2] * b[x];
-                            sb[x] += l.m[2][0] * r[x] + l.m[2][1] * g[x] + l.m[2][2] * b[x];
-                        }
-                    }
-                }
-                Rgb* out = &mixed(0, y);
-                for (i32 x = 0; x < width; ++x) {
-                    out[x] = Rgb(sr[x], sg[x], sb[x], 0.f);
-                }
+                mixRow(planes.data(), matrices.data(), matrices.size(), i64(region.y0 + y) * rowLength + region.x0,
+                       width, &mixed(0, y));
             }
         });
     };

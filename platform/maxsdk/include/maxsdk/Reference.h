@@ -1,6 +1,7 @@
 #pragma once
 
 #include "maxsdk/Animatable.h"
+#include "maxsdk/DependentList.h"
 #include "maxsdk/Time.h"
 
 #include <map>
@@ -153,7 +154,7 @@ public:
 private:
     friend class ReferenceMaker;
     friend bool MaxStandIn::wouldLoop(ReferenceMaker* maker, ReferenceTarget* target);
-    std::vector<ReferenceMaker*> mDependents;
+    MaxStandIn::DependentList mDependents;
 };
 
 /// Deep copy of a target and everything it refers to.

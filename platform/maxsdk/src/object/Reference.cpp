@@ -4,17 +4,10 @@
 #include "maxsdk/MainThread.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <set>
 #include <unordered_set>
 
 namespace {
-
-template <typename T> void eraseOne(std::vector<T>& items, const T& item) {
-    if (const auto found = std::find(items.begin(), items.end(), item); found != items.end()) {
-        items.erase(found);
-    }
-}
 
 /// A maker's targets are in no order that means anything: the last of them is taken, so that targets released in the
 /// order they were taken (after the list was turned round, see DeleteAllRefsFromMe) come off the end at no cost.
@@ -25,7 +18,7 @@ template <typename T> void eraseLastOne(std::vector<T>& items, const T& item) {
 }
 
 /// Each maker once, in the order it first became a dependent.
-std::vector<ReferenceMaker*> uniqueInOrder(const std::vector<ReferenceMaker*>& makers) {
+std::vector<ReferenceMaker*> uniqueInOrder(const MaxStandIn::DependentList& makers) {
     std::vector<ReferenceMaker*> out;
     // A material of many nodes has as many dependents: looked up in a hash set, not in the list so far.
     std::unordered_set<ReferenceMaker*> seen;
@@ -36,10 +29,6 @@ std::vector<ReferenceMaker*> uniqueInOrder(const std::vector<ReferenceMaker*>& m
     }
     return out;
 }
-
-/// Counts every change of any target's dependents (all on the main thread): a notification round over many
-/// dependents looks again at who still depends only when something changed.
-std::uint64_t dependentChanges = 0;
 
 } // namespace
 
@@ -61,8 +50,7 @@ ReferenceMaker::~ReferenceMaker() {
 
 void ReferenceMaker::unlinkFrom(ReferenceTarget* target) {
     eraseLastOne(mTargets, target);
-    eraseOne(target->mDependents, static_cast<ReferenceMaker*>(this));
-    ++dependentChanges;
+    target->mDependents.removeOne(this);
 }
 
 RefResult ReferenceMaker::ReplaceReference(const int which, RefTargetHandle target, const BOOL deleteOld) {
@@ -78,8 +66,7 @@ RefResult ReferenceMaker::ReplaceReference(const int which, RefTargetHandle targ
         return REF_FAIL;
     }
     if (target) {
-        target->mDependents.push_back(this);
-        ++dependentChanges;
+        target->mDependents.add(this);
         mTargets.push_back(target);
     }
     SetReference(which, target);
@@ -224,7 +211,6 @@ ReferenceTarget::~ReferenceTarget() {
         eraseLastOne(maker->mTargets, static_cast<ReferenceTarget*>(this));
     }
     mDependents.clear();
-    ++dependentChanges;
 }
 
 RefResult ReferenceTarget::DeleteAllRefs() {
@@ -241,15 +227,9 @@ RefResult ReferenceTarget::DeleteAllRefs() {
 RefResult ReferenceTarget::NotifyDependents(const Interval& changeInt, const PartID partID, const RefMessage message,
                                             const SClass_ID sclass, const BOOL propagate, RefTargetHandle target) {
     MaxStandIn::requireMainThread("NotifyDependents");
-    std::unordered_set<ReferenceMaker*> still;
-    std::uint64_t stillAt = dependentChanges + 1;
     for (ReferenceMaker* maker : uniqueInOrder(mDependents)) {
         // A dependent released by an earlier one in this round is not told any more.
-        if (stillAt != dependentChanges) {
-            still = std::unordered_set<ReferenceMaker*>(mDependents.begin(), mDependents.end());
-            stillAt = dependentChanges;
-        }
-        if (still.count(maker) == 0) {
+        if (!mDependents.contains(maker)) {
             continue;
         }
         if (sclass != NOTIFY_ALL && maker->SuperClassID() != sclass) {

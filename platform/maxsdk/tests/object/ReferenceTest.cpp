@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -150,6 +151,125 @@ TEST(References, DeletedTargetClearsTheSlotsOfItsDependents) {
     EXPECT_EQ(holder.GetReference(0), nullptr);
     EXPECT_EQ(holder.GetReference(1), nullptr);
     EXPECT_EQ(log, (std::vector<RefMessage>{REFMSG_TARGET_DELETED})) << "told once, whatever the slot count";
+}
+
+/// A maker with two slots that notes its number in a shared list whenever it is told of a change.
+class Teller : public ReferenceMaker {
+public:
+    Teller(int number, std::vector<int>& told)
+        : mNumber(number)
+        , mTold(told) {}
+    int NumRefs() override { return 2; }
+    RefTargetHandle GetReference(int i) override { return mRefs[size_t(i)]; }
+    void SetReference(int i, RefTargetHandle target) override { mRefs[size_t(i)] = target; }
+    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) override {
+        mTold.push_back(mNumber);
+        return REF_SUCCEED;
+    }
+
+private:
+    int mNumber;
+    std::vector<int>& mTold;
+    RefTargetHandle mRefs[2] = {nullptr, nullptr};
+};
+
+TEST(References, DependentsAreToldInTheOrderTheyReferredToTheTarget) {
+    // Makers 0, 1, 2 ... refer to one target in turn; some release it, then more refer to it, then others release it.
+    // Whatever went, the rest are told in the order they referred to it.
+    struct Case {
+        const char* what;
+        int first;
+        std::vector<int> released;
+        int more;
+        std::vector<int> releasedLater;
+    };
+    std::vector<int> twoInThree;
+    std::vector<int> backwards;
+    std::vector<int> front;
+    for (int i = 0; i < 100; ++i) {
+        if (i < 60) {
+            front.push_back(i);
+        }
+        if (i % 3 != 0) {
+            twoInThree.push_back(i);
+        }
+        backwards.insert(backwards.begin(), i);
+    }
+    const Case cases[] = {
+        {"a few, the first and a middle one released", 5, {0, 2}, 0, {}},
+        {"many, the front released in order, then more", 100, front, 10, {60, 105, 99}},
+        {"many, all but one released from the back", 100, {backwards.begin(), backwards.end() - 1}, 0, {}},
+        {"many, two in three released, then more", 100, twoInThree, 20, {0, 104, 99, 3}},
+        {"all released, then new ones", 30, {backwards.end() - 30, backwards.end()}, 3, {}},
+        {"a few, then many more, the earliest released", 3, {1}, 60, {0, 2, 3, 62}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> told;
+        std::vector<std::unique_ptr<Teller>> makers;
+        SingleRefMaker keeper;
+        auto* target = new Node(0);
+        keeper.SetRef(target);
+        const auto refer = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                makers.push_back(std::make_unique<Teller>(int(makers.size()), told));
+                makers.back()->ReplaceReference(0, target);
+            }
+        };
+        const auto release = [&](const std::vector<int>& numbers) {
+            for (const int number : numbers) {
+                makers[size_t(number)]->ReplaceReference(0, nullptr, FALSE);
+            }
+        };
+        refer(c.first);
+        release(c.released);
+        refer(c.more);
+        release(c.releasedLater);
+        std::vector<int> expected;
+        for (int number = 0; number < int(makers.size()); ++number) {
+            if (makers[size_t(number)]->GetReference(0) == target) {
+                expected.push_back(number);
+            }
+        }
+        target->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+        EXPECT_EQ(told, expected) << c.what;
+        EXPECT_EQ(target->NumDependents(), int(expected.size()) + 1) << c.what;
+        keeper.SetRef(nullptr);
+    }
+}
+
+TEST(References, AMakerWithTwoReferencesIsToldOnceUntilItReleasesBoth) {
+    // Maker 0 refers to the target twice, its second reference after all the others: releasing its first puts it
+    // behind them. Below and above the length from which the target keeps its dependents indexed.
+    for (const int others : {3, 40}) {
+        std::vector<int> told;
+        std::vector<std::unique_ptr<Teller>> makers;
+        auto* target = new Node(0);
+        for (int i = 0; i <= others; ++i) {
+            makers.push_back(std::make_unique<Teller>(i, told));
+            makers.back()->ReplaceReference(0, target);
+        }
+        makers[0]->ReplaceReference(1, target);
+        std::vector<int> inOrder;
+        for (int i = 0; i <= others; ++i) {
+            inOrder.push_back(i);
+        }
+        target->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+        EXPECT_EQ(told, inOrder) << others;
+
+        told.clear();
+        makers[0]->ReplaceReference(0, nullptr, FALSE);
+        target->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+        std::vector<int> behind(inOrder.begin() + 1, inOrder.end());
+        behind.push_back(0);
+        EXPECT_EQ(told, behind) << others;
+
+        told.clear();
+        makers[0]->ReplaceReference(1, nullptr, FALSE);
+        target->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+        EXPECT_EQ(told, std::vector<int>(inOrder.begin() + 1, inOrder.end())) << others;
+        EXPECT_EQ(target->NumDependents(), others) << others;
+        makers.clear(); // the last dependent gone, the target deletes itself
+    }
 }
 
 TEST(References, DeleteAllRefsCutsBothDirections) {
