@@ -426,6 +426,7 @@ void RayScene::addGroup(const IGeometryGroup& group, const i32 index) {
     for (const SharedPtr<IInstance>& instance : group.instances()) {
         PlacedInstance placed;
         placed.instance = instance.get();
+        placed.node = instance->node();
         placed.group = index;
         placed.objectToWorld = instance->transform()[0];
         const Optional<AffineTm> inverse = placed.objectToWorld.inverse();
@@ -609,7 +610,7 @@ void RayScene::addSphereLights(const i32 instanceIndex) {
 void RayScene::finishAreaLight(DirectLight& light, const SurfaceMaterial& material, const i32 instanceIndex) {
     const PlacedInstance& placed = mInstances[instanceIndex];
     light.color = evaluateSlot(material.emission, nullptr);
-    light.node = placed.instance->node();
+    light.node = placed.node;
     light.reaches = material.lightsNodes;
     light.profile = material.profile;
     if (material.profileFrame) {

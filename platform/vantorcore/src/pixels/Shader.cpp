@@ -49,7 +49,7 @@ void fillContext(SettableShadeContext& context, const SurfacePoint& point, const
     }
     context.objectToWorld = point.instance->objectToWorld;
     context.worldToCamera = worldToCamera;
-    context.node = point.instance->instance->node();
+    context.node = point.instance->node;
     context.attributes = &point.instance->instance->attributes();
     context.imagePositionValue = pixel;
     context.resolutionValue = {imageSize.x, imageSize.y};
@@ -302,7 +302,7 @@ void Shader::addToLayers(const Stack<i32>& layers, const Rgb& light, CameraSampl
 }
 
 const Stack<i32>& Shader::emissionLayers(const SurfacePoint& point) const {
-    const OpaqueHandle node = point.instance->instance->node();
+    const OpaqueHandle& node = point.instance->node;
     const Stack<DirectLight>& lights = mScene.lights();
     for (i32 l = 0; l < lights.size(); ++l) {
         if (lights[l].node == node && lights[l].kind != DirectLight::Kind::DIRECTIONAL) {
@@ -390,7 +390,7 @@ Optional<LightArrival> Shader::arrival(const DirectLight& light, const Pos& posi
     // Both numbers are drawn for every light, so that each light uses the same slots of the sequence.
     const f32 u1 = random.next();
     const f32 u2 = random.next();
-    if (surface != nullptr && !light.reaches.passes(surface->instance->instance->node())) {
+    if (surface != nullptr && !light.reaches.passes(surface->instance->node)) {
         return NONE;
     }
     LightArrival result;
