@@ -92,22 +92,23 @@ public:
     PixelAccumulator(const Pixel& size, Stack<ElementFill> fills, Stack<HiddenLayer> hidden)
         : mSize(size)
         , mFills(std::move(fills))
-        , mHidden(std::move(hidden)) {
-        mSums.resize((mFills.size() + 1 + mHidden.size()) * size.x * size.y);
+        , mHidden(std::move(hidden))
+        , mChannels(mFills.size() + 1 + mHidden.size()) {
+        mSums.resize(mChannels * size.x * size.y);
     }
 
     const Pixel& size() const { return mSize; }
     const Stack<ElementFill>& fills() const { return mFills; }
     const Stack<HiddenLayer>& hidden() const { return mHidden; }
-    /// Channel -1 is the beauty, 0 and up the elements, then the hidden layers.
-    Rgb& sum(const i32 channel, const Pixel& p) {
-        return mSums[(channel + 1) * mSize.x * mSize.y + p.y * mSize.x + p.x];
-    }
+    /// Channel -1 is the beauty, 0 and up the elements, then the hidden layers. A pixel's channels lie side by
+    /// side: a sample adds to one stretch of memory, not to one place in every channel's image.
+    Rgb& sum(const i32 channel, const Pixel& p) { return mSums[(p.y * mSize.x + p.x) * mChannels + channel + 1]; }
 
 private:
     Pixel mSize;
     Stack<ElementFill> mFills;
     Stack<HiddenLayer> mHidden;
+    i32 mChannels;
     Stack<Rgb> mSums;
 };
 
