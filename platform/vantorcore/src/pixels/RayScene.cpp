@@ -702,8 +702,7 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
             const i32 base = 3 * hit.primitive;
             objectShading = normalize(normals[base] * w + normals[base + 1] * hit.u + normals[base + 2] * hit.v);
         }
-        for (const i32 channel : mesh.mapChannelIds()) {
-            const MapChannel& data = *mesh.mapChannel(channel);
+        for (const auto& [channel, data] : mesh.mapChannels()) {
             if (hit.primitive >= data.faces.size()) {
                 continue;
             }
