@@ -397,9 +397,10 @@ void schedulerAgainstPlainThreads(benchmark::State& state) {
     const ShadowRays cameraRaysOnly;
     u64 rays = 0;
     SideBySide timing;
+    const auto scheduled = [&] { rays += kernel.trace(bench, SIZE, cameraRaysOnly, scheduler); };
+    const auto threaded = [&] { rays += kernel.traceOnThreads(bench, SIZE, cameraRaysOnly, threads); };
     for (auto _ : state) {
-        state.SetIterationTime(timing.round([&] { rays += kernel.trace(bench, SIZE, cameraRaysOnly, scheduler); },
-                                            [&] { rays += kernel.traceOnThreads(bench, SIZE, cameraRaysOnly, threads); }));
+        state.SetIterationTime(timing.round(scheduled, threaded));
     }
     benchmark::DoNotOptimize(rays);
     timing.report(state, "scheduler", "threads");
