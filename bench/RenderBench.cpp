@@ -343,6 +343,11 @@ private:
 /// Second argument 0: the kernel on the same scheduler; 1: on plain threads. Counters: the medians of both times,
 /// the rays per sample of each, and the median ratio (goal at 15 threads on plain threads: at most 1.3); the speed-up
 /// from one thread is the ratio of two runs' figures.
+/// Measured on 15 shared cores, both sides at 1.378 rays per sample, on plain threads: one thread 1.82–1.85 before the
+/// pass took tiles per worker, made a row's camera rays ahead, kept a pixel's sums together and an instance's node at
+/// hand, 1.71–1.72 after (load 13–15, the two builds alternating); 15 threads 1.70 before at load 5, and under load
+/// 13–20 1.7–2.8 before and after alike: then the pass's long-lived workers get less of the shared cores than the
+/// threads the kernel starts afresh each round.
 void passAgainstKernel(benchmark::State& state) {
     constexpr Pixel SIZE{640, 480};
     BenchScene& bench = BenchScene::instance();
@@ -388,6 +393,8 @@ BENCHMARK(passAgainstKernel)
 /// The base library's scheduler against plain threads on the kernel alone: the same camera rays, rows taken one at a
 /// time, at the argument's thread count, side by side. Counter "ratio" is the median of the rounds' ratios of the
 /// scheduler's time over the plain threads' (goal: at most 1.1).
+/// Measured on 15 shared cores, 41 rounds: 0.95–0.99 at load 5–10; 1.00–1.05 at load 14; 1.1–1.7 at load 13–20 while
+/// compilers filled the machine, before and after the loop's splits shared their body (the two builds alternating).
 void schedulerAgainstPlainThreads(benchmark::State& state) {
     constexpr Pixel SIZE{640, 480};
     BenchScene& bench = BenchScene::instance();
