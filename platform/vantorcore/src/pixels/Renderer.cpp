@@ -188,8 +188,7 @@ void Renderer::renderPass(const RenderPassContext& context) {
                         mShader->shade(*ray, position, start.random, sample);
                     } else {
                         // Where the projection shows nothing the pixel stays empty: black, transparent.
-                        sample = CameraSample();
-                        sample.layers.resize(mLayerCount);
+                        sample.reset(mLayerCount);
                     }
                     rays += sample.rays;
                     const SampleOrigin origin{*mCamera, ray.value_or(CameraRay()), position, size};

@@ -147,8 +147,7 @@ Shader::Shader(const RayScene& scene, const CameraRays& camera, const Pixel& ima
     , mLayerCount(layerCount) {}
 
 void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& random, CameraSample& sample) const {
-    sample = CameraSample();
-    sample.layers.resize(mLayerCount);
+    sample.reset(mLayerCount);
     Pos origin = ray.origin;
     Dir direction = ray.direction;
     RayKind kind = RayKind::CAMERA;
@@ -161,6 +160,8 @@ void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& rand
     f32 travelled = 0.f;
     // The override of the environment that the last refracting surface set, if any.
     const Optional<ColorOrMap>* refractBackground = nullptr;
+    // The light of one surface, emptied for each.
+    CameraSample own;
     for (i32 step = 0; step < MAX_SURFACES; ++step) {
         ++sample.rays;
         const Optional<RayHit> hit = mScene.intersect(origin, direction, 0.f, 1e30f);
@@ -231,8 +232,7 @@ void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& rand
             sample.refractColor = refract;
             sample.translucencyColor = colours.translucency;
         }
-        CameraSample own;
-        own.layers.resize(mLayerCount);
+        own.reset(mLayerCount);
         if (material.shadowCatcher) {
             // The catcher stands for the background it shows.
             const f32 shadow = catcherShadow(point, material, ShadingRay{origin, direction}, pixel, random, own);

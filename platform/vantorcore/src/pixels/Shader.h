@@ -42,6 +42,15 @@ struct CameraSample {
     u32 rays = 0;
 
     Rgb beauty() const { return emission + directDiffuse + directGlossy + environment + refraction + medium; }
+    /// Empties the sample, with `layerCount` black light-select layers in the buffer the layers had: a sample
+    /// taken again allocates nothing.
+    void reset(const i32 layerCount) {
+        Stack<Rgb> kept = std::move(layers);
+        *this = CameraSample();
+        kept.clear();
+        kept.resize(layerCount);
+        layers = std::move(kept);
+    }
 };
 
 class SettableShadeContext;
