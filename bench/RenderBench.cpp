@@ -344,10 +344,10 @@ private:
 /// the rays per sample of each, and the median ratio (goal at 15 threads on plain threads: at most 1.3); the speed-up
 /// from one thread is the ratio of two runs' figures.
 /// Measured on 15 shared cores, both sides at 1.378 rays per sample, on plain threads: one thread 1.82–1.85 before the
-/// pass took tiles per worker, made a row's camera rays ahead, kept a pixel's sums together and an instance's node at
-/// hand, 1.71–1.72 after (load 13–15, the two builds alternating); 15 threads 1.70 before at load 5, and under load
-/// 13–20 1.7–2.8 before and after alike: then the pass's long-lived workers get less of the shared cores than the
-/// threads the kernel starts afresh each round.
+/// pass took tiles per worker, made a row's camera rays ahead, kept a pixel's sums together, an instance's node at
+/// hand and its samples' buffers, 1.71–1.77 after (load 13–21, the two builds alternating); 15 threads 1.70 before at
+/// load 5, and under load 13–20 1.7–2.8 before and after alike: then the pass's long-lived workers get less of the
+/// shared cores than the threads the kernel starts afresh each round.
 void passAgainstKernel(benchmark::State& state) {
     constexpr Pixel SIZE{640, 480};
     BenchScene& bench = BenchScene::instance();
