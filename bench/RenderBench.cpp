@@ -15,6 +15,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -92,6 +94,17 @@ struct BenchScene {
     }
 };
 
+/// The shadow rays the kernel traces besides its camera rays, so that it traces as many rays as a render pass: `extra`
+/// of them, spread evenly over the camera rays' hits (numbered row by row), each from its hit towards the sun.
+struct ShadowRays {
+    std::vector<u64> hitsBefore;
+    u64 hits = 0;
+    u64 extra = 0;
+
+    /// The shadow rays of hit `g`.
+    u64 at(const u64 g) const { return hits == 0 ? 0 : extra * (g + 1) / hits - extra * g / hits; }
+};
+
 /// The kernel's own scene over the same instanced meshes.
 class KernelScene {
 public:
@@ -140,26 +153,27 @@ public:
         rtcReleaseDevice(mDevice);
     }
 
-    /// One camera ray per pixel of `image`, one rtcIntersect1 each, rows in parallel on `scheduler`; answers the hits.
-    u64 trace(const BenchScene& bench, const Pixel& image, Scheduler& scheduler) const {
-        std::atomic<u64> hits = 0;
+    /// One camera ray per pixel of `image`, one rtcIntersect1 each, rows in parallel on `scheduler`, and the shadow
+    /// rays of `shadows` from the hits; answers the rays traced.
+    u64 trace(const BenchScene& bench, const Pixel& image, const ShadowRays& shadows, Scheduler& scheduler) const {
+        std::atomic<u64> rays = 0;
         parallelFor(scheduler, 0, image.y, 1, 0, true, [&](const i32 y) {
-            hits.fetch_add(traceRow(bench, image, y, false), std::memory_order_relaxed);
+            rays.fetch_add(traceRow(bench, image, y, shadows).rays, std::memory_order_relaxed);
         });
-        return hits.load();
+        return rays.load();
     }
 
-    /// The same rows on `threads` plain threads that take rows from one counter. With `shadows` every hit also
-    /// sends a shadow ray towards the sun, as the render pass does: the two then trace the same rays.
-    u64 traceOnThreads(const BenchScene& bench, const Pixel& image, const i32 threads, const bool shadows) const {
-        std::atomic<u64> hits = 0;
+    /// The same rows on `threads` plain threads that take rows from one counter.
+    u64 traceOnThreads(const BenchScene& bench, const Pixel& image, const ShadowRays& shadows,
+                       const i32 threads) const {
+        std::atomic<u64> rays = 0;
         std::atomic<i32> nextRow = 0;
         const auto work = [&] {
             u64 own = 0;
             for (i32 y; (y = nextRow.fetch_add(1, std::memory_order_relaxed)) < image.y;) {
-                own += traceRow(bench, image, y, shadows);
+                own += traceRow(bench, image, y, shadows).rays;
             }
-            hits.fetch_add(own, std::memory_order_relaxed);
+            rays.fetch_add(own, std::memory_order_relaxed);
         };
         std::vector<std::thread> pool;
         for (i32 t = 1; t < threads; ++t) {
@@ -169,14 +183,31 @@ public:
         for (std::thread& thread : pool) {
             thread.join();
         }
-        return hits.load();
+        return rays.load();
+    }
+
+    /// Where the camera rays of `image` hit: the hits before each row, and all of them; no shadow rays yet.
+    ShadowRays hitsByRow(const BenchScene& bench, const Pixel& image) const {
+        ShadowRays shadows;
+        for (i32 y = 0; y < image.y; ++y) {
+            shadows.hitsBefore.push_back(shadows.hits);
+            shadows.hits += traceRow(bench, image, y, ShadowRays()).hits;
+        }
+        return shadows;
     }
 
 private:
-    u64 traceRow(const BenchScene& bench, const Pixel& image, const i32 y, const bool shadows) const {
+    struct RowTrace {
+        /// The camera rays (those that miss count too) and the shadow rays.
+        u64 rays = 0;
+        u64 hits = 0;
+    };
+
+    RowTrace traceRow(const BenchScene& bench, const Pixel& image, const i32 y, const ShadowRays& shadows) const {
         const Pos eye = bench.cameraToWorld.translationPart();
         const f32 half = std::tan(0.5f * FOV);
-        u64 rowHits = 0;
+        RowTrace row;
+        const u64 firstHit = shadows.hitsBefore.empty() ? 0 : shadows.hitsBefore[size_t(y)];
         for (i32 x = 0; x < image.x; ++x) {
             const f32 sx = (2.f * (f32(x) + 0.5f) / f32(image.x) - 1.f) * half;
             const f32 sy = (1.f - 2.f * (f32(y) + 0.5f) / f32(image.y)) * half * f32(image.y) / f32(image.x);
@@ -194,11 +225,12 @@ private:
             ray.ray.mask = u32(-1);
             ray.hit.geomID = RTC_INVALID_GEOMETRY_ID;
             rtcIntersect1(mTop, &context, &ray);
+            ++row.rays;
             if (ray.hit.geomID == RTC_INVALID_GEOMETRY_ID) {
                 continue;
             }
-            ++rowHits;
-            if (shadows) {
+            const u64 count = shadows.at(firstHit + row.hits++);
+            for (u64 k = 0; k < count; ++k) {
                 RTCRay shadow{};
                 const f32 t = ray.ray.tfar * 0.9999f;
                 shadow.org_x = eye.x + t * d.x;
@@ -212,9 +244,10 @@ private:
                 shadow.mask = u32(-1);
                 rtcInitIntersectContext(&context);
                 rtcOccluded1(mTop, &context, &shadow);
+                ++row.rays;
             }
         }
-        return rowHits;
+        return row;
     }
 
     RTCDevice mDevice;
@@ -247,18 +280,74 @@ void kernelSingleRays(benchmark::State& state) {
     Scheduler scheduler(1);
     u64 hits = 0;
     for (auto _ : state) {
-        hits += kernel.trace(bench, IMAGE, scheduler);
+        hits += kernel.trace(bench, IMAGE, ShadowRays(), scheduler);
     }
     benchmark::DoNotOptimize(hits);
     state.SetItemsProcessed(state.iterations() * i64(IMAGE.x) * IMAGE.y);
 }
 BENCHMARK(kernelSingleRays)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// A render pass of 640 × 480 against the kernel alone, both with the first argument's thread count and timed side by
-/// side in each iteration. Second argument 0: the kernel on the same scheduler, camera rays only; 1: the kernel on
-/// plain threads, on the same rays as the pass (every camera ray, and a shadow ray towards the sun from every hit).
-/// Counters: the two times, the rays per sample of each, and their ratio (goal at 15 threads on plain threads: at
-/// most 1.3); the speed-up from one thread is the ratio of two runs' figures.
+/// Two pieces of work timed side by side in rounds, their order swapped from one round to the next, so that the
+/// machine's changing load falls on both alike: the medians of their times, and the median of the rounds' ratios.
+class SideBySide {
+public:
+    /// Runs `first` and `second` once each; answers the first's time in seconds.
+    template <typename First, typename Second> f64 round(First&& first, Second&& second) {
+        f64 a = 0.0;
+        f64 b = 0.0;
+        if (mFirst.size() % 2 == 0) {
+            a = time(first);
+            b = time(second);
+        } else {
+            b = time(second);
+            a = time(first);
+        }
+        mFirst.push_back(a);
+        mSecond.push_back(b);
+        mRatios.push_back(a / b);
+        return a;
+    }
+
+    /// Counters "<first>_ms", "<second>_ms", "ratio", and the machine's load over the last minute as they ended.
+    void report(benchmark::State& state, const std::string& first, const std::string& second) const {
+        state.counters[first + "_ms"] = 1e3 * median(mFirst);
+        state.counters[second + "_ms"] = 1e3 * median(mSecond);
+        state.counters["ratio"] = median(mRatios);
+        f64 load = 0.0;
+        if (getloadavg(&load, 1) == 1) {
+            state.counters["load"] = load;
+        }
+    }
+
+private:
+    template <typename Work> static f64 time(Work& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<f64>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    static f64 median(std::vector<f64> values) {
+        std::sort(values.begin(), values.end());
+        const size_t n = values.size();
+        return n == 0 ? 0.0 : n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+    }
+
+    std::vector<f64> mFirst;
+    std::vector<f64> mSecond;
+    std::vector<f64> mRatios;
+};
+
+/// A render pass of 640 × 480 against the kernel alone on the same number of rays, both with the first argument's
+/// thread count, side by side. The kernel traces a camera ray per pixel and, from the hits, as many shadow rays
+/// towards the sun as the pass rendered last traced rays beyond its camera rays (counted from the pass itself).
+/// Second argument 0: the kernel on the same scheduler; 1: on plain threads. Counters: the medians of both times,
+/// the rays per sample of each, and the median ratio (goal at 15 threads on plain threads: at most 1.3); the speed-up
+/// from one thread is the ratio of two runs' figures.
+/// Measured on 15 shared cores, both sides at 1.378 rays per sample, on plain threads: one thread 1.82–1.85 before the
+/// pass took tiles per worker, made a row's camera rays ahead, kept a pixel's sums together, an instance's node at
+/// hand and its samples' buffers, 1.71–1.77 after (load 13–21, the two builds alternating); 15 threads 1.70 before at
+/// load 5, and under load 13–20 1.7–2.8 before and after alike: then the pass's long-lived workers get less of the
+/// shared cores than the threads the kernel starts afresh each round.
 void passAgainstKernel(benchmark::State& state) {
     constexpr Pixel SIZE{640, 480};
     BenchScene& bench = BenchScene::instance();
@@ -269,65 +358,60 @@ void passAgainstKernel(benchmark::State& state) {
     IFrameBuffer frameBuffer;
     frameBuffer.resize(SIZE);
     Renderer renderer(scheduler);
-    renderer.renderPass(RenderPassContext{frameBuffer, bench.settings, bench.scene, 0, 1 << 30, {}});
+    ShadowRays shadows = kernel.hitsByRow(bench, SIZE);
+    const u64 cameraRays = u64(SIZE.x) * u64(SIZE.y);
+    u64 passRays = 0;
+    const auto render = [&](const i32 pass) {
+        const u64 before = renderer.rayCount();
+        renderer.renderPass(RenderPassContext{frameBuffer, bench.settings, bench.scene, pass, 1 << 30, {}});
+        const u64 traced = renderer.rayCount() - before;
+        shadows.extra = traced > cameraRays ? traced - cameraRays : 0;
+        return traced;
+    };
+    render(0);
     i32 pass = 1;
-    f64 passTime = 0.0;
-    f64 kernelTime = 0.0;
-    u64 hits = 0;
+    u64 kernelRays = 0;
+    SideBySide timing;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        renderer.renderPass(RenderPassContext{frameBuffer, bench.settings, bench.scene, pass++, 1 << 30, {}});
-        const auto rendered = std::chrono::steady_clock::now();
-        hits += plainThreads ? kernel.traceOnThreads(bench, SIZE, threads, true) : kernel.trace(bench, SIZE, scheduler);
-        const auto traced = std::chrono::steady_clock::now();
-        const f64 p = std::chrono::duration<f64>(rendered - start).count();
-        passTime += p;
-        kernelTime += std::chrono::duration<f64>(traced - rendered).count();
-        state.SetIterationTime(p);
+        const auto trace = [&] {
+            kernelRays += plainThreads ? kernel.traceOnThreads(bench, SIZE, shadows, threads)
+                                       : kernel.trace(bench, SIZE, shadows, scheduler);
+        };
+        state.SetIterationTime(timing.round([&] { passRays += render(pass++); }, trace));
     }
-    benchmark::DoNotOptimize(hits);
-    const f64 n = f64(state.iterations());
-    state.counters["pass_ms"] = 1e3 * passTime / n;
-    state.counters["kernel_ms"] = 1e3 * kernelTime / n;
-    state.counters["passRaysPerSample"] = renderer.raysPerSample();
-    state.counters["kernelRaysPerSample"] = plainThreads ? 1.0 + f64(hits) / (n * f64(SIZE.x) * f64(SIZE.y)) : 1.0;
-    state.counters["ratio"] = passTime / kernelTime;
+    const f64 samples = f64(state.iterations()) * f64(cameraRays);
+    timing.report(state, "pass", "kernel");
+    state.counters["passRaysPerSample"] = f64(passRays) / samples;
+    state.counters["kernelRaysPerSample"] = f64(kernelRays) / samples;
 }
 BENCHMARK(passAgainstKernel)
     ->ArgsProduct({{1, 15}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
+    ->Iterations(15)
     ->UseManualTime();
 
 /// The base library's scheduler against plain threads on the kernel alone: the same camera rays, rows taken one at a
-/// time, at the argument's thread count. Timed side by side in each iteration, so that other work on the machine
-/// loads both alike; counter "ratio" is the scheduler's time over the plain threads' (goal: at most 1.1).
+/// time, at the argument's thread count, side by side. Counter "ratio" is the median of the rounds' ratios of the
+/// scheduler's time over the plain threads' (goal: at most 1.1).
+/// Measured on 15 shared cores, 41 rounds: 0.95–0.99 at load 5–10; 1.00–1.05 at load 14; 1.1–1.7 at load 13–20 while
+/// compilers filled the machine, before and after the loop's splits shared their body (the two builds alternating).
 void schedulerAgainstPlainThreads(benchmark::State& state) {
     constexpr Pixel SIZE{640, 480};
     BenchScene& bench = BenchScene::instance();
     const KernelScene kernel(bench);
     const i32 threads = i32(state.range(0));
     Scheduler scheduler(threads);
-    f64 ours = 0.0;
-    f64 plain = 0.0;
-    u64 hits = 0;
+    const ShadowRays cameraRaysOnly;
+    u64 rays = 0;
+    SideBySide timing;
+    const auto scheduled = [&] { rays += kernel.trace(bench, SIZE, cameraRaysOnly, scheduler); };
+    const auto threaded = [&] { rays += kernel.traceOnThreads(bench, SIZE, cameraRaysOnly, threads); };
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        hits += kernel.trace(bench, SIZE, scheduler);
-        const auto scheduled = std::chrono::steady_clock::now();
-        hits += kernel.traceOnThreads(bench, SIZE, threads, false);
-        const auto threaded = std::chrono::steady_clock::now();
-        const f64 o = std::chrono::duration<f64>(scheduled - start).count();
-        ours += o;
-        plain += std::chrono::duration<f64>(threaded - scheduled).count();
-        state.SetIterationTime(o);
+        state.SetIterationTime(timing.round(scheduled, threaded));
     }
-    benchmark::DoNotOptimize(hits);
-    const f64 n = f64(state.iterations());
-    state.counters["scheduler_ms"] = 1e3 * ours / n;
-    state.counters["threads_ms"] = 1e3 * plain / n;
-    state.counters["ratio"] = ours / plain;
+    benchmark::DoNotOptimize(rays);
+    timing.report(state, "scheduler", "threads");
 }
-BENCHMARK(schedulerAgainstPlainThreads)->Arg(15)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+BENCHMARK(schedulerAgainstPlainThreads)->Arg(15)->Unit(benchmark::kMillisecond)->Iterations(41)->UseManualTime();
 
 } // namespace

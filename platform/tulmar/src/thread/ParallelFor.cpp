@@ -8,6 +8,10 @@ namespace Detail {
 
 ParallelForTask::ParallelForTask(const i32 first, const i32 end, const i32 grain, ParallelForBody body,
                                  const i32 creatorThreadIndex)
+    : ParallelForTask(first, end, grain, makeShared<const ParallelForBody>(std::move(body)), creatorThreadIndex) {}
+
+ParallelForTask::ParallelForTask(const i32 first, const i32 end, const i32 grain,
+                                 SharedPtr<const ParallelForBody> body, const i32 creatorThreadIndex)
     : mFirst(first)
     , mEnd(end)
     , mGrain(std::max(grain, 1))
@@ -29,7 +33,7 @@ SharedPtr<Task> ParallelForTask::run() {
         end = middle;
     }
     if (i64(end) - i64(mFirst) > 0) {
-        mBody(mFirst, end, creator);
+        (*mBody)(mFirst, end, creator);
     }
     return nullptr;
 }
@@ -44,11 +48,12 @@ SharedPtr<Task> parallelFor(Scheduler& scheduler, const i32 first, const i32 end
         }
         return nullptr;
     }
-    SharedPtr<Task> task = makeShared<Detail::ParallelForTask>(first, end, grain, [body](i32 from, i32 to, i32) {
+    const auto range = [body = std::move(body)](const i32 from, const i32 to, i32) {
         for (i32 index = from; index < to; ++index) {
             body(index);
         }
-    });
+    };
+    SharedPtr<Task> task = makeShared<Detail::ParallelForTask>(first, end, grain, range);
     scheduler.submit(task, priority);
     if (wait) {
         task->wait();

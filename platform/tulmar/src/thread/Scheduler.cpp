@@ -184,7 +184,8 @@ void Scheduler::execute(SharedPtr<Task> task) {
 }
 
 SharedPtr<Task> Scheduler::popLocked() {
-    SharedPtr<Task> task = mQueue.top().task;
+    // Moved out, not copied: the queue's order reads only the priority and the sequence.
+    SharedPtr<Task> task = std::move(const_cast<Entry&>(mQueue.top()).task);
     mQueue.pop();
     return task;
 }

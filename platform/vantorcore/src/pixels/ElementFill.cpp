@@ -98,7 +98,7 @@ bool matchesMask(const RenderElementParams::Mask::Channel& channel, const Camera
     const PlacedInstance* instance = sample.surface.instance;
     Stack<bool> results;
     if (channel.nodes) {
-        results.push(channel.nodes->passes(instance->instance->node()));
+        results.push(channel.nodes->passes(instance->node));
     }
     if (channel.materialId) {
         results.push(sample.surface.material->materialIndex == *channel.materialId);
@@ -371,7 +371,7 @@ Rgb ElementFill::value(const CameraSample& sample, const SampleOrigin& origin) c
         return {shift + scale * motion.x, shift + scale * motion.y, shift + scale * motion.z, alpha};
     }
     case Kind::TEXMAP: {
-        if (!map.get(map.excluded).passes(surface.instance->instance->node())) {
+        if (!map.get(map.excluded).passes(surface.instance->node)) {
             return grey(0.f, alpha);
         }
         SceneShadeContext context(origin.scene, liftOff(surface.position, surface.geometricNormal));

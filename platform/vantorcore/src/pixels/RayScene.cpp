@@ -446,6 +446,7 @@ void RayScene::addGroup(const IGeometryGroup& group, const i32 index) {
     for (const SharedPtr<IInstance>& instance : group.instances()) {
         PlacedInstance placed;
         placed.instance = instance.get();
+        placed.node = instance->node();
         placed.group = index;
         placed.objectToWorld = instance->transform()[0];
         const Optional<AffineTm> inverse = placed.objectToWorld.inverse();
@@ -634,7 +635,7 @@ void RayScene::addSphereLights(const i32 instanceIndex) {
 void RayScene::finishAreaLight(DirectLight& light, const SurfaceMaterial& material, const i32 instanceIndex) {
     const PlacedInstance& placed = mInstances[instanceIndex];
     light.color = evaluateSlot(material.emission, nullptr);
-    light.node = placed.instance->node();
+    light.node = placed.node;
     light.reaches = material.lightsNodes;
     light.profile = material.profile;
     if (material.profileFrame) {
@@ -727,8 +728,7 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
             const i32 base = 3 * hit.primitive;
             objectShading = normalize(normals[base] * w + normals[base + 1] * hit.u + normals[base + 2] * hit.v);
         }
-        for (const i32 channel : mesh.mapChannelIds()) {
-            const MapChannel& data = *mesh.mapChannel(channel);
+        for (const auto& [channel, data] : mesh.mapChannels()) {
             if (hit.primitive >= data.faces.size()) {
                 continue;
             }

@@ -158,6 +158,8 @@ struct DirectLight {
 /// One placed instance of a geometry group, as a hit reports it.
 struct PlacedInstance {
     const IInstance* instance = nullptr;
+    /// The instance's node, kept next to the transforms that a hit reads anyway.
+    OpaqueHandle node;
     i32 group = 0;
     AffineTm objectToWorld;
     AffineTm worldToObject;

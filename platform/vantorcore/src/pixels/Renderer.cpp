@@ -12,7 +12,9 @@
 #include "vantor/props/ISettings.h"
 #include "vantor/scene/IScene.h"
 
+#include <atomic>
 #include <chrono>
+#include <vector>
 
 namespace Tulmar::Vantor {
 
@@ -62,6 +64,25 @@ Stack<HiddenLayer> denoisingLayers(const IFrameBuffer& frameBuffer) {
     return layers;
 }
 
+/// Where a pixel's sample starts: the jittered image position and the camera ray through it, and the pixel's random
+/// sequence after the numbers they took.
+struct CameraStart {
+    PixelRandom random;
+    Vector2 position;
+    Optional<CameraRay> ray;
+
+    static CameraStart of(const CameraRays& camera, const i32 x, const i32 y, const i32 pass) {
+        PixelRandom random(x, y, pass);
+        const Vector2 position(f32(x) + random.next(), f32(y) + random.next());
+        Vector2 lens;
+        if (camera.hasLens()) {
+            lens.x = random.next();
+            lens.y = random.next();
+        }
+        return {random, position, camera.ray(position.x, position.y, lens)};
+    }
+};
+
 } // namespace
 
 /// The sums of every pass's samples per pixel and channel (the beauty first, then the elements), from which
@@ -71,22 +92,23 @@ public:
     PixelAccumulator(const Pixel& size, Stack<ElementFill> fills, Stack<HiddenLayer> hidden)
         : mSize(size)
         , mFills(std::move(fills))
-        , mHidden(std::move(hidden)) {
-        mSums.resize((mFills.size() + 1 + mHidden.size()) * size.x * size.y);
+        , mHidden(std::move(hidden))
+        , mChannels(mFills.size() + 1 + mHidden.size()) {
+        mSums.resize(mChannels * size.x * size.y);
     }
 
     const Pixel& size() const { return mSize; }
     const Stack<ElementFill>& fills() const { return mFills; }
     const Stack<HiddenLayer>& hidden() const { return mHidden; }
-    /// Channel -1 is the beauty, 0 and up the elements, then the hidden layers.
-    Rgb& sum(const i32 channel, const Pixel& p) {
-        return mSums[(channel + 1) * mSize.x * mSize.y + p.y * mSize.x + p.x];
-    }
+    /// Channel -1 is the beauty, 0 and up the elements, then the hidden layers. A pixel's channels lie side by
+    /// side: a sample adds to one stretch of memory, not to one place in every channel's image.
+    Rgb& sum(const i32 channel, const Pixel& p) { return mSums[(p.y * mSize.x + p.x) * mChannels + channel + 1]; }
 
 private:
     Pixel mSize;
     Stack<ElementFill> mFills;
     Stack<HiddenLayer> mHidden;
+    i32 mChannels;
     Stack<Rgb> mSums;
 };
 
@@ -128,82 +150,91 @@ void Renderer::renderPass(const RenderPassContext& context) {
     const Stack<ElementFill>& fills = mAccumulator->fills();
     const Stack<HiddenLayer>& hidden = mAccumulator->hidden();
     const i32 channelCount = fills.size() + 1 + hidden.size();
-    parallelFor(mScheduler, 0, tilesX * tilesY, 1, 0, true, [&](const i32 tile) {
-        const i32 x0 = region.x0 + (tile % tilesX) * TILE_SIZE;
-        const i32 y0 = region.y0 + (tile / tilesX) * TILE_SIZE;
-        const i32 x1 = std::min(x0 + TILE_SIZE, region.x1);
-        const i32 y1 = std::min(y0 + TILE_SIZE, region.y1);
-        const i32 tileWidth = x1 - x0;
-        const i32 tileArea = tileWidth * (y1 - y0);
-        // The tile's averages, channel after channel from the beauty on, go to the frame buffer once the tile is
+    // Each worker takes the next tile until none is left: a task per worker, not per tile, so that the tiles wait
+    // in no queue and a worker that the machine's other work holds up keeps none of them from the others.
+    const i32 tileCount = tilesX * tilesY;
+    std::atomic<i32> nextTile = 0;
+    const i32 workers = std::min(mScheduler.maxParallelWorkerThreadsCount(), tileCount);
+    parallelFor(mScheduler, 0, workers, 1, 0, true, [&](i32) {
+        // A tile's averages, channel after channel from the beauty on, go to the frame buffer once the tile is
         // done: one lock per channel and tile, not per pixel.
         Stack<Rgb> averages;
-        averages.resize(channelCount * tileArea);
+        Stack<f32> weights;
         // The sample's value for each source of a hidden layer.
         Stack<Rgb> sources;
         sources.resize(hidden.empty() ? 0 : fills.size() + 3);
         CameraSample sample;
         u64 rays = 0;
-        for (i32 y = y0; y < y1; ++y) {
-            for (i32 x = x0; x < x1; ++x) {
-                PixelRandom random(x, y, context.pass);
-                const Vector2 position(f32(x) + random.next(), f32(y) + random.next());
-                Vector2 lens;
-                if (mCamera->hasLens()) {
-                    lens.x = random.next();
-                    lens.y = random.next();
+        // A row's camera rays are made before any of them is shaded: apart from the shading, their arithmetic,
+        // independent from pixel to pixel, overlaps.
+        std::vector<CameraStart> starts;
+        starts.reserve(size_t(TILE_SIZE));
+        for (i32 tile; (tile = nextTile.fetch_add(1, std::memory_order_relaxed)) < tileCount;) {
+            const i32 x0 = region.x0 + (tile % tilesX) * TILE_SIZE;
+            const i32 y0 = region.y0 + (tile / tilesX) * TILE_SIZE;
+            const i32 x1 = std::min(x0 + TILE_SIZE, region.x1);
+            const i32 y1 = std::min(y0 + TILE_SIZE, region.y1);
+            const i32 tileWidth = x1 - x0;
+            const i32 tileArea = tileWidth * (y1 - y0);
+            averages.resizeForOverwrite(channelCount * tileArea);
+            for (i32 y = y0; y < y1; ++y) {
+                starts.clear();
+                for (i32 x = x0; x < x1; ++x) {
+                    starts.push_back(CameraStart::of(*mCamera, x, y, context.pass));
                 }
-                const Optional<CameraRay> ray = mCamera->ray(position.x, position.y, lens);
-                if (ray) {
-                    mShader->shade(*ray, position, random, sample);
-                } else {
-                    // Where the projection shows nothing the pixel stays empty: black, transparent.
-                    sample = CameraSample();
-                    sample.layers.resize(mLayerCount);
-                }
-                rays += sample.rays;
-                const SampleOrigin origin{*mCamera, ray.value_or(CameraRay()), position, size, *mRayScene};
-                const Pixel pixel{x, y};
-                const i32 at = (y - y0) * tileWidth + (x - x0);
-                Rgb& beauty = mAccumulator->sum(FrameBufferChannel::BEAUTY, pixel);
-                beauty += withAlphaOf(sample.beauty(), sample.alpha);
-                averages[at] = beauty * weight;
-                for (i32 k = 0; k < fills.size(); ++k) {
-                    Rgb& sum = mAccumulator->sum(k, pixel);
-                    const Rgb value = fills[k].value(sample, origin);
-                    sum += value;
-                    averages[(k + 1) * tileArea + at] = sum * weight;
-                    if (!sources.empty()) {
-                        sources[k + 1] = value;
+                for (i32 x = x0; x < x1; ++x) {
+                    CameraStart& start = starts[size_t(x - x0)];
+                    const Vector2& position = start.position;
+                    const Optional<CameraRay>& ray = start.ray;
+                    if (ray) {
+                        mShader->shade(*ray, position, start.random, sample);
+                    } else {
+                        // Where the projection shows nothing the pixel stays empty: black, transparent.
+                        sample.reset(mLayerCount);
+                    }
+                    rays += sample.rays;
+                    const SampleOrigin origin{*mCamera, ray.value_or(CameraRay()), position, size, *mRayScene};
+                    const Pixel pixel{x, y};
+                    const i32 at = (y - y0) * tileWidth + (x - x0);
+                    Rgb& beauty = mAccumulator->sum(FrameBufferChannel::BEAUTY, pixel);
+                    beauty += withAlphaOf(sample.beauty(), sample.alpha);
+                    averages[at] = beauty * weight;
+                    for (i32 k = 0; k < fills.size(); ++k) {
+                        Rgb& sum = mAccumulator->sum(k, pixel);
+                        const Rgb value = fills[k].value(sample, origin);
+                        sum += value;
+                        averages[(k + 1) * tileArea + at] = sum * weight;
+                        if (!sources.empty()) {
+                            sources[k + 1] = value;
+                        }
+                    }
+                    if (sources.empty()) {
+                        continue;
+                    }
+                    sources[0] = withAlphaOf(sample.beauty(), sample.alpha);
+                    const Dir& normal = sample.surface.shadingNormal;
+                    sources[fills.size() + 1] = sample.hit ? Rgb(normal.x, normal.y, normal.z, sample.alpha) : Rgb();
+                    sources[fills.size() + 2] = withAlphaOf(sample.diffuseColor, sample.alpha);
+                    for (i32 h = 0; h < hidden.size(); ++h) {
+                        const Rgb& value = sources[hidden[h].source];
+                        Rgb& sum = mAccumulator->sum(fills.size() + h, pixel);
+                        sum += hidden[h].squared ? squared(value) : value;
+                        averages[(fills.size() + 1 + h) * tileArea + at] = sum * weight;
                     }
                 }
-                if (sources.empty()) {
-                    continue;
-                }
-                sources[0] = withAlphaOf(sample.beauty(), sample.alpha);
-                const Dir& normal = sample.surface.shadingNormal;
-                sources[fills.size() + 1] = sample.hit ? Rgb(normal.x, normal.y, normal.z, sample.alpha) : Rgb();
-                sources[fills.size() + 2] = withAlphaOf(sample.diffuseColor, sample.alpha);
-                for (i32 h = 0; h < hidden.size(); ++h) {
-                    const Rgb& value = sources[hidden[h].source];
-                    Rgb& sum = mAccumulator->sum(fills.size() + h, pixel);
-                    sum += hidden[h].squared ? squared(value) : value;
-                    averages[(fills.size() + 1 + h) * tileArea + at] = sum * weight;
-                }
             }
+            const Bucket tileRect{x0, y0, x1, y1};
+            for (i32 k = FrameBufferChannel::BEAUTY; k < fills.size(); ++k) {
+                frameBuffer.setPixels(k, tileRect, averages.data() + (k + 1) * tileArea);
+            }
+            for (i32 h = 0; h < hidden.size(); ++h) {
+                frameBuffer.setHiddenLayerPixels(hidden[h].name, tileRect,
+                                                 averages.data() + (fills.size() + 1 + h) * tileArea);
+            }
+            weights.clear();
+            weights.resize(tileArea, passes);
+            frameBuffer.setSampleWeights(tileRect, weights.data());
         }
-        const Bucket tileRect{x0, y0, x1, y1};
-        for (i32 k = FrameBufferChannel::BEAUTY; k < fills.size(); ++k) {
-            frameBuffer.setPixels(k, tileRect, averages.data() + (k + 1) * tileArea);
-        }
-        for (i32 h = 0; h < hidden.size(); ++h) {
-            frameBuffer.setHiddenLayerPixels(hidden[h].name, tileRect,
-                                             averages.data() + (fills.size() + 1 + h) * tileArea);
-        }
-        Stack<f32> weights;
-        weights.resize(tileArea);
-        std::fill(weights.begin(), weights.end(), passes);
-        frameBuffer.setSampleWeights(tileRect, weights.data());
         mRays.fetch_add(rays, std::memory_order_relaxed);
     });
     mSamples.fetch_add(u64(region.area()), std::memory_order_relaxed);

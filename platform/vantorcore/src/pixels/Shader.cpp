@@ -41,7 +41,7 @@ void fillContext(SettableShadeContext& context, const SurfacePoint& point, const
     }
     context.objectToWorld = point.instance->objectToWorld;
     context.worldToCamera = worldToCamera;
-    context.node = point.instance->instance->node();
+    context.node = point.instance->node;
     context.attributes = &point.instance->instance->attributes();
     context.imagePositionValue = pixel;
     context.resolutionValue = {imageSize.x, imageSize.y};
@@ -115,8 +115,7 @@ Shader::Shader(const RayScene& scene, const CameraRays& camera, const Pixel& ima
     , mOptions(options) {}
 
 void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& random, CameraSample& sample) const {
-    sample = CameraSample();
-    sample.layers.resize(mLayerCount);
+    sample.reset(mLayerCount);
     sample.causticsInBeauty = !mOptions.causticsOnlyInElement;
     Pos origin = ray.origin;
     Dir direction = ray.direction;
@@ -130,6 +129,8 @@ void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& rand
     f32 travelled = 0.f;
     // The override of the environment that the last refracting surface set, if any.
     const Optional<ColorOrMap>* refractBackground = nullptr;
+    // The light of one surface, emptied for each.
+    CameraSample own;
     for (i32 step = 0; step < MAX_SURFACES; ++step) {
         ++sample.rays;
         const Optional<RayHit> hit = mScene.intersect(origin, direction, 0.f, 1e30f);
@@ -202,8 +203,7 @@ void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& rand
             sample.refractColor = refract;
             sample.translucencyColor = colours.translucency;
         }
-        CameraSample own;
-        own.layers.resize(mLayerCount);
+        own.reset(mLayerCount);
         if (material.shadowCatcher) {
             // The catcher stands for the background it shows.
             const f32 shadow = catcherShadow(point, material, ShadingRay{origin, direction}, pixel, random, own);
@@ -276,7 +276,7 @@ void Shader::addToLayers(const Stack<i32>& layers, const Rgb& light, CameraSampl
 }
 
 const Stack<i32>& Shader::emissionLayers(const SurfacePoint& point) const {
-    const OpaqueHandle node = point.instance->instance->node();
+    const OpaqueHandle& node = point.instance->node;
     const Stack<DirectLight>& lights = mScene.lights();
     for (i32 l = 0; l < lights.size(); ++l) {
         if (lights[l].node == node && lights[l].kind != DirectLight::Kind::DIRECTIONAL) {
@@ -390,7 +390,7 @@ Optional<LightArrival> Shader::arrival(const DirectLight& light, const Pos& posi
     // Both numbers are drawn for every light, so that each light uses the same slots of the sequence.
     const f32 u1 = random.next();
     const f32 u2 = random.next();
-    if (surface != nullptr && !light.reaches.passes(surface->instance->instance->node())) {
+    if (surface != nullptr && !light.reaches.passes(surface->instance->node)) {
         return NONE;
     }
     LightArrival result;

@@ -55,6 +55,15 @@ struct CameraSample {
         return emission + directDiffuse + directGlossy + indirect + (causticsInBeauty ? caustics : Rgb()) +
                environment + refraction + medium;
     }
+    /// Empties the sample, with `layerCount` black light-select layers in the buffer the layers had: a sample
+    /// taken again allocates nothing.
+    void reset(const i32 layerCount) {
+        Stack<Rgb> kept = std::move(layers);
+        *this = CameraSample();
+        kept.clear();
+        kept.resize(layerCount);
+        layers = std::move(kept);
+    }
 };
 
 /// Fills `context` with what maps read at the surface point `point` that the ray `ray` met at image position

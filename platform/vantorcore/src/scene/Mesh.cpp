@@ -79,14 +79,6 @@ const MapChannel* Mesh::mapChannel(const i32 channel) const {
     return found == mChannels.end() ? nullptr : &found->second;
 }
 
-Stack<i32> Mesh::mapChannelIds() const {
-    Stack<i32> ids;
-    for (const auto& [id, channel] : mChannels) {
-        ids.push(id);
-    }
-    return ids;
-}
-
 void Mesh::setMaterialId(const i32 id) {
     mMaterialIds.clear();
     mSingleMaterialId = id;

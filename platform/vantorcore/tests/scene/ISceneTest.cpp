@@ -239,7 +239,8 @@ TEST(GeometryGroupTest, MeshStepsAndChannelsAreChecked) {
     EXPECT_THROW(mesh.setNormals(0, {Dir()}), StopException);
     EXPECT_THROW(mesh.setMapChannel(1, MapChannel{{Pos()}, {}}), StopException);
     mesh.setMapChannel(3, MapChannel{{Pos(0.5f, 0.5f, 0)}, {Face{0, 0, 0}}});
-    EXPECT_EQ(mesh.mapChannelIds(), Stack<i32>{3});
+    ASSERT_EQ(mesh.mapChannels().size(), 1u);
+    EXPECT_EQ(mesh.mapChannels().begin()->first, 3);
     EXPECT_EQ(mesh.mapChannel(1), nullptr);
 }
 

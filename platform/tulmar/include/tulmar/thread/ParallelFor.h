@@ -23,6 +23,8 @@ public:
 
     /// A grain below 1 counts as 1.
     ParallelForTask(i32 first, i32 end, i32 grain, ParallelForBody body, i32 creatorThreadIndex = -1);
+    /// A split of a range: the body is the one the whole range runs, shared, not copied.
+    ParallelForTask(i32 first, i32 end, i32 grain, SharedPtr<const ParallelForBody> body, i32 creatorThreadIndex);
 
     SharedPtr<Task> run() override;
 
@@ -35,7 +37,7 @@ private:
     i32 mFirst;
     i32 mEnd;
     i32 mGrain;
-    ParallelForBody mBody;
+    SharedPtr<const ParallelForBody> mBody;
     i32 mCreatorThreadIndex;
 };
 

@@ -49,7 +49,8 @@ public:
 
     void setMapChannel(i32 channel, MapChannel data);
     const MapChannel* mapChannel(i32 channel) const;
-    Stack<i32> mapChannelIds() const;
+    /// Every channel by its number, in rising order.
+    const std::map<i32, MapChannel>& mapChannels() const { return mChannels; }
 
     /// One material id for every face.
     void setMaterialId(i32 id);
