@@ -212,6 +212,38 @@ def setup_element_caustics(scene):
     scene["render"]["parameters"]["caustics_enable"] = True
 
 
+def slab_over_left(scene, material):
+    # A slab of the material over the left plane, which the camera sees at pixels 10 to 22 across, the plane through
+    # it.
+    scene["objects"].append({"name": "slab", "class": "Box", "parameters": {"length": 100, "width": 100, "height": 10}})
+    setup_element(scene)
+    scene["nodes"].append(node("Slab", "slab", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [-85, 0, 40]], material))
+
+
+def setup_element_glass(scene):
+    scene["objects"].append({"name": "glass", "class": "VantorMtl", "parameters": {
+        "levelDiffuse": 0, "levelReflect": 0, "colorRefract": [1, 1, 1], "levelRefract": 1}})
+    slab_over_left(scene, "glass")
+
+
+def setup_element_medium(scene):
+    # The slab holds a medium that glows and lets the light through.
+    scene["objects"].append({"name": "medium", "class": "VantorVolumeMtl", "parameters": {
+        "absorptionColor": [1, 1, 1], "emissionDist": 10}})
+    slab_over_left(scene, "medium")
+
+
+def setup_element_translucent(scene):
+    # The left plane is a thin grey sheet, lit from above by the standard light and from below by a light of the
+    # gallery, whose light its translucency lets through.
+    scene["objects"].append({"name": "sheet", "class": "VantorMtl", "parameters": {
+        "colorDiffuse": [0.5, 0.5, 0.5], "levelReflect": 0, "colorTranslucency": [1, 1, 1], "levelTranslucency": 1}})
+    scene["objects"].append({"name": "under", "class": "VantorLight"})
+    setup_element(scene)
+    scene["nodes"][0] = node("Left", "half", LEFT, "sheet")
+    scene["nodes"].append(node("Under", "under", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [-80, 0, -100]]))
+
+
 SETUPS = {
     "renderer": setup_renderer,
     "material": setup_material,
@@ -232,6 +264,9 @@ SETUPS = {
     "bake": setup_bake,
     "bakeLayers": setup_bake_layers,
     "vrWarp": setup_vr_warp,
+    "elementGlass": setup_element_glass,
+    "elementTranslucent": setup_element_translucent,
+    "elementMedium": setup_element_medium,
 }
 
 COLUMNS = ["class", "parameter", "a", "b", "setup", "with", "element", "region", "change", "steady"]

@@ -67,6 +67,9 @@ struct ElementFill {
 private:
     /// The id of the surface the sample met that an ID element shows.
     i32 idOf(const CameraSample& sample) const;
+    /// The light of the sample that passed through refracting and translucent surfaces and through media, as far
+    /// as a components fill takes it.
+    Rgb passedLight(const CameraSample& sample) const;
 };
 
 /// The layers of the light-select fills that take each part of the light. A light goes to the fills naming its
