@@ -314,6 +314,12 @@ def build_scene(row, value):
     # A parameter "<object>.<name>" belongs to another object of the scene; a plain name to the subject.
     owner, _, parameter = row["parameter"].rpartition(".")
     target = subject if not owner else next((o for o in scene["objects"] if o.get("name") == owner), None)
+    if target is None and owner:
+        # "<node>.<name>" names a property of a node of the scene (its wire colour, say).
+        named = next((n for n in scene["nodes"] if n.get("name") == owner), None)
+        if named is not None:
+            named[parameter] = value
+            return scene
     if target is None:
         raise SystemExit(f"{case_name(row)}: the scene has no object named \"{owner}\"")
     target["parameters"] = dict(target.get("parameters", {}), **{parameter: value})
