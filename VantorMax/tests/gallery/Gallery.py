@@ -244,6 +244,11 @@ def setup_element_translucent(scene):
     scene["nodes"].append(node("Under", "under", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [-80, 0, -100]]))
 
 
+def setup_portal_slab(scene):
+    # The subject, a material, on the slab over the left plane of the element setup.
+    slab_over_left(scene, "subject")
+
+
 SETUPS = {
     "renderer": setup_renderer,
     "material": setup_material,
@@ -267,6 +272,7 @@ SETUPS = {
     "elementGlass": setup_element_glass,
     "elementTranslucent": setup_element_translucent,
     "elementMedium": setup_element_medium,
+    "slab": setup_portal_slab,
 }
 
 COLUMNS = ["class", "parameter", "a", "b", "setup", "with", "element", "region", "change", "steady"]
