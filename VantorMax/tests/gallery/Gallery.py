@@ -444,8 +444,20 @@ def make_images(work):
                         os.path.join(work, name)], check=True, capture_output=True)
 
 
+# Meshes that rows name as files (Wavefront OBJ): squares facing up (+Z), centred on their origin, of the side given.
+MESHES = {"small.obj": 20, "large.obj": 80}
+
+
+def make_meshes(work):
+    for name, side in MESHES.items():
+        h = side / 2
+        with open(os.path.join(work, name), "w", encoding="utf-8") as out:
+            out.write(f"v {-h} {-h} 0\nv {h} {-h} 0\nv {h} {h} 0\nv {-h} {h} 0\nf 1 2 3\nf 1 3 4\n")
+
+
 def run_case(host, plugins, row, work):
     make_images(work)
+    make_meshes(work)
     label = f"{row['class']} {row['parameter']}"
     outputs = {}
     faults = []
