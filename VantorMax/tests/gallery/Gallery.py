@@ -288,6 +288,43 @@ def setup_volume_box(scene):
                                              "subject")] + standard_view()
 
 
+def slab_over_left(scene, material):
+    # A slab of the material over the left plane, which the camera sees at pixels 10 to 22 across, the plane through
+    # it.
+    scene["objects"].append({"name": "slab", "class": "Box", "parameters": {"length": 100, "width": 100, "height": 10}})
+    setup_element(scene)
+    scene["nodes"].append(node("Slab", "slab", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [-85, 0, 40]], material))
+
+
+def setup_element_glass(scene):
+    scene["objects"].append({"name": "glass", "class": "VantorMtl", "parameters": {
+        "levelDiffuse": 0, "levelReflect": 0, "colorRefract": [1, 1, 1], "levelRefract": 1}})
+    slab_over_left(scene, "glass")
+
+
+def setup_element_medium(scene):
+    # The slab holds a medium that glows and lets the light through.
+    scene["objects"].append({"name": "medium", "class": "VantorVolumeMtl", "parameters": {
+        "absorptionColor": [1, 1, 1], "emissionDist": 10}})
+    slab_over_left(scene, "medium")
+
+
+def setup_element_translucent(scene):
+    # The left plane is a thin grey sheet, lit from above by the standard light and from below by a light of the
+    # gallery, whose light its translucency lets through.
+    scene["objects"].append({"name": "sheet", "class": "VantorMtl", "parameters": {
+        "colorDiffuse": [0.5, 0.5, 0.5], "levelReflect": 0, "colorTranslucency": [1, 1, 1], "levelTranslucency": 1}})
+    scene["objects"].append({"name": "under", "class": "VantorLight"})
+    setup_element(scene)
+    scene["nodes"][0] = node("Left", "half", LEFT, "sheet")
+    scene["nodes"].append(node("Under", "under", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [-80, 0, -100]]))
+
+
+def setup_portal_slab(scene):
+    # The subject, a material, on the slab over the left plane of the element setup.
+    slab_over_left(scene, "subject")
+
+
 SETUPS = {
     "renderer": setup_renderer,
     "material": setup_material,
@@ -317,6 +354,10 @@ SETUPS = {
     "volumeBox": setup_volume_box,
     "unitGeometryOnPlanes": setup_unit_geometry_on_planes,
     "hair": setup_hair,
+    "elementGlass": setup_element_glass,
+    "elementTranslucent": setup_element_translucent,
+    "elementMedium": setup_element_medium,
+    "slab": setup_portal_slab,
 }
 
 COLUMNS = ["class", "parameter", "a", "b", "setup", "with", "element", "region", "change", "steady"]
@@ -366,6 +407,12 @@ def build_scene(row, value):
     owner, _, parameter = row["parameter"].rpartition(".")
     named = dict({o.get("name"): o for o in scene["objects"]}, render=scene["render"])
     target = subject if not owner else named.get(owner)
+    if target is None and owner:
+        # "<node>.<name>" names a property of a node of the scene (its wire colour, say).
+        owning_node = next((n for n in scene["nodes"] if n.get("name") == owner), None)
+        if owning_node is not None:
+            owning_node[parameter] = value
+            return scene
     if target is None:
         raise SystemExit(f"{case_name(row)}: the scene has no object named \"{owner}\"")
     target["parameters"] = dict(target.get("parameters", {}), **{parameter: value})
@@ -503,9 +550,21 @@ def make_profiles(work):
             out.write(text)
 
 
+# Meshes that rows name as files (Wavefront OBJ): squares facing up (+Z), centred on their origin, of the side given.
+MESHES = {"small.obj": 20, "large.obj": 80}
+
+
+def make_meshes(work):
+    for name, side in MESHES.items():
+        h = side / 2
+        with open(os.path.join(work, name), "w", encoding="utf-8") as out:
+            out.write(f"v {-h} {-h} 0\nv {h} {-h} 0\nv {h} {h} 0\nv {-h} {h} 0\nf 1 2 3\nf 1 3 4\n")
+
+
 def run_case(host, plugins, row, work):
     make_images(work)
     make_profiles(work)
+    make_meshes(work)
     label = f"{row['class']} {row['parameter']}"
     outputs = {}
     faults = []

@@ -391,5 +391,39 @@ TEST(TextMapTest, FillsAnImageOfTheRequestedSizeWithTheBackground) {
     EXPECT_EQ(map->evalColorImpl(context, nullptr), (RgbAlpha{Rgb(0.1f, 0.2f, 0.3f, 1.f), 1.f}));
 }
 
+TEST(TextMapTest, DrawsItsTextFromTheTopLeftCornerInTheTextColour) {
+    // "I" in capitals 20 pixels high: a vertical stroke from the baseline (30 pixels below the top) up to the
+    // capital height (10 below the top), starting 10 pixels in; nothing of it above, below or far to the right.
+    const SharedPtr<TextMap> map = makeShared<TextMap>();
+    TextMap::TextMapData& data = map->data();
+    data.set(data.text, String(u"I"));
+    data.set(data.fontSize, 20);
+    data.set(data.textColor, Rgb(1.f, 0.f, 0.f, 1.f));
+    data.set(data.backgroundColor, Rgb(0.f, 0.f, 1.f, 1.f));
+    const BitmapImpl<Rgb> image = map->fill(40, 40);
+    i32 stroke = 0;
+    for (i32 y = 0; y < 40; ++y) {
+        for (i32 x = 0; x < 40; ++x) {
+            if (image(x, y) == Rgb(1.f, 0.f, 0.f)) {
+                ++stroke;
+                EXPECT_TRUE(y >= 9 && y <= 30 && x >= 8 && x < 25) << x << ", " << y;
+            } else {
+                EXPECT_EQ(image(x, y), Rgb(0.f, 0.f, 1.f)) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_GT(stroke, 20) << "a stroke of 20 pixels at least one wide";
+    // The map answers the same at the shading point's image position.
+    i32 x = 0;
+    while (x < 40 && !(image(x, 20) == Rgb(1.f, 0.f, 0.f))) {
+        ++x;
+    }
+    Vantor::SettableShadeContext context;
+    context.imagePositionValue = Vector2(f32(x) + 0.5f, 20.5f);
+    EXPECT_EQ(map->evalColorImpl(context, nullptr).color, Rgb(1.f, 0.f, 0.f, 1.f));
+    context.imagePositionValue = Vector2(35.5f, 20.5f);
+    EXPECT_EQ(map->evalColorImpl(context, nullptr).color, Rgb(0.f, 0.f, 1.f, 1.f));
+}
+
 } // namespace
 } // namespace Tulmar

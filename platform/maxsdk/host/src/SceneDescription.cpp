@@ -25,7 +25,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -569,6 +571,19 @@ std::string buildNode(const json& entry, const NamedObjects& objects, std::map<s
         } else {
             node->SetGroupMember(TRUE);
         }
+    }
+    if (entry.contains("wireColor")) {
+        float rgb[3] = {};
+        if (!numbers(entry["wireColor"], 3, rgb) ||
+            std::any_of(std::begin(rgb), std::end(rgb), [](const float v) { return !(v >= 0.f && v <= 1.f); })) {
+            return whereNode(index) + ": \"wireColor\" is not three numbers from 0 to 1";
+        }
+        // 3ds Max keeps a wire colour as a Windows COLORREF: red in the lowest byte, then green, then blue.
+        DWORD wire = 0;
+        for (int c = 0; c < 3; ++c) {
+            wire |= DWORD(std::lround(rgb[c] * 255.f)) << (8 * c);
+        }
+        node->SetWireColor(wire);
     }
     for (const char* flag : {"groupOpen", "selected", "hidden"}) {
         if (entry.contains(flag) && !entry[flag].is_boolean()) {

@@ -93,6 +93,8 @@ TEST_F(HostSceneTest, NodesWithObjectsMaterialsKeysAndGroupsSurviveSavingAndLoad
               "  member object Editable Mesh material - at 0 (0 0 0) at 2400 (0 0 0) group member\n");
     EXPECT_EQ(root->GetChildNode(0)->GetObjectRef(), root->GetChildNode(0)->GetChildNode(0)->GetObjectRef())
         << "nodes naming one object share it";
+    // Red 1, green 0.5 and blue 0 as a COLORREF: 0xFF, 0x80 (127.5 rounded) and 0 from the lowest byte up.
+    EXPECT_EQ(root->GetChildNode(0)->GetWireColor(), DWORD(0x0080FF));
     ASSERT_EQ(ip->GetSelNodeCount(), 1);
     EXPECT_STREQ(ip->GetSelNode(0)->GetName(), L"copy");
     ASSERT_EQ(root->GetXRefFileCount(), 1);
@@ -149,6 +151,8 @@ TEST_F(HostSceneTest, FaultyNodesAreRefusedAndLeaveNothingBehind) {
         {R"([{"name": "a"}, {"parent": "a", "group": "leader"}])",
          "node 2: \"group\" is neither \"head\" nor \"member\""},
         {R"([{"selected": 1}])", "node 1: \"selected\" is not true or false"},
+        {R"([{"wireColor": [1, 0]}])", "node 1: \"wireColor\" is not three numbers from 0 to 1"},
+        {R"([{"wireColor": [1, 0, 2]}])", "node 1: \"wireColor\" is not three numbers from 0 to 1"},
         {R"([{"name": "a", "object": "box", "selected": true}, {"parent": "b"}])",
          "node 2: \"parent\" names no earlier node"},
         {R"({"name": "a"})", "the scene description's \"nodes\" is not a list"},

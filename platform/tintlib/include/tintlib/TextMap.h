@@ -1,14 +1,18 @@
 #pragma once
 
+#include <utility>
+
 #include "tulmar/data/GroupObject.h"
 #include "tulmar/io/Bitmap.h"
 #include "tulmar/math/Rgb.h"
+#include "tulmar/math/Vector2.h"
 #include "vantor/scene/IMap.h"
 
 namespace Tulmar {
 
-/// A map that shows a text over a background. This stand-in draws no glyphs: the map and its images are the
-/// background colour everywhere, which is what a preview needs to tell the user's image apart.
+/// A map that shows a text over a background, in image space: one line in the base library's stroke font from the
+/// top left corner, its capitals `fontSize` pixels high, half of that away from the image's edges; the map answers
+/// the text colour on the strokes at the shading point's image position and the background elsewhere.
 class TextMap : public IMap {
 public:
     struct TextMapData : DataObjects::Group<TextMapData> {
@@ -32,8 +36,15 @@ public:
     void prepareForRendering() const override;
 
 private:
+    /// Whether the stroke text covers the pixel position (x right, y down from the top left corner).
+    bool covers(const Vector2& position) const;
+
     TextMapData mData;
     mutable Rgb mBackground;
+    mutable Rgb mTextColor;
+    /// The text's strokes in font units (capital height 1, y up from the baseline), and the capital height in pixels.
+    mutable Stack<std::pair<Vector2, Vector2>> mSegments;
+    mutable f32 mSize = 12.f;
 };
 
 } // namespace Tulmar

@@ -116,6 +116,24 @@ bool matchesMask(const RenderElementParams::Mask::Channel& channel, const Camera
 
 } // namespace
 
+Rgb ElementFill::passedLight(const CameraSample& sample) const {
+    // What comes through the first surface's refraction is the refract component's light, the media's glow and
+    // scattered light the volumetric components'; neither is split into direct and indirect here. The lights'
+    // light through a translucent surface is the direct translucency component's.
+    Rgb sum;
+    if (components.get(components.directIncluded).has(BsdfComp::REFRACT) ||
+        components.get(components.indirectIncluded).has(BsdfComp::REFRACT)) {
+        sum += sample.refraction;
+    }
+    if (components.get(components.directIncluded).has(BsdfComp::TRANSLUCENCY)) {
+        sum += sample.translucency;
+    }
+    if (components.get(components.volumetricDirectIncluded) || components.get(components.volumetricIndirectIncluded)) {
+        sum += sample.medium;
+    }
+    return sum;
+}
+
 i32 ElementFill::idOf(const CameraSample& sample) const {
     const SurfacePoint& surface = sample.surface;
     switch (id) {
@@ -314,6 +332,7 @@ Rgb ElementFill::value(const CameraSample& sample, const SampleOrigin& origin) c
         if (components.get(components.emissionIncluded)) {
             sum += sample.emission;
         }
+        sum += passedLight(sample);
         return withAlpha(sum, alpha);
     }
     case Kind::SOURCE_COLOR:

@@ -85,6 +85,9 @@ struct ElementFill {
 private:
     /// The id of the surface the sample met that an ID element shows.
     i32 idOf(const CameraSample& sample) const;
+    /// The light of the sample that passed through refracting and translucent surfaces and through media, as far
+    /// as a components fill takes it.
+    Rgb passedLight(const CameraSample& sample) const;
 };
 
 /// Gives each render stamp fill the stamp the settings ask for (its switch, text and height) over an image of `size`.

@@ -145,7 +145,8 @@ SurfaceColours surfaceColours(const SurfaceMaterial& material, const IShadeConte
     SurfaceColours colours{evaluateSlot(material.diffuse, context) + material.diffuseBase,
                            evaluateSlot(material.reflect, context), evaluateSlot(material.refract, context),
                            material.emissive ? evaluateSlot(material.emission, context) : Rgb(),
-                           evaluateSlot(material.translucency, context)};
+                           evaluateSlot(material.translucency, context),
+                           evaluateSlotMono(material.translucencyFraction, context)};
     for (const SurfaceMaterial::Layer& layer : material.layers) {
         const f32 a = std::clamp(evaluateSlotMono(layer.amount, context), 0.f, 1.f);
         const SurfaceColours top = surfaceColours(*layer.material, context);
@@ -154,6 +155,7 @@ SurfaceColours surfaceColours(const SurfaceMaterial& material, const IShadeConte
         colours.refract = colours.refract * (1.f - a) + top.refract * a;
         colours.emission = colours.emission * (1.f - a) + top.emission * a;
         colours.translucency = colours.translucency * (1.f - a) + top.translucency * a;
+        colours.translucencyFraction = colours.translucencyFraction * (1.f - a) + top.translucencyFraction * a;
     }
     return colours;
 }
@@ -170,6 +172,7 @@ f32 directionalEmission(const f32 directionality, const f32 cosine) {
 bool slotsUseMaps(const SurfaceMaterial& material) {
     return material.bumpMap || material.diffuse.usesMap() || material.reflect.usesMap() || material.opacity.usesMap() ||
            material.refract.usesMap() || material.translucency.usesMap() || material.backplate.usesMap() ||
+           material.translucencyFraction.usesMap() ||
            (material.emissive && material.emission.usesMap()) ||
            std::any_of(material.layers.begin(), material.layers.end(), [](const SurfaceMaterial::Layer& layer) {
                return layer.amount.usesMap() || slotsUseMaps(*layer.material);
@@ -306,6 +309,7 @@ const SurfaceMaterial* RayScene::materialFor(const IMaterialHandle* handle) {
         material->glossiness = data.get(data.reflectGlossiness).color.r;
         material->refract = data.get(data.refract);
         material->translucency = data.get(data.translucency);
+        material->translucencyFraction = data.get(data.translucencyFraction);
         material->refractBackground = data.get(data.refractBgOverride);
         if (material->refractBackground && material->refractBackground->usesMap()) {
             material->refractBackground->map->ensurePrepared();
@@ -369,7 +373,8 @@ const SurfaceMaterial* RayScene::materialFor(const IMaterialHandle* handle) {
     }
     // Other material kinds shade with the default diffuse grey.
     for (const MaterialMapSlot* slot : {&material->diffuse, &material->reflect, &material->opacity, &material->refract,
-                                        &material->translucency, &material->emission, &material->backplate}) {
+                                        &material->translucency, &material->translucencyFraction,
+                                        &material->emission, &material->backplate}) {
         prepareSlot(*slot);
     }
     return mMaterials.emplace(handle, std::move(material)).first->second.get();

@@ -53,6 +53,8 @@ struct SurfaceMaterial {
     bool causticRefraction = false;
     /// The colour of the light that would pass through and scatter inside; only its element shows it.
     MaterialMapSlot translucency = MaterialMapSlot::scalar(0.f);
+    /// How much of the light behind the surface its translucency colour passes (mono).
+    MaterialMapSlot translucencyFraction = MaterialMapSlot::scalar(0.f);
     /// What rays refracted by the surface see where they leave the scene, in place of the environment.
     Optional<ColorOrMap> refractBackground;
     /// Seen to glow.
@@ -110,6 +112,7 @@ struct SurfaceColours {
     Rgb refract;
     Rgb emission;
     Rgb translucency;
+    f32 translucencyFraction = 0.f;
 };
 SurfaceColours surfaceColours(const SurfaceMaterial& material, const IShadeContext* context);
 /// What a directional emitter sends at `cosine` from its face normal, relative to an even one: (n + 2)/2 cos^n with

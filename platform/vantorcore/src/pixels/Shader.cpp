@@ -229,9 +229,10 @@ void Shader::shade(const CameraRay& ray, const Vector2& pixel, PixelRandom& rand
             sample.rawGlossy += throughput * own.rawGlossy;
             sample.indirect += throughput * own.indirect;
             sample.caustics += throughput * own.caustics;
+            sample.translucency += throughput * own.translucency;
         } else {
             sample.refraction += throughput * (own.emission + own.directDiffuse + own.directGlossy + own.indirect +
-                                               (sample.causticsInBeauty ? own.caustics : Rgb()));
+                                               own.translucency + (sample.causticsInBeauty ? own.caustics : Rgb()));
         }
         for (i32 layer = 0; layer < mLayerCount; ++layer) {
             sample.layers[layer] += throughput * own.layers[layer];
@@ -291,6 +292,7 @@ void Shader::shadeSurface(const SurfacePoint& point, const SurfaceMaterial& mate
     out.emission += colours.emission;
     addToLayers(emissionLayers(point), colours.emission, out);
     addDirectLight(point, ray.direction, colours.diffuse, colours.reflect, material.glossiness, random, out);
+    addTranslucentLight(point, colours.translucency * std::clamp(colours.translucencyFraction, 0.f, 1.f), random, out);
     addEnvironmentLight(point, ray.direction, colours.diffuse, colours.reflect, material.glossiness,
                         ENVIRONMENT_SAMPLES, pixel, random, out);
     addHostLights(point, material, colours, ray, pixel, random, out);
@@ -484,6 +486,19 @@ Optional<LightArrival> Shader::arrival(const DirectLight& light, const Pos& posi
     return result;
 }
 
+Optional<LightArrival> Shader::arrivalOnSide(const DirectLight& light, const SurfacePoint& point, const f32 side,
+                                             PixelRandom& random, f32& cosine) const {
+    Optional<LightArrival> arrived = arrival(light, point.position, &point, random);
+    if (!arrived) {
+        return NONE;
+    }
+    cosine = side * dot(point.shadingNormal, arrived->toLight);
+    if (cosine <= 0.f || side * dot(point.geometricNormal, arrived->toLight) <= 0.f) {
+        return NONE;
+    }
+    return arrived;
+}
+
 void Shader::addDirectLight(const SurfacePoint& point, const Dir& view, const Rgb& diffuse, const Rgb& reflect,
                             const f32 glossiness, PixelRandom& random, CameraSample& sample) const {
     const Pos start = liftOff(point.position, point.geometricNormal);
@@ -493,15 +508,12 @@ void Shader::addDirectLight(const SurfacePoint& point, const Dir& view, const Rg
     const Stack<DirectLight>& lights = mScene.lights();
     for (i32 l = 0; l < lights.size(); ++l) {
         const DirectLight& light = lights[l];
-        const Optional<LightArrival> arrived = arrival(light, point.position, &point, random);
+        f32 cosine = 0.f;
+        const Optional<LightArrival> arrived = arrivalOnSide(light, point, 1.f, random, cosine);
         if (!arrived) {
             continue;
         }
         const Dir& toLight = arrived->toLight;
-        const f32 cosine = dot(point.shadingNormal, toLight);
-        if (cosine <= 0.f || dot(point.geometricNormal, toLight) <= 0.f) {
-            continue;
-        }
         ++sample.rays;
         const Rgb irradiance = arrived->incoming * cosine;
         const Rgb rawDiffuse = irradiance * (1.f / PI);
@@ -529,6 +541,32 @@ void Shader::addDirectLight(const SurfacePoint& point, const Dir& view, const Rg
         for (const i32 layer : mLightLayers.lights[l]) {
             sample.layers[layer] += diffuseLight + glossyLight;
         }
+    }
+}
+
+void Shader::addTranslucentLight(const SurfacePoint& point, const Rgb& translucency, PixelRandom& random,
+                                 CameraSample& sample) const {
+    // Surfaces that are not translucent draw no numbers, so that their samples stay as they were.
+    if (clamp01(translucency).maxComponent() <= 0.f) {
+        return;
+    }
+    const Rgb passing = clamp01(translucency);
+    const Pos start = liftOff(point.position, -point.geometricNormal);
+    const Stack<DirectLight>& lights = mScene.lights();
+    for (i32 l = 0; l < lights.size(); ++l) {
+        const DirectLight& light = lights[l];
+        f32 cosine = 0.f;
+        const Optional<LightArrival> arrived = arrivalOnSide(light, point, -1.f, random, cosine);
+        if (!arrived) {
+            continue;
+        }
+        ++sample.rays;
+        if (mScene.occluded(start, arrived->toLight, arrived->distance, light)) {
+            continue;
+        }
+        const Rgb passed = passing * arrived->incoming * (cosine / PI);
+        sample.translucency += passed;
+        addToLayers(mLightLayers.lights[l], passed, sample);
     }
 }
 

@@ -37,6 +37,8 @@ struct CameraSample {
     Rgb environment;
     /// The light that came through the first surface's refraction (and through what lies behind it).
     Rgb refraction;
+    /// The light of the core's lights behind the surface that its translucency lets through.
+    Rgb translucency;
     /// The light that media along the camera ray emitted and scattered towards it.
     Rgb medium;
     /// The direct light of each light-select layer.
@@ -53,7 +55,7 @@ struct CameraSample {
 
     Rgb beauty() const {
         return emission + directDiffuse + directGlossy + indirect + (causticsInBeauty ? caustics : Rgb()) +
-               environment + refraction + medium;
+               environment + refraction + translucency + medium;
     }
     /// Empties the sample, with `layerCount` black light-select layers in the buffer the layers had: a sample
     /// taken again allocates nothing.
@@ -126,6 +128,10 @@ private:
                       const ShadingRay& ray, const Vector2& pixel, PixelRandom& random, CameraSample& out) const;
     void addDirectLight(const SurfacePoint& point, const Dir& view, const Rgb& diffuse, const Rgb& reflect,
                         f32 glossiness, PixelRandom& random, CameraSample& sample) const;
+    /// The light of the core's lights that reaches the back of the surface, passed through it to the front by its
+    /// `translucency` (colour times fraction) as diffuse light: translucency × E_back / pi.
+    void addTranslucentLight(const SurfacePoint& point, const Rgb& translucency, PixelRandom& random,
+                             CameraSample& sample) const;
     /// The light of the lights evaluated outside the core (host lights), each answering for the point's response.
     void addHostLights(const SurfacePoint& point, const SurfaceMaterial& material, const SurfaceColours& colours,
                        const ShadingRay& ray, const Vector2& pixel, PixelRandom& random, CameraSample& out) const;
@@ -149,6 +155,10 @@ private:
     /// numbers, or nothing when the light cannot reach it or its lists keep it from the surface's node.
     Optional<LightArrival> arrival(const DirectLight& light, const Pos& position, const SurfacePoint* surface,
                                    PixelRandom& random) const;
+    /// The light's arrival at the surface point from the side `side` (1 its front, -1 its back) of both its normals,
+    /// with the cosine to its shading normal on that side; nothing from the other side.
+    Optional<LightArrival> arrivalOnSide(const DirectLight& light, const SurfacePoint& point, f32 side,
+                                         PixelRandom& random, f32& cosine) const;
     /// What a medium does to a ray over the segment from `from` to `to` (world positions; `toMedium` takes them into
     /// the medium's own space, null when it needs none): the light it adds and the fraction it lets through.
     struct MediumCrossing {

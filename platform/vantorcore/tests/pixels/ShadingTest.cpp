@@ -19,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 
 using namespace Tulmar;
 using namespace Tulmar::Vantor;
@@ -559,6 +560,18 @@ TEST(ShadingTest, ShadowCatcherDarkensItsBackplateByItsShadows) {
     }
 }
 
+namespace {
+
+/// An invisible closed box over the middle of the stage, 2 units thick (z from 3 to 5), that holds `medium`.
+void mediumBox(Stage& s, const SharedPtr<SimpleMediumParams>& medium) {
+    const SharedPtr<NativeMtlHandle> volume = diffuse(MaterialMapSlot::scalar(0.f));
+    setOpacity(*volume, 0.f);
+    volume->data().set(volume->data().medium, SharedPtr<IMediumParams>(medium));
+    s.box(1.f, 3.f, 5.f, volume);
+}
+
+} // namespace
+
 TEST(ShadingTest, MediumInsideAnInvisibleBoxAttenuatesAndGlows) {
     struct Case {
         const char* what;
@@ -587,10 +600,7 @@ TEST(ShadingTest, MediumInsideAnInvisibleBoxAttenuatesAndGlows) {
         m.set(m.emissionColor, MaterialMapSlot(c.emission));
         m.set(m.emissionDist, c.emissionDist);
         m.set(m.scatteringAlbedo, MaterialMapSlot(Rgb()));
-        const SharedPtr<NativeMtlHandle> volume = diffuse(MaterialMapSlot::scalar(0.f));
-        setOpacity(*volume, 0.f);
-        volume->data().set(volume->data().medium, SharedPtr<IMediumParams>(medium));
-        s.box(1.f, 3.f, 5.f, volume);
+        mediumBox(s, medium);
         s.render(1);
         expectColour(s.beauty(0.f, 0.f), c.expected, 1e-4f, c.what);
         expectColour(s.beauty(3.f, 3.f), grey(1.f), 1e-5f, std::string(c.what) + " beside the box");
@@ -607,10 +617,7 @@ TEST(ShadingTest, ScatteringMediumShowsTheLightItIsIn) {
         m.set(m.attenuationColor, MaterialMapSlot(grey(0.5f)));
         m.set(m.attenuationDist, 1.f);
         m.set(m.scatteringAlbedo, MaterialMapSlot(grey(1.f)));
-        const SharedPtr<NativeMtlHandle> volume = diffuse(MaterialMapSlot::scalar(0.f));
-        setOpacity(*volume, 0.f);
-        volume->data().set(volume->data().medium, SharedPtr<IMediumParams>(medium));
-        s.box(1.f, 3.f, 5.f, volume);
+        mediumBox(s, medium);
         if (lit == Light::SUN) {
             s.sun(Dir(0.f, 0.f, 1.f), grey(4.f * PI));
         } else if (lit == Light::HOST) {
@@ -1230,5 +1237,74 @@ TEST(ShadingTest, HairStrandsAreRibbonsOrTubesWithTheirStrandAndCoordinates) {
         }
         // Between the strands nothing is hit.
         expectColour(s.beauty(0.f, 0.f), Rgb(), 1e-6f, what + ", between");
+    }
+}
+
+TEST(ShadingTest, ComponentElementsHoldTheLightThroughGlassMediaAndTranslucentSurfaces) {
+    // Each scene's light reaches the camera through one way only; the components element of that way holds it, the
+    // direct diffuse one holds nothing of it.
+    struct Case {
+        const char* what;
+        std::function<void(Stage&)> build;
+        // The way's element: its direct and indirect component, and whether it takes the volumetric light.
+        std::optional<BsdfComp> component;
+        bool volumetric;
+        Rgb expected;
+    };
+    const Rgb tint(0.5f, 1.f, 0.25f, 1.f);
+    const Case cases[] = {
+        // A clear ball of index 1 over a ground glowing red at x > 0: the ground seen through it.
+        {"refraction",
+         [](Stage& s) {
+             s.square(20.f, 0.f, splitGlow(), 0);
+             s.sphere(Pos(0.f, 0.f, 10.f), 2.f, glass(Rgb(1.f, 1.f, 1.f, 1.f), 1.f));
+         },
+         BsdfComp::REFRACT, false, Rgb(1.f, 0.f, 0.f, 1.f)},
+        // A box 2 units thick glowing 0.5 / 4 per unit, without extinction, over a black ground.
+        {"a medium",
+         [](Stage& s) {
+             s.square(20.f, 0.f, diffuse(MaterialMapSlot::scalar(0.f)), 0);
+             const SharedPtr<SimpleMediumParams> medium = makeShared<SimpleMediumParams>();
+             SimpleMediumParams::MediumParamsData& m = medium->data();
+             m.set(m.attenuationColor, MaterialMapSlot(grey(1.f)));
+             m.set(m.attenuationDist, 0.f);
+             m.set(m.emissionColor, MaterialMapSlot(grey(0.5f)));
+             m.set(m.emissionDist, 4.f);
+             m.set(m.scatteringAlbedo, MaterialMapSlot(Rgb()));
+             mediumBox(s, medium);
+         },
+         std::nullopt, true, grey(0.25f)},
+        // A black sheet of translucency colour T and fraction 1 lit from behind by a sun of irradiance pi: T x pi / pi.
+        {"translucency",
+         [&](Stage& s) {
+             const SharedPtr<NativeMtlHandle> sheet = diffuse(MaterialMapSlot::scalar(0.f));
+             sheet->data().set(sheet->data().translucency, MaterialMapSlot(tint));
+             sheet->data().set(sheet->data().translucencyFraction, MaterialMapSlot::scalar(1.f));
+             s.square(20.f, 0.f, sheet, 0);
+             s.sun(Dir(0.f, 0.f, -1.f), grey(PI));
+         },
+         BsdfComp::TRANSLUCENCY, false, tint},
+    };
+    for (const Case& c : cases) {
+        Stage s;
+        c.build(s);
+        RenderElementData way = elementOf(1002);
+        RenderElementParams::Components components;
+        BsdfCompSelector included;
+        if (c.component) {
+            included.set(*c.component, true);
+        }
+        components.set(components.directIncluded, included);
+        components.set(components.indirectIncluded, included);
+        components.set(components.volumetricDirectIncluded, c.volumetric);
+        components.set(components.volumetricIndirectIncluded, c.volumetric);
+        way.set(way.components, components);
+        s.frameBuffer.addElement(way);
+        s.frameBuffer.addElement(diffuseComponent(false));
+        s.render(1);
+        const Pixel seen = Stage::over(0.5f, 0.f);
+        expectColour(s.beauty(0.5f, 0.f), c.expected, 1e-4f, std::string(c.what) + ", beauty");
+        expectColour(s.frameBuffer.getStoredPixel(0, seen), c.expected, 1e-4f, std::string(c.what) + ", its element");
+        expectColour(s.frameBuffer.getStoredPixel(1, seen), Rgb(), 1e-6f, std::string(c.what) + ", direct diffuse");
     }
 }
