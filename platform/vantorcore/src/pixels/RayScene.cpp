@@ -733,7 +733,9 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
             const i32 base = 3 * hit.primitive;
             objectShading = normalize(normals[base] * w + normals[base + 1] * hit.u + normals[base + 2] * hit.v);
         }
-        for (const auto& [channel, data] : mesh.mapChannels()) {
+        for (const auto& [channel, channelData] : mesh.mapChannels()) {
+            // A name of its own: the corner lambda below cannot capture a structured binding in every compiler.
+            const MapChannel& data = channelData;
             if (hit.primitive >= data.faces.size()) {
                 continue;
             }
