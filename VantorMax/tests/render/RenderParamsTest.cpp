@@ -2,6 +2,7 @@
 
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/tests/support/PluginCamera.h"
+#include "VantorMax/tests/support/VelocityElementDouble.h"
 #include "VantorMaxUtils/Camera/CameraParams.h"
 #include "VantorMaxUtils/CameraMod/CameraModParams.h"
 
@@ -35,10 +36,12 @@ protected:
     RenderParams& params() { return mRenderer->getOffline().params; }
     IMaxSettings& settings() { return mRenderer->getSettings(); }
 
-    void openAndUpdate(const TimeValue time, const int projection = PROJ_PERSPECTIVE) {
+    void openAndUpdate(const TimeValue time, const int projection = PROJ_PERSPECTIVE,
+                       IRenderElementMgr* elements = nullptr) {
         RendParams rendParams;
         rendParams.width = 200;
         rendParams.height = 100;
+        rendParams.renderElementMgr = elements;
         params().open(mRenderer, GetCOREInterface()->GetRootNode(), nullptr, rendParams, {});
         ViewParams view;
         view.projType = projection;
@@ -175,6 +178,54 @@ TEST_F(RenderParamsTest, WithoutMotionBlurTheSegmentsAreOff) {
     EXPECT_EQ(params().motionBlur.geometrySegments, -1);
     TimedObject moving(Interval(0, 1));
     EXPECT_FALSE(params().motionBlur.isValidOverMotionInterval(moving));
+}
+
+TEST_F(RenderParamsTest, AnEnabledVelocityElementForcesOneSegmentOfMotionBlurInAnOfflineRenderWithoutBlur) {
+    const struct {
+        const char* name;
+        bool element;
+        BOOL enabled;
+        BOOL active;
+        i32 blurSetting;
+        bool interactive;
+        bool velocity;
+    } cases[] = {
+        {"an enabled velocity element", true, TRUE, TRUE, 0, false, true},
+        {"no element", false, TRUE, TRUE, 0, false, false},
+        {"a disabled velocity element", true, FALSE, TRUE, 0, false, false},
+        {"elements switched off", true, TRUE, FALSE, 0, false, false},
+        {"camera motion blur on", true, TRUE, TRUE, SettingId::MB_USE_CAMERA, false, false},
+        {"geometry motion blur on", true, TRUE, TRUE, SettingId::MB_USE_GEOMETRY, false, false},
+        {"an interactive render", true, TRUE, TRUE, 0, true, false},
+    };
+    settings().setProperty(SettingId::MB_SEGMENTS_TRANSFORM, 6);
+    settings().setProperty(SettingId::MB_SEGMENTS_GEOMETRY, 6);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IRenderElementMgr manager;
+        TestSupport::holdVelocityElement(manager, c.element, c.enabled, c.active);
+        settings().setProperty(SettingId::MB_USE_CAMERA, c.blurSetting == SettingId::MB_USE_CAMERA);
+        settings().setProperty(SettingId::MB_USE_GEOMETRY, c.blurSetting == SettingId::MB_USE_GEOMETRY);
+        settings().setProperty(SettingId::INTERACTIVE, c.interactive);
+        // A flag left from an earlier render must not survive into this one.
+        settings().setProperty(SettingId::MOTION_BLUR_FORCED, !c.velocity);
+        params().motionBlurForced = params().velocityPass = !c.velocity;
+        openAndUpdate(0, PROJ_PERSPECTIVE, &manager);
+        EXPECT_EQ(params().velocityPass, c.velocity);
+        EXPECT_EQ(params().motionBlurForced, c.velocity);
+        EXPECT_EQ(settings().getProperty(SettingId::MOTION_BLUR_FORCED).asBool(), c.velocity);
+        if (c.velocity) {
+            // The core measures the motion between two transform samples: the frame time and one shutter later.
+            EXPECT_TRUE(params().motionBlur.cameraBlur);
+            EXPECT_TRUE(params().motionBlur.geometryBlur);
+            EXPECT_EQ(params().motionBlur.transformSegments, 1);
+            EXPECT_EQ(params().motionBlur.geometrySegments, 1);
+            EXPECT_FLOAT_EQ(params().motionBlur.shutterOffset, 1.f);
+        } else if (c.blurSetting == 0) {
+            EXPECT_EQ(params().motionBlur.transformSegments, -1);
+        }
+    }
+    settings().setProperty(SettingId::INTERACTIVE, false);
 }
 
 TEST_F(RenderParamsTest, OrthographicViewHasAQuarterPiFieldOfView) {
