@@ -3,6 +3,7 @@
 #include "VantorMax/core/RendererServices.h"
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/maxApi/VantorMax.h"
+#include "VantorMax/renderElements/RenderElements.h"
 #include "VantorMaxShared/PluginClassCast.h"
 #include "VantorMaxUtils/Camera/Camera.h"
 
@@ -40,6 +41,20 @@ bool holdsEnabledMotionBlurEffect(Effect* effects, const TimeValue time) {
 RenderParams::MotionBlur::MotionBlur()
     : shutterOffset(unsetFloat())
     , shutterLength(unsetFloat()) {}
+
+bool RenderParams::holdsEnabledVelocityElement() {
+    IRenderElementMgr* const manager = GetRenderElementMgr();
+    if (manager == nullptr || !manager->GetElementsActive()) {
+        return false;
+    }
+    for (int i = 0; i < manager->NumRenderElements(); ++i) {
+        IRenderElement* const element = manager->GetRenderElement(i);
+        if (element != nullptr && element->IsEnabled() && element->ClassID() == VELOCITY_ELEMENT_CLASS_ID) {
+            return true;
+        }
+    }
+    return false;
+}
 
 bool RenderParams::MotionBlur::isValidOverMotionInterval(::Object& object) const {
     if (!geometryBlur) {
@@ -237,10 +252,14 @@ void RenderParams::fillViewAndContext() {
 
 void RenderParams::applyForcedMotionBlur() {
     MotionBlur& blur = motionBlur;
-    if (blur.cameraBlur || blur.geometryBlur || isMtlEditorRender() || interactive) {
-        return;
+    // Both flags are written for every frame, so that nothing of an earlier render's survives into this one.
+    velocityPass = motionBlurForced = false;
+    if (!blur.cameraBlur && !blur.geometryBlur && !isMtlEditorRender() && !interactive) {
+        // The core measures a surface's velocity between the first and last transform samples: a velocity
+        // element needs the same one-segment blur as the motion-blur effect, which this render then does not show.
+        velocityPass = holdsEnabledVelocityElement();
+        motionBlurForced = velocityPass || holdsEnabledMotionBlurEffect(effects, time);
     }
-    motionBlurForced = holdsEnabledMotionBlurEffect(effects, time);
     getSettings().setProperty(SettingId::MOTION_BLUR_FORCED, motionBlurForced);
     if (motionBlurForced) {
         blur.transformSegments = blur.geometrySegments = 1;

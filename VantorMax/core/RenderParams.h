@@ -98,6 +98,8 @@ public:
     /// The settings this render reads: the material editor's for a material-editor render.
     IMaxSettings& getSettings() const;
     bool isMtlEditorRender() const { return inMtlEdit != FALSE; }
+    /// Whether the render's element manager holds an enabled velocity element (elements switched on).
+    bool holdsEnabledVelocityElement();
 
     VantorMax* renderer = nullptr;
     INode* sceneRoot = nullptr;
@@ -133,6 +135,9 @@ public:
     bool standaloneMaps = false;
     bool cloneTexmaps = false;
     bool motionBlurForced = false;
+    /// The render fills a velocity element: the element manager holds an enabled one and the render is offline,
+    /// outside the material editor, without motion blur of its own. Set when a frame is prepared.
+    bool velocityPass = false;
     Mtl* overrideMaterial = nullptr;
     std::vector<INode*> overrideNodes;
     bool overrideNodesInclude = false;

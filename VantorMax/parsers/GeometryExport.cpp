@@ -183,20 +183,6 @@ Stack<ParticleFlowData> particleFaces(SceneParser& parser, ::Object* system, con
 
 } // namespace
 
-bool hasVelocityElement(SceneParser& parser) {
-    IRenderElementMgr* const manager = parser.params().GetRenderElementMgr();
-    if (manager == nullptr || !manager->GetElementsActive()) {
-        return false;
-    }
-    for (int i = 0; i < manager->NumRenderElements(); ++i) {
-        IRenderElement* const element = manager->GetRenderElement(i);
-        if (element != nullptr && element->IsEnabled() && element->ClassID() == VELOCITY_ELEMENT_CLASS_ID) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void warnTopologyChange(INode* node, const bool velocityElement) {
     String text = velocityElement ? u"Velocity render element is not supported on meshes with changing topology - "
                                     u"velocity will not be rendered for such meshes."
@@ -289,7 +275,7 @@ bool parseMeshImpl(SceneParser& parser, INode* node, Stack<MeshStep>& steps,
                     u"debug", u"Tulmar::Vantor::SceneParser::parseMeshImpl", u"GeometryExport", __LINE__,
                     u"Aborting motion blur for object with " + String::fromInt(first.getNumFaces()) + u" faces");
             }
-            warnTopologyChange(node, hasVelocityElement(parser));
+            warnTopologyChange(node, parser.params().holdsEnabledVelocityElement());
             group.clear();
             Stack<MeshStep> single;
             single.push(steps[0]);

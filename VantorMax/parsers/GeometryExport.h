@@ -48,9 +48,6 @@ bool parseElementObject(SceneParser& parser, ::Object* object, INode* node, IGeo
 /// motion blur applies to it, else the frame time alone.
 Stack<TimeValue> geometryStepTimes(const RenderParams& params, ::Object& object);
 
-/// Whether the render's element manager holds an enabled velocity element (elements switched on).
-bool hasVelocityElement(SceneParser& parser);
-
 /// Tells the user that `node` (may be null) changes topology within the shutter, so its motion blur (or, with a
 /// velocity render element, its velocity) is not rendered.
 void warnTopologyChange(INode* node, bool velocityElement);

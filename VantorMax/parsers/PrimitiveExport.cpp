@@ -167,7 +167,7 @@ bool parseElementObject(SceneParser& parser, ::Object* object, INode* node, IGeo
         for (const Stack<Stack<ElementPrimitive::Element>>& step : steps) {
             if (!sameLayout(step, elements)) {
                 group.clear();
-                warnTopologyChange(node, hasVelocityElement(parser));
+                warnTopologyChange(node, parser.params().holdsEnabledVelocityElement());
                 return parseElementObject(parser, object, node, group, true);
             }
         }

@@ -18,7 +18,8 @@ struct ElementSetup {
     /// The node the render looks through; null for renders without a camera.
     INode* camera = nullptr;
     bool interactive = false;
-    /// The render allows a velocity pass (no interactive render, no motion blur).
+    /// The render fills its velocity element: the render's velocity flag (an enabled velocity element, an offline
+    /// render without motion blur of its own).
     bool velocityPass = false;
     /// The renderer's scene parameter block; null when the renderer has none.
     IParamBlock2* rendererBlock = nullptr;

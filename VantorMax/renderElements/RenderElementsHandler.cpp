@@ -105,7 +105,7 @@ RenderElementsHandler::RenderElementsHandler(IRenderingCore& core, ConversionCon
     setup.time = params.time;
     setup.camera = params.viewNode;
     setup.interactive = mInteractive;
-    setup.velocityPass = !mInteractive && !params.motionBlur.cameraBlur && !params.motionBlur.geometryBlur;
+    setup.velocityPass = params.velocityPass;
     setup.rendererBlock = settings->getParamBlock();
     setup.context = context;
 

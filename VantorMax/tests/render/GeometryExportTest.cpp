@@ -1,5 +1,6 @@
 #include "VantorMax/tests/render/ParserFixture.h"
 #include "VantorMax/tests/support/TestScenes.h"
+#include "VantorMax/tests/support/VelocityElementDouble.h"
 
 #include "VantorMax/core/RenderParams.h"
 #include "VantorMax/core/RendererSettingIds.h"
@@ -117,12 +118,6 @@ TEST_F(GeometryExportTest, MeshStepsFollowTheObjectsChangesWithinTheShutter) {
     }
 }
 
-/// The velocity render element as the element manager holds it: only its class matters here.
-class VelocityElementDouble final : public MaxRenderElement {
-public:
-    Class_ID ClassID() override { return Class_ID(0x85481DD7, 0x1A1237C1); }
-};
-
 TEST_F(GeometryExportTest, TheTopologyWarningNamesTheVelocityWhenTheRenderHasAnEnabledVelocityElement) {
     const std::string velocityText = "Velocity render element is not supported on meshes with changing topology - "
                                      "velocity will not be rendered for such meshes.\nOffending object: Growing";
@@ -146,12 +141,7 @@ TEST_F(GeometryExportTest, TheTopologyWarningNamesTheVelocityWhenTheRenderHasAnE
         SCOPED_TRACE(c.name);
         Ui::getErrorWindow().clear();
         IRenderElementMgr manager;
-        manager.SetElementsActive(c.active);
-        if (c.element) {
-            auto* const element = new VelocityElementDouble();
-            element->SetEnabled(c.enabled);
-            manager.AddRenderElement(element);
-        }
+        TestSupport::holdVelocityElement(manager, c.element, c.enabled, c.active);
         mParams.renderElementMgr = c.manager ? &manager : nullptr;
         auto* const object = newShrinkingQuad();
         INode* const node = addNode(L"Growing", object);

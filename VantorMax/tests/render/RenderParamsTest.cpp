@@ -2,9 +2,11 @@
 
 #include "VantorMax/core/RendererSettingIds.h"
 #include "VantorMax/tests/support/PluginCamera.h"
+#include "VantorMax/tests/support/VelocityElementDouble.h"
 #include "VantorMaxUtils/Camera/CameraParams.h"
 #include "VantorMaxUtils/CameraMod/CameraModParams.h"
 
+#include "maxsdk/Effects.h"
 #include "maxsdk/Light.h"
 
 #include <bit>
@@ -35,10 +37,13 @@ protected:
     RenderParams& params() { return mRenderer->getOffline().params; }
     IMaxSettings& settings() { return mRenderer->getSettings(); }
 
-    void openAndUpdate(const TimeValue time, const int projection = PROJ_PERSPECTIVE) {
+    void openAndUpdate(const TimeValue time, const int projection = PROJ_PERSPECTIVE,
+                       IRenderElementMgr* elements = nullptr, Effect* effects = nullptr) {
         RendParams rendParams;
         rendParams.width = 200;
         rendParams.height = 100;
+        rendParams.renderElementMgr = elements;
+        rendParams.effect = effects;
         params().open(mRenderer, GetCOREInterface()->GetRootNode(), nullptr, rendParams, {});
         ViewParams view;
         view.projType = projection;
@@ -175,6 +180,64 @@ TEST_F(RenderParamsTest, WithoutMotionBlurTheSegmentsAreOff) {
     EXPECT_EQ(params().motionBlur.geometrySegments, -1);
     TimedObject moving(Interval(0, 1));
     EXPECT_FALSE(params().motionBlur.isValidOverMotionInterval(moving));
+}
+
+TEST_F(RenderParamsTest, AVelocityElementOrTheMotionBlurEffectForcesOneSegmentOfBlurInAnOfflineRenderWithoutBlur) {
+    const struct {
+        const char* name;
+        bool element;
+        BOOL enabled;
+        BOOL active;
+        bool effect;
+        i32 blurSetting;
+        bool interactive;
+        bool velocity;
+        bool forced;
+    } cases[] = {
+        {"an enabled velocity element", true, TRUE, TRUE, false, 0, false, true, true},
+        {"no element", false, TRUE, TRUE, false, 0, false, false, false},
+        {"a disabled velocity element", true, FALSE, TRUE, false, 0, false, false, false},
+        {"elements switched off", true, TRUE, FALSE, false, 0, false, false, false},
+        {"camera motion blur on", true, TRUE, TRUE, false, SettingId::MB_USE_CAMERA, false, false, false},
+        {"geometry motion blur on", true, TRUE, TRUE, false, SettingId::MB_USE_GEOMETRY, false, false, false},
+        {"an interactive render", true, TRUE, TRUE, false, 0, true, false, false},
+        {"the motion-blur effect, no element", false, TRUE, TRUE, true, 0, false, false, true},
+        {"the motion-blur effect with camera blur on", false, TRUE, TRUE, true, SettingId::MB_USE_CAMERA, false, false,
+         false},
+    };
+    settings().setProperty(SettingId::MB_SEGMENTS_TRANSFORM, 6);
+    settings().setProperty(SettingId::MB_SEGMENTS_GEOMETRY, 6);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IRenderElementMgr manager;
+        TestSupport::holdVelocityElement(manager, c.element, c.enabled, c.active);
+        EffectsList effects;
+        if (c.effect) {
+            effects.AddEffect(new MotionBlurEffect());
+        }
+        settings().setProperty(SettingId::MB_USE_CAMERA, c.blurSetting == SettingId::MB_USE_CAMERA);
+        settings().setProperty(SettingId::MB_USE_GEOMETRY, c.blurSetting == SettingId::MB_USE_GEOMETRY);
+        settings().setProperty(SettingId::INTERACTIVE, c.interactive);
+        // Flags left from an earlier render must not survive into this one.
+        settings().setProperty(SettingId::MOTION_BLUR_FORCED, !c.forced);
+        params().motionBlurForced = !c.forced;
+        params().velocityPass = !c.velocity;
+        openAndUpdate(0, PROJ_PERSPECTIVE, &manager, &effects);
+        EXPECT_EQ(params().velocityPass, c.velocity);
+        EXPECT_EQ(params().motionBlurForced, c.forced);
+        EXPECT_EQ(settings().getProperty(SettingId::MOTION_BLUR_FORCED).asBool(), c.forced);
+        if (c.forced) {
+            // The core measures the motion between two transform samples: the frame time and one shutter later.
+            EXPECT_TRUE(params().motionBlur.cameraBlur);
+            EXPECT_TRUE(params().motionBlur.geometryBlur);
+            EXPECT_EQ(params().motionBlur.transformSegments, 1);
+            EXPECT_EQ(params().motionBlur.geometrySegments, 1);
+            EXPECT_FLOAT_EQ(params().motionBlur.shutterOffset, 1.f);
+        } else if (c.blurSetting == 0) {
+            EXPECT_EQ(params().motionBlur.transformSegments, -1);
+        }
+    }
+    settings().setProperty(SettingId::INTERACTIVE, false);
 }
 
 TEST_F(RenderParamsTest, OrthographicViewHasAQuarterPiFieldOfView) {

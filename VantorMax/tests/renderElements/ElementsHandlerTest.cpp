@@ -191,6 +191,32 @@ TEST_F(ElementsHandlerTest, OverlappingLightSelectElementsWarnOnlyWithALightMixE
                            "LS1, LS2.");
 }
 
+TEST_F(ElementsHandlerTest, TheVelocityElementFollowsTheRendersVelocityFlagNotItsForcedBlur) {
+    const struct {
+        const char* what;
+        bool velocityPass;
+        bool blur;
+        bool kept;
+    } cases[] = {
+        {"velocity flag with the blur it forces", true, true, true},
+        {"velocity flag", true, false, true},
+        {"no velocity flag", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearMessages();
+        manager().RemoveAllRenderElements();
+        newElement(renderElementIndex(L"VGeometry_Velocity"));
+        RenderParams& params = offlineParams();
+        params.velocityPass = c.velocityPass;
+        params.motionBlur.cameraBlur = params.motionBlur.geometryBlur = c.blur;
+        RenderElementsHandler handler(core(), nullptr, params);
+        ASSERT_EQ(handler.slots().size(), 1u);
+        EXPECT_EQ(handler.slots()[0].number, c.kept ? 0 : RenderElementsHandler::NO_TYPE);
+        EXPECT_EQ(hasMessage(42), !c.kept);
+    }
+}
+
 TEST_F(ElementsHandlerTest, BakePassReportsForeignElementsAndOtherResolutions) {
     INode* const node = GetCOREInterface()->CreateObjectNode(new StdLight(OMNI_LIGHT));
     auto* const bake = static_cast<INodeBakeProperties*>(node->GetInterface(NODE_BAKE_PROPERTIES_INTERFACE));
