@@ -157,7 +157,8 @@ def setup_element_glow(scene):
     # plane.
     setup_element(scene)
     scene["objects"] += [{"name": "bulb", "class": "Sphere", "parameters": {"radius": 15, "segs": 16}},
-                         {"name": "glow", "class": "VantorLightMtl", "parameters": {"color": [1, 1, 1], "intensity": 20}}]
+                         {"name": "glow", "class": "VantorLightMtl",
+                          "parameters": {"color": [1, 1, 1], "intensity": 20}}]
     scene["nodes"].append(node("Bulb", "bulb", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [80, 0, 20]], "glow"))
     scene["render"]["parameters"]["bloomGlare_enabled"] = True
 
