@@ -151,6 +151,18 @@ def setup_element_stamp(scene):
     scene["render"]["parameters"]["framebuffer_renderstamp"] = "VANTOR STAMP"
 
 
+def setup_element_glow(scene):
+    # The element setup with a small, bright emitter over the right plane (at x 80, some 16 pixels right of the
+    # middle) and the render's bloom and glare on: its light spreads around it, and dies out long before the left
+    # plane.
+    setup_element(scene)
+    scene["objects"] += [{"name": "bulb", "class": "Sphere", "parameters": {"radius": 15, "segs": 16}},
+                         {"name": "glow", "class": "VantorLightMtl",
+                          "parameters": {"color": [1, 1, 1], "intensity": 20}}]
+    scene["nodes"].append(node("Bulb", "bulb", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [80, 0, 20]], "glow"))
+    scene["render"]["parameters"]["bloomGlare_enabled"] = True
+
+
 def fine_left_plane(scene):
     """The left plane, red, made of many faces (which modifiers move and a scatter places on)."""
     scene["objects"].append({"name": "fine", "class": "Plane",
@@ -340,6 +352,7 @@ SETUPS = {
     "elementCaustics": setup_element_caustics,
     "elementShadow": setup_element_shadow,
     "elementStamp": setup_element_stamp,
+    "elementGlow": setup_element_glow,
     "modifier": setup_modifier,
     "cameraModifier": setup_camera_modifier,
     "shadowGenerator": setup_shadow_generator,

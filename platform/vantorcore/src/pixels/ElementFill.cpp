@@ -3,6 +3,8 @@
 #include "Shader.h"
 #include "ShadingMath.h"
 
+#include "vantor/post/BloomGlare.h"
+#include "vantor/post/ColorMapping.h"
 #include "vantor/props/ISettings.h"
 #include "vantor/render/RenderStamp.h"
 #include "vantor/scene/IInstance.h"
@@ -38,6 +40,7 @@ constexpr i32 CODE_MASK = 1019;
 constexpr i32 CODE_BEAUTY = 2000;
 constexpr i32 CODE_RENDER_STAMP = 2001;
 constexpr i32 CODE_SAMPLING_FOCUS = 2002;
+constexpr i32 CODE_BLOOM_GLARE = 2003;
 constexpr i32 CODE_LIGHT_MIX = 2004;
 
 // The light-mix settings: one entry per layer.
@@ -257,6 +260,11 @@ ElementFill ElementFill::of(const RenderElementData& element, i32& layerCount) {
         fill.kind = Kind::LIGHT_MIX;
         fill.layer = layerCount++;
         break;
+    case CODE_BLOOM_GLARE:
+        fill.kind = Kind::BLOOM_GLARE;
+        fill.bloom = element.get(element.bloom);
+        fill.glare = element.get(element.glare);
+        break;
     default:
         break;
     }
@@ -271,6 +279,7 @@ Rgb ElementFill::value(const CameraSample& sample, const SampleOrigin& origin) c
     case Kind::ALPHA:
         return grey(alpha, 1.f);
     case Kind::BEAUTY:
+    case Kind::BLOOM_GLARE:
         return withAlpha(sample.beauty(), alpha);
     case Kind::LIGHT_SELECT:
         return withAlpha(sample.layers[layer], alpha);
@@ -409,6 +418,34 @@ Rgb ElementFill::value(const CameraSample& sample, const SampleOrigin& origin) c
     default:
         return {};
     }
+}
+
+bool ElementFill::addGlow(const PostProcessData& data, const CameraData& camera,
+                          BitmapImpl<CompressedRgb>& image) const {
+    BloomGlareParams params = data.bloomGlare;
+    params.bloomIntensity = bloom ? params.bloomIntensity : 0.f;
+    params.glareIntensity = glare ? params.glareIntensity : 0.f;
+    // Comparisons with NaN fail: an intensity that is no number adds nothing.
+    if (!params.enabled || !(params.bloomIntensity > 0.f || params.glareIntensity > 0.f)) {
+        return false;
+    }
+    // The multiplier needs no LUT, whose file would only be read for nothing.
+    PostProcessData exposure = data;
+    exposure.lutEnabled = false;
+    const Rgb multiplier = ColorMapping(exposure).getOverallMultiplier();
+    params.threshold = std::max(params.threshold / ((multiplier.r + multiplier.g + multiplier.b) / 3.f), 0.f);
+    BitmapImpl<CompressedRgb> glow = image;
+    BloomGlareProgress progress;
+    progress.total = getBloomGlareTotalSteps(params, camera);
+    computeBloomAndGlare(ImageOperatorsFlag::MULTITHREADED, glow, params, camera, progress);
+    for (i32 y = 0; y < image.height(); ++y) {
+        for (i32 x = 0; x < image.width(); ++x) {
+            for (i32 c = 0; c < 3; ++c) {
+                image(x, y)[c] += glow(x, y)[c];
+            }
+        }
+    }
+    return true;
 }
 
 void placeRenderStamps(Stack<ElementFill>& fills, const ISettings& settings, const Pixel& size) {

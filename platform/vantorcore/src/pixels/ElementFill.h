@@ -2,6 +2,8 @@
 
 #include "Shader.h"
 
+#include "tulmar/io/Bitmap.h"
+#include "vantor/post/PostProcessData.h"
 #include "vantor/scene/RenderElementData.h"
 
 namespace Tulmar::Vantor {
@@ -47,6 +49,8 @@ struct ElementFill {
         LIGHT_MIX,
         RENDER_STAMP,
         NORMAL_MAP,
+        /// The beauty, to which `addGlow` adds the bloom and glare of the whole picture once a pass is done.
+        BLOOM_GLARE,
     };
 
     /// One layer of a light mix with the colour it is weighted by.
@@ -73,6 +77,9 @@ struct ElementFill {
     /// The light-mix element's layers and their weights (`weighLightMixes`); its own `layer` gathers the light no
     /// light-select element claims.
     Stack<MixTerm> mixTerms;
+    /// The bloom-and-glare element's own switches for its two parts.
+    bool bloom = true;
+    bool glare = true;
     /// The render stamp element's band (`placeRenderStamps`), none while the stamp is off.
     SharedPtr<const RenderStamp> stamp;
 
@@ -81,6 +88,13 @@ struct ElementFill {
 
     /// The channel's value for the sample (alpha in the fourth lane).
     Rgb value(const CameraSample& sample, const SampleOrigin& origin) const;
+
+    /// Adds to `image`, a bloom-and-glare element's beauty, the glow of the render's post-processing settings
+    /// `data`: the bloom and glare layer of the render core's effect, without the bloom while the element's bloom
+    /// switch is off and without the glare while its glare switch is off. The threshold applies to the brightness
+    /// after the exposure, as the picture is shown. False, leaving `image` as it is, while the effect is off or
+    /// both parts have no intensity.
+    bool addGlow(const PostProcessData& data, const CameraData& camera, BitmapImpl<CompressedRgb>& image) const;
 
 private:
     /// The id of the surface the sample met that an ID element shows.

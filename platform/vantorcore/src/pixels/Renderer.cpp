@@ -9,9 +9,11 @@
 #include "tulmar/thread/ParallelFor.h"
 #include "tulmar/thread/Scheduler.h"
 #include "vantor/post/Denoising.h"
+#include "vantor/post/PostProcessData.h"
 #include "vantor/props/ISettings.h"
 #include "vantor/scene/IScene.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <vector>
@@ -111,6 +113,51 @@ private:
     i32 mChannels;
     Stack<Rgb> mSums;
 };
+
+namespace {
+
+/// Writes over `region` the bloom-and-glare elements whose effect is on: each the beauty's average so far with the
+/// glow of the whole region added, which no tile alone can give.
+void writeGlowElements(PixelAccumulator& accumulator, IFrameBuffer& frameBuffer, const Bucket& region,
+                       const f32 weight, const RenderPassContext& context) {
+    const Stack<ElementFill>& fills = accumulator.fills();
+    const bool any = std::any_of(fills.begin(), fills.end(),
+                                 [](const ElementFill& fill) { return fill.kind == ElementFill::Kind::BLOOM_GLARE; });
+    if (!any || region.area() <= 0) {
+        return;
+    }
+    const CameraData camera = context.scene.cameraData();
+    const PostProcessData data = getPostProcessData(context.settings, accumulator.size(), camera);
+    Stack<Rgb> averages;
+    averages.resizeForOverwrite(region.area());
+    for (i32 k = 0; k < fills.size(); ++k) {
+        if (fills[k].kind != ElementFill::Kind::BLOOM_GLARE) {
+            continue;
+        }
+        auto image = BitmapImpl<CompressedRgb>::forOverwrite(region.width(), region.height());
+        for (i32 y = 0; y < region.height(); ++y) {
+            for (i32 x = 0; x < region.width(); ++x) {
+                const Rgb average = accumulator.sum(k, Pixel{region.x0 + x, region.y0 + y}) * weight;
+                averages[y * region.width() + x] = average;
+                image(x, y) = CompressedRgb(average);
+            }
+        }
+        if (!fills[k].addGlow(data, camera, image)) {
+            // The tiles wrote the beauty, all this element holds while its effect is off.
+            continue;
+        }
+        for (i32 y = 0; y < region.height(); ++y) {
+            for (i32 x = 0; x < region.width(); ++x) {
+                Rgb& average = averages[y * region.width() + x];
+                const CompressedRgb& glowing = image(x, y);
+                average = Rgb(glowing.r, glowing.g, glowing.b, average.a);
+            }
+        }
+        frameBuffer.setPixels(k, region, averages.data());
+    }
+}
+
+} // namespace
 
 Renderer::Renderer(Scheduler& scheduler)
     : mScheduler(scheduler) {}
@@ -237,6 +284,7 @@ void Renderer::renderPass(const RenderPassContext& context) {
         }
         mRays.fetch_add(rays, std::memory_order_relaxed);
     });
+    writeGlowElements(*mAccumulator, frameBuffer, region, weight, context);
     mSamples.fetch_add(u64(region.area()), std::memory_order_relaxed);
     mRenderNs.fetch_add(
         u64(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count()),

@@ -5,6 +5,8 @@
 
 #include "tulmar/core/Exception.h"
 #include "tulmar/thread/Scheduler.h"
+#include "vantor/post/BloomGlare.h"
+#include "vantor/post/ColorMapping.h"
 #include "vantor/props/SimpleSettings.h"
 #include "vantor/render/RenderStamp.h"
 #include "vantor/scene/AttributeKey.h"
@@ -547,6 +549,78 @@ TEST(RendererTest, TheRenderStampElementHoldsTheStampBandWhileTheStampIsOn) {
                 const Rgb got = s.frameBuffer.getStoredPixel(0, {x, y});
                 ASSERT_EQ(got, expected) << c.what << " at " << x << ", " << y;
             }
+        }
+    }
+}
+
+TEST(RendererTest, TheBloomAndGlareElementHoldsTheBeautyWithTheGlowOfItsSettings) {
+    // The lamp, far above the threshold, spreads its light: the element holds the beauty plus the render core's
+    // bloom-and-glare layer of that beauty, by the post-processing settings and the element's own switches, with
+    // the threshold on the exposed brightness; while the effect is off, or neither part is left, the beauty alone.
+    // The beauty itself never changes.
+    struct Case {
+        const char* what;
+        bool enabled;
+        bool bloom;
+        bool glare;
+        f32 bloomIntensity;
+        f32 glareIntensity;
+        f32 exposureValue;
+    };
+    const Case cases[] = {
+        {"effect off", false, true, true, 1.f, 0.5f, 0.f},
+        {"bloom and glare", true, true, true, 1.f, 0.5f, 0.f},
+        {"bloom switch off", true, false, true, 1.f, 0.5f, 0.f},
+        {"glare switch off", true, true, false, 1.f, 0.5f, 0.f},
+        {"both switches off", true, false, false, 1.f, 0.5f, 0.f},
+        {"no intensity", true, true, true, 0.f, 0.f, 0.f},
+        {"stronger bloom", true, true, true, 4.f, 0.5f, 0.f},
+        {"brighter exposure", true, true, true, 1.f, 0.5f, 2.f},
+    };
+    LitScene plain;
+    plain.render(1, 2);
+    const Stack<Rgb> plainBeauty = pixelsOf(plain.frameBuffer, FrameBufferChannel::BEAUTY);
+    for (const Case& c : cases) {
+        LitScene s;
+        RenderElementData glowing = element(2003);
+        glowing.set(glowing.bloom, c.bloom);
+        glowing.set(glowing.glare, c.glare);
+        s.frameBuffer.addElement(glowing);
+        s.settings.setProperty(368, c.enabled);
+        s.settings.setProperty(353, c.bloomIntensity);
+        s.settings.setProperty(354, c.glareIntensity);
+        s.settings.setProperty(340, c.exposureValue);
+        s.render(2, 2);
+        const Stack<Rgb> beauty = pixelsOf(s.frameBuffer, FrameBufferChannel::BEAUTY);
+        const Stack<Rgb> shown = pixelsOf(s.frameBuffer, 0);
+        ASSERT_EQ(beauty, plainBeauty) << c.what;
+
+        const PostProcessData data = getPostProcessData(s.settings);
+        BloomGlareParams params = data.bloomGlare;
+        params.bloomIntensity = c.bloom ? c.bloomIntensity : 0.f;
+        params.glareIntensity = c.glare ? c.glareIntensity : 0.f;
+        const Rgb exposure = ColorMapping(data).getOverallMultiplier();
+        params.threshold /= (exposure.r + exposure.g + exposure.b) / 3.f;
+        const bool glows = c.enabled && (params.bloomIntensity > 0.f || params.glareIntensity > 0.f);
+        auto layer = BitmapImpl<CompressedRgb>::forOverwrite(s.size.x, s.size.y);
+        for (i32 i = 0; i < beauty.size(); ++i) {
+            layer.data()[i] = glows ? CompressedRgb(beauty[i]) : CompressedRgb();
+        }
+        if (glows) {
+            BloomGlareProgress progress;
+            computeBloomAndGlare(ImageOperatorsFlag::MULTITHREADED, layer, params, CameraData(), progress);
+        }
+        f32 added = 0.f;
+        for (i32 i = 0; i < beauty.size(); ++i) {
+            const CompressedRgb& glow = layer.data()[i];
+            const Rgb expected(beauty[i].r + glow.r, beauty[i].g + glow.g, beauty[i].b + glow.b, beauty[i].a);
+            for (i32 k = 0; k < 4; ++k) {
+                ASSERT_NEAR(shown[i][k], expected[k], 1e-4f * std::max(1.f, expected[k])) << c.what << " at " << i;
+            }
+            added += shown[i].r - beauty[i].r;
+        }
+        if (glows) {
+            EXPECT_GT(added, 0.1f) << c.what;
         }
     }
 }
