@@ -7,7 +7,8 @@ both runs end well, the picture is neither black nor one flat colour, the elemen
 row's region the way the row says, and the row's steady region stays as it was.
 
 Usage: Gallery.py <maxhost> <plug-in folder> <table> <case> <work folder>
-A case is named "<class>.<parameter>" after its row, without spaces and signs.
+A case is named "<class>.<parameter>" after its row, without spaces and signs. The rows of the volume grid need the
+tests' program that writes their OpenVDB file, named by the environment variable VANTOR_GALLERY_DENSITY_GRID.
 """
 
 import json
