@@ -7,7 +7,8 @@ both runs end well, the picture is neither black nor one flat colour, the elemen
 row's region the way the row says, and the row's steady region stays as it was.
 
 Usage: Gallery.py <maxhost> <plug-in folder> <table> <case> <work folder>
-A case is named "<class>.<parameter>" after its row, without spaces and signs.
+A case is named "<class>.<parameter>" after its row, without spaces and signs. The rows of the volume grid need the
+tests' program that writes their OpenVDB file, named by the environment variable VANTOR_GALLERY_DENSITY_GRID.
 """
 
 import json
@@ -300,6 +301,13 @@ def setup_volume_box(scene):
                                              "subject")] + standard_view()
 
 
+def setup_volume_grid(scene):
+    # The grid's cube (100 units across) floats over the left plane, both planes white: what its medium takes from
+    # or adds to the light seen through it shows in the left half.
+    scene["nodes"] = planes("white") + [node("Grid", "subject", [[1, 0, 0], [0, 1, 0], [0, 0, 1], [-100, 0, 60]])] + \
+        standard_view()
+
+
 def slab_over_left(scene, material):
     # A slab of the material over the left plane, which the camera sees at pixels 10 to 22 across, the plane through
     # it.
@@ -365,6 +373,7 @@ SETUPS = {
     "bump": setup_bump,
     "bumpBox": setup_bump_box,
     "volumeBox": setup_volume_box,
+    "volumeGrid": setup_volume_grid,
     "unitGeometryOnPlanes": setup_unit_geometry_on_planes,
     "hair": setup_hair,
     "elementGlass": setup_element_glass,
@@ -574,10 +583,27 @@ def make_meshes(work):
             out.write(f"v {-h} {-h} 0\nv {h} {-h} 0\nv {h} {h} 0\nv {-h} {h} 0\nf 1 2 3\nf 1 3 4\n")
 
 
+# The OpenVDB file that the volume grid's rows name, written beside the scene descriptions by the tests' program whose
+# path the environment gives: a cube of constant density 1 in a grid named "density".
+DENSITY_GRID = "density.vdb"
+
+
+def make_density_grid(work, row):
+    if row["setup"] != "volumeGrid":
+        return
+    writer = os.environ.get("VANTOR_GALLERY_DENSITY_GRID")
+    if not writer:
+        raise SystemExit(f"{case_name(row)}: VANTOR_GALLERY_DENSITY_GRID names no program that writes {DENSITY_GRID}")
+    result = subprocess.run([writer, os.path.join(work, DENSITY_GRID)], capture_output=True, text=True)
+    if result.returncode != 0:
+        raise RuntimeError(f"{writer} wrote no {DENSITY_GRID}: {result.stderr.strip()}")
+
+
 def run_case(host, plugins, row, work):
     make_images(work)
     make_profiles(work)
     make_meshes(work)
+    make_density_grid(work, row)
     label = f"{row['class']} {row['parameter']}"
     outputs = {}
     faults = []
