@@ -347,7 +347,9 @@ private:
 /// pass took tiles per worker, made a row's camera rays ahead, kept a pixel's sums together, an instance's node at
 /// hand and its samples' buffers, 1.71–1.77 after (load 13–21, the two builds alternating); 15 threads 1.70 before at
 /// load 5, and under load 13–20 1.7–2.8 before and after alike: then the pass's long-lived workers get less of the
-/// shared cores than the threads the kernel starts afresh each round.
+/// shared cores than the threads the kernel starts afresh each round. Once the environment lit the surfaces and a
+/// bounce carried indirect light (1.84 rays per sample), on the idle machine (load 0.4): one thread 1.85, 15 threads
+/// 1.9–2.1.
 void passAgainstKernel(benchmark::State& state) {
     constexpr Pixel SIZE{640, 480};
     BenchScene& bench = BenchScene::instance();
@@ -394,7 +396,8 @@ BENCHMARK(passAgainstKernel)
 /// time, at the argument's thread count, side by side. Counter "ratio" is the median of the rounds' ratios of the
 /// scheduler's time over the plain threads' (goal: at most 1.1).
 /// Measured on 15 shared cores, 41 rounds: 0.95–0.99 at load 5–10; 1.00–1.05 at load 14; 1.1–1.7 at load 13–20 while
-/// compilers filled the machine, before and after the loop's splits shared their body (the two builds alternating).
+/// compilers filled the machine, before and after the loop's splits shared their body (the two builds alternating);
+/// 0.96 on the idle machine (load 0.4).
 void schedulerAgainstPlainThreads(benchmark::State& state) {
     constexpr Pixel SIZE{640, 480};
     BenchScene& bench = BenchScene::instance();
