@@ -143,7 +143,8 @@ f32 evaluateSlotMono(const MaterialMapSlot& slot, const IShadeContext* context) 
 
 SurfaceColours surfaceColours(const SurfaceMaterial& material, const IShadeContext* context) {
     SurfaceColours colours{evaluateSlot(material.diffuse, context) + material.diffuseBase,
-                           evaluateSlot(material.reflect, context), evaluateSlot(material.refract, context),
+                           evaluateSlot(material.reflect, context),
+                           evaluateSlot(material.refract, context),
                            material.emissive ? evaluateSlot(material.emission, context) : Rgb(),
                            evaluateSlot(material.translucency, context),
                            evaluateSlotMono(material.translucencyFraction, context)};
@@ -172,8 +173,7 @@ f32 directionalEmission(const f32 directionality, const f32 cosine) {
 bool slotsUseMaps(const SurfaceMaterial& material) {
     return material.bumpMap || material.diffuse.usesMap() || material.reflect.usesMap() || material.opacity.usesMap() ||
            material.refract.usesMap() || material.translucency.usesMap() || material.backplate.usesMap() ||
-           material.translucencyFraction.usesMap() ||
-           (material.emissive && material.emission.usesMap()) ||
+           material.translucencyFraction.usesMap() || (material.emissive && material.emission.usesMap()) ||
            std::any_of(material.layers.begin(), material.layers.end(), [](const SurfaceMaterial::Layer& layer) {
                return layer.amount.usesMap() || slotsUseMaps(*layer.material);
            });
@@ -372,9 +372,9 @@ const SurfaceMaterial* RayScene::materialFor(const IMaterialHandle* handle) {
         material->catcherAlphaMode = data.get(data.alphaMode);
     }
     // Other material kinds shade with the default diffuse grey.
-    for (const MaterialMapSlot* slot : {&material->diffuse, &material->reflect, &material->opacity, &material->refract,
-                                        &material->translucency, &material->translucencyFraction,
-                                        &material->emission, &material->backplate}) {
+    for (const MaterialMapSlot* slot :
+         {&material->diffuse, &material->reflect, &material->opacity, &material->refract, &material->translucency,
+          &material->translucencyFraction, &material->emission, &material->backplate}) {
         prepareSlot(*slot);
     }
     return mMaterials.emplace(handle, std::move(material)).first->second.get();
@@ -719,7 +719,6 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
     const Pos local = placed.worldToObject.transform(point.position);
     Dir objectNormal;
     Dir objectShading;
-    Dir objectTangent;
     if (hit.mesh >= 0) {
         const Mesh& mesh = group.mesh(hit.mesh);
         const Face& face = mesh.faces()[hit.primitive];
@@ -761,7 +760,7 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
             }
         }
         if (const auto channelOne = point.tangents.find(1); channelOne != point.tangents.end()) {
-            objectTangent = placed.worldToObject.transform(channelOne->second[0]);
+            point.tangentU = channelOne->second[0];
         }
         point.materialId = mesh.materialId(hit.primitive);
         point.barycentrics = Dir(w, hit.u, hit.v);
@@ -782,12 +781,11 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
         const f32 u = 0.5f + std::atan2(objectNormal.y, objectNormal.x) / (2.f * PI);
         const f32 v = 0.5f + std::asin(std::clamp(objectNormal.z, -1.f, 1.f)) / PI;
         point.uvws[0] = point.uvws[1] = Pos(u, v, 0.f);
-        objectTangent = Dir(-objectNormal.y, objectNormal.x, 0.f);
+        point.tangentU = placed.objectToWorld.transform(Dir(-objectNormal.y, objectNormal.x, 0.f));
         point.materialId = sphere.materialId;
     }
     point.geometricNormal = transformNormal(placed.worldToObject, objectNormal);
     point.shadingNormal = transformNormal(placed.worldToObject, objectShading);
-    point.tangentU = placed.objectToWorld.transform(objectTangent);
     // Shading sees the side the ray came from.
     if (dot(point.geometricNormal, direction) > 0.f) {
         point.backFace = true;

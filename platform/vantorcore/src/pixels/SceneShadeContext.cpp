@@ -1,7 +1,6 @@
 #include "SceneShadeContext.h"
 
 #include "RayScene.h"
-#include "Shader.h"
 
 namespace Tulmar::Vantor {
 
@@ -20,7 +19,17 @@ Rgb SceneShadeContext::shadowTransmission(const Pos& target) const {
     if (!mShadows) {
         return Rgb(1.f, 1.f, 1.f, 1.f);
     }
-    return shadowQuery(mScene, mStart, target, mShadowRays, mCarried);
+    const Dir toTarget = offset(mStart, target);
+    const f32 distance = length(toTarget);
+    if (!(distance > 0.f)) {
+        return Rgb(1.f, 1.f, 1.f, 1.f);
+    }
+    ++mShadowRays;
+    const bool blocked = mScene.occluded(mStart, toTarget / distance, distance);
+    if (mCarried) {
+        return blocked ? mCarried(mStart, toTarget / distance, distance) : Rgb(0.f, 0.f, 0.f, 1.f);
+    }
+    return blocked ? Rgb(0.f, 0.f, 0.f, 1.f) : Rgb(1.f, 1.f, 1.f, 1.f);
 }
 
 } // namespace Tulmar::Vantor

@@ -12,7 +12,7 @@ class RayScene;
 using CarriedLight = std::function<Rgb(const Pos&, const Dir&, f32)>;
 
 /// A shading point of a render, whose maps and lights may trace rays through the scene it lies in: the nearest
-/// surface along a ray, and shadow queries from `start` (the point lifted off its surface).
+/// surface along a ray, and shadow queries from `start` (a surface's point lifted off it, or a point in a medium).
 class SceneShadeContext : public SettableShadeContext {
 public:
     SceneShadeContext(const RayScene& scene, const Pos& start)
@@ -21,6 +21,8 @@ public:
 
     /// The nearest surface of the scene on the ray, its normal the way its face is wound.
     Optional<SurfaceFound> traceSurface(const Pos& origin, const Dir& direction, f32 maxDistance) const override;
+    /// Black when a surface that casts shadows lies between `start` and `target`, else white; each query counts
+    /// the ray it traces.
     Rgb shadowTransmission(const Pos& target) const override;
 
     u32 shadowRays() const { return mShadowRays; }

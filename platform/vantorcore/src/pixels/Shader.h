@@ -73,11 +73,6 @@ struct CameraSample {
 void fillContext(SettableShadeContext& context, const SurfacePoint& point, const ShadingRay& ray, const Vector2& pixel,
                  const Pixel& imageSize, const AffineTm& worldToCamera);
 
-/// A host light's shadow query from `from`: black when a surface that casts shadows lies on the way to `target`,
-/// else white; counts the ray it traces in `rays`. With `carried` it answers only what `carried` lets past the
-/// blockers, and nothing where no blocker is.
-Rgb shadowQuery(const RayScene& scene, const Pos& from, const Pos& target, u32& rays, const CarriedLight& carried = {});
-
 /// Which light-select layers each part of the light feeds; together they hold the whole beauty, so that a light mix
 /// at its neutral values gives the beauty back.
 struct LightLayers {
