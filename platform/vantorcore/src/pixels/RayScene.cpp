@@ -1,6 +1,7 @@
 #include "RayScene.h"
 
 #include "Displacement.h"
+#include "ShadingMath.h"
 
 #include "tulmar/core/Exception.h"
 #include "vantor/scene/AttributeKey.h"
@@ -119,7 +120,8 @@ Rgb hairColor(const HairMtlData& data) {
 
 const SurfaceMaterial* PlacedInstance::materialFor(const i32 id) const {
     const i32 count = materials.size();
-    return materials[((id % count) + count) % count];
+    // Ids past the list wrap round it (negative ones from its end); most are in it.
+    return materials[id >= 0 && id < count ? id : ((id % count) + count) % count];
 }
 
 Rgb evaluateSlot(const MaterialMapSlot& slot, const IShadeContext* context) {
@@ -199,6 +201,7 @@ RayScene::RayScene(const IScene& scene, const Optional<MaterialPreviewParams>& p
         light.toLight = normalize(entry.sun.get(entry.sun.dirToSun));
         light.color = sunlightColor(entry.sun);
         light.coneCosine = std::cos(SUN_DISC_RADIUS * entry.sun.get(entry.sun.sizeMultiplier));
+        frame(light.toLight, light.coneFrame[0], light.coneFrame[1]);
         light.reaches = entry.sun.get(entry.sun.excluded);
         light.node = entry.node;
         mLights.push(light);
@@ -777,7 +780,6 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
         objectNormal = normalize(offset(sphere.center, local));
         objectShading = objectNormal;
         // Longitude and latitude around the sphere's Z axis, both 0 to 1.
-        constexpr f32 PI = 3.14159265358979f;
         const f32 u = 0.5f + std::atan2(objectNormal.y, objectNormal.x) / (2.f * PI);
         const f32 v = 0.5f + std::asin(std::clamp(objectNormal.z, -1.f, 1.f)) / PI;
         point.uvws[0] = point.uvws[1] = Pos(u, v, 0.f);
@@ -785,7 +787,9 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
         point.materialId = sphere.materialId;
     }
     point.geometricNormal = transformNormal(placed.worldToObject, objectNormal);
-    point.shadingNormal = transformNormal(placed.worldToObject, objectShading);
+    // Most surfaces shade with their geometric normal: one transform serves both.
+    point.shadingNormal = objectShading == objectNormal ? point.geometricNormal
+                                                        : transformNormal(placed.worldToObject, objectShading);
     // Shading sees the side the ray came from.
     if (dot(point.geometricNormal, direction) > 0.f) {
         point.backFace = true;

@@ -132,6 +132,8 @@ struct DirectLight {
     /// comes evenly from the cone of directions within `coneCosine` of it.
     Dir toLight{0.f, 0.f, 1.f};
     f32 coneCosine = 1.f;
+    /// Directional lights with a cone: the frame round `toLight` that its directions are drawn in.
+    StaticArray<Dir, 2> coneFrame;
     Rgb color;
     /// The nodes whose surfaces the light reaches.
     ExcludedNodes reaches;

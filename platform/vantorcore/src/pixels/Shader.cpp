@@ -402,7 +402,8 @@ Optional<LightArrival> Shader::arrival(const DirectLight& light, const Pos& posi
     if (light.kind == DirectLight::Kind::DIRECTIONAL) {
         if (light.coneCosine < 1.f) {
             // Directions spread evenly over the sun's disc.
-            result.toLight = around(light.toLight, 1.f - u1 * (1.f - light.coneCosine), 2.f * PI * u2);
+            result.toLight = around(light.coneFrame[0], light.coneFrame[1], light.toLight,
+                                    1.f - u1 * (1.f - light.coneCosine), 2.f * PI * u2);
         }
         return result;
     }

@@ -32,13 +32,18 @@ inline void frame(const Dir& w, Dir& u, Dir& v) {
     v = cross(w, u);
 }
 
+/// The direction at angle acos(cosTheta) from `w`, turned by phi round it from `u` towards `v` (the frame of `w`).
+inline Dir around(const Dir& u, const Dir& v, const Dir& w, const f32 cosTheta, const f32 phi) {
+    const f32 sinTheta = std::sqrt(std::max(0.f, 1.f - cosTheta * cosTheta));
+    return normalize(u * (sinTheta * std::cos(phi)) + v * (sinTheta * std::sin(phi)) + w * cosTheta);
+}
+
 /// The direction at angle acos(cosTheta) from `w`, turned by phi round it.
 inline Dir around(const Dir& w, const f32 cosTheta, const f32 phi) {
     Dir u;
     Dir v;
     frame(w, u, v);
-    const f32 sinTheta = std::sqrt(std::max(0.f, 1.f - cosTheta * cosTheta));
-    return normalize(u * (sinTheta * std::cos(phi)) + v * (sinTheta * std::sin(phi)) + w * cosTheta);
+    return around(u, v, w, cosTheta, phi);
 }
 
 /// The Blinn-Phong lobe's exponent for a glossiness: 2/(1 - g)^2 - 2, growing as g nears 1.
