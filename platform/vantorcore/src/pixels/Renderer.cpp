@@ -180,8 +180,12 @@ void Renderer::renderPass(const RenderPassContext& context) {
         }
         weighLightMixes(fills, context.settings);
         placeRenderStamps(fills, context.settings, size);
+        LightingOptions lighting = LightingOptions::of(context.settings);
+        lighting.rawGlossy = std::any_of(fills.begin(), fills.end(), [](const ElementFill& fill) {
+            return fill.kind == ElementFill::Kind::RAW_COMPONENT && fill.rawComponent == BsdfComp::REFLECT;
+        });
         mShader = std::make_unique<Shader>(*mRayScene, *mCamera, size, assignLightLayers(*mRayScene, fills), layerCount,
-                                           LightingOptions::of(context.settings));
+                                           lighting);
         mLayerCount = layerCount;
         const bool gather = context.settings.getProperty(PROP_DENOISING_MODE).asInt() != 0;
         mAccumulator = std::make_unique<PixelAccumulator>(size, std::move(fills),

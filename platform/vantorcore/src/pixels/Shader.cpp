@@ -518,8 +518,11 @@ void Shader::addDirectLight(const SurfacePoint& point, const Dir& view, const Rg
         ++sample.rays;
         const Rgb irradiance = arrived->incoming * cosine;
         const Rgb rawDiffuse = irradiance * (1.f / PI);
-        const Dir half = normalize(toLight - view);
-        const f32 lobe = std::pow(std::max(0.f, dot(point.shadingNormal, half)), exponent);
+        f32 lobe = 0.f;
+        if (glossy || mOptions.rawGlossy) {
+            const Dir half = normalize(toLight - view);
+            lobe = std::pow(std::max(0.f, dot(point.shadingNormal, half)), exponent);
+        }
         const Rgb rawGlossy = irradiance * ((exponent + 2.f) / (2.f * PI) * lobe);
         const Rgb diffuseLight = diffuse * irradiance * (1.f / PI);
         const Rgb glossyLight = glossy ? reflect * irradiance * ((exponent + 2.f) / (2.f * PI) * lobe) : Rgb();

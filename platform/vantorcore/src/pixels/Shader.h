@@ -103,6 +103,9 @@ struct LightingOptions {
     /// Lights' light carried through refracting surfaces in caustics mode, and whether only its element shows it.
     bool caustics = false;
     bool causticsOnlyInElement = false;
+    /// Whether a surface's lights' glossy lobe is worked out for a white reflect colour too, which only a raw
+    /// reflection element shows; without one, surfaces that reflect nothing skip their lobe.
+    bool rawGlossy = true;
 
     static LightingOptions of(const ISettings& settings);
 };

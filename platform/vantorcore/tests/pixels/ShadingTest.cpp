@@ -904,6 +904,27 @@ TEST(ShadingTest, AGlossySurfaceReflectsTheSkyThroughItsLobe) {
     }
 }
 
+TEST(ShadingTest, ARawReflectionShowsTheLobeOfASurfaceThatReflectsNothing) {
+    // The raw reflection is the lights' glossy lobe for a white reflect colour, whatever the surface's own: under a
+    // sun of irradiance pi straight above, at glossiness 0 (exponent 0, the lobe 2/2pi), it reads 1, while the beauty
+    // of a diffuse 0.5 surface that reflects nothing holds its diffuse light alone.
+    Stage s;
+    const SharedPtr<NativeMtlHandle> matte = diffuse(MaterialMapSlot::scalar(0.5f));
+    matte->data().set(matte->data().reflect, MaterialMapSlot::scalar(0.f));
+    matte->data().set(matte->data().reflectGlossiness, MaterialMapSlot::scalar(0.f));
+    s.square(20.f, 0.f, matte);
+    s.sun(Dir(0.f, 0.f, 1.f), grey(PI));
+    RenderElementData rawGlossy = elementOf(1005);
+    RenderElementParams::RawComponent raw;
+    raw.set(raw.type, BsdfComp::REFLECT);
+    rawGlossy.set(rawGlossy.rawComponent, raw);
+    s.frameBuffer.addElement(rawGlossy);
+    s.render(1);
+    const Pixel centre = Stage::over(0.f, 0.f);
+    expectColour(s.frameBuffer.getStoredPixel(0, centre), grey(1.f), 1e-3f, "raw reflection");
+    expectColour(s.beauty(0.f, 0.f), grey(0.5f), 1e-3f, "beauty");
+}
+
 /// The share of a plane below that a point at height h above it sees of the rectangle of sides w and l with a
 /// corner under the point, weighted by the cosine (the form factor of a parallel rectangle).
 f32 cornerShare(const f32 w, const f32 l, const f32 h) {
