@@ -349,7 +349,11 @@ private:
 /// load 5, and under load 13–20 1.7–2.8 before and after alike: then the pass's long-lived workers get less of the
 /// shared cores than the threads the kernel starts afresh each round. Once the environment lit the surfaces and a
 /// bounce carried indirect light (1.84 rays per sample), on the idle machine (load 0.4): one thread 1.85, 15 threads
-/// 1.9–2.1.
+/// 1.9–2.1. After a sun's cone frame was made once, a shading normal turned once where it is the geometric one and the
+/// lights' glossy lobe left out where nothing shows it (idle machine, load 0.8–1.0, the two builds one after the
+/// other, plain threads): one thread 1.92 → 1.87, 15 threads 1.95 → 1.81. A profile of the pass then: the kernel 58 %,
+/// the shading 38 %, no step of it above 4 %; the square roots, divisions, sines, cosines and powers that keep the
+/// pictures as they were are about 15 points of it.
 void passAgainstKernel(benchmark::State& state) {
     constexpr Pixel SIZE{640, 480};
     BenchScene& bench = BenchScene::instance();

@@ -719,7 +719,6 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
     point.instance = &placed;
     point.primitive = hit.primitive;
     point.position = origin + direction * hit.distance;
-    const Pos local = placed.worldToObject.transform(point.position);
     Dir objectNormal;
     Dir objectShading;
     if (hit.mesh >= 0) {
@@ -777,7 +776,7 @@ SurfacePoint RayScene::surface(const RayHit& hit, const Pos& origin, const Dir& 
     } else {
         const SpherePrimitive& sphere =
             hit.part == 2 ? mGroups[placed.group].elementSpheres[hit.primitive] : group.spheres()[hit.primitive];
-        objectNormal = normalize(offset(sphere.center, local));
+        objectNormal = normalize(offset(sphere.center, placed.worldToObject.transform(point.position)));
         objectShading = objectNormal;
         // Longitude and latitude around the sphere's Z axis, both 0 to 1.
         const f32 u = 0.5f + std::atan2(objectNormal.y, objectNormal.x) / (2.f * PI);
