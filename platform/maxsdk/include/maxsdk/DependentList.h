@@ -65,15 +65,43 @@ public:
     Iterator end() const { return {mEntries.data() + mEntries.size(), mEntries.data() + mEntries.size()}; }
 
 private:
-    /// A maker's entries, earliest first, each by its number: the count of entries added before it.
-    struct Places {
-        std::size_t first;
-        std::vector<std::size_t> later;
+    /// Each maker's earliest entry by its number (the count of entries added before it), in one open-addressed
+    /// table: a maker found far into a long list costs one look into memory, not a walk along separately allocated
+    /// nodes.
+    class FirstPlaces {
+    public:
+        struct Slot {
+            ReferenceMaker* maker = nullptr;
+            std::size_t number = 0;
+            /// The maker has later entries too (see Index::later).
+            bool several = false;
+        };
+        /// Null when `maker` has none.
+        Slot* find(ReferenceMaker* maker);
+        bool contains(ReferenceMaker* maker) const;
+        /// `maker` has none yet.
+        Slot& insert(ReferenceMaker* maker, std::size_t number);
+        /// Other slots may move.
+        void erase(Slot& slot);
+
+    private:
+        std::size_t home(ReferenceMaker* maker) const;
+        std::size_t place(ReferenceMaker* maker) const;
+        void resize(std::size_t capacity);
+
+        /// A power of two long, at most half full; an empty slot ends a search.
+        std::vector<Slot> mSlots;
+        std::size_t mCount = 0;
     };
-    using Index = std::unordered_map<ReferenceMaker*, Places>;
+    struct Index {
+        FirstPlaces first;
+        /// The later entries' numbers, earliest first, of makers with several.
+        std::unordered_map<ReferenceMaker*, std::vector<std::size_t>> later;
+    };
     /// A short list is searched; from this length on it keeps an index.
     static constexpr std::size_t INDEXED_FROM = 16;
 
+    void indexEntry(ReferenceMaker* maker, std::size_t number);
     void buildIndex();
     /// Drops removed entries from the list's ends, and from within once they outnumber the live ones.
     void dropRemoved();

@@ -187,6 +187,11 @@ TEST(References, DependentsAreToldInTheOrderTheyReferredToTheTarget) {
     std::vector<int> twoInThree;
     std::vector<int> backwards;
     std::vector<int> front;
+    // Nine in ten of a thousand, each next one 389 further on: wherever the index keeps them, the rest are found.
+    std::vector<int> scattered;
+    for (int i = 0; i < 900; ++i) {
+        scattered.push_back(i * 389 % 1000);
+    }
     for (int i = 0; i < 100; ++i) {
         if (i < 60) {
             front.push_back(i);
@@ -203,6 +208,7 @@ TEST(References, DependentsAreToldInTheOrderTheyReferredToTheTarget) {
         {"many, two in three released, then more", 100, twoInThree, 20, {0, 104, 99, 3}},
         {"all released, then new ones", 30, {backwards.end() - 30, backwards.end()}, 3, {}},
         {"a few, then many more, the earliest released", 3, {1}, 60, {0, 2, 3, 62}},
+        {"a thousand, nine in ten released scattered, then more", 1000, scattered, 50, {1, 1020, 999}},
     };
     for (const Case& c : cases) {
         std::vector<int> told;
