@@ -3,7 +3,25 @@
 // default names, and released again as the host releases its scene at exit. Each iteration builds and releases the
 // 1 000-node grid too, so that its costs per node, measured in the same run, are the peers; counters "ratio" and
 // "releaseRatio" are the build's and the release's cost per node over the peer's (goal for both: at most 1.5 at
-// 100 000 nodes).
+// 100 000 nodes); "allocsPerNode" counts the heap blocks the build takes per node (flat: no hidden per-node growth).
+//
+// Measured on 15 cores, load 2.6-4.1 (`uptime`), three alternating rounds of the same binary with the stand-in
+// library before and after the release's two fixes (targets a delete orphans go depth first, so that a node goes
+// with its controllers in one pass over their memory; a long dependents list finds a maker in one open-addressed
+// table), release per node at 100 000 nodes, default names / names given:
+//   before: 4.8-5.5 / 5.1-5.4 us (releaseRatio 1.6-2.1 / 1.2-1.4, the named peer slowed to 3.7-4.4 us, see below)
+//   after:  2.4-2.6 / 2.3-2.5 us (releaseRatio 2.1-2.2 / 0.25, peer 1.1-1.25 / 8.5-10 us); build ratio 1.25-1.3.
+// What still grows is the allocator and the caches, not the stand-in's work: per node the release does the same
+// steps at any size, but at 100 000 nodes the scene (the build takes 170-180 heap blocks a node) is far larger than
+// the 32 MB cache.
+// A profile of the release at 100 000 against 1 000 nodes puts 45 % of the samples in glibc's free
+// (malloc_consolidate, unlink_chunk: small blocks are coalesced later, in no order of memory) and most of the rest on
+// first touches of cold hash slots (the dependents' index, the node names). Plain malloc/free of 40 blocks a node,
+// apart from any scene, frees in allocation order at 0.18 -> 0.26 us a node (1k -> 100k) but shuffled at
+// 0.37 -> 4.1 us. The named peer after the 100 000-node grid pays the heap's trim of the large scene's memory back to
+// the system (kernel page unmapping in its profile): with GLIBC_TUNABLES=glibc.malloc.trim_threshold=4294967295 its
+// release is 1.46 us a node and the named releaseRatio 1.9.
+#include "AllocationCount.h"
 #include "GridScene.h"
 
 #include "SceneDescription.h"
@@ -47,15 +65,19 @@ f64 secondsSince(const Clock::time_point start) {
 struct HostSeconds {
     f64 build = 0.;
     f64 release = 0.;
+    /// The heap blocks the build took (the release gives as many back).
+    i64 allocations = 0;
 };
 
 HostSeconds hostSeconds(const std::string& text, benchmark::State& state) {
     MaxStandIn::resetScene();
     HostSeconds seconds;
     MaxStandIn::Scene scene;
+    const i64 allocationsBefore = Bench::heapAllocations();
     const Clock::time_point start = Clock::now();
     const std::string error = MaxHost::buildSceneFromJson(text, hostClasses(), scene);
     seconds.build = secondsSince(start);
+    seconds.allocations = Bench::heapAllocations() - allocationsBefore;
     if (!error.empty()) {
         state.SkipWithError(error.c_str());
     }
@@ -79,6 +101,7 @@ void hostSceneBuild(benchmark::State& state) {
         const HostSeconds peerSeconds = hostSeconds(peer, state);
         ours.build += seconds.build;
         ours.release += seconds.release;
+        ours.allocations += seconds.allocations;
         peers.build += peerSeconds.build;
         peers.release += peerSeconds.release;
         state.SetIterationTime(seconds.build);
@@ -89,6 +112,7 @@ void hostSceneBuild(benchmark::State& state) {
     state.counters["ratio"] = (ours.build / f64(nodes)) / (peers.build / f64(PEER_NODES));
     state.counters["releaseUsPerNode"] = 1e6 * ours.release / n / f64(nodes);
     state.counters["peerReleaseUsPerNode"] = 1e6 * peers.release / n / f64(PEER_NODES);
+    state.counters["allocsPerNode"] = f64(ours.allocations) / n / f64(nodes);
     state.counters["releaseRatio"] = (ours.release / f64(nodes)) / (peers.release / f64(PEER_NODES));
 }
 BENCHMARK(hostSceneBuild)
