@@ -1,6 +1,9 @@
 #pragma once
 
+#include "maxsdk/ProbedTable.h"
+
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <unordered_map>
@@ -65,36 +68,19 @@ public:
     Iterator end() const { return {mEntries.data() + mEntries.size(), mEntries.data() + mEntries.size()}; }
 
 private:
-    /// Each maker's earliest entry by its number (the count of entries added before it), in one open-addressed
-    /// table: a maker found far into a long list costs one look into memory, not a walk along separately allocated
-    /// nodes.
-    class FirstPlaces {
-    public:
-        struct Slot {
-            ReferenceMaker* maker = nullptr;
-            std::size_t number = 0;
-            /// The maker has later entries too (see Index::later).
-            bool several = false;
-        };
-        /// Null when `maker` has none.
-        Slot* find(ReferenceMaker* maker);
-        bool contains(ReferenceMaker* maker) const;
-        /// `maker` has none yet.
-        Slot& insert(ReferenceMaker* maker, std::size_t number);
-        /// Other slots may move.
-        void erase(Slot& slot);
-
-    private:
-        std::size_t home(ReferenceMaker* maker) const;
-        std::size_t place(ReferenceMaker* maker) const;
-        void resize(std::size_t capacity);
-
-        /// A power of two long, at most half full; an empty slot ends a search.
-        std::vector<Slot> mSlots;
-        std::size_t mCount = 0;
+    /// A maker's earliest entry by its number (the count of entries added before it).
+    struct FirstPlace {
+        ReferenceMaker* maker = nullptr;
+        std::size_t number = 0;
+        /// The maker has later entries too (see Index::later).
+        bool several = false;
+    };
+    struct FirstPlaceKeys {
+        static bool empty(const FirstPlace& place) { return place.maker == nullptr; }
+        static std::size_t hash(const FirstPlace& place) { return std::hash<ReferenceMaker*>{}(place.maker); }
     };
     struct Index {
-        FirstPlaces first;
+        ProbedTable<FirstPlace, FirstPlaceKeys> first;
         /// The later entries' numbers, earliest first, of makers with several.
         std::unordered_map<ReferenceMaker*, std::vector<std::size_t>> later;
     };
@@ -102,6 +88,8 @@ private:
     static constexpr std::size_t INDEXED_FROM = 16;
 
     void indexEntry(ReferenceMaker* maker, std::size_t number);
+    /// Null when the index has no entry of `maker`.
+    FirstPlace* firstPlace(ReferenceMaker* maker) const;
     void buildIndex();
     /// Drops removed entries from the list's ends, and from within once they outnumber the live ones.
     void dropRemoved();
