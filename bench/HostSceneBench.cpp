@@ -3,7 +3,26 @@
 // default names, and released again as the host releases its scene at exit. Each iteration builds and releases the
 // 1 000-node grid too, so that its costs per node, measured in the same run, are the peers; counters "ratio" and
 // "releaseRatio" are the build's and the release's cost per node over the peer's (goal for both: at most 1.5 at
-// 100 000 nodes).
+// 100 000 nodes); "allocsPerNode" counts the heap blocks the build takes per node (flat: no hidden per-node growth).
+//
+// Measured on 15 cores, load 1.6-2.0 (`uptime`), alternating rounds of the same binary with the stand-in library
+// before and after the release's fixes (targets a delete orphans go depth first, so that a node goes with its
+// controllers in one pass over their memory; the dependents' index and the node names in one open-addressed table,
+// a node's name entry found by the node), release per node at 100 000 nodes, default names / names given:
+//   before: 4.3-4.5 / 4.4-4.5 us (releaseRatio 1.66-1.70 / 1.25, the peer slowed to 2.5-2.7 / 3.5-3.6 us)
+//   after:  1.64-1.70 / 1.56-1.63 us (releaseRatio 0.28 / 0.39, the peer slowed to 6.0 / 4.0-4.1 us)
+// against 0.85-1.2 us a node for the 1 000-node grid released on its own (its own row): 1.4-1.9 times, from 4-5
+// times. The build's ratio stays 1.25-1.3. The peer after the 100 000-node grid pays the heap's trim of the large
+// scene's memory back to the system (kernel page unmapping in its profile): with
+// GLIBC_TUNABLES=glibc.malloc.trim_threshold=4294967295 it releases at 0.85 us a node and releaseRatio reads
+// 1.9-2.0 (names given) and 2.7 (default names, whose own release then costs 2.35 us).
+// What still grows is the allocator and the caches, not the stand-in's work: per node the release does the same
+// steps at any size, but at 100 000 nodes the scene (the build takes 165-185 heap blocks a node) is far larger than
+// the 32 MB cache. A profile of the release at 100 000 against 1 000 nodes puts about 45 % of the samples in glibc's free
+// (malloc_consolidate, unlink_chunk: small blocks are coalesced later, in no order of memory) and most of the rest
+// on first touches of cold table slots. Plain malloc/free of 40 blocks a node, apart from any scene, frees in
+// allocation order at 0.18 -> 0.26 us a node (1k -> 100k) but shuffled at 0.37 -> 4.1 us.
+#include "AllocationCount.h"
 #include "GridScene.h"
 
 #include "SceneDescription.h"
@@ -47,15 +66,19 @@ f64 secondsSince(const Clock::time_point start) {
 struct HostSeconds {
     f64 build = 0.;
     f64 release = 0.;
+    /// The heap blocks the build took (the release gives as many back).
+    i64 allocations = 0;
 };
 
 HostSeconds hostSeconds(const std::string& text, benchmark::State& state) {
     MaxStandIn::resetScene();
     HostSeconds seconds;
     MaxStandIn::Scene scene;
+    const i64 allocationsBefore = Bench::heapAllocations();
     const Clock::time_point start = Clock::now();
     const std::string error = MaxHost::buildSceneFromJson(text, hostClasses(), scene);
     seconds.build = secondsSince(start);
+    seconds.allocations = Bench::heapAllocations() - allocationsBefore;
     if (!error.empty()) {
         state.SkipWithError(error.c_str());
     }
@@ -79,6 +102,7 @@ void hostSceneBuild(benchmark::State& state) {
         const HostSeconds peerSeconds = hostSeconds(peer, state);
         ours.build += seconds.build;
         ours.release += seconds.release;
+        ours.allocations += seconds.allocations;
         peers.build += peerSeconds.build;
         peers.release += peerSeconds.release;
         state.SetIterationTime(seconds.build);
@@ -89,6 +113,7 @@ void hostSceneBuild(benchmark::State& state) {
     state.counters["ratio"] = (ours.build / f64(nodes)) / (peers.build / f64(PEER_NODES));
     state.counters["releaseUsPerNode"] = 1e6 * ours.release / n / f64(nodes);
     state.counters["peerReleaseUsPerNode"] = 1e6 * peers.release / n / f64(PEER_NODES);
+    state.counters["allocsPerNode"] = f64(ours.allocations) / n / f64(nodes);
     state.counters["releaseRatio"] = (ours.release / f64(nodes)) / (peers.release / f64(PEER_NODES));
 }
 BENCHMARK(hostSceneBuild)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "maxsdk/ProbedTable.h"
+
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <unordered_map>
@@ -65,15 +68,28 @@ public:
     Iterator end() const { return {mEntries.data() + mEntries.size(), mEntries.data() + mEntries.size()}; }
 
 private:
-    /// A maker's entries, earliest first, each by its number: the count of entries added before it.
-    struct Places {
-        std::size_t first;
-        std::vector<std::size_t> later;
+    /// A maker's earliest entry by its number (the count of entries added before it).
+    struct FirstPlace {
+        ReferenceMaker* maker = nullptr;
+        std::size_t number = 0;
+        /// The maker has later entries too (see Index::later).
+        bool several = false;
     };
-    using Index = std::unordered_map<ReferenceMaker*, Places>;
+    struct FirstPlaceKeys {
+        static bool empty(const FirstPlace& place) { return place.maker == nullptr; }
+        static std::size_t hash(const FirstPlace& place) { return std::hash<ReferenceMaker*>{}(place.maker); }
+    };
+    struct Index {
+        ProbedTable<FirstPlace, FirstPlaceKeys> first;
+        /// The later entries' numbers, earliest first, of makers with several.
+        std::unordered_map<ReferenceMaker*, std::vector<std::size_t>> later;
+    };
     /// A short list is searched; from this length on it keeps an index.
     static constexpr std::size_t INDEXED_FROM = 16;
 
+    void indexEntry(ReferenceMaker* maker, std::size_t number);
+    /// Null when the index has no entry of `maker`.
+    FirstPlace* firstPlace(ReferenceMaker* maker) const;
     void buildIndex();
     /// Drops removed entries from the list's ends, and from within once they outnumber the live ones.
     void dropRemoved();

@@ -14,6 +14,9 @@ class FPInterface;
 
 class ClassDirectory;
 class INodeBakeProperties;
+namespace MaxStandIn::Detail {
+class NodeNames;
+} // namespace MaxStandIn::Detail
 class INodeBakeProjProperties;
 class MaxBakeElement;
 class Control;
@@ -209,6 +212,7 @@ protected:
 
 private:
     friend class INodeBakeProperties;
+    friend class MaxStandIn::Detail::NodeNames;
     void detachFromParent();
     /// Sets the name and keeps the scene's name index up to date.
     void rename(const MSTR& name);

@@ -40,27 +40,31 @@ bool inScene(INode* node) {
     return top == root;
 }
 
+template <typename Visit> void NodeNames::forEachNamed(const std::wstring& name, Visit&& visit) const {
+    const std::size_t hash = std::hash<std::wstring>{}(name);
+    mNodes.find(hash, [&](const Named& named) {
+        if (named.hash == hash && named.node->mName.str() == name) {
+            visit(named.node);
+        }
+        return false;
+    });
+}
+
 void NodeNames::renamed(INode* node, const std::wstring& former, const std::wstring& name) {
     if (former == name) {
         return;
     }
     removed(node, former);
-    mNodes[name].push_back(node);
+    mNodes.insert(Named{std::hash<std::wstring>{}(name), node});
 }
 
 void NodeNames::removed(INode* node, const std::wstring& name) {
-    const auto listed = mNodes.find(name);
-    if (listed == mNodes.end()) {
+    const std::size_t hash = std::hash<std::wstring>{}(name);
+    Named* const listed = mNodes.find(hash, [node](const Named& named) { return named.node == node; });
+    if (!listed) {
         return;
     }
-    std::vector<INode*>& nodes = listed->second;
-    if (const auto at = std::find(nodes.begin(), nodes.end(), node); at != nodes.end()) {
-        *at = nodes.back();
-        nodes.pop_back();
-    }
-    if (nodes.empty()) {
-        mNodes.erase(listed);
-    }
+    mNodes.erase(*listed);
     // A name that unique() can hand out frees its number for the next one of its base name.
     const size_t start = numberStart(name);
     if (start == name.size() || name.size() - start > 9) {
@@ -74,27 +78,26 @@ void NodeNames::removed(INode* node, const std::wstring& name) {
 }
 
 bool NodeNames::used(const std::wstring& name) const {
-    const auto listed = mNodes.find(name);
-    return listed != mNodes.end() && std::any_of(listed->second.begin(), listed->second.end(), inScene);
+    bool inUse = false;
+    forEachNamed(name, [&inUse](INode* node) { inUse = inUse || inScene(node); });
+    return inUse;
 }
 
 INode* NodeNames::find(const std::wstring& name) const {
-    const auto listed = mNodes.find(name);
-    if (listed == mNodes.end()) {
-        return nullptr;
-    }
     INode* found = nullptr;
-    for (INode* node : listed->second) {
+    bool several = false;
+    forEachNamed(name, [&](INode* node) {
         if (inScene(node)) {
-            if (found) {
-                // Several: the scene's order decides.
-                std::vector<INode*> all;
-                collectNodes(sceneState().root(), all);
-                const auto first = std::find_if(all.begin(), all.end(), [&name](INode* n) { return n->GetName() == name; });
-                return first == all.end() ? found : *first;
-            }
+            several = several || found != nullptr;
             found = node;
         }
+    });
+    if (several) {
+        // The scene's order decides.
+        std::vector<INode*> all;
+        collectNodes(sceneState().root(), all);
+        const auto first = std::find_if(all.begin(), all.end(), [&name](INode* n) { return n->GetName() == name; });
+        return first == all.end() ? found : *first;
     }
     return found;
 }

@@ -2,6 +2,8 @@
 
 // The names of the scene's nodes, indexed so that a name is checked or made unique without a walk over the scene.
 
+#include "maxsdk/ProbedTable.h"
+
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,8 +32,21 @@ public:
 
 private:
     bool used(const std::wstring& name) const;
+    /// Calls `visit` for every listed node named `name`.
+    template <typename Visit> void forEachNamed(const std::wstring& name, Visit&& visit) const;
 
-    std::unordered_map<std::wstring, std::vector<INode*>> mNodes;
+    /// A listed node under its name's hash.
+    struct Named {
+        std::size_t hash = 0;
+        INode* node = nullptr;
+    };
+    struct NamedKeys {
+        static bool empty(const Named& named) { return named.node == nullptr; }
+        static std::size_t hash(const Named& named) { return named.hash; }
+    };
+    /// Every listed node once: a node's own entry is found by the node, without comparing names, and other nodes'
+    /// names are read only where the hashes agree.
+    ProbedTable<Named, NamedKeys> mNodes;
     /// Per base name: every number below it is used by a node of the scene (as far as is known).
     std::unordered_map<std::wstring, int> mFreeFrom;
 };

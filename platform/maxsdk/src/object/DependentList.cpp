@@ -8,10 +8,7 @@ void DependentList::add(ReferenceMaker* maker) {
     mEntries.push_back(maker);
     ++mLive;
     if (mIndex) {
-        const std::size_t number = mBase + mEntries.size() - 1;
-        if (const auto [found, added] = mIndex->try_emplace(maker, Places{number, {}}); !added) {
-            found->second.later.push_back(number);
-        }
+        indexEntry(maker, mBase + mEntries.size() - 1);
     } else if (mEntries.size() >= INDEXED_FROM) {
         buildIndex();
     }
@@ -25,17 +22,21 @@ void DependentList::removeOne(ReferenceMaker* maker) {
         }
         return;
     }
-    const auto found = mIndex->find(maker);
-    if (found == mIndex->end()) {
+    FirstPlace* const slot = firstPlace(maker);
+    if (!slot) {
         return;
     }
-    Places& places = found->second;
-    mEntries[places.first - mBase] = nullptr;
-    if (places.later.empty()) {
-        mIndex->erase(found);
+    mEntries[slot->number - mBase] = nullptr;
+    if (slot->several) {
+        const auto later = mIndex->later.find(maker);
+        slot->number = later->second.front();
+        later->second.erase(later->second.begin());
+        if (later->second.empty()) {
+            mIndex->later.erase(later);
+            slot->several = false;
+        }
     } else {
-        places.first = places.later.front();
-        places.later.erase(places.later.begin());
+        mIndex->first.erase(*slot);
     }
     --mLive;
     dropRemoved();
@@ -51,7 +52,7 @@ void DependentList::clear() {
 
 bool DependentList::contains(ReferenceMaker* maker) const {
     if (mIndex) {
-        return mIndex->count(maker) != 0;
+        return firstPlace(maker) != nullptr;
     }
     return std::find(mEntries.begin(), mEntries.end(), maker) != mEntries.end();
 }
@@ -60,11 +61,17 @@ void DependentList::buildIndex() {
     mIndex = std::make_unique<Index>();
     for (std::size_t place = mFirst; place < mEntries.size(); ++place) {
         if (ReferenceMaker* maker = mEntries[place]) {
-            const std::size_t number = mBase + place;
-            if (const auto [found, added] = mIndex->try_emplace(maker, Places{number, {}}); !added) {
-                found->second.later.push_back(number);
-            }
+            indexEntry(maker, mBase + place);
         }
+    }
+}
+
+void DependentList::indexEntry(ReferenceMaker* maker, const std::size_t number) {
+    if (FirstPlace* const slot = firstPlace(maker)) {
+        slot->several = true;
+        mIndex->later[maker].push_back(number);
+    } else {
+        mIndex->first.insert(FirstPlace{maker, number, false});
     }
 }
 
@@ -96,6 +103,11 @@ void DependentList::dropRemoved() {
         mFirst = 0;
         buildIndex();
     }
+}
+
+DependentList::FirstPlace* DependentList::firstPlace(ReferenceMaker* maker) const {
+    return mIndex->first.find(std::hash<ReferenceMaker*>{}(maker),
+                              [maker](const FirstPlace& place) { return place.maker == maker; });
 }
 
 } // namespace MaxStandIn

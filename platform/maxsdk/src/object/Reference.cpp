@@ -277,7 +277,9 @@ void ReferenceTarget::MaybeAutoDelete() {
     }
     // Deleting a target releases its references, whose targets may then go in turn: a chain of 100,000 nodes would
     // nest as many destructors. Targets left without dependents while one is being deleted wait here, by handle
-    // (something else may delete one meanwhile), and go one after the other once it is gone.
+    // (something else may delete one meanwhile), and go once it is gone. They go in the order nested deletes would
+    // start them: each one's own orphans, in the order it released them, before the next one waiting. A scene's
+    // node is so deleted with its controllers, in one pass over the memory they share, not in one pass per level.
     thread_local std::vector<AnimHandle>* pending = nullptr;
     if (pending != nullptr) {
         pending->push_back(GetHandleByAnim(this));
@@ -288,11 +290,19 @@ void ReferenceTarget::MaybeAutoDelete() {
     struct Reset {
         ~Reset() { pending = nullptr; }
     } reset;
-    DeleteThis();
-    for (size_t i = 0; i < orphans.size(); ++i) {
-        auto* target = dynamic_cast<ReferenceTarget*>(GetAnimByHandle(orphans[i]));
+    // The next to go is at the back.
+    std::vector<AnimHandle> waiting;
+    const auto deleteAndCollect = [&orphans, &waiting](ReferenceTarget* target) {
+        target->DeleteThis();
+        waiting.insert(waiting.end(), orphans.rbegin(), orphans.rend());
+        orphans.clear();
+    };
+    deleteAndCollect(this);
+    while (!waiting.empty()) {
+        auto* target = dynamic_cast<ReferenceTarget*>(GetAnimByHandle(waiting.back()));
+        waiting.pop_back();
         if (target != nullptr && !target->HasRealDependents()) {
-            target->DeleteThis();
+            deleteAndCollect(target);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -186,6 +187,11 @@ TEST(References, DependentsAreToldInTheOrderTheyReferredToTheTarget) {
     std::vector<int> twoInThree;
     std::vector<int> backwards;
     std::vector<int> front;
+    // Nine in ten of a thousand, each next one 389 further on: wherever the index keeps them, the rest are found.
+    std::vector<int> scattered;
+    for (int i = 0; i < 900; ++i) {
+        scattered.push_back(i * 389 % 1000);
+    }
     for (int i = 0; i < 100; ++i) {
         if (i < 60) {
             front.push_back(i);
@@ -202,6 +208,7 @@ TEST(References, DependentsAreToldInTheOrderTheyReferredToTheTarget) {
         {"many, two in three released, then more", 100, twoInThree, 20, {0, 104, 99, 3}},
         {"all released, then new ones", 30, {backwards.end() - 30, backwards.end()}, 3, {}},
         {"a few, then many more, the earliest released", 3, {1}, 60, {0, 2, 3, 62}},
+        {"a thousand, nine in ten released scattered, then more", 1000, scattered, 50, {1, 1020, 999}},
     };
     for (const Case& c : cases) {
         std::vector<int> told;
@@ -403,6 +410,44 @@ TEST(References, DestroyingAMakerSurvivesCascadingDeletesOfItsTargets) {
     top->ReplaceReference(0, leaf);
     top->ReplaceReference(1, first);
     top->DeleteThis();
+    EXPECT_EQ(Animatable::LiveCount(), live);
+}
+
+TEST(References, ReleasedTargetsGoInTheOrderNestedDeletesWouldStartThem) {
+    // holder -> root -> (a, b); a -> (a1, shared); b -> (shared, b1). The holder's release deletes them all; each
+    // one's orphans go before the next one waiting: depth first, in slot order, `shared` once b releases it.
+    std::vector<const char*> gone;
+    struct Logged : Node {
+        Logged(const char* tag, std::vector<const char*>& gone)
+            : Node(2)
+            , tag(tag)
+            , gone(gone) {}
+        // Released slot by slot, as the scene's nodes and controllers release theirs.
+        ~Logged() override {
+            gone.push_back(tag);
+            DeleteAllRefsFromMe();
+        }
+        const char* tag;
+        std::vector<const char*>& gone;
+    };
+    Node holder(1);
+    const long live = Animatable::LiveCount();
+    auto* root = new Logged("root", gone);
+    auto* a = new Logged("a", gone);
+    auto* b = new Logged("b", gone);
+    auto* a1 = new Logged("a1", gone);
+    auto* b1 = new Logged("b1", gone);
+    auto* shared = new Logged("shared", gone);
+    a->ReplaceReference(0, a1);
+    a->ReplaceReference(1, shared);
+    b->ReplaceReference(0, shared);
+    b->ReplaceReference(1, b1);
+    root->ReplaceReference(0, a);
+    root->ReplaceReference(1, b);
+    holder.ReplaceReference(0, root);
+    holder.DeleteReference(0);
+    const std::vector<std::string> order(gone.begin(), gone.end());
+    EXPECT_EQ(order, (std::vector<std::string>{"root", "a", "a1", "b", "shared", "b1"}));
     EXPECT_EQ(Animatable::LiveCount(), live);
 }
 
