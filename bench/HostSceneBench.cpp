@@ -5,22 +5,20 @@
 // "releaseRatio" are the build's and the release's cost per node over the peer's (goal for both: at most 1.5 at
 // 100 000 nodes); "allocsPerNode" counts the heap blocks the build takes per node (flat: no hidden per-node growth).
 //
-// Measured on 15 cores, load 1.6-2.0 (`uptime`), alternating rounds of the same binary with the stand-in library
-// before and after the release's fixes (targets a delete orphans go depth first, so that a node goes with its
-// controllers in one pass over their memory; the dependents' index and the node names in one open-addressed table,
-// a node's name entry found by the node), release per node at 100 000 nodes, default names / names given:
-//   before: 4.3-4.5 / 4.4-4.5 us (releaseRatio 1.66-1.70 / 1.25, the peer slowed to 2.5-2.7 / 3.5-3.6 us)
-//   after:  1.64-1.70 / 1.56-1.63 us (releaseRatio 0.28 / 0.39, the peer slowed to 6.0 / 4.0-4.1 us)
-// against 0.85-1.2 us a node for the 1 000-node grid released on its own (its own row): 1.4-1.9 times, from 4-5
-// times. The build's ratio stays 1.25-1.3. The peer after the 100 000-node grid pays the heap's trim of the large
-// scene's memory back to the system (kernel page unmapping in its profile): with
-// GLIBC_TUNABLES=glibc.malloc.trim_threshold=4294967295 it releases at 0.85 us a node and releaseRatio reads
-// 1.9-2.0 (names given) and 2.7 (default names, whose own release then costs 2.35 us).
-// What still grows is the allocator and the caches, not the stand-in's work: per node the release does the same
-// steps at any size, but at 100 000 nodes the scene (the build takes 165-185 heap blocks a node) is far larger than
-// the 32 MB cache. A profile of the release at 100 000 against 1 000 nodes puts about 45 % of the samples in glibc's free
-// (malloc_consolidate, unlink_chunk: small blocks are coalesced later, in no order of memory) and most of the rest
-// on first touches of cold table slots. Plain malloc/free of 40 blocks a node, apart from any scene, frees in
+// Each release's time includes the heap's deferred work on the blocks it freed (malloc_trim): without it the peer,
+// released right after the large grid, paid for coalescing and unmapping the large scene's memory (6.0 / 4.0 us a
+// node instead of about 1) and the ratio read 0.3.
+//
+// Measured on 15 cores, alternating rounds of the same binary with the stand-in library before and after the release's
+// fixes (targets a delete orphans go depth first, so that a node goes with its controllers in one pass over their
+// memory; the dependents' index and the node names in one open-addressed table, a node's name entry found by the
+// node), release per node at 100 000 nodes, default names / names given, before the deferred heap work was counted
+// (load 1.6-2.0): 4.3-4.5 / 4.4-4.5 us before, 1.64-1.70 / 1.56-1.63 us after. With it counted (load 0.8-1.0):
+// 2.1-2.2 / 2.05-2.07 us against the peer's 1.5-1.6 / 1.4-1.6 us, releaseRatio 1.28-1.34 / 1.28-1.38; the build's
+// ratio 1.14-1.16. What grows from 1 000 to 100 000 nodes is the allocator and the caches, not the stand-in's work:
+// per node the release does the same steps at any size, but the large scene (the build takes 165-185 heap blocks a
+// node) is far larger than the 32 MB cache, and about 45 % of a large release's samples are in glibc's free
+// (malloc_consolidate, unlink_chunk). Plain malloc/free of 40 blocks a node, apart from any scene, frees in
 // allocation order at 0.18 -> 0.26 us a node (1k -> 100k) but shuffled at 0.37 -> 4.1 us.
 #include "AllocationCount.h"
 #include "GridScene.h"
@@ -36,6 +34,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+
+#include <malloc.h>
 
 using namespace Tulmar;
 
@@ -85,6 +85,9 @@ HostSeconds hostSeconds(const std::string& text, benchmark::State& state) {
     const Clock::time_point releaseStart = Clock::now();
     scene.clear();
     MaxStandIn::resetScene();
+    // The heap's deferred work on the freed blocks (coalescing them, handing pages back) belongs to this release,
+    // not to whatever allocates next: the peer's figures would otherwise carry the large scene's.
+    malloc_trim(0);
     seconds.release = secondsSince(releaseStart);
     return seconds;
 }

@@ -14,13 +14,13 @@ class FPInterface;
 
 class ClassDirectory;
 class INodeBakeProperties;
-namespace MaxStandIn::Detail {
-class NodeNames;
-} // namespace MaxStandIn::Detail
 class INodeBakeProjProperties;
 class MaxBakeElement;
 class Control;
 class Mtl;
+namespace MaxStandIn::Detail {
+class NodeNames;
+} // namespace MaxStandIn::Detail
 
 inline const Class_ID BASENODE_CLASS_ID(1, 0);
 /// Bake settings of a node (INode::GetInterface, see INodeBake.h).
