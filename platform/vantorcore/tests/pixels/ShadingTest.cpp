@@ -812,6 +812,15 @@ RenderElementData elementOf(const i32 code) {
     return data;
 }
 
+/// A raw component element of `component`: its light before the surface's colours filter it.
+RenderElementData rawComponentOf(const BsdfComp component) {
+    RenderElementData data = elementOf(1005);
+    RenderElementParams::RawComponent raw;
+    raw.set(raw.type, component);
+    data.set(data.rawComponent, raw);
+    return data;
+}
+
 /// A light-select element of the nodes, also taking the environment when `environment`.
 RenderElementData lightSelectOf(const Stack<OpaqueHandle>& nodes, const bool environment, OpaqueHandle sky) {
     RenderElementData data = elementOf(1006);
@@ -888,11 +897,7 @@ TEST(ShadingTest, AGlossySurfaceReflectsTheSkyThroughItsLobe) {
     s.square(50.f, 0.f, glossy, 0);
     const Rgb sky = grey(1.f);
     s.scene.setEnvironment(-1, ColorOrMap(sky));
-    RenderElementData rawGlossy = elementOf(1005);
-    RenderElementParams::RawComponent raw;
-    raw.set(raw.type, BsdfComp::REFLECT);
-    rawGlossy.set(rawGlossy.rawComponent, raw);
-    s.frameBuffer.addElement(rawGlossy);
+    s.frameBuffer.addElement(rawComponentOf(BsdfComp::REFLECT));
     s.render(64);
     for (const i32 channel : {FrameBufferChannel::BEAUTY, 0}) {
         Rgb mean;
@@ -914,11 +919,7 @@ TEST(ShadingTest, ARawReflectionShowsTheLobeOfASurfaceThatReflectsNothing) {
     matte->data().set(matte->data().reflectGlossiness, MaterialMapSlot::scalar(0.f));
     s.square(20.f, 0.f, matte);
     s.sun(Dir(0.f, 0.f, 1.f), grey(PI));
-    RenderElementData rawGlossy = elementOf(1005);
-    RenderElementParams::RawComponent raw;
-    raw.set(raw.type, BsdfComp::REFLECT);
-    rawGlossy.set(rawGlossy.rawComponent, raw);
-    s.frameBuffer.addElement(rawGlossy);
+    s.frameBuffer.addElement(rawComponentOf(BsdfComp::REFLECT));
     s.render(1);
     const Pixel centre = Stage::over(0.f, 0.f);
     expectColour(s.frameBuffer.getStoredPixel(0, centre), grey(1.f), 1e-3f, "raw reflection");
