@@ -56,9 +56,9 @@ f32 AoMap::occlusion(const IShadeContext& context) const {
     const NormalMode mode = mData.get(mData.normalMode);
     const Dir given = context.normal(0);
     const Dir normal = length(given) > 0.f ? normalize(given) : Dir(0.f, 0.f, 1.f);
-    const Dir tangent =
-        normalize(std::abs(normal.x) > 0.5f ? cross(Dir(0.f, 1.f, 0.f), normal) : cross(Dir(1.f, 0.f, 0.f), normal));
-    const Dir bitangent = cross(normal, tangent);
+    Dir tangent;
+    Dir bitangent;
+    orthonormalFrame(normal, tangent, bitangent);
     const Pos position = context.position();
     // A spiral of points over the disc, lifted to the hemisphere (cosine-weighted), turned by the point's first
     // random number.

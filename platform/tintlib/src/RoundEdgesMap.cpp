@@ -54,8 +54,9 @@ Dir RoundEdgesMap::roundingSlope(const IShadeContext& context) const {
         return Dir();
     }
     const Dir n = normalize(context.normal(i32(IShadeContext::NormalKind::SHADING)));
-    const Dir u = normalize(std::abs(n.x) > 0.5f ? cross(Dir(0.f, 1.f, 0.f), n) : cross(Dir(1.f, 0.f, 0.f), n));
-    const Dir v = cross(n, u);
+    Dir u;
+    Dir v;
+    orthonormalFrame(n, u, v);
     // Off the surface by a small part of the radius, so that the rays miss the face the point lies on.
     const Pos p = context.position();
     const Dir lift = n * (1e-3f * radius);

@@ -51,17 +51,10 @@ bool TextMap::covers(const Vector2& position) const {
     }
     // Strokes a tenth of the capital height wide, and at least a pixel.
     const f32 half = std::max(0.05f, 0.5f / mSize);
-    for (const auto& [a, b] : mSegments) {
-        const Vector2 ab = b - a;
-        const Vector2 ap = p - a;
-        const f32 span = ab.x * ab.x + ab.y * ab.y;
-        const f32 t = span > 0.f ? std::clamp((ap.x * ab.x + ap.y * ab.y) / span, 0.f, 1.f) : 0.f;
-        const Vector2 off = ap - ab * t;
-        if (off.x * off.x + off.y * off.y <= half * half) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(mSegments.begin(), mSegments.end(), [&](const std::pair<Vector2, Vector2>& segment) {
+        const Vector2 off = p - nearestOnSegment(p, segment.first, segment.second);
+        return dot(off, off) <= half * half;
+    });
 }
 
 RgbAlpha TextMap::evalColorImpl(const IShadeContext& context, MapCache*) const {

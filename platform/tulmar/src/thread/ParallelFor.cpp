@@ -48,12 +48,12 @@ SharedPtr<Task> parallelFor(Scheduler& scheduler, const i32 first, const i32 end
         }
         return nullptr;
     }
-    const auto range = [body = std::move(body)](const i32 from, const i32 to, i32) {
-        for (i32 index = from; index < to; ++index) {
-            body(index);
-        }
-    };
-    SharedPtr<Task> task = makeShared<Detail::ParallelForTask>(first, end, grain, range);
+    SharedPtr<Task> task = makeShared<Detail::ParallelForTask>(
+        first, end, grain, [body = std::move(body)](const i32 from, const i32 to, i32) {
+            for (i32 index = from; index < to; ++index) {
+                body(index);
+            }
+        });
     scheduler.submit(task, priority);
     if (wait) {
         task->wait();

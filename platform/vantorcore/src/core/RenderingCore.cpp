@@ -8,6 +8,7 @@
 #include "vantor/post/ColorMapping.h"
 #include "vantor/props/PropertyRegistry.h"
 #include "vantor/render/MessageIds.h"
+#include "vantor/render/RenderStamp.h"
 
 #include <chrono>
 #include <cmath>
@@ -18,9 +19,6 @@ namespace Tulmar::Vantor {
 
 namespace {
 
-constexpr i32 PROP_RENDER_STAMP_SIZE = 200;
-constexpr i32 PROP_RENDER_STAMP_USE = 180;
-constexpr i32 PROP_RENDER_STAMP_TEXT = 149;
 constexpr i32 PROP_INTERACTIVE_ACTIVE = 812;
 constexpr i32 PROP_TIME_LIMIT_MS = 136;
 constexpr i32 PROP_PASS_LIMIT = 144;
@@ -408,10 +406,8 @@ void RenderingCore::reapplyPostProcessing() {
         return mapping->map(color, position, ImageOperatorsFlag::SKIP_DISPLAY_GAMMA);
     });
     mFrameBuffer.setPostProcessingSettings(postProcessingSettings(*mSettings));
-    mFrameBuffer.setRenderStamp(mSettings->getProperty(PROP_RENDER_STAMP_USE).asBool()
-                                    ? Optional<i32>(mSettings->getProperty(PROP_RENDER_STAMP_SIZE).asInt())
-                                    : NONE,
-                                mSettings->getProperty(PROP_RENDER_STAMP_TEXT).asString());
+    const Optional<RenderStampRequest> stamp = RenderStampRequest::of(*mSettings);
+    mFrameBuffer.setRenderStamp(stamp ? Optional<i32>(stamp->heightPx) : NONE, stamp ? stamp->text : String());
     mFrameBuffer.notifyChanged();
 }
 

@@ -48,16 +48,6 @@ constexpr i32 PROP_LIGHT_MIX_COLORS = 362;
 constexpr i32 PROP_LIGHT_MIX_INTENSITIES = 363;
 constexpr i32 PROP_LIGHT_MIX_SWITCHES = 381;
 
-// The render stamp settings.
-constexpr i32 PROP_RENDER_STAMP_TEXT = 149;
-constexpr i32 PROP_RENDER_STAMP_USE = 180;
-constexpr i32 PROP_RENDER_STAMP_SIZE = 200;
-
-Rgb withAlpha(Rgb color, const f32 alpha) {
-    color.a = alpha;
-    return color;
-}
-
 Rgb grey(const f32 value, const f32 alpha) {
     return {value, value, value, alpha};
 }
@@ -88,11 +78,13 @@ Optional<Dir> motionOf(const CameraSample& sample, const RenderElementParams::Ve
 Rgb normalMapColor(const SurfacePoint& surface) {
     const Dir& n = surface.geometricNormal;
     Dir t = surface.tangentU - n * dot(n, surface.tangentU);
-    if (!(length(t) > 0.f)) {
-        t = std::abs(n.x) > 0.5f ? cross(Dir(0.f, 1.f, 0.f), n) : cross(Dir(1.f, 0.f, 0.f), n);
+    Dir b;
+    if (length(t) > 0.f) {
+        t = normalize(t);
+        b = cross(n, t);
+    } else {
+        orthonormalFrame(n, t, b);
     }
-    t = normalize(t);
-    const Dir b = cross(n, t);
     const Dir& s = surface.shadingNormal;
     return {0.5f + 0.5f * dot(s, t), 0.5f + 0.5f * dot(s, b), 0.5f + 0.5f * dot(s, n), 1.f};
 }
@@ -450,9 +442,8 @@ bool ElementFill::addGlow(const PostProcessData& data, const CameraData& camera,
 
 void placeRenderStamps(Stack<ElementFill>& fills, const ISettings& settings, const Pixel& size) {
     SharedPtr<const RenderStamp> stamp;
-    if (settings.getProperty(PROP_RENDER_STAMP_USE).asBool()) {
-        const i32 height = std::clamp(settings.getProperty(PROP_RENDER_STAMP_SIZE).asInt(), 0, size.y);
-        stamp = makeShared<RenderStamp>(settings.getProperty(PROP_RENDER_STAMP_TEXT).asString(), size.x, height);
+    if (const Optional<RenderStampRequest> request = RenderStampRequest::of(settings)) {
+        stamp = makeShared<RenderStamp>(request->text, size.x, std::clamp(request->heightPx, 0, size.y));
     }
     for (ElementFill& fill : fills) {
         if (fill.kind == ElementFill::Kind::RENDER_STAMP) {

@@ -201,7 +201,7 @@ RayScene::RayScene(const IScene& scene, const Optional<MaterialPreviewParams>& p
         light.toLight = normalize(entry.sun.get(entry.sun.dirToSun));
         light.color = sunlightColor(entry.sun);
         light.coneCosine = std::cos(SUN_DISC_RADIUS * entry.sun.get(entry.sun.sizeMultiplier));
-        frame(light.toLight, light.coneFrame[0], light.coneFrame[1]);
+        orthonormalFrame(light.toLight, light.coneFrame[0], light.coneFrame[1]);
         light.reaches = entry.sun.get(entry.sun.excluded);
         light.node = entry.node;
         mLights.push(light);

@@ -4,6 +4,7 @@
 #include "ElementFill.h"
 #include "RayScene.h"
 #include "Shader.h"
+#include "ShadingMath.h"
 
 #include "base/image/ElementNames.h"
 #include "tulmar/thread/ParallelFor.h"
@@ -25,11 +26,6 @@ namespace {
 constexpr i32 TILE_SIZE = 32;
 /// The denoising mode; any mode but none gathers what a denoiser reads.
 constexpr i32 PROP_DENOISING_MODE = 996;
-
-Rgb withAlphaOf(Rgb color, const f32 alpha) {
-    color.a = alpha;
-    return color;
-}
 
 Rgb squared(const Rgb& c) {
     return {c.r * c.r, c.g * c.g, c.b * c.b, c.a};
@@ -248,7 +244,7 @@ void Renderer::renderPass(const RenderPassContext& context) {
                     const Pixel pixel{x, y};
                     const i32 at = (y - y0) * tileWidth + (x - x0);
                     Rgb& beauty = mAccumulator->sum(FrameBufferChannel::BEAUTY, pixel);
-                    beauty += withAlphaOf(sample.beauty(), sample.alpha);
+                    beauty += withAlpha(sample.beauty(), sample.alpha);
                     averages[at] = beauty * weight;
                     for (i32 k = 0; k < fills.size(); ++k) {
                         Rgb& sum = mAccumulator->sum(k, pixel);
@@ -262,10 +258,10 @@ void Renderer::renderPass(const RenderPassContext& context) {
                     if (sources.empty()) {
                         continue;
                     }
-                    sources[0] = withAlphaOf(sample.beauty(), sample.alpha);
+                    sources[0] = withAlpha(sample.beauty(), sample.alpha);
                     const Dir& normal = sample.surface.shadingNormal;
                     sources[fills.size() + 1] = sample.hit ? Rgb(normal.x, normal.y, normal.z, sample.alpha) : Rgb();
-                    sources[fills.size() + 2] = withAlphaOf(sample.diffuseColor, sample.alpha);
+                    sources[fills.size() + 2] = withAlpha(sample.diffuseColor, sample.alpha);
                     for (i32 h = 0; h < hidden.size(); ++h) {
                         const Rgb& value = sources[hidden[h].source];
                         Rgb& sum = mAccumulator->sum(fills.size() + h, pixel);

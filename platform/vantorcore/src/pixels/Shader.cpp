@@ -75,8 +75,7 @@ public:
         }
         answer.weight = 1.f;
         answer.components[0] = mDiffuse * (cosine / PI);
-        const Dir half = normalize(direction - mView);
-        const f32 lobe = std::pow(std::max(0.f, dot(shadingNormal, half)), mExponent);
+        const f32 lobe = lobePower(shadingNormal, direction, mView, mExponent);
         answer.components[2] = mReflect * (cosine * (mExponent + 2.f) / (2.f * PI) * lobe);
         return answer;
     }
@@ -518,11 +517,7 @@ void Shader::addDirectLight(const SurfacePoint& point, const Dir& view, const Rg
         ++sample.rays;
         const Rgb irradiance = arrived->incoming * cosine;
         const Rgb rawDiffuse = irradiance * (1.f / PI);
-        f32 lobe = 0.f;
-        if (glossy || mOptions.rawGlossy) {
-            const Dir half = normalize(toLight - view);
-            lobe = std::pow(std::max(0.f, dot(point.shadingNormal, half)), exponent);
-        }
+        const f32 lobe = glossy || mOptions.rawGlossy ? lobePower(point.shadingNormal, toLight, view, exponent) : 0.f;
         const Rgb rawGlossy = irradiance * ((exponent + 2.f) / (2.f * PI) * lobe);
         const Rgb diffuseLight = diffuse * irradiance * (1.f / PI);
         const Rgb glossyLight = glossy ? reflect * irradiance * ((exponent + 2.f) / (2.f * PI) * lobe) : Rgb();

@@ -16,6 +16,12 @@ inline f32 mean(const Rgb& c) {
     return (c.r + c.g + c.b) / 3.f;
 }
 
+/// `color` with `alpha` in its fourth lane.
+inline Rgb withAlpha(Rgb color, const f32 alpha) {
+    color.a = alpha;
+    return color;
+}
+
 inline Rgb clamp01(const Rgb& c) {
     return Rgb(std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f), c.a);
 }
@@ -24,12 +30,6 @@ inline Rgb clamp01(const Rgb& c) {
 inline Pos liftOff(const Pos& position, const Dir& normal) {
     const f32 scale = std::max({1.f, std::abs(position.x), std::abs(position.y), std::abs(position.z)});
     return position + normal * (1e-4f * scale);
-}
-
-/// Two unit vectors completing `w` to an orthonormal frame.
-inline void frame(const Dir& w, Dir& u, Dir& v) {
-    u = normalize(std::abs(w.x) > 0.5f ? cross(Dir(0.f, 1.f, 0.f), w) : cross(Dir(1.f, 0.f, 0.f), w));
-    v = cross(w, u);
 }
 
 /// The direction at angle acos(cosTheta) from `w`, turned by phi round it from `u` towards `v` (the frame of `w`).
@@ -42,8 +42,15 @@ inline Dir around(const Dir& u, const Dir& v, const Dir& w, const f32 cosTheta, 
 inline Dir around(const Dir& w, const f32 cosTheta, const f32 phi) {
     Dir u;
     Dir v;
-    frame(w, u, v);
+    orthonormalFrame(w, u, v);
     return around(u, v, w, cosTheta, phi);
+}
+
+/// The Blinn-Phong lobe's cos^n of the half vector between the direction to the light and the way back along
+/// `view`, against the normal; 0 where the half vector faces away.
+inline f32 lobePower(const Dir& normal, const Dir& toLight, const Dir& view, const f32 exponent) {
+    const Dir half = normalize(toLight - view);
+    return std::pow(std::max(0.f, dot(normal, half)), exponent);
 }
 
 /// The Blinn-Phong lobe's exponent for a glossiness: 2/(1 - g)^2 - 2, growing as g nears 1.

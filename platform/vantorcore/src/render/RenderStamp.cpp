@@ -1,6 +1,7 @@
 #include "vantor/render/RenderStamp.h"
 
 #include "tulmar/math/LineFontRenderer.h"
+#include "vantor/props/ISettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,20 +10,28 @@ namespace Tulmar::Vantor {
 
 namespace {
 
+constexpr i32 PROP_RENDER_STAMP_TEXT = 149;
+constexpr i32 PROP_RENDER_STAMP_USE = 180;
+constexpr i32 PROP_RENDER_STAMP_SIZE = 200;
+
 constexpr f32 CAPITAL_HEIGHT = 0.6f;
 constexpr f32 MARGIN = 0.2f;
 
 /// The distance from `p` to the segment from `a` to `b`.
 f32 distanceToSegment(const Vector2& p, const Vector2& a, const Vector2& b) {
-    const Vector2 along = b - a;
-    const f32 lengthSquared = along.x * along.x + along.y * along.y;
-    const Vector2 ap = p - a;
-    const f32 t = lengthSquared > 0.f ? std::clamp((ap.x * along.x + ap.y * along.y) / lengthSquared, 0.f, 1.f) : 0.f;
-    const Vector2 nearest = a + along * t;
+    const Vector2 nearest = nearestOnSegment(p, a, b);
     return std::hypot(p.x - nearest.x, p.y - nearest.y);
 }
 
 } // namespace
+
+Optional<RenderStampRequest> RenderStampRequest::of(const ISettings& settings) {
+    if (!settings.getProperty(PROP_RENDER_STAMP_USE).asBool()) {
+        return NONE;
+    }
+    return RenderStampRequest{settings.getProperty(PROP_RENDER_STAMP_SIZE).asInt(),
+                              settings.getProperty(PROP_RENDER_STAMP_TEXT).asString()};
+}
 
 RenderStamp::RenderStamp(const String& text, const i32 width, const i32 height)
     : mWidth(std::max(width, 0))

@@ -54,6 +54,13 @@ constexpr f32 dot(const Vector2& a, const Vector2& b) {
 inline f32 length(const Vector2& v) {
     return std::sqrt(dot(v, v));
 }
+/// The point of the segment from `a` to `b` nearest to `p` (`a` when the segment is a single point).
+constexpr Vector2 nearestOnSegment(const Vector2& p, const Vector2& a, const Vector2& b) {
+    const Vector2 along = b - a;
+    const f32 lengthSquared = dot(along, along);
+    const f32 t = lengthSquared > 0.f ? std::clamp(dot(p - a, along) / lengthSquared, 0.f, 1.f) : 0.f;
+    return a + along * t;
+}
 /// Component-wise minimum and maximum.
 constexpr Vector2 min(const Vector2& a, const Vector2& b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y)};

@@ -90,6 +90,11 @@ inline Dir normalize(const Dir& v) {
     const f32 len = length(v);
     return len > 0.f ? v / len : v;
 }
+/// Two unit vectors that complete the unit vector `w` to a right-handed orthonormal frame (u, v, w).
+inline void orthonormalFrame(const Dir& w, Dir& u, Dir& v) {
+    u = normalize(std::abs(w.x) > 0.5f ? cross(Dir(0.f, 1.f, 0.f), w) : cross(Dir(1.f, 0.f, 0.f), w));
+    v = cross(w, u);
+}
 /// Component-wise minimum and maximum (bounding boxes).
 template <typename Tag> constexpr Vector3<Tag> min(const Vector3<Tag>& a, const Vector3<Tag>& b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
